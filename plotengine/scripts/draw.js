@@ -1,7 +1,8 @@
 // The paint loop: fetches what changed, sizes and clears every layer, redraws both scales, then
 // draws each layer's plotters in chunks 5000 pixels wide. The first pass runs until 250 ms have
 // gone, the rest in 50 ms slices between which the page stays responsive. A new paint cancels
-// the one in progress; when_painted() resolves once a paint has run to its end.
+// the one in progress; when_painted() resolves once a paint has run to its end. copy() draws the
+// same plot once more as printable SVG (svg_layer.js) for the native side's copy and print.
 (function ($) {
   'use strict';
 
@@ -111,6 +112,13 @@
     this.scales[etch.kXScale].fit(rect.width);
     this.scales[etch.kYScale].fit(rect.height);
     var ctx = this.base_layer.context();
+    this.draw_frame(ctx, whole, rect);
+    this.scales[etch.kXScale].draw(ctx, rect);
+    this.scales[etch.kYScale].draw(ctx, rect);
+  };
+
+  // The background of the whole plot and, when the plot has one, the data area's shadow.
+  etch.fn.draw_frame = function (ctx, whole, rect) {
     var v = this.values;
     ctx.fillStyle = etch.css_colour(v.background);
     ctx.fillRect(0, 0, whole.width, whole.height);
@@ -120,7 +128,78 @@
       ctx.fillStyle = etch.css_colour(v.background);
       ctx.fillRect(rect.left, rect.top, rect.width, rect.height);
     }
-    this.scales[etch.kXScale].draw(ctx, rect);
-    this.scales[etch.kYScale].draw(ctx, rect);
+  };
+
+  // ---- Printable SVG --------------------------------------------------------------------
+
+  // The plotters in drawing order: by z order, those of one z order in insertion order.
+  function drawingOrder(plotters) {
+    return plotters.slice().sort(function (a, b) {
+      return a.z_order - b.z_order || a.insertion - b.insertion;
+    });
+  }
+
+  // Draws the plotters one after the other, each once its predecessor's deferred resolved; a
+  // plotter that throws is passed over, its error raised apart, so that the copy still ends.
+  function drawInTurn(plotters, layer, done) {
+    var ctx = layer.context(), region = new etch.Rect(0, 0, layer.rect.width, layer.rect.height);
+    function next(i) {
+      if (i === plotters.length) return done();
+      ctx.save();
+      var drawn = null;
+      try {
+        drawn = plotters[i].draw(layer, region, {cancelled: false});
+      } catch (e) {
+        window.setTimeout(function () { throw e; }, 0);
+      }
+      $.when(drawn).always(function () {
+        ctx.restore();
+        next(i + 1);
+      });
+    }
+    next(0);
+  }
+
+  // A promise of the whole plot as printable SVG, as last laid out: the background and shadow,
+  // the plotters clipped to the data area, then the two scales.
+  etch.fn.printable_svg = function () {
+    var plot = this, rect = plot.data_rect(), result = $.Deferred();
+    var doc = new etch.SvgDocument(plot.container.width(), plot.container.height());
+    plot.draw_frame(new etch.SvgContext(doc, doc.body), new etch.Rect(0, 0, doc.width, doc.height), rect);
+    var layer = new etch.SvgLayer(plot, doc, rect), ctx = layer.context();
+    ctx.beginPath();
+    ctx.rect(0, 0, rect.width, rect.height);
+    ctx.clip();
+    drawInTurn(drawingOrder(plot.plotters), layer, function () {
+      layer.finish();
+      var scales = new etch.SvgContext(doc, doc.overlay);
+      plot.scales[etch.kXScale].draw(scales, rect);
+      plot.scales[etch.kYScale].draw(scales, rect);
+      scales.finish();
+      result.resolve(doc.text());
+    });
+    return result.promise();
+  };
+
+  // Hands the plot to the native side as printable SVG, SetSVG(plot id, user data, SVG text),
+  // once the paint in progress has ended, so that the copy shows the data the screen shows. A
+  // plot whose size changed since it was laid out, or whose paint was cancelled without a new
+  // one (markup that did not compile), is painted first.
+  etch.fn.copy = function (userData) {
+    var plot = this;
+    if (!plot.scales) return;
+    var size = plot.container.width() + 'x' + plot.container.height();
+    var stalled = plot.paint_pending && plot.paint_cancel && plot.paint_cancel.cancelled;
+    if (size !== plot.laid_out_size || stalled) plot.paint();
+    var data = userData === undefined || userData === null ? '' : String(userData);
+    plot.when_painted().done(function () {
+      plot.printable_svg().done(function (svg) {
+        try {
+          window.etch_proxy.SetSVG(plot.id, data, svg);
+        } catch (e) {
+          plot.show_error(etch.xml_escape(String(e && e.message ? e.message : e)));
+        }
+      });
+    });
   };
 })(jQuery);
