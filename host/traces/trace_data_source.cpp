@@ -1,0 +1,58 @@
+#include "host/traces/trace_data_source.h"
+
+#include "host/framework/call_arguments.h"
+#include "host/framework/call_log.h"
+#include "host/framework/guarded_call.h"
+#include "host/traces/trace_data_view.h"
+
+namespace PendrelHost {
+
+namespace {
+
+constexpr std::string_view kService = "TraceDataSource";
+
+template <class I>
+Tarn::HeldReference<I> QueryHeld(IUnknown* object) {
+  I* face = nullptr;
+  if (object) object->QueryInterface(I::iid, reinterpret_cast<void**>(&face));
+  return Tarn::HeldReference<I>(face);
+}
+
+}  // namespace
+
+TraceDataSource::TraceDataSource(IPendrelDataSource* records, IUnknown* document)
+    : m_records(Tarn::Hold(records)),
+      m_channels(QueryHeld<IPendrelChannelData>(document)),
+      m_online(QueryHeld<IPendrelOnlineDataSource>(document)) {}
+
+HRESULT TraceDataSource::CreateDataView(IPendrelTraceDataView** view) {
+  return Tarn::Guarded([&] {
+    Tarn::RecordCall(kService, "CreateDataView");
+    if (!view) return E_POINTER;
+    *view = new TraceDataView(m_records.get(), m_channels.get());
+    (*view)->AddRef();
+    return S_OK;
+  });
+}
+
+HRESULT TraceDataSource::SubscribeOnline(IOnlineDataSink* sink, DWORD flags) {
+  Tarn::RecordCall(kService, "SubscribeOnline", "flags=" + Tarn::HexWord(flags));
+  if (!sink) return E_POINTER;
+  return m_online ? m_online->AddSink(sink) : S_FALSE;
+}
+
+HRESULT TraceDataSource::UnsubscribeOnline(IOnlineDataSink* sink) {
+  Tarn::RecordCall(kService, "UnsubscribeOnline");
+  if (!sink) return E_POINTER;
+  return m_online ? m_online->RemoveSink(sink) : S_FALSE;
+}
+
+IPendrelTraceDataSource* CreateTraceDataSource(IUnknown* document) {
+  Tarn::HeldReference<IPendrelDataSource> records = QueryHeld<IPendrelDataSource>(document);
+  if (!records) return nullptr;
+  auto* source = new TraceDataSource(records.get(), document);
+  source->AddRef();
+  return source;
+}
+
+}  // namespace PendrelHost
