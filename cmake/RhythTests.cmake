@@ -1,25 +1,58 @@
-# rhyth_add_test_executable(<name> LABEL <label> SOURCES ... LIBRARIES ... [EXTRA_LABELS ...])
+# rhyth_add_test_executable(<name> LABEL <label> SOURCES ... LIBRARIES ... [EXTRA_LABELS ...]
+#                           [PER_TEST])
 # One GoogleTest executable per piece, its tests discovered by CTest and labelled by piece.
 function(rhyth_add_test_executable name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBRARIES;EXTRA_LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "PER_TEST" "LABEL" "SOURCES;LIBRARIES;EXTRA_LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
   rhyth_compile_in_batches(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  # Test discovery passes its properties on as a flat list, where a second label would read as
-  # another property's name; so the labels are set again on the discovered tests, by a script
-  # that CTest reads after the discovery's own.
-  if(ARG_EXTRA_LABELS)
-    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
-    file(WRITE "${script}"
-      "foreach(test IN LISTS ${name}_TESTS)\n"
-      "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABEL};${ARG_EXTRA_LABELS}\")\n"
-      "endforeach()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  set(per_test "")
+  if(ARG_PER_TEST)
+    set(per_test PER_TEST)
   endif()
+  rhyth_discover_tests(${name} LABELS ${ARG_LABEL} ${ARG_EXTRA_LABELS} ${per_test})
+endfunction()
+
+set(RHYTH_LIST_TESTS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/RhythListTests.cmake")
+
+# rhyth_discover_tests(<target> LABELS ... [PER_TEST] [PREFIX <text>] [TIMEOUT <s>])
+# Registers the GoogleTest tests of <target> with CTest: one entry per test suite, or one per
+# test with PER_TEST (executables whose tests each take seconds, or start a browser, so that no
+# entry runs long on a loaded machine). The tests are listed when CTest runs and the executable
+# is newer than the list (cmake/RhythListTests.cmake). Entries run from the current source folder.
+function(rhyth_discover_tests target)
+  cmake_parse_arguments(ARG "PER_TEST" "PREFIX;TIMEOUT" "LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    # Far above what any entry takes on a quiet machine: the margin is for a loaded one.
+    set(ARG_TIMEOUT 240)
+  endif()
+  set(per_test OFF)
+  if(ARG_PER_TEST)
+    set(per_test ON)
+  endif()
+  list(JOIN ARG_LABELS "|" labels)
+  set(entries "${CMAKE_CURRENT_BINARY_DIR}/${target}_entries.cmake")
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  file(GENERATE OUTPUT "${include}" CONTENT
+"set(executable [==[$<TARGET_FILE:${target}>]==])
+if(NOT EXISTS \"\${executable}\")
+  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])
+elseif(\"\${executable}\" IS_NEWER_THAN [==[${entries}]==] OR
+       [==[${include}]==] IS_NEWER_THAN [==[${entries}]==])
+  set(EXECUTABLE \"\${executable}\")
+  set(OUTPUT [==[${entries}]==])
+  set(PER_TEST ${per_test})
+  set(PREFIX [==[${ARG_PREFIX}]==])
+  set(LABELS [==[${labels}]==])
+  set(WORKING_DIRECTORY [==[${CMAKE_CURRENT_SOURCE_DIR}]==])
+  set(TIMEOUT ${ARG_TIMEOUT})
+  include([==[${RHYTH_LIST_TESTS_SCRIPT}]==])
+endif()
+if(EXISTS [==[${entries}]==])
+  include([==[${entries}]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
 
 # rhyth_compile_in_batches(<target>): the target's sources compile a few to a translation unit.

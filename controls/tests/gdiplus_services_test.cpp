@@ -7,6 +7,7 @@
 namespace {
 
 TEST(GdiplusStarter, TheModuleStartsGdiplusOnceAndShutsItDownAtUnload) {
+  ReleaseGdiplusStarter();  // a module that has drawn nothing yet, whatever ran before
   ASSERT_FALSE(Gdiplus::IsGdiplusRunning());
   EnsureGdiplusStarter();  // the first gadget
   EnsureGdiplusStarter();  // a second one finds it there
@@ -40,7 +41,7 @@ TEST(EncoderLookup, FindsEncodersByTheirExactMimeType) {
   EXPECT_FALSE(GetEncoderClsid(u"image/png", &clsid));
 }
 
-TEST(GdiPlusBitmapResource, DestroyingOneThatNeverLoadedDoesNothing) {
+TEST(GdiPlusBitmapHolder, DestroyingOneThatNeverLoadedDoesNothing) {
   auto* resource = new TGdiPlusBitmapResource;
   TGdiPlusBitmap* holder = resource;
   EXPECT_EQ(holder->GetBitmap(), nullptr);

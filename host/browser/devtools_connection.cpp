@@ -48,6 +48,8 @@ std::string MakeProfileFolder() {
 }
 
 constexpr int kPipeBytes = 1 << 20;
+// How long a started browser may take to answer its first command.
+constexpr DWORD kStartTimeoutMs = 90'000;
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -160,6 +162,15 @@ bool DevtoolsConnection::Start(std::string* error) {
     return false;
   }
   m_alive = true;
+  // A loaded machine can take many seconds to start the browser. That wait is paid here, once,
+  // so that every later wait for a page, a script or an answer measures the browser's work
+  // rather than its start.
+  const DevtoolsAnswer ready = Call("Browser.getVersion", json::object(), "", kStartTimeoutMs);
+  if (!ready.ok) {
+    if (error) *error = binary + " did not answer after its start: " + ready.error;
+    KillProcess();
+    return false;
+  }
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The one browser process of the host process and the debugging pipe to it. The process starts
-// on first use; when it has died, the next use starts a new one. A pipe I/O thread reads the
+// on first use, which waits (up to 90 s) until it answers; when it has died, the next use starts
+// a new one. A pipe I/O thread reads the
 // process's messages and only routes them: answers to the waiting caller, events to the listener
 // of their session (which must not block). The process is killed, with every process it started,
 // when the connection goes or the host process ends.

@@ -11,6 +11,8 @@ namespace {
 constexpr GUID kFirst = win32::ParseGuid("6b1c3f9e-0001-4c1a-9a55-3d2f60a1b001");
 constexpr GUID kSecond = win32::ParseGuid("6b1c3f9e-0002-4c1a-9a55-3d2f60a1b001");
 constexpr GUID kThird = win32::ParseGuid("6b1c3f9e-0003-4c1a-9a55-3d2f60a1b001");
+// Its own GUID, so that the test of new GUIDs finds theirs new in any test order.
+constexpr GUID kLookedUp = win32::ParseGuid("6b1c3f9e-0004-4c1a-9a55-3d2f60a1b001");
 
 WORD IdOf(REFGUID guid) {
   WORD id = 0;
@@ -33,11 +35,11 @@ TEST_F(IdRegistry, GivesNewGuidsTheNextIdAndKnownGuidsTheirOwn) {
 }
 
 TEST_F(IdRegistry, GivesTheGuidOfAnIdItGaveAndNoneOfAnother) {
-  const WORD second = IdOf(kSecond);
+  const WORD second = IdOf(kLookedUp);
   auto ids = Framework<ITarnIdRegistry>();
   GUID guid{};
   EXPECT_EQ(ids->GetGuidOfId(second, &guid), S_OK);
-  EXPECT_EQ(guid, kSecond);
+  EXPECT_EQ(guid, kLookedUp);
   for (WORD unknown : {WORD(0), WORD(0x00FF), WORD(0xFFFF)}) {
     guid = kThird;
     EXPECT_EQ(ids->GetGuidOfId(unknown, &guid), E_INVALIDARG);

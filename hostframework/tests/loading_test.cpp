@@ -2,6 +2,7 @@
 // framework library from the executable's folder, once.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,25 +44,46 @@ StaticClassObject<0x7A010000> first;
 StaticClassObject<0x7A020000> second;
 StaticClassObject<0x7A030000> third;
 
-TEST(HostServiceAccess, LoadsTheFrameworkOnceAndKeepsEveryService) {
+// What the process's first look-ups of the host's services did, against what they must do:
+// empty when all is right, else a line for each difference.
+std::string FirstServiceLookupDifferences() {
+  std::string differences;
+  const auto check = [&](bool right, const char* what) {
+    if (!right) differences += std::string(what) + "\n";
+  };
   // The thread has OLE already: the module's own initialisation then answers S_FALSE, which
   // is no failure.
-  ASSERT_EQ(OleInitialize(nullptr), S_OK);
+  check(OleInitialize(nullptr) == S_OK, "the thread had OLE before");
   ITarnClassRegistry* registry = GetTarnClassRegistry();
-  ASSERT_NE(registry, nullptr);
-  EXPECT_EQ(GetTarnClassRegistry(), registry);
-  EXPECT_NE(GetTarnIdRegistry(), nullptr);
-  EXPECT_NE(GetTarnEventManager(), nullptr);
-  EXPECT_NE(GetTarnMessageService(), nullptr);
-  EXPECT_NE(GetTarnMessageValueService(), nullptr);
-  EXPECT_EQ(GetTarnMessageValueService(), GetTarnMessageValueService());
-  EXPECT_NE(GetTarnSharedService(), nullptr);
+  check(registry != nullptr, "no class registry");
+  check(GetTarnClassRegistry() == registry, "a second class registry");
+  check(GetTarnIdRegistry() != nullptr, "no id registry");
+  check(GetTarnEventManager() != nullptr, "no event manager");
+  check(GetTarnMessageService() != nullptr, "no message service");
+  check(GetTarnMessageValueService() != nullptr, "no message value service");
+  check(GetTarnMessageValueService() == GetTarnMessageValueService(), "a second message value service");
+  check(GetTarnSharedService() != nullptr, "no shared service");
   // The library's entry was used once, however many services were asked for.
-  EXPECT_EQ(Tarn::CountCalls("Library.DllGetClassObject"), 1u);
-  EXPECT_EQ(Tarn::CountCalls("ClassRegistry.CreateObject"), 2u);
+  check(Tarn::CountCalls("Library.DllGetClassObject") == 1u, "the library's entry was not used once");
+  check(Tarn::CountCalls("ClassRegistry.CreateObject") == 2u, "not two objects made");
   // No host application without a host to make one.
-  EXPECT_EQ(GetTarnHostApp(), nullptr);
-  EXPECT_EQ(Tarn::CountCalls("Library.DllGetClassObject"), 1u);
+  check(GetTarnHostApp() == nullptr, "a host application without a host");
+  check(Tarn::CountCalls("Library.DllGetClassObject") == 1u, "the library's entry was used again");
+  return differences;
+}
+
+// In a child process: the services are looked up once per process, and the other tests may
+// have looked them up already.
+TEST(HostServiceAccess, LoadsTheFrameworkOnceAndKeepsEveryService) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string differences = FirstServiceLookupDifferences();
+        std::fputs(differences.c_str(), stderr);
+        std::fflush(nullptr);
+        _exit(differences.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ClassObjectList, RegistersInReverseConstructionOrder) {

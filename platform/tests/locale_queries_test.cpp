@@ -42,7 +42,7 @@ win32::LocaleDescription Austrian() {
   return locale;
 }
 
-class UserLocaleTest : public ::testing::Test {
+class UserLocaleQueries : public ::testing::Test {
  protected:
   void TearDown() override {
     win32::SetUserLocale({});
@@ -50,7 +50,7 @@ class UserLocaleTest : public ::testing::Test {
   }
 };
 
-TEST_F(UserLocaleTest, AnswersFromTheDescription) {
+TEST_F(UserLocaleQueries, AnswersFromTheDescription) {
   struct Case {
     LCTYPE type;
     const char16_t* unitedStates;
@@ -75,7 +75,7 @@ TEST_F(UserLocaleTest, AnswersFromTheDescription) {
   for (const Case& c : cases) EXPECT_EQ(Query(c.type), c.austrian) << std::hex << c.type;
 }
 
-TEST_F(UserLocaleTest, SizesAndFailures) {
+TEST_F(UserLocaleQueries, SizesAndFailures) {
   EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, nullptr, 0), 9);
   WCHAR small[4];
   SetLastError(0);
@@ -85,7 +85,7 @@ TEST_F(UserLocaleTest, SizesAndFailures) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
 }
 
-TEST_F(UserLocaleTest, NarrowAnswersUseTheAnsiCodePage) {
+TEST_F(UserLocaleQueries, NarrowAnswersUseTheAnsiCodePage) {
   win32::LocaleDescription locale;
   locale.thousandsSeparator = u"\u00a0";
   win32::SetUserLocale(locale);
@@ -98,7 +98,7 @@ TEST_F(UserLocaleTest, NarrowAnswersUseTheAnsiCodePage) {
   EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, buffer, 2), 0);
 }
 
-TEST_F(UserLocaleTest, DatesInTheUserFormatAndInPictures) {
+TEST_F(UserLocaleQueries, DatesInTheUserFormatAndInPictures) {
   const SYSTEMTIME date{2031, 1, 0, 5, 0, 0, 0, 0};  // a Sunday
   EXPECT_EQ(DateText(date, DATE_SHORTDATE), u"1/5/2031");
   EXPECT_EQ(DateText(date, DATE_LONGDATE), u"Sunday, January 5, 2031");
@@ -120,7 +120,7 @@ TEST_F(UserLocaleTest, DatesInTheUserFormatAndInPictures) {
   EXPECT_EQ(DateText(date, 0, u"d. MMMM"), u"5. J\u00e4nner");
 }
 
-TEST_F(UserLocaleTest, DateFailures) {
+TEST_F(UserLocaleQueries, DateFailures) {
   WCHAR buffer[8];
   const SYSTEMTIME leapDay{2023, 2, 0, 29, 0, 0, 0, 0};
   EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &leapDay, nullptr, buffer, 8), 0);

@@ -11,14 +11,16 @@ struct Registration {
   IUnknown* object;  // one reference, held until revoked
 };
 
+// Both live to the very end of the process, never destroyed: a static object of a module may
+// revoke its class object while the process's statics are being destroyed, in any order.
 std::mutex& RegistryMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 
 std::vector<Registration>& Registrations() {
-  static std::vector<Registration> registrations;
-  return registrations;
+  static auto* registrations = new std::vector<Registration>;
+  return *registrations;
 }
 
 thread_local int oleInitializations = 0;

@@ -137,6 +137,38 @@ const bool registryInstalled = [] {
                                          REGCLS_MULTIPLEUSE, &cookie));
 }();
 
+// The module caches the browser class for its lifetime, so only the process's first look-ups
+// show how a miss and then a hit go. They are made once, before any test and in any test order,
+// and kept here for the test that checks them.
+struct FirstLookups {
+  IQuorBrowserClass* missed = nullptr;
+  IQuorBrowserClass* found = nullptr;
+  std::vector<std::string> calls;
+};
+
+FirstLookups& TheFirstLookups() {
+  static FirstLookups lookups;
+  return lookups;
+}
+
+class FirstLookupsEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    FirstLookups& lookups = TheFirstLookups();
+    Calls().clear();
+    browserClassRegistered = false;
+    lookups.missed = CrControl::GetBrowserClassObject();
+    browserClassRegistered = true;
+    lookups.found = CrControl::GetBrowserClassObject();
+    CrControl::GetBrowserClassObject();  // cached now: asks nothing more
+    lookups.calls = Calls();
+    Calls().clear();
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const firstLookups =
+    ::testing::AddGlobalTestEnvironment(new FirstLookupsEnvironment);
+
 class RecordingControl : public CrControl {
  public:
   BOOL ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT& result, DWORD) override {
@@ -181,7 +213,7 @@ class BrowserControl : public ::testing::Test {
 TEST_F(BrowserControl, CreatesItsHostWindowAndTheBrowserInIt) {
   RecordingControl control;
   ASSERT_TRUE(control.Create(parent, RECT{10, 20, 110, 70}));
-  EXPECT_THAT(Calls(), ElementsAre("FindClassObject 0x80220001", "CreateBrowser 0x80000000 0,0,100,50 in window",
+  EXPECT_THAT(Calls(), ElementsAre("CreateBrowser 0x80000000 0,0,100,50 in window",
                                    "SetMessageHandler", "OnBrowserCreated"));
   HWND host = GetWindow(parent, GW_CHILD);
   ASSERT_TRUE(IsWindow(host));
@@ -254,17 +286,11 @@ TEST_F(BrowserControl, AHostWindowDestroyedWithItsParentLeavesOnlyTheObjectToDel
   EXPECT_THAT(Calls(), ::testing::IsEmpty());
 }
 
-TEST_F(BrowserControl, AFailedClassLookupIsAskedAgainNextTime) {
-  // The class object may already be cached by an earlier test; this one needs a fresh process
-  // state only for the first lookup, so it checks what a miss leaves behind.
-  browserClassRegistered = false;
-  IQuorBrowserClass* found = CrControl::GetBrowserClassObject();
-  browserClassRegistered = true;
-  if (found == nullptr) {
-    EXPECT_EQ(CrControl::GetBrowserClassObject(), &browserClass);
-  } else {
-    EXPECT_EQ(found, &browserClass);
-  }
+TEST_F(BrowserControl, AFailedClassLookupIsAskedAgainNextTimeAndAFoundOneIsKept) {
+  const FirstLookups& lookups = TheFirstLookups();
+  EXPECT_EQ(lookups.missed, nullptr);
+  EXPECT_EQ(lookups.found, &browserClass);
+  EXPECT_THAT(lookups.calls, ElementsAre("FindClassObject 0x80220001", "FindClassObject 0x80220001"));
 }
 
 // The URL's string object: both faces say it is not this module's own string, the text comes out

@@ -18,9 +18,12 @@
 namespace AnalysisDocumentTest {
 namespace {
 
+// The excerpt analysed through the document's commands.
+class MitBihAnalysedDocument : public MitBihDocument {};
+
 constexpr double kRate = 360.0;
 
-TEST_F(MitBihDocument, TheAnalyseCommandFindsEveryBeatAndGivesTheEnginesStatistics) {
+TEST_F(MitBihAnalysedDocument, TheAnalyseCommandFindsEveryBeatAndGivesTheEnginesStatistics) {
   ASSERT_EQ(Tarn::FireMenuCommand(u"Analyze Channel"), S_OK);
   Rhyth::Document& document = Analysis();
   const PendrelChannelRef fiducial = document.Detector().GetFiducialChannel();
@@ -46,7 +49,7 @@ TEST_F(MitBihDocument, TheAnalyseCommandFindsEveryBeatAndGivesTheEnginesStatisti
   EXPECT_TRUE(win32::ShownMessageBoxes().empty());
 }
 
-TEST_F(MitBihDocument, AllBeatsNormalTakesTheObservedRangesWidenedByFivePercent) {
+TEST_F(MitBihAnalysedDocument, AllBeatsNormalTakesTheObservedRangesWidenedByFivePercent) {
   ASSERT_EQ(Tarn::FireMenuCommand(u"Analyze Channel"), S_OK);
   const Rhyth::AnalysisEngine& engine = Analysis().Engine();
   ASSERT_EQ(engine.EctopicCount(), 1u);
@@ -62,7 +65,7 @@ TEST_F(MitBihDocument, AllBeatsNormalTakesTheObservedRangesWidenedByFivePercent)
   EXPECT_EQ(engine.RRIntervals().GetCount(), 72u);
 }
 
-TEST_F(MitBihDocument, ASelectionOfPartOfTheRecordAnalysesJustThatPart) {
+TEST_F(MitBihAnalysedDocument, ASelectionOfPartOfTheRecordAnalysesJustThatPart) {
   Analysis().GetSettings().source.selectionOnly = 1;
   const LONG thirtySeconds = LONG(30 * kRate);
   Data().Selected().SelectRange({0, 0}, {thirtySeconds, 0});

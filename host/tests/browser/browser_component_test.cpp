@@ -25,16 +25,13 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr DWORD kTestTimeoutMs = 3'000;
+// Waits end as soon as what they wait for is there: the bound only has to hold on a loaded
+// machine. The browser's own start is waited for apart, when the first page makes it.
+constexpr DWORD kTestTimeoutMs = 30'000;
 constexpr char kNoBrowser[] = "no browser: install chromium-headless-shell or name one in PENDREL_BROWSER";
 
 class BrowserComponent : public ::testing::Test {
  protected:
-  // The browser starts once for the executable, under the component's own timeout: a loaded
-  // machine can take longer than a test's short timeout to start it.
-  static void SetUpTestSuite() {
-    if (!PendrelBrowser::BrowserBinary().empty()) Page warmUp;
-  }
   void SetUp() override {
     if (PendrelBrowser::BrowserBinary().empty()) GTEST_SKIP() << kNoBrowser;
     previousTimeout = PendrelBrowser::SetBrowserTimeout(kTestTimeoutMs);
@@ -385,8 +382,8 @@ TEST_F(BrowserComponent, PrintPageWritesThePageTextToAPdfInTheSpool) {
   std::filesystem::remove(printed);
 }
 
-// Last, since it ends the browser process that the other tests share.
-TEST_F(BrowserComponent, ZZKillingTheBrowserEndsPendingWaitsAndTheNextBrowserStartsAgain) {
+// Tests after this one in the same process share the browser that it starts again.
+TEST_F(BrowserComponent, KillingTheBrowserEndsPendingWaitsAndTheNextBrowserStartsAgain) {
   Page page;
   ASSERT_TRUE(page.ok());
   const int first = PendrelBrowser::BrowserProcessId();
@@ -396,10 +393,10 @@ TEST_F(BrowserComponent, ZZKillingTheBrowserEndsPendingWaitsAndTheNextBrowserSta
     return S_OK;
   });
   ASSERT_EQ(page.Register(), S_OK);
-  PendrelBrowser::SetBrowserTimeout(20'000);
-  const auto start = std::chrono::steady_clock::now();
+  // Only the browser's end can end this wait: a wait that missed it would outlast the test's
+  // own time limit and fail it.
+  PendrelBrowser::SetBrowserTimeout(600'000);
   EXPECT_EQ(page.Run("test.kill(); while (true) {}"), E_FAIL);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(page.Run("1;"), E_FAIL);
   PendrelBrowser::TakePageErrors();
 

@@ -62,6 +62,10 @@ class Registration : public ::testing::Test {
     return text;
   }
 
+  // What the module's first registration in a process asked of the host, against what it must
+  // ask: empty when all is right, else a line for each difference.
+  static std::string FirstRegistrationDifferences(Entry entry);
+
   Entry entry = nullptr;
 };
 
@@ -96,37 +100,59 @@ TEST_F(Registration, AHostWithoutItsApplicationRegistersNothing) {
   EXPECT_EQ(Tarn::CountCalls("UnitTestRegistry.RegisterTest"), 0u);
 }
 
-TEST_F(Registration, EveryClassReachesTheHostOnceInItsOrder) {
+std::string Registration::FirstRegistrationDifferences(Entry entry) {
+  std::string differences;
+  const auto differ = [&](const std::string& what) { differences += what + "\n"; };
   IUnknown* host = static_cast<ITarnHostApp*>(&PendrelHost::HostApplication::Instance());
-  ASSERT_EQ(entry(host), S_OK);
+  if (entry(host) != S_OK) differ("the first registration did not answer S_OK");
   const std::vector<std::string> registered = Calls("ClassRegistry.RegisterClassObject");
   // The test comes last, after every class.
-  EXPECT_EQ(Tarn::RecordedCalls().back().service, "UnitTestRegistry");
+  if (Tarn::RecordedCalls().empty() || Tarn::RecordedCalls().back().service != "UnitTestRegistry") {
+    differ("the self-test was not registered last");
+  }
   // After the class objects built at load (the static list): the document class, the two
   // enumerators, the beat marks, the seven views and the RR interval export.
-  std::vector<std::string> expected{Type(Rhyth::GUID_RhythDocumentObj, 0),
-                                    Type(Rhyth::GUID_RhythEnumObj, 0),
-                                    Type(Rhyth::GUID_RhythEnumObj, 2),
-                                    Type(Rhyth::GUID_RhythEnumObj, 1)};
+  std::vector<std::string> expected{Type(Rhyth::GUID_RhythDocumentObj, 0), Type(Rhyth::GUID_RhythEnumObj, 0),
+                                    Type(Rhyth::GUID_RhythEnumObj, 2), Type(Rhyth::GUID_RhythEnumObj, 1)};
   for (DWORD n = 0; n < 7; ++n) expected.push_back(Type(Rhyth::GUID_RhythViewObj, n));
   expected.push_back(Type(Rhyth::GUID_RhythDocumentObj, 4));
-  ASSERT_GE(registered.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(registered.end() - long(expected.size()), registered.end()),
-            expected);
-  EXPECT_EQ(Calls("UnitTestRegistry.RegisterTest"),
-            std::vector<std::string>{"owner=\"Rhyth self-tests\""});
+  if (registered.size() < expected.size() ||
+      std::vector<std::string>(registered.end() - long(expected.size()), registered.end()) != expected) {
+    differ("the classes made at registration came in another order or not at all");
+  }
+  if (Calls("UnitTestRegistry.RegisterTest") != std::vector<std::string>{"owner=\"Rhyth self-tests\""}) {
+    differ("the self-test's registration differs");
+  }
   // The 27 measurements' class objects, linked in and made at load.
   for (DWORD subId = 0; subId < 27; ++subId) {
-    const std::string type = Type(GUID_TabulonFunctionFamily, 2 * subId);
-    EXPECT_EQ(std::count(registered.begin(), registered.end(), type), 1) << type;
+    const std::string measurement = Type(GUID_TabulonFunctionFamily, 2 * subId);
+    if (std::count(registered.begin(), registered.end(), measurement) != 1) {
+      differ(measurement + " was not registered once");
+    }
   }
-
   // A second call makes and registers nothing: the enumerator classes linked onto the static
   // list since its walk must not reach the host twice.
   Tarn::ClearRecordedCalls();
-  EXPECT_EQ(entry(host), S_FALSE);
-  EXPECT_EQ(Tarn::CountCalls("ClassRegistry.RegisterClassObject"), 0u);
-  EXPECT_EQ(Tarn::CountCalls("UnitTestRegistry.RegisterTest"), 0u);
+  if (entry(host) != S_FALSE) differ("a second registration did not answer S_FALSE");
+  if (Tarn::CountCalls("ClassRegistry.RegisterClassObject") != 0u ||
+      Tarn::CountCalls("UnitTestRegistry.RegisterTest") != 0u) {
+    differ("a second registration reached the host");
+  }
+  return differences;
+}
+
+// In a child process, since the module registers once per process and the other tests may have
+// made it register already.
+TEST_F(Registration, EveryClassReachesTheHostOnceInItsOrder) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string differences = FirstRegistrationDifferences(entry);
+        std::fputs(differences.c_str(), stderr);
+        std::fflush(nullptr);
+        _exit(differences.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // In a child process: registration happens once per process, and the other test registers.

@@ -21,10 +21,10 @@ PendrelHost::SyntheticEcg SampleRecording() {
   return PendrelHost::MakeSyntheticEcg(settings);
 }
 
-class DetectionChain : public HostTest {
+class DocumentDetectionChain : public HostTest {
  protected:
-  DetectionChain() : settings(new Rhyth::Settings) { settings->AddRef(); }
-  ~DetectionChain() override { settings->Release(); }
+  DocumentDetectionChain() : settings(new Rhyth::Settings) { settings->AddRef(); }
+  ~DocumentDetectionChain() override { settings->Release(); }
 
   PendrelChannelRef Channel(const char16_t* name) {
     PendrelChannelRef channel = kNoChannel;
@@ -40,7 +40,7 @@ class DetectionChain : public HostTest {
   Rhyth::RhythDetector detector{document.get()};
 };
 
-TEST_F(DetectionChain, TheHostReceivesTheChainsFormulasAndItsPeaksFallOnEveryBeat) {
+TEST_F(DocumentDetectionChain, TheHostReceivesTheChainsFormulasAndItsPeaksFallOnEveryBeat) {
   ASSERT_TRUE(detector.UpdateChannels(kStagesOneToSix, settings));
   // Twice the QRS width in samples at 250 Hz: 0.08 s / 4 ms * 2.
   EXPECT_EQ(FormulasReceived(), (std::vector<std::string>{
@@ -70,7 +70,7 @@ TEST_F(DetectionChain, TheHostReceivesTheChainsFormulasAndItsPeaksFallOnEveryBea
   EXPECT_EQ(FormulasReceived().back(), "cmpeakdet(Rhyth_vNRM,4,0.3,30)");
 }
 
-TEST_F(DetectionChain, TheFiducialStageWaitsForTheModulesEnumerator) {
+TEST_F(DocumentDetectionChain, TheFiducialStageWaitsForTheModulesEnumerator) {
   settings->analysis.region = {0, 0, 7500, 0};
   ASSERT_TRUE(detector.UpdateChannels(Rhyth::kChangeEverything, settings));
   EXPECT_EQ(FormulasReceived().back(),
@@ -80,7 +80,7 @@ TEST_F(DetectionChain, TheFiducialStageWaitsForTheModulesEnumerator) {
             "unknown function 'fiducial'");
 }
 
-TEST_F(DetectionChain, TheFiducialChannelIsHeldAndItsMarksShownOnTheSource) {
+TEST_F(DocumentDetectionChain, TheFiducialChannelIsHeldAndItsMarksShownOnTheSource) {
   ASSERT_TRUE(detector.UpdateChannels(Rhyth::kChangeEverything, settings));
   ASSERT_TRUE(detector.RegisterChannels(u"Rhyth"));
   VARIANT_BOOL held = VARIANT_FALSE;
@@ -111,7 +111,7 @@ TEST_F(DetectionChain, TheFiducialChannelIsHeldAndItsMarksShownOnTheSource) {
   EXPECT_EQ(channels, 0u);
 }
 
-TEST_F(DetectionChain, ResettingMakesTheHostRecomputeTheSelectedStages) {
+TEST_F(DocumentDetectionChain, ResettingMakesTheHostRecomputeTheSelectedStages) {
   ASSERT_TRUE(detector.UpdateChannels(kStagesOneToSix, settings));
   Tarn::ClearRecordedCalls();
   ASSERT_TRUE(detector.ResetChannels(Rhyth::kChangeNormalisationStages, settings));

@@ -221,13 +221,14 @@ TEST_F(PreviewPaneSessions, WithoutHostDataTheSourceTraceIsPink) {
 
 TEST_F(PreviewPaneSessions, UnchangedValuesRebuildTheDrawersButNotTheChain) {
   RhythPreviewPane& pane = Show();
-  const IPendrelRecordDrawer* before = pane.Drawers()[2].drawer.Get();
+  // Held here, so that the pane's new drawer cannot be made at the old one's address.
+  const Quor::ComPtr<IPendrelRecordDrawer> before = pane.Drawers()[2].drawer;
   Tarn::ClearRecordedCalls();
   pane.RefreshWithSettings(Edited());
   EXPECT_TRUE(DocumentTest::FormulasReceived().empty());
   EXPECT_EQ(Tarn::CountCalls("Calculation.Reset"), 0u);
   ASSERT_EQ(pane.Drawers().size(), 4u);
-  EXPECT_NE(pane.Drawers()[2].drawer.Get(), before) << "new drawers";
+  EXPECT_NE(pane.Drawers()[2].drawer.Get(), before.Get()) << "new drawers";
 
   // A changed height sets the two stages it shapes and the beats after them.
   Edited().detection.minPeakHeight = 4.0;
