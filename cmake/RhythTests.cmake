@@ -17,8 +17,9 @@ set(RHYTH_LIST_TESTS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/RhythListTests.cmake")
 
 # rhyth_discover_tests(<target> LABELS ... [PER_TEST] [PREFIX <text>] [TIMEOUT <s>])
 # Registers the GoogleTest tests of <target> with CTest: one entry per test suite, or one per
-# test with PER_TEST (executables whose tests each take seconds, or start a browser, so that no
-# entry runs long on a loaded machine). The tests are listed when CTest runs and the executable
+# test with PER_TEST (executables whose tests each take seconds: those that start a browser or
+# the command line, or read the shared recordings), so that no entry runs long on a loaded
+# machine. The tests are listed when CTest runs and the executable
 # is newer than the list (cmake/RhythListTests.cmake). Entries run from the current source folder.
 function(rhyth_discover_tests target)
   cmake_parse_arguments(ARG "PER_TEST" "PREFIX;TIMEOUT" "LABELS" ${ARGN})
