@@ -1,7 +1,6 @@
 #include "analysis/engine/analysis_engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <ostream>
 

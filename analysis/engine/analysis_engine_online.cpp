@@ -1,5 +1,5 @@
 // The engine's incremental analysis while the host samples.
-#include <cmath>
+#include <optional>
 
 #include "analysis/engine/analysis_engine.h"
 #include "analysis/settings/change_flags.h"
