@@ -1,6 +1,7 @@
 #include "analysis/dialogs/settings_dialog.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "analysis/dialogs/scripted_advanced_dialog.h"
 #include "analysis/dialogs/dialog_scripts.h"
@@ -90,6 +91,20 @@ int ScriptedSettingsDialog::PressAdvanced() {
     m_copy.detection = clone->detection;
   }
   return answer;
+}
+
+bool ScriptedSettingsDialog::ShowValue(const char* label, double value) {
+  const std::string_view name(label);
+  SpectrumParams& bands = m_copy.spectrum;
+  if (name == "VLF high" || name == "LF low") {
+    bands.vlfHigh = bands.lfLow = value;
+    return true;
+  }
+  if (name == "LF high" || name == "HF low") {
+    bands.lfHigh = bands.hfLow = value;
+    return true;
+  }
+  return false;
 }
 
 SettingsAnswerTarget::TogetherProblem ScriptedSettingsDialog::CheckTogether() {

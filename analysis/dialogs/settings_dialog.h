@@ -60,8 +60,10 @@ class ScriptedSettingsDialog : private SettingsAnswerTarget {
 
  private:
   void SetSelectionOnly(bool only) override { m_copy.source.selectionOnly = only; }
-  // Without controls every value goes straight into the copy.
-  bool ShowValue(const char*, double) override { return false; }
+  // Without controls every value goes straight into the copy, but an edge that two bands share
+  // (VLF high and LF low, LF high and HF low) goes into both, as the dialog keeps the bands
+  // joined.
+  bool ShowValue(const char* label, double value) override;
   TogetherProblem CheckTogether() override;
 
   HWND m_parent;

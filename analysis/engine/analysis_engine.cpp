@@ -1,7 +1,6 @@
 #include "analysis/engine/analysis_engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <ostream>
 
@@ -14,6 +13,8 @@ namespace Rhyth {
 namespace {
 
 constexpr DWORD kInitialCapacity = 64;
+// The change of RR of a beat whose previous interval is not in the series.
+constexpr double kNoChange = std::numeric_limits<double>::quiet_NaN();
 
 // The time of a position, or `unknown` when the host cannot describe its record.
 double PositionTime(IPendrelDataSource* source, LONG record, LONG offset, double unknown) {
@@ -36,10 +37,12 @@ void AnalysisEngine::Reset() {
   m_spectrum.Clear();
   m_spectrumStale = false;
   m_poincare.RemoveAll();
+  m_seriesBeats.RemoveAll();
   m_classifier.RemoveAll();
   m_ranges = ClassifierRanges::Empty();
   m_normalCount = m_ectopicCount = 0;
   for (DoubleArray* series : {&m_rr, &m_delta, &m_rate, &m_time}) series->RemoveAll();
+  m_lastBeatAdmitted = false;
   // Left online, the engine would refuse every later range analysis and keep stale results.
   m_events.Close();
   m_online = false;
@@ -82,14 +85,20 @@ void AnalysisEngine::ReadRecord(IPendrelDataSource* source, PendrelChannelRef ch
     m_readFailed = true;
     return;
   }
+  // The beat before the first one read lies before the region or in another record.
+  m_lastBeatAdmitted = false;
   FiducialEvent beat;
-  while (m_events.Next(beat)) {
-    if (beat.position == kNoBeatPosition || std::isnan(beat.rr) || std::isnan(beat.deltaRR)) {
-      continue;
-    }
-    if (Classify(beat, record)) Admit(beat, record, TickTime(info, beat.position));
-  }
+  while (m_events.Next(beat)) TakeBeat(beat, record, info);
   m_events.Close();
+}
+
+std::optional<AnalysisEngine::SeriesEntry> AnalysisEngine::TakeBeat(
+    const FiducialEvent& beat, LONG record, const PendrelRecordInfo& info) {
+  if (beat.position == kNoBeatPosition) return std::nullopt;
+  const bool paired = m_lastBeatAdmitted;
+  m_lastBeatAdmitted = beat.IsValid() && Classify(beat, record);
+  if (!m_lastBeatAdmitted) return std::nullopt;
+  return Admit(beat, record, TickTime(info, beat.position), paired);
 }
 
 bool AnalysisEngine::Classify(const FiducialEvent& beat, LONG record) {
@@ -98,17 +107,23 @@ bool AnalysisEngine::Classify(const FiducialEvent& beat, LONG record) {
   return beat.IsAdmitted();
 }
 
-void AnalysisEngine::Admit(const FiducialEvent& beat, LONG record, double time) {
-  m_poincare.Add({beat.rr - beat.deltaRR, beat.rr, beat.beatNumber, beat.position, record});
-  m_rr.Add(beat.rr);
-  m_delta.Add(beat.deltaRR);
-  m_rate.Add(beat.rate);
-  m_time.Add(time);
+AnalysisEngine::SeriesEntry AnalysisEngine::Admit(const FiducialEvent& beat, LONG record,
+                                                  double time, bool paired) {
+  const SeriesEntry entry{beat.rr, paired ? beat.deltaRR : kNoChange, beat.rate, time};
+  if (paired) {
+    m_poincare.Add({beat.rr - beat.deltaRR, beat.rr, beat.beatNumber, beat.position, record});
+  }
+  m_seriesBeats.Add({time, beat.rr, beat.beatNumber, beat.position, record});
+  m_rr.Add(entry.rr);
+  m_delta.Add(entry.delta);
+  m_rate.Add(entry.rate);
+  m_time.Add(entry.time);
   if (beat.IsNormal()) {
     ++m_normalCount;
   } else {
     ++m_ectopicCount;
   }
+  return entry;
 }
 
 void AnalysisEngine::RunPasses(DWORD flags, IPendrelDataSource* source, const Settings& settings) {

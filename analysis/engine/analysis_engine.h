@@ -3,9 +3,16 @@
 // and Poincaré points). The document owns one; every measurement the host tabulates runs its
 // own. A full analysis reads the region at once; while the host samples, the online operations
 // add beats as they arrive.
+//
+// A beat enters the RR series with both usable flags. Its change of RR enters the beat-to-beat
+// figures (SDSD, RMSSD, pRRx, SD1, SD2, the delta-RR histogram, the Poincaré plot) only when the
+// beat just before it in the recording entered the series too: the beat after an excluded one
+// (an ectopic beat's compensatory pause, the first interval of a record or of the region) would
+// otherwise join an interval that the series does not hold.
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 
 #include "analysis/engine/beat_point.h"
 #include "analysis/engine/classifier_ranges.h"
@@ -58,12 +65,17 @@ class AnalysisEngine {
   const SegmentMeans& Segments() const { return m_segments; }
   // While online the spectrum is brought up to date here, when it is read.
   const Spectrum& SpectrumResults() const;
+  // One point per admitted pair: (the previous RR, RR) of each beat whose change of RR counts.
   const BeatPointArray& PoincarePoints() const { return m_poincare; }
+  // One per interval of the RR series, in its order: (beat time, RR) of the beat closing it.
+  const BeatPointArray& SeriesBeats() const { return m_seriesBeats; }
   const BeatPointArray& ClassifierPoints() const { return m_classifier; }
   const ClassifierRanges& Ranges() const { return m_ranges; }
   DWORD NormalCount() const { return m_normalCount; }
   DWORD EctopicCount() const { return m_ectopicCount; }
   const DoubleArray& RRIntervals() const { return m_rr; }
+  // Parallel to the RR series: each interval's change from the one before it, NaN where that
+  // one is not in the series.
   const DoubleArray& DeltaRR() const { return m_delta; }
   const DoubleArray& Rates() const { return m_rate; }
   const DoubleArray& BeatTimes() const { return m_time; }
@@ -80,9 +92,17 @@ class AnalysisEngine {
                   PendrelChannelRef channel);
   void ReadRecord(IPendrelDataSource* source, PendrelChannelRef channel, LONG record, LONG from,
                   LONG to);
+  // What an admitted beat adds to the series; its change of RR is NaN when unpaired.
+  struct SeriesEntry {
+    double rr, delta, rate, time;
+  };
+  // Takes the next beat event of a record, read in order: a readable beat becomes a classifier
+  // point, and an admitted one enters the series.
+  std::optional<SeriesEntry> TakeBeat(const FiducialEvent& beat, LONG record,
+                                      const PendrelRecordInfo& info);
   // Adds a readable beat to the classifier points; true when it enters the series.
   bool Classify(const FiducialEvent& beat, LONG record);
-  void Admit(const FiducialEvent& beat, LONG record, double time);
+  SeriesEntry Admit(const FiducialEvent& beat, LONG record, double time, bool paired);
   void RunPasses(DWORD flags, IPendrelDataSource* source, const Settings& settings);
   // Leaves the online pass that could not start; E_FAIL.
   HRESULT FailOnline();
@@ -93,6 +113,7 @@ class AnalysisEngine {
   mutable Spectrum m_spectrum;
   mutable bool m_spectrumStale = false;
   BeatPointArray m_poincare;
+  BeatPointArray m_seriesBeats;
   BeatPointArray m_classifier;
   ClassifierRanges m_ranges;
   DWORD m_normalCount = 0;
@@ -101,6 +122,9 @@ class AnalysisEngine {
   DoubleArray m_delta;
   DoubleArray m_rate;
   DoubleArray m_time;
+  // Whether the beat read last entered the series: the next one's change of RR pairs two
+  // intervals of the series only then. Each record starts without one.
+  bool m_lastBeatAdmitted = false;
 
   // Online state.
   Quor::ComPtr<IPendrelDataSource> m_source;

@@ -1,5 +1,5 @@
 // The engine's incremental analysis while the host samples.
-#include <cmath>
+#include <optional>
 
 #include "analysis/engine/analysis_engine.h"
 #include "analysis/settings/change_flags.h"
@@ -61,6 +61,7 @@ HRESULT AnalysisEngine::StartOnline() {
   if (m_online && m_events.IsOpen() && m_events.Record() == record) return S_OK;
   if (!m_events.Open(m_source.Get(), m_channel, record, 0, kRecordEndOffset)) return FailOnline();
   m_online = true;
+  m_lastBeatAdmitted = false;
   m_recordInfo = info;
   m_onlineRecord = record;
   m_timeBase = RecordTimeBase(m_recordInfo);
@@ -84,12 +85,10 @@ HRESULT AnalysisEngine::UpdateOnline() {
   bool admitted = false;
   FiducialEvent beat;
   while (m_online && m_events.Next(beat)) {
-    if (beat.position == kNoBeatPosition || std::isnan(beat.rr)) continue;
-    if (!Classify(beat, m_onlineRecord)) continue;
-    const double time = TickTime(m_recordInfo, beat.position);
-    Admit(beat, m_onlineRecord, time);
-    m_timeDomain.AddBeat(beat.rr, beat.deltaRR, beat.rate);
-    m_segments.AddSegmentBeat(beat.rr, time);
+    const std::optional<SeriesEntry> entry = TakeBeat(beat, m_onlineRecord, m_recordInfo);
+    if (!entry) continue;
+    m_timeDomain.AddBeat(entry->rr, entry->delta, entry->rate);
+    m_segments.AddSegmentBeat(entry->rr, entry->time);
     admitted = true;
   }
   // A periodogram of every beat so far at every step would cost more than all else over a

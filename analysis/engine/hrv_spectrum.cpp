@@ -10,6 +10,11 @@ namespace Rhyth {
 
 namespace {
 
+// Band edges come in hertz from the settings and the grid steps are their quotients (0.04 Hz
+// over steps of 0.5/500 Hz is 40 steps up to rounding): an edge this close to a grid frequency,
+// in steps, is on it.
+constexpr double kOnGrid = 1e-9;
+
 // x clamped to [0, count]; NaN (no frequency step) counts as 0.
 DWORD ClampedIndex(double x, DWORD count) {
   if (!(x > 0)) return 0;
@@ -41,20 +46,24 @@ bool Spectrum::Pass(DWORD flags, const double* rr, const double* t, DWORD n,
       }
       LombScarglePeriodogram(settings.window, t, rr, n, Grid(), power.begin());
     }
-    total = BandPower(0, settings.maxFrequency, span);
+    total = BandPower(0, settings.maxFrequency, span, Top::kIncluded);
   }
   if (flags & kChangeSpectrumBands) {
-    vlf = BandPower(settings.vlfLow, settings.vlfHigh, span);
-    lf = BandPower(settings.lfLow, settings.lfHigh, span);
-    hf = BandPower(settings.hfLow, settings.hfHigh, span);
+    vlf = BandPower(settings.vlfLow, settings.vlfHigh, span, Top::kExcluded);
+    lf = BandPower(settings.lfLow, settings.lfHigh, span, Top::kExcluded);
+    hf = BandPower(settings.hfLow, settings.hfHigh, span, Top::kIncluded);
   }
   return true;
 }
 
-double Spectrum::BandPower(double lo, double hi, double T) const {
+double Spectrum::BandPower(double lo, double hi, double T, Top top) const {
   const DWORD count = power.GetCount();
-  const DWORD i0 = ClampedIndex(std::floor(lo / df - first + 0.5), count);
-  const DWORD i1 = ClampedIndex(std::ceil(hi / df - first + 0.5), count);
+  // Grid index j is frequency (first + j)·df: i0 is the first at or above lo, i1 the first
+  // at or above hi (above it with the top included).
+  const DWORD i0 = ClampedIndex(std::ceil(lo / df - first - kOnGrid), count);
+  const double last = hi / df - first;
+  const DWORD i1 = ClampedIndex(
+      top == Top::kIncluded ? std::floor(last + kOnGrid) + 1 : std::ceil(last - kOnGrid), count);
   double sum = 0;
   for (DWORD j = i0; j < i1; ++j) sum += power[j];
   return i1 > i0 ? df * T * sum : 0.0;

@@ -1,5 +1,7 @@
 // The spectrum of the RR series: the periodogram on a grid up to the maximum frequency, and its
-// integration into total, VLF, LF and HF power.
+// integration into total, VLF, LF and HF power. Each grid frequency counts in one band at most:
+// a band runs from its low edge up to, not including, its high edge, and the highest band (HF)
+// includes its high edge, as the total includes the maximum frequency.
 #pragma once
 
 #include "analysis/engine/double_array.h"
@@ -29,9 +31,11 @@ struct Spectrum {
   bool Pass(DWORD flags, const double* rr, const double* t, DWORD n,
             const SpectrumParams& settings);
 
-  // df·T·Σ P_j over the grid points of [lo, hi]; a band edge that lies on the grid belongs to
-  // both bands that meet there.
-  double BandPower(double lo, double hi, double T) const;
+  // Whether a band's high edge belongs to it.
+  enum class Top { kExcluded, kIncluded };
+  // df·T·Σ P_j over the grid frequencies of [lo, hi), or of [lo, hi] with the top included. An
+  // edge within rounding of a grid frequency lies on it.
+  double BandPower(double lo, double hi, double T, Top top) const;
 
   FrequencyGrid Grid() const { return {df, first, power.GetCount()}; }
 };

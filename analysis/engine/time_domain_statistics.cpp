@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "analysis/settings/change_flags.h"
@@ -10,7 +11,7 @@ namespace Rhyth {
 
 namespace {
 
-// Scott's rule, with the RR count for both histograms.
+// Scott's rule over the n values binned.
 double AutomaticBinWidth(double squaredDeviations, DWORD n) {
   const double variance = n < 2 ? 0.0 : squaredDeviations / (n - 1);
   return n == 0 ? 0.0 : 3.5 * std::sqrt(variance) / std::cbrt(double(n));
@@ -38,7 +39,7 @@ void TimeDomainStatistics::Clear() {
   rrHistogram.Clear();
   deltaHistogram.Clear();
   rr = delta = rate = {};
-  intervalCount = largeDifferenceCount = 0;
+  intervalCount = changeCount = largeDifferenceCount = 0;
   threshold = medianRR = 0;
 }
 
@@ -47,6 +48,8 @@ bool TimeDomainStatistics::FullPass(DWORD flags, const double* rrSeries,
                                     const AnalysisParams& settings) {
   if (!(flags & kTimeDomainPass)) return false;
   intervalCount = n;
+  changeCount = DWORD(std::count_if(deltaSeries, deltaSeries + n,
+                                    [](double d) { return !std::isnan(d); }));
   if (flags & kChangeSums) {
     rr.Compute(rrSeries, n);
     delta.Compute(deltaSeries, n);
@@ -58,7 +61,7 @@ bool TimeDomainStatistics::FullPass(DWORD flags, const double* rrSeries,
                       automatic ? AutomaticBinWidth(rr.squaredDeviations, n) : settings.binWidth);
     deltaHistogram.Build(
         deltaSeries, n,
-        automatic ? AutomaticBinWidth(delta.squaredDeviations, n) : settings.binWidth);
+        automatic ? AutomaticBinWidth(delta.squaredDeviations, changeCount) : settings.binWidth);
   }
   if (flags & kChangePrrx) {
     threshold = settings.prrxThreshold;
@@ -80,6 +83,7 @@ void TimeDomainStatistics::AddBeat(double rrValue, double deltaValue, double rat
   rrHistogram.Add(rrValue);
   medianRR = rrHistogram.Median(intervalCount);
   if (std::isnan(deltaValue)) return;
+  ++changeCount;
   delta.Add(deltaValue);
   deltaHistogram.Add(deltaValue);
   if (ExceedsThreshold(deltaValue, threshold)) ++largeDifferenceCount;
@@ -105,25 +109,34 @@ double TimeDomainStatistics::SDRate() const {
 }
 
 double TimeDomainStatistics::SDSD() const {
-  return intervalCount < 2 ? 0 : std::sqrt(delta.squaredDeviations / (intervalCount - 1));
+  return changeCount < 2 ? 0 : std::sqrt(delta.squaredDeviations / (changeCount - 1));
 }
 
 double TimeDomainStatistics::RMSSD() const {
-  return intervalCount ? std::sqrt(delta.sumOfSquares / intervalCount) : 0;
+  return changeCount ? std::sqrt(delta.sumOfSquares / changeCount) : 0;
 }
 
 double TimeDomainStatistics::PRRx() const {
-  return intervalCount ? 100.0 * largeDifferenceCount / intervalCount : 0;
+  return changeCount ? 100.0 * largeDifferenceCount / changeCount : 0;
 }
 
 double TimeDomainStatistics::SD1() const { return std::sqrt(0.5) * SDSD(); }
 
-// The term under the root is a variance, and 0 for a steady rhythm; rounding can take it just
-// below 0, where the root would be NaN.
 double TimeDomainStatistics::SD2() const {
   if (intervalCount < 2) return 0;
-  const double m = intervalCount - 1;
-  return std::sqrt(std::max(0.0, 2 * rr.squaredDeviations / m - 0.5 * delta.squaredDeviations / m));
+  const double sdsd = SDSD();
+  const double spread = 2 * rr.squaredDeviations / (intervalCount - 1);
+  const double offAxis = 0.5 * sdsd * sdsd;
+  const double term = spread - offAxis;
+  if (term >= 0) return std::sqrt(term);
+  // The two parts are equal for a rhythm without spread along the line of identity (an even
+  // run of alternating intervals), and the sums over the intervals they are formed from round
+  // their difference by a few units of the last place of the intervals' sum of squares, either
+  // way: that is 0. Further below, SD2 has no value.
+  constexpr double kRoundingUnits = 4;
+  const double rounding =
+      kRoundingUnits * std::numeric_limits<double>::epsilon() * rr.sumOfSquares;
+  return -term <= rounding ? 0.0 : std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace Rhyth

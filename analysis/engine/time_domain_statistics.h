@@ -1,6 +1,8 @@
 // The time-domain statistics of the RR series: sums, histograms, the count of large successive
 // differences (pRRx) and the median, built over the whole series or one beat at a time while
-// sampling. The statistics themselves are formed from these fields when read.
+// sampling. The statistics themselves are formed from these fields when read. The beat-to-beat
+// figures (SDSD, RMSSD, pRRx, SD1, the delta histogram) are over the changes of RR between two
+// intervals of the series; a NaN in the change series marks an interval without one.
 #pragma once
 
 #include "analysis/engine/histogram.h"
@@ -24,6 +26,7 @@ struct TimeDomainStatistics {
   SeriesSums delta;
   SeriesSums rate;  // beats per second
   DWORD intervalCount = 0;        // n
+  DWORD changeCount = 0;          // m: changes of RR between two intervals of the series
   DWORD largeDifferenceCount = 0; // k
   double threshold = 0;           // of pRRx, s
   double medianRR = 0;
@@ -39,10 +42,12 @@ struct TimeDomainStatistics {
   // k over a series of changes of RR, at the present threshold.
   void CountLargeDifferences(const double* deltaSeries, DWORD n);
 
-  // One admitted beat while sampling. A NaN change of RR counts for RR and rate only.
+  // One admitted beat while sampling. A NaN change of RR (none between two intervals of the
+  // series) counts for RR and rate only.
   void AddBeat(double rrValue, double deltaValue, double rateValue);
 
-  // Seconds unless stated; 0 when there are too few intervals.
+  // Seconds unless stated; 0 when there are too few intervals or changes. SD2 is NaN where it
+  // is undefined: the term under its root below 0 by more than rounding.
   double MeanRR() const;
   double SDRR() const;
   double CVRR() const;       // ratio

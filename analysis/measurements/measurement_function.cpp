@@ -1,5 +1,7 @@
 #include "analysis/measurements/measurement_function.h"
 
+#include <cmath>
+
 #include "analysis/document/document.h"
 #include "analysis/document/document_ids.h"
 #include "analysis/engine/hrv_spectrum.h"
@@ -131,7 +133,9 @@ HRESULT RhythTabulonFuncBase::Detach() {
 
 HRESULT RealMeasurement::FinalValue(VARIANT& value) {
   const std::optional<double> real = Real(Engine());
-  if (!real) return E_FAIL;
+  // An undefined statistic (SD2 of a rhythm whose term under the root is negative) leaves the
+  // cell empty, as a share of no power does.
+  if (!real || std::isnan(*real)) return E_FAIL;
   VariantClear(&value);
   value.vt = VT_R8;
   value.dblVal = *real;

@@ -76,10 +76,12 @@ TEST_F(OnlineTest, BeatByBeatGivesTheResultsOfAFullAnalysisOfTheSameBeats) {
   ASSERT_EQ(Values(engine.RRIntervals()), Values(full.RRIntervals()));
   EXPECT_EQ(Values(engine.BeatTimes()), Values(full.BeatTimes()));
   EXPECT_EQ(engine.NormalCount(), full.NormalCount());
-  // Online only the RR is tested: the first beat, without a change of RR, is a classifier point.
-  EXPECT_EQ(engine.ClassifierPoints().GetCount(), full.ClassifierPoints().GetCount() + 1);
+  // The first beat, without a change of RR, is no classifier point, online as offline.
+  EXPECT_EQ(engine.ClassifierPoints().GetCount(), full.ClassifierPoints().GetCount());
+  EXPECT_EQ(engine.PoincarePoints().GetCount(), full.PoincarePoints().GetCount());
   const auto& a = engine.TimeDomain();
   const auto& b = full.TimeDomain();
+  EXPECT_EQ(a.changeCount, b.changeCount);
   EXPECT_EQ(a.largeDifferenceCount, b.largeDifferenceCount);
   for (auto [x, y] : {std::pair{a.SDRR(), b.SDRR()}, {a.SDSD(), b.SDSD()},
                       {a.RMSSD(), b.RMSSD()}, {a.SDRate(), b.SDRate()}, {a.SD2(), b.SD2()}}) {
@@ -117,16 +119,21 @@ TEST_F(OnlineTest, AFullAnalysisWaitsWhileOnline) {
   EXPECT_EQ(engine.SpectrumResults().total, total);
 }
 
-TEST_F(OnlineTest, ABeatWithoutAChangeOfRRCountsForRROnly) {
+// Online as offline, a beat without a change of RR is left out, and the beat after it has no
+// interval before it in the series.
+TEST_F(OnlineTest, ABeatWithoutAChangeOfRRIsLeftOutAsOffline) {
   source->records[1].events = {MakeBeat(800, 0.8, NAN), MakeBeat(1700, 0.9, 0.1),
-                               MakeBeat(kRecordEndOffset, 0.9, 0.0)};
+                               MakeBeat(kRecordEndOffset, 0.9, 0.0), MakeBeat(2550, 0.85, -0.05),
+                               MakeBeat(3500, 0.95, 0.1)};
   Start();
   EXPECT_EQ(engine.UpdateOnline(), S_OK);
   const auto& td = engine.TimeDomain();
-  EXPECT_EQ(td.intervalCount, 2u);
-  EXPECT_EQ(td.delta.count, 1u);
+  EXPECT_EQ(td.intervalCount, 3u);
+  EXPECT_EQ(td.changeCount, 2u);
+  EXPECT_EQ(td.delta.count, 2u);
   EXPECT_EQ(td.largeDifferenceCount, 1u);
-  EXPECT_EQ(Values(engine.BeatTimes()), (std::vector<double>{1000.8, 1001.7}));
+  EXPECT_EQ(engine.ClassifierPoints().GetCount(), 3u);
+  EXPECT_EQ(Values(engine.BeatTimes()), (std::vector<double>{1001.7, 1002.55, 1003.5}));
 }
 
 TEST_F(OnlineTest, PreparingRebinsAndRecountsTheBeatsAlreadyAnalysed) {

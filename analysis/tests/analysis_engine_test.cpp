@@ -66,11 +66,16 @@ TEST_F(EngineTest, BeatsEnterTheSeriesOnlyWithBothUsableFlags) {
   EXPECT_EQ(engine.ClassifierPoints()[3].position, 4000);
   EXPECT_EQ(engine.ClassifierPoints()[3].x, 0.95);
   EXPECT_EQ(engine.ClassifierPoints()[3].y, 1.2);
-  const Rhyth::BeatPoint& poincare = engine.PoincarePoints()[1];
+  // Only the beat at 2000 follows one of the series: the beat at 5000 follows one that is not.
+  ASSERT_EQ(engine.PoincarePoints().GetCount(), 1u);
+  const Rhyth::BeatPoint& poincare = engine.PoincarePoints()[0];
   EXPECT_DOUBLE_EQ(poincare.x, 0.80);
   EXPECT_EQ(poincare.y, 0.90);
   EXPECT_EQ(poincare.position, 2000);
+  EXPECT_EQ(engine.TimeDomain().changeCount, 1u);
   EXPECT_EQ(Values(engine.BeatTimes()), (std::vector<double>{1.0, 2.0, 5.0}));
+  ASSERT_EQ(engine.SeriesBeats().GetCount(), 3u);
+  EXPECT_EQ(engine.SeriesBeats()[2].position, 5000);
 }
 
 TEST_F(EngineTest, ClassifierRangesAreTheDefaultBoxUntilAResetThenTheBeatsRead) {
@@ -147,8 +152,8 @@ TEST_F(EngineTest, BeatTimesComeFromTheRecordInformation) {
   SetRegion(*settings, 0, 1);
   Analyse();
   EXPECT_EQ(Values(engine.BeatTimes()), (std::vector<double>{100 - 0.02 - 4 + 500 * 0.002, 0.01}));
-  EXPECT_EQ(engine.PoincarePoints()[0].record, 0);
-  EXPECT_EQ(engine.PoincarePoints()[1].record, 1);
+  EXPECT_EQ(engine.SeriesBeats()[0].record, 0);
+  EXPECT_EQ(engine.SeriesBeats()[1].record, 1);
 }
 
 TEST_F(EngineTest, AnEmptyRegionOrASingleBeatGivesZeroStatistics) {
@@ -159,12 +164,13 @@ TEST_F(EngineTest, AnEmptyRegionOrASingleBeatGivesZeroStatistics) {
   EXPECT_EQ(engine.SpectrumResults().total, 0.0);
   EXPECT_NEAR(engine.Segments().SDARR(), 0.0, 1e-12);
 
+  // One interval has none before it in the series: no change of RR counts.
   source->records[0].events = {MakeBeat(800, 0.8, 0.05)};
   EXPECT_EQ(Analyse(), 1u);
   const Rhyth::TimeDomainStatistics& td = engine.TimeDomain();
   EXPECT_EQ(td.MeanRR(), 0.8);
-  EXPECT_DOUBLE_EQ(td.RMSSD(), 0.05);
-  for (double v : {td.SDRR(), td.SDSD(), td.SD1(), td.SD2(), td.SDRate(),
+  EXPECT_EQ(td.changeCount, 0u);
+  for (double v : {td.RMSSD(), td.PRRx(), td.SDRR(), td.SDSD(), td.SD1(), td.SD2(), td.SDRate(),
                    engine.Segments().SDARR()}) {
     EXPECT_EQ(v, 0.0);
   }

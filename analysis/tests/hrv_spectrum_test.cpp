@@ -161,50 +161,99 @@ void MakeFlat(Spectrum& s, double df, DWORD count) {
   for (double& p : s.power) p = 1;
 }
 
-// A band sums the grid points k·df from k = floor(lo/df + 0.5) (at least 1) to
-// k = ceil(hi/df - 0.5); an edge on the grid belongs to both bands that meet there.
-TEST(Spectrum, BandsOfEverySpeciesCoverTheirGridPointsAndShareEdgesOnTheGrid) {
-  struct Case {
-    double maxFrequency;
-    double edges[4];  // VLF low, VLF/LF, LF/HF, HF high
-  };
-  const Case presets[] = {
-      {0.5, {0, 0.04, 0.15, 0.45}}, {3.0, {0, 0.2, 0.75, 2.5}},  {5.0, {0, 0.15, 1.5, 5.0}},
-      {2.0, {0, 0.01, 0.09, 2.0}},  {2.0, {0, 0.05, 0.15, 2.0}},
-  };
-  for (const Case& c : presets) {
-    const double df = c.maxFrequency / 500;
+// Band edges of every species preset (on the grid and off it), the defaults on a grid they miss,
+// and joined custom bands that start above 0.
+struct BandCase {
+  double maxFrequency;
+  DWORD count;
+  double edges[4];  // VLF low, VLF/LF, LF/HF, HF high, in Hz
+};
+const BandCase kBandCases[] = {
+    {0.5, 500, {0, 0.04, 0.15, 0.45}},   {0.5, 256, {0, 0.04, 0.15, 0.45}},
+    {3.0, 500, {0, 0.2, 0.75, 2.5}},     {5.0, 500, {0, 0.15, 1.5, 5.0}},
+    {2.0, 500, {0, 0.01, 0.09, 2.0}},    {2.0, 500, {0, 0.05, 0.15, 2.0}},
+    {1.0, 1000, {0.003, 0.1, 0.33, 0.7}},
+};
+
+// The band of grid frequency k·df (k from 1), found apart from the engine: 0 to 2 for VLF to HF,
+// -1 for none. Each band holds its low edge and not its high edge, but HF holds its top.
+int BandOfGridPoint(const BandCase& c, DWORD k) {
+  const double df = c.maxFrequency / c.count;
+  double steps[4];
+  for (int i = 0; i < 4; ++i) {
+    // An edge that is a whole number of steps up to rounding lies on the grid.
+    steps[i] = c.edges[i] / df;
+    if (std::fabs(steps[i] - std::round(steps[i])) < 1e-6) steps[i] = std::round(steps[i]);
+  }
+  if (k < steps[0] || k > steps[3]) return -1;
+  if (k < steps[1]) return 0;
+  if (k < steps[2]) return 1;
+  return 2;
+}
+
+double Band(const Spectrum& s, const BandCase& c, int band) {
+  const auto top = band == 2 ? Spectrum::Top::kIncluded : Spectrum::Top::kExcluded;
+  // With T = 1/df each grid point adds its power.
+  return s.BandPower(c.edges[band], c.edges[band + 1], 1 / s.df, top);
+}
+
+TEST(Spectrum, EveryGridFrequencyCountsInTheOneBandItLiesIn) {
+  for (const BandCase& c : kBandCases) {
     Spectrum s;
-    MakeFlat(s, df, 500);
-    // With T = 1/df every grid point adds its power.
-    auto bandSum = [&](int band) { return s.BandPower(c.edges[band], c.edges[band + 1], 1 / df); };
-    for (int band = 0; band < 3; ++band) {
-      const double first = std::max(1.0, std::floor(c.edges[band] / df + 0.5));
-      const double last = std::ceil(c.edges[band + 1] / df - 0.5);
-      EXPECT_NEAR(bandSum(band), last - first + 1, 1e-9) << c.maxFrequency << " band " << band;
+    MakeFlat(s, c.maxFrequency / c.count, c.count);
+    for (double& p : s.power) p = 0;
+    for (DWORD k = 1; k <= c.count; ++k) {
+      s.power[k - 1] = 1;
+      const int expected = BandOfGridPoint(c, k);
+      for (int band = 0; band < 3; ++band) {
+        ASSERT_NEAR(Band(s, c, band), band == expected ? 1.0 : 0.0, 1e-9)
+            << c.maxFrequency << " Hz in " << c.count << ", point " << k << ", band " << band;
+      }
+      ASSERT_NEAR(s.BandPower(0, c.maxFrequency, 1 / s.df, Spectrum::Top::kIncluded), 1.0, 1e-9)
+          << c.maxFrequency << " Hz in " << c.count << ", point " << k;
+      s.power[k - 1] = 0;
     }
-    for (int edge = 1; edge < 3; ++edge) {
-      const double k = c.edges[edge] / df;
-      if (std::fabs(k - std::round(k)) > 1e-9) continue;
-      for (double& p : s.power) p = 0;
-      s.power[DWORD(std::lround(k)) - 1] = 1;
-      EXPECT_NEAR(bandSum(edge - 1), 1.0, 1e-12) << c.maxFrequency << " edge " << edge;
-      EXPECT_NEAR(bandSum(edge), 1.0, 1e-12) << c.maxFrequency << " edge " << edge;
-      for (double& p : s.power) p = 1;
-    }
-    EXPECT_NEAR(s.BandPower(0, c.maxFrequency, 1 / df), 500.0, 1e-9);
   }
 }
 
-TEST(Spectrum, DefaultBandsSumTheirDocumentedGridPoints) {
+TEST(Spectrum, DefaultBandsSumTheirGridPoints) {
   Spectrum s;
   MakeFlat(s, 0.001, 500);
-  auto points = [&](double lo, double hi) { return s.BandPower(lo, hi, 1000); };
-  EXPECT_NEAR(points(0.0, 0.04), 40, 1e-9);    // 1 .. 40
-  EXPECT_NEAR(points(0.04, 0.15), 111, 1e-9);  // 40 .. 150
-  EXPECT_NEAR(points(0.15, 0.45), 301, 1e-9);  // 150 .. 450
-  EXPECT_NEAR(points(0.0, 0.5), 500, 1e-9);    // 1 .. 500
-  EXPECT_EQ(Spectrum{}.BandPower(0, 0.5, 100), 0.0);
+  const auto points = [&](double lo, double hi, Spectrum::Top top) {
+    return s.BandPower(lo, hi, 1000, top);
+  };
+  EXPECT_NEAR(points(0.0, 0.04, Spectrum::Top::kExcluded), 39, 1e-9);    // 1 .. 39
+  EXPECT_NEAR(points(0.04, 0.15, Spectrum::Top::kExcluded), 110, 1e-9);  // 40 .. 149
+  EXPECT_NEAR(points(0.15, 0.45, Spectrum::Top::kIncluded), 301, 1e-9);  // 150 .. 450
+  EXPECT_NEAR(points(0.0, 0.5, Spectrum::Top::kIncluded), 500, 1e-9);    // 1 .. 500
+  EXPECT_EQ(Spectrum{}.BandPower(0, 0.5, 100, Spectrum::Top::kIncluded), 0.0);
+}
+
+// VLF, LF and HF of a real periodogram, with the power above HF, make up the total; so the
+// bands' shares of it add to 100 % at most.
+TEST(Spectrum, TheBandsNeverSumToMoreThanTheTotal) {
+  const RRSeries series(600, 0);
+  for (const BandCase& c : kBandCases) {
+    SpectrumParams settings;
+    settings.maxFrequency = c.maxFrequency;
+    settings.frequencyCount = c.count;
+    double* edges[6] = {&settings.vlfLow, &settings.vlfHigh, &settings.lfLow,
+                        &settings.lfHigh, &settings.hfLow,   &settings.hfHigh};
+    for (int i = 0; i < 6; ++i) *edges[i] = c.edges[(i + 1) / 2];
+    Spectrum s;
+    s.Pass(Rhyth::kChangeSpectrum, series.rr.data(), series.t.data(), series.n(), settings);
+    const double span = series.t.back() - series.t.front();
+    double outside = 0;
+    for (DWORD k = 1; k <= c.count; ++k) {
+      if (BandOfGridPoint(c, k) < 0) outside += s.df * span * s.power[k - 1];
+    }
+    ASSERT_GT(s.lf, 0.0);
+    EXPECT_NEAR(s.vlf + s.lf + s.hf + outside, s.total, 1e-12 * s.total) << c.maxFrequency;
+    EXPECT_LE(100 * s.vlf / s.total + 100 * s.lf / s.total + 100 * s.hf / s.total, 100 + 1e-9)
+        << c.maxFrequency;
+    EXPECT_LE(100 * s.lf / (s.total - s.vlf) + 100 * s.hf / (s.total - s.vlf), 100 + 1e-9)
+        << c.maxFrequency;
+  }
 }
 
 TEST(Spectrum, PassIntegratesThePeriodogramOverTheSpanOfTheBeats) {
@@ -219,7 +268,7 @@ TEST(Spectrum, PassIntegratesThePeriodogramOverTheSpanOfTheBeats) {
   double sum = 0, vlf = 0;
   for (DWORD j = 0; j < 500; ++j) {
     sum += spectrum.power[j];
-    if (j < 40) vlf += spectrum.power[j];
+    if (j < 39) vlf += spectrum.power[j];  // 0.001 up to, not including, 0.04 Hz
   }
   EXPECT_NEAR(spectrum.total, 0.001 * span * sum, 1e-12 * spectrum.total);
   EXPECT_NEAR(spectrum.vlf, 0.001 * span * vlf, 1e-12 * spectrum.vlf);

@@ -146,13 +146,50 @@ TEST(TimeDomainStatistics, AConstantSeriesHasNoSpreadRatherThanNaN) {
   EXPECT_EQ(s.medianRR, 0.8);
 }
 
-// Rounding can leave the variance under SD2's root a hair below 0: SD2 is then 0, not NaN.
-TEST(TimeDomainStatistics, ARadicandJustBelowZeroGivesAnSD2OfZero) {
-  TimeDomainStatistics s;
-  s.intervalCount = 3;
-  s.rr.squaredDeviations = 1e-20;
-  s.delta.squaredDeviations = 4.000001e-20;
-  EXPECT_EQ(s.SD2(), 0.0);
+// Intervals alternating between a and b, and their changes (none before the first), as a run of
+// bigeminy gives them: with an even count the points of the Poincaré plot lie on one line across
+// the line of identity, so the term under SD2's root is 0 in exact arithmetic; with an odd count
+// it is truly negative.
+Series Alternating(double a, double b, int n) {
+  std::vector<double> rr;
+  for (int i = 0; i < n; ++i) rr.push_back(i % 2 ? b : a);
+  Series series(rr);
+  series.delta[0] = NAN;
+  return series;
+}
+
+// The term under SD2's root, from the sums.
+double SD2Term(const TimeDomainStatistics& s) {
+  return 2 * s.rr.squaredDeviations / (s.intervalCount - 1) -
+         0.5 * s.delta.squaredDeviations / (s.changeCount - 1);
+}
+
+TEST(TimeDomainStatistics, SD2IsZeroWhereRoundingAloneTakesItsTermBelowZeroAndElseUndefined) {
+  int roundedBelow = 0;
+  for (auto [a, b] : {std::pair{0.6, 1.1}, {0.55, 1.2}, {0.813, 0.827}, {1.32, 1.322},
+                      {0.107, 1.9011}}) {
+    for (int n : {4, 6, 10, 24, 60, 202, 1000, 5, 7, 61, 1001}) {
+      const Series series = Alternating(a, b, n);
+      TimeDomainStatistics whole, added;
+      series.FullPass(whole);
+      for (int i = 0; i < n; ++i) added.AddBeat(series.rr[i], series.delta[i], series.rate[i]);
+      for (const TimeDomainStatistics* s : {&whole, &added}) {
+        SCOPED_TRACE(testing::Message() << a << "/" << b << " x" << n
+                                        << (s == &whole ? " whole" : " beat by beat"));
+        ASSERT_EQ(s->changeCount, DWORD(n - 1));
+        if (n % 2 == 0 && SD2Term(*s) < 0) {
+          ++roundedBelow;
+          EXPECT_EQ(s->SD2(), 0.0);
+        } else if (n % 2 == 0) {
+          // Rounded the other way: the root of the rounding, well under a microsecond.
+          EXPECT_LT(s->SD2(), 1e-6);
+        } else {
+          EXPECT_TRUE(std::isnan(s->SD2())) << s->SD2();
+        }
+      }
+    }
+  }
+  EXPECT_GT(roundedBelow, 0) << "the table must hold terms that rounding takes below 0";
 }
 
 TEST(TimeDomainStatistics, TooFewIntervalsGiveZeroNotAnError) {
@@ -206,6 +243,7 @@ TEST(TimeDomainStatistics, AFirstBeatWithoutAChangeOfRRCountsForRRAndRateOnly) {
   s.AddBeat(0.8, NAN, 1.25);
   s.AddBeat(0.9, 0.1, 1 / 0.9);
   EXPECT_EQ(s.intervalCount, 2u);
+  EXPECT_EQ(s.changeCount, 1u);
   EXPECT_EQ(s.rr.count, 2u);
   EXPECT_EQ(s.rate.count, 2u);
   EXPECT_EQ(s.delta.count, 1u);
@@ -215,6 +253,29 @@ TEST(TimeDomainStatistics, AFirstBeatWithoutAChangeOfRRCountsForRRAndRateOnly) {
   EXPECT_EQ(s.delta.squaredDeviations, 0.0);
   EXPECT_DOUBLE_EQ(s.deltaHistogram.counts[0], 1.0);
   EXPECT_EQ(s.deltaHistogram.counts.GetCount(), 1u);
+}
+
+// An interval whose previous one is not in the series has no change of RR: the beat-to-beat
+// figures are over the changes there are.
+TEST(TimeDomainStatistics, BeatToBeatFiguresAreOverTheChangesThereAre) {
+  const double rr[] = {0.8, 0.9, 0.85, 0.87};
+  const double delta[] = {NAN, 0.1, NAN, 0.02};
+  const double rate[] = {1.25, 1 / 0.9, 1 / 0.85, 1 / 0.87};
+  TimeDomainStatistics s;
+  s.FullPass(kAllTimeDomain, rr, delta, rate, 4, {});
+  EXPECT_EQ(s.intervalCount, 4u);
+  EXPECT_EQ(s.changeCount, 2u);
+  EXPECT_EQ(s.delta.count, 2u);
+  EXPECT_DOUBLE_EQ(s.delta.sum, 0.12);
+  EXPECT_DOUBLE_EQ(s.delta.squaredDeviations, 2 * 0.04 * 0.04);
+  EXPECT_EQ(s.largeDifferenceCount, 1u);
+  EXPECT_DOUBLE_EQ(s.RMSSD(), std::sqrt((0.01 + 0.0004) / 2));
+  EXPECT_DOUBLE_EQ(s.SDSD(), std::sqrt(2 * 0.04 * 0.04 / 1));
+  EXPECT_DOUBLE_EQ(s.SD1(), std::sqrt(0.5) * s.SDSD());
+  EXPECT_DOUBLE_EQ(s.PRRx(), 50.0);
+  double binned = 0;
+  for (double c : s.deltaHistogram.counts) binned += c;
+  EXPECT_EQ(binned, 2.0);
 }
 
 TEST(TimeDomainStatistics, NaNChangesInTheStoredSeriesAreLeftOutOfEveryPass) {

@@ -31,6 +31,18 @@ constexpr UINT kComputedChannelTextId = 1010;
 // The longest number text the number of frequencies is read from.
 constexpr std::size_t kCountTextLimit = 30;
 
+// The field that shows the same band edge as this one (VLF high is LF low, LF high is HF low);
+// 0 for an edge of one band alone.
+int SharedEdgeField(int id) {
+  switch (id) {
+    case SettingsDialog::kVlfHighEdit: return SettingsDialog::kLfLowEdit;
+    case SettingsDialog::kLfLowEdit: return SettingsDialog::kVlfHighEdit;
+    case SettingsDialog::kLfHighEdit: return SettingsDialog::kHfLowEdit;
+    case SettingsDialog::kHfLowEdit: return SettingsDialog::kLfHighEdit;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 SettingsDialog::SettingsDialog(OWL::TWindow* parent, std::vector<Quor::String> channels,
@@ -292,7 +304,8 @@ void SettingsDialog::UpdateBandRanges() {
   const double lfHigh = edge(kLfHighEdit, vlfHigh);
   const double hfHigh = edge(kHfHighEdit, hfLow);
   // Low edges rise VLF to LF to HF, high edges likewise; no low edge passes its own high edge,
-  // and the HF high edge does not pass the maximum frequency. Neighbouring bands may overlap.
+  // and the HF high edge does not pass the maximum frequency. With the shared edges moving
+  // together, an edge typed past its neighbour's far edge is marked, as a drag stops there.
   const std::pair<int, double> bounds[] = {
       {kVlfLowEdit, std::min(lfLow, vlfHigh)}, {kLfLowEdit, std::min(hfLow, lfHigh)},
       {kVlfHighEdit, lfHigh},                  {kHfLowEdit, hfHigh},
@@ -307,6 +320,19 @@ void SettingsDialog::UpdateBandRanges() {
     }
     ShowValidity(id);
   }
+}
+
+// Bands that each kept their own edge would overlap, counting frequencies twice, or leave a
+// gap that no band counts; a drag in the spectrum plot moves the shared edge for both.
+void SettingsDialog::MoveSharedBandEdge(int id) {
+  const int other = SharedEdgeField(id);
+  if (!other || m_movingSharedEdge) return;
+  const std::u16string text = m_edits[id]->GetText();
+  if (m_edits[other]->GetText() == text) return;
+  // The other field's change notice comes back here: it must not move this edge in turn.
+  m_movingSharedEdge = true;
+  m_edits[other]->SetText(text);
+  m_movingSharedEdge = false;
 }
 
 // ---- Response table ------------------------------------------------------------------------
@@ -388,7 +414,9 @@ LRESULT SettingsDialog::EvAuto(WPARAM wParam, LPARAM) {
 }
 
 LRESULT SettingsDialog::EvBandChange(WPARAM wParam, LPARAM) {
-  if (HIWORD(wParam) == OWL::EN_CHANGE && m_setUp) UpdateBandRanges();
+  if (HIWORD(wParam) != OWL::EN_CHANGE || !m_setUp) return 0;
+  MoveSharedBandEdge(LOWORD(wParam));
+  UpdateBandRanges();
   return 0;
 }
 

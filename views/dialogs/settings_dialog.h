@@ -6,8 +6,10 @@
 // that ends with OK. Every handler writes into the copy alone. OK reads the controls into the
 // copy after applying the chosen preset, so the edits' classification and spectrum values win
 // over the preset's; an invalid value, no preset, or no usable channel shows the invalid-settings
-// warning and the dialog stays, its marks showing what to correct. The band edges' ranges follow
-// each other and the maximum frequency as they are typed. Help (160) opens "Rhyth_Settings2".
+// warning and the dialog stays, its marks showing what to correct. The bands stay joined, as
+// in the spectrum plot: LF starts where VLF ends and HF where LF ends, so typing an edge that
+// two bands share moves it in both; the edges' ranges follow each other and the maximum
+// frequency as they are typed. Help (160) opens "Rhyth_Settings2".
 //
 // Scripted, it takes the lines of an OK answer in its own words, as a person would act:
 // "type LABEL=TEXT" types into the field of that label (a pair of fields under one label, such
@@ -125,6 +127,8 @@ class SettingsDialog : public RefusingDialog, private SettingsAnswerTarget {
   std::u16string ShownText(int id, double value);
   void Show(int id, double value);
   void UpdateBandRanges();
+  // Shows the text of a band edge that two bands share in the other band's field too.
+  void MoveSharedBandEdge(int id);
   // Shows or clears the field's mark from what it holds now.
   void ShowValidity(int id);
   void EnableAdvanced(bool enable);
@@ -145,6 +149,7 @@ class SettingsDialog : public RefusingDialog, private SettingsAnswerTarget {
   std::vector<SourceChoice> m_choices;
   std::set<DWORD> m_computedChannels;
   bool m_setUp = false;
+  bool m_movingSharedEdge = false;
   Document& m_document;
   Settings* m_copy;
   IUnknown* m_hostData;

@@ -1,7 +1,7 @@
-// Rhyth::PoincareView: the Poincaré plot of the RR series, one point per admitted beat (each RR
-// interval against the next), in ms on both axes, with the SD1/SD2 ellipse its markup draws. A
-// click on a point shows that beat in the host's data. Point i is the beat of tachogram
-// element i.
+// Rhyth::PoincareView: the Poincaré plot of the RR series, one point per pair of intervals of the
+// series that follow each other in the recording (each RR interval against the next), in ms on
+// both axes, with the SD1/SD2 ellipse its markup draws (none while SD2 is undefined). A click on
+// a point shows the beat that closes its second interval in the host's data.
 #pragma once
 
 #include "views/series/rhyth_view_base_xy.h"

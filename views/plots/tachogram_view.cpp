@@ -54,9 +54,9 @@ void TachogramView::GetUpdateFlags(DWORD code, DWORD& flags) {
 void TachogramView::OnPointClicked(const Quor::String&, const Quor::String& label) {
   std::size_t index = 0;
   if (!LeadingIndex(label, index)) return;
-  const auto& points = GetDocument().Engine().PoincarePoints();
-  if (index >= points.GetCount()) return;
-  const BeatPoint& beat = points[DWORD(index)];
+  const auto& beats = GetDocument().Engine().SeriesBeats();
+  if (index >= beats.GetCount()) return;
+  const BeatPoint& beat = beats[DWORD(index)];
   ShowBeatInHost(GetDocument(), beat.record, beat.position);
 }
 

@@ -94,10 +94,12 @@ TEST_F(SeriesPlotViews, TheTachogramMovesItsRangeOnlyWhenSamplingExtendsIt) {
 
 TEST_F(SeriesPlotViews, ATachogramClickShowsTheBeatOfThePointItsLabelIndexes) {
   OpenAnalysed<Rhyth::TachogramView>();
-  const DWORD count = Points().GetCount();
+  const Rhyth::BeatPointArray& beats = Analysis().Engine().SeriesBeats();
+  const DWORD count = beats.GetCount();
+  ASSERT_EQ(count, Analysis().Engine().RRIntervals().GetCount());
   ASSERT_GT(count, 4u);
-  const Rhyth::BeatPoint fourth = Points()[3];
-  const Rhyth::BeatPoint last = Points()[count - 1];
+  const Rhyth::BeatPoint fourth = beats[3];
+  const Rhyth::BeatPoint last = beats[count - 1];
   Click(u"$Rhyth_Tachogram", u"3\t790");
   EXPECT_EQ(TakeShownBeats(), (std::vector<PendrelPosition>{{fourth.position, fourth.record}}));
   Click(u"$Rhyth_Tachogram", Quor::String(std::to_string(count - 1) + "\t800").c_str());

@@ -113,7 +113,8 @@ TEST_P(SyntheticDetection, TheEnginesStatisticsMatchTheTrueSeriesWithinWhatTicks
     const std::size_t k = NearestBeat(truth, engine.BeatTimes()[i]);
     ASSERT_GE(k, 2u);
     const double rr = truth[k] - truth[k - 1];
-    const double delta = rr - (truth[k - 1] - truth[k - 2]);
+    // The first interval has none before it in the series: its change counts in neither.
+    const double delta = i == 0 ? NAN : rr - (truth[k - 1] - truth[k - 2]);
     trueSeries.Add(rr, delta, truth[k]);
     errors.Add(engine.RRIntervals()[i] - rr, engine.DeltaRR()[i] - delta, engine.BeatTimes()[i]);
   }

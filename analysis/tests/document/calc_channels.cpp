@@ -21,4 +21,13 @@ std::optional<std::string> AddRhythChannel(PendrelHost::DataDocument& document, 
   return PendrelHost::AddCalculatedChannel(document, calcClass.get(), name);
 }
 
+std::optional<std::string> AddRhythChannelInDialog(PendrelHost::DataDocument& document,
+                                                   const std::string& name,
+                                                   const std::u16string& measure) {
+  const auto calcClass = PendrelHost::FindCalculationClass("Rhyth");
+  if (!calcClass) return std::nullopt;
+  win32::QueueModalDialogAnswer(IDOK, {u"Parameter=" + measure});
+  return PendrelHost::AddCalculatedChannel(document, calcClass.get(), name);
+}
+
 }  // namespace AnalysisDocumentTest

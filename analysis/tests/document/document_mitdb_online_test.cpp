@@ -42,7 +42,7 @@ TEST_F(MitBihOnline, AtEveryBlockSizeTheResultsAreThoseOfTheOfflineAnalysis) {
     const auto offline = Offline();
     EXPECT_EQ(offline->RRIntervals().GetCount(), 72u);
     EXPECT_EQ(offline->EctopicCount(), 1u);
-    ExpectOfflineResults(*offline, 1);
+    ExpectOfflineResults(*offline);
   }
 }
 

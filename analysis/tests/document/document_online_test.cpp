@@ -62,7 +62,7 @@ TEST_F(DocumentOnline, AtEveryBlockSizeTheResultsAreThoseOfTheOfflineAnalysis) {
     EXPECT_EQ(Region(), ToDataEnd());
     const auto offline = Offline();
     EXPECT_NE(offline->TimeDomain().rrHistogram.binWidth, Settings().analysis.binWidth);
-    ExpectOfflineResults(*offline, 3);
+    ExpectOfflineResults(*offline);
   }
 }
 
@@ -70,7 +70,7 @@ TEST_F(DocumentOnline, AStopInARecordAndASecondSessionEachEndWithTheOfflineResul
   OpenSample(2, 20.0);
   ASSERT_FALSE(Replay({0.0, 0, LONG(12 * kRate)}).finished);
   EXPECT_EQ(Region(), ToDataEnd());
-  ExpectOfflineResults(*Offline(), 1);
+  ExpectOfflineResults(*Offline());
   // The new data continues the region: no question, and the analysis goes on from there.
   const PendrelHost::ReplayResult rest = Replay({});
   EXPECT_TRUE(rest.finished);
@@ -78,7 +78,7 @@ TEST_F(DocumentOnline, AStopInARecordAndASecondSessionEachEndWithTheOfflineResul
   EXPECT_TRUE(win32::ShownMessageBoxes().empty());
   EXPECT_EQ(target->RecordCount(), 3u);
   EXPECT_EQ(Region(), ToDataEnd());
-  ExpectOfflineResults(*Offline(), 3);
+  ExpectOfflineResults(*Offline());
 }
 
 // The notices log of a session, one row per step of the device: every start notice is paired

@@ -197,6 +197,29 @@ TEST_F(DocumentSettings, AnswerLinesApplyInOrderOrAreRefusedWhole) {
     EXPECT_EQ(win32::ShownDialogs()[0].answer, IDCANCEL) << Quor::String(pair).ToUtf8String();
   }
 
+  // An edge that two bands share moves for both: the bands stay joined.
+  const struct {
+    const char16_t* line;
+    double edges[6];  // VLF low to HF high
+  } bands[] = {
+      {u"LF=0.04-0.3", {0, 0.04, 0.04, 0.3, 0.3, 0.45}},
+      {u"LF=0.1-0.2", {0, 0.1, 0.1, 0.2, 0.2, 0.45}},
+      {u"VLF high=0.05", {0, 0.05, 0.05, 0.15, 0.15, 0.45}},
+      {u"HF low=0.12", {0, 0.04, 0.04, 0.12, 0.12, 0.45}},
+  };
+  for (const auto& band : bands) {
+    Settings().ApplySpectrumPreset(0);
+    win32::ClearShownMessageBoxes();
+    win32::QueueModalDialogAnswer(IDOK, {band.line});
+    ASSERT_EQ(Analysis().OnCommand(Rhyth::CommandWord(1)), 0);
+    EXPECT_EQ(win32::ShownDialogs()[0].refusal, u"") << Quor::String(band.line).ToUtf8String();
+    const Rhyth::SpectrumParams& s = Settings().spectrum;
+    const double edges[] = {s.vlfLow, s.vlfHigh, s.lfLow, s.lfHigh, s.hfLow, s.hfHigh};
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(edges[i], band.edges[i]) << Quor::String(band.line).ToUtf8String() << " " << i;
+    }
+  }
+
   // Lines that come with Cancel are not looked at.
   win32::ClearShownMessageBoxes();
   win32::QueueModalDialogAnswer(IDCANCEL, {u"nonsense"});

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "analysis/messages/document_messages.h"
 #include "analysis/settings/change_flags.h"
@@ -14,6 +16,18 @@ namespace AnalysisDocumentTest {
 namespace {
 
 std::vector<double> Values(const Rhyth::DoubleArray& a) { return {a.begin(), a.end()}; }
+
+// The changes of RR, each written out with "none" for a change whose interval before it is not
+// in the series, so that two lists compare whole.
+std::vector<std::string> Changes(const Rhyth::DoubleArray& a) {
+  std::vector<std::string> texts;
+  for (double d : a) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", d);
+    texts.push_back(std::isnan(d) ? "none" : text);
+  }
+  return texts;
+}
 
 void ExpectNear(double online, double offline, const char* what) {
   EXPECT_NEAR(online, offline, 1e-9 * std::max(1.0, std::fabs(offline))) << what;
@@ -44,13 +58,12 @@ std::unique_ptr<Rhyth::AnalysisEngine> OnlineSession::Offline() {
   return engine;
 }
 
-void OnlineSession::ExpectOfflineResults(const Rhyth::AnalysisEngine& offline,
-                                         std::size_t records) {
+void OnlineSession::ExpectOfflineResults(const Rhyth::AnalysisEngine& offline) {
   const Rhyth::AnalysisEngine& online = Analysis().Engine();
   ASSERT_FALSE(online.IsOnline());
   ASSERT_GT(offline.RRIntervals().GetCount(), 2u);
   EXPECT_EQ(Values(online.RRIntervals()), Values(offline.RRIntervals()));
-  EXPECT_EQ(Values(online.DeltaRR()), Values(offline.DeltaRR()));
+  EXPECT_EQ(Changes(online.DeltaRR()), Changes(offline.DeltaRR()));
   EXPECT_EQ(Values(online.BeatTimes()), Values(offline.BeatTimes()));
   EXPECT_EQ(online.NormalCount(), offline.NormalCount());
   EXPECT_EQ(online.EctopicCount(), offline.EctopicCount());
@@ -92,16 +105,17 @@ void OnlineSession::ExpectOfflineResults(const Rhyth::AnalysisEngine& offline,
   EXPECT_EQ(a.medianRR, a.rrHistogram.Median(a.intervalCount));
   EXPECT_NEAR(a.medianRR, b.medianRR, fixed);
 
-  // The classifier list: online it keeps each record's first interval, which has no change of
-  // RR; the rest are the offline list's points in its order.
-  const Rhyth::BeatPointArray& kept = online.ClassifierPoints();
-  const Rhyth::BeatPointArray& read = offline.ClassifierPoints();
-  EXPECT_EQ(kept.GetCount(), read.GetCount() + records);
-  DWORD j = 0;
-  for (DWORD i = 0; i < kept.GetCount() && j < read.GetCount(); ++i) {
-    if (kept[i].position == read[j].position && kept[i].record == read[j].record) ++j;
+  // The classifier and Poincaré lists: the offline lists' points in their order, no record's
+  // first interval (which has no change of RR) among them.
+  for (auto [kept, read] : {std::pair{&online.ClassifierPoints(), &offline.ClassifierPoints()},
+                            {&online.PoincarePoints(), &offline.PoincarePoints()}}) {
+    ASSERT_EQ(kept->GetCount(), read->GetCount());
+    for (DWORD i = 0; i < kept->GetCount(); ++i) {
+      EXPECT_EQ((*kept)[i].position, (*read)[i].position) << i;
+      EXPECT_EQ((*kept)[i].record, (*read)[i].record) << i;
+      EXPECT_EQ((*kept)[i].x, (*read)[i].x) << i;
+    }
   }
-  EXPECT_EQ(j, read.GetCount());
 }
 
 PendrelHost::Recording MultiRecordSample(std::size_t records, double seconds, double rate) {

@@ -20,9 +20,8 @@ class OnlineSession : public AnalysisHost {
   // A full analysis of the document's region, with its settings, of its beat channel.
   std::unique_ptr<Rhyth::AnalysisEngine> Offline();
   // The online results equal the offline ones but for what online analysis does its own way:
-  // histograms at the fixed bin width, a median read from the histogram, and a classifier
-  // point for each record's first RR interval, which has no change of RR.
-  void ExpectOfflineResults(const Rhyth::AnalysisEngine& offline, std::size_t records);
+  // histograms at the fixed bin width and a median read from the histogram.
+  void ExpectOfflineResults(const Rhyth::AnalysisEngine& offline);
 
   PendrelHost::Recording source{PendrelHost::Recording::kMinSampleRate};
   std::shared_ptr<PendrelHost::Recording> target;

@@ -2,7 +2,9 @@
 """Holds the measurements of the host's table against numpy and scipy on the same beats.
 
 The input file (written by the measurement tests) holds the analysis settings, the admitted
-beats (time, RR, change of RR; seconds) and the values the table showed, before formatting:
+beats (time, RR, change of RR; seconds; the change is nan where the interval before is not in
+the series, and the beat-to-beat statistics are over the others) and the values the table
+showed, before formatting:
     settings THRESHOLD SEGMENT REGION_START REGION_END FMAX N WINDOW VLF_LO VLF_HI LF_LO LF_HI HF_LO HF_HI
     beat T RR DELTA
     value NAME NUMBER          (no number: the table showed no value)
@@ -45,10 +47,17 @@ def share(part, whole):
     return None if whole == 0 else 100 * part / whole
 
 
+def sd2(rr, delta):
+    """In ms; none where the term under the root is negative."""
+    term = 2 * rr.var(ddof=1) - 0.5 * delta.var(ddof=1)
+    return None if term < 0 else 1e3 * np.sqrt(term)
+
+
 def expected(settings, beats):
     threshold, segment, start, end, fmax, frequencies, kind = settings[:7]
     t, rr, delta = beats[:, 0], beats[:, 1], beats[:, 2]
-    n = len(rr)
+    delta = delta[~np.isnan(delta)]
+    n, m = len(rr), len(delta)
     rate = 1 / rr
     large = np.abs(delta) - threshold > 1e-9 * np.maximum(np.abs(delta), threshold)
     means = segment_means(rr, t, start, end, segment)
@@ -61,9 +70,9 @@ def expected(settings, beats):
         "SDRate": 60 * rate.std(ddof=1),
         "SDSD": 1e3 * delta.std(ddof=1),
         "RMSSD": 1e3 * np.sqrt(np.mean(delta ** 2)),
-        "pNNx": 100 * large.sum() / n,
+        "pNNx": 100 * large.sum() / m,
         "SD1": 1e3 * np.sqrt(0.5) * delta.std(ddof=1),
-        "SD2": 1e3 * np.sqrt(2 * rr.var(ddof=1) - 0.5 * delta.var(ddof=1)),
+        "SD2": sd2(rr, delta),
         "SDARR": 1e3 * (means.std(ddof=1) if len(means) > 1 else 0.0),
     }
     slope, intercept = np.polyfit(t, rr, 1)
@@ -72,9 +81,9 @@ def expected(settings, beats):
     omega = TWO_PI * np.arange(1, int(frequencies) + 1, dtype=float) * df
     power = 2 * lombscargle(t - (t[0] + t[-1]) / 2, z, omega) / n
     span = t[-1] - t[0]
-    total = band_power(power, df, span, 0.0, fmax)
-    vlf, lf, hf = (band_power(power, df, span, lo, hi)
-                   for lo, hi in zip(settings[7::2], settings[8::2]))
+    total = band_power(power, df, span, 0.0, fmax, top=True)
+    vlf, lf, hf = (band_power(power, df, span, lo, hi, top=band == 2)
+                   for band, (lo, hi) in enumerate(zip(settings[7::2], settings[8::2])))
     ref.update({
         "TotalPower": 1e6 * total, "VLFPower": 1e6 * vlf, "LFPower": 1e6 * lf,
         "HFPower": 1e6 * hf,

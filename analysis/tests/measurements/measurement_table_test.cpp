@@ -162,9 +162,10 @@ TEST_F(Measurements, OneIntervalHasNoSpreadAndNoPowerShares) {
   const auto table = TableOf({AroundBeats(20, 20)});
   ASSERT_EQ(*RawValue(*table, 0, Column(*table, "Total Beats")), 1.0);
   EXPECT_GT(*RawValue(*table, 0, Column(*table, "Average RR")), 500.0);
-  EXPECT_GT(*RawValue(*table, 0, Column(*table, "RMSSD")), 0.0);
-  for (const char* zero : {"SDRR", "SDSD", "SD1", "SD2", "SD Rate", "SDARR", "Total Power",
-                           "VLF Power", "LF Power", "HF Power"}) {
+  // Its change of RR would join the interval before the selection, which the series does not
+  // hold: no change counts.
+  for (const char* zero : {"RMSSD", "SDRR", "SDSD", "SD1", "SD2", "SD Rate", "SDARR",
+                           "Total Power", "VLF Power", "LF Power", "HF Power"}) {
     EXPECT_EQ(*RawValue(*table, 0, Column(*table, zero)), 0.0) << zero;
   }
   EXPECT_EQ(*RawValue(*table, 0, Column(*table, "pRRx")), 0.0);

@@ -4,13 +4,17 @@
 Each case is a recording of beats made here; the engine (through engine_reference_driver)
 analyses it, and numpy and scipy compute the same results from the same beats:
 - the time-domain statistics with numpy (standard deviations with ddof=1, the exact median),
-  the histograms with numpy's floor and bincount, the segment means (SDARR) by segment index;
+  the beat-to-beat ones (SDSD, RMSSD, pRRx, SD1, SD2, the delta histogram, the Poincaré points)
+  over the pairs of intervals that follow each other and both entered the series, each change
+  taken from the two intervals; the histograms with numpy's floor and bincount, the segment
+  means (SDARR) by segment index;
 - the detrended, windowed series with numpy.polyfit and the window formulas;
 - the periodogram with scipy.signal.lombscargle on the engine's detrended, windowed series;
   scipy's value is half the power times n, and its times are taken from the middle of their
   span as the engine's are (the periodogram does not depend on the time origin, and angles of
   a day's seconds would round by 1e-11, too much for the weakest frequencies);
-- the band powers from scipy's periodogram.
+- the band powers from scipy's periodogram, each band from its low edge up to but not including
+  its high edge, HF and the total including their top.
 Everything must agree to 1e-9 relative.
 
 Usage: check_engine_reference.py <engine_reference_driver>
@@ -27,15 +31,38 @@ TWO_PI = 6.283185307179586
 ADMITTED = 0x300
 
 
+def detector_flags(rr, delta, previous_class, low, high):
+    """A beat's class and usable flags as the detector sets them with ectopic beats excluded:
+    class 1 outside the RR limits; 0x100 when normal; 0x200 when it and the beat before are."""
+    beat_class = 0 if low <= rr <= high else 1
+    flag = beat_class
+    if beat_class == 0:
+        flag |= 0x100
+        if previous_class == 0 and not np.isnan(delta):
+            flag |= 0x200
+    return flag, beat_class
+
+
 def make_case(name, seed, beats, mean_rr, tick_period, settings, start_time=0.0,
-              time_offset=0.0, tick_base=0, ectopic=0.0, unusable=0.0, tail=10.0):
-    """Beats at whole ticks with a breathing rhythm, a slow wave and noise."""
+              time_offset=0.0, tick_base=0, ectopic=0.0, unusable=0.0, tail=10.0,
+              premature=0.0, bigeminy=0.0):
+    """Beats at whole ticks with a breathing rhythm, a slow wave and noise. With `premature`, a
+    beat comes early at that rate, with its compensatory pause, and with `bigeminy` the pattern
+    goes on; their flags are then those of the detector with ectopic beats excluded (RR limits
+    0.7 and 1.5 of the mean)."""
     rng = np.random.default_rng(seed)
     positions, rrs, deltas, flags = [], [], [], []
     position, previous, elapsed = tick_base + 1000, np.nan, 0.0
+    previous_class, pending = 255, []
     for i in range(beats):
         rr = mean_rr * (1 + 0.05 * np.sin(TWO_PI * 0.25 * elapsed)
                         + 0.04 * np.sin(TWO_PI * 0.03 * elapsed) + 0.02 * rng.standard_normal())
+        if pending:
+            rr = pending.pop(0)
+        elif premature and rng.random() < premature:
+            rr, pending = 0.6 * mean_rr, [1.4 * mean_rr]
+            while rng.random() < bigeminy:
+                pending += [0.6 * mean_rr, 1.4 * mean_rr]
         ticks = max(1, int(round(rr / tick_period)))
         rr = ticks * tick_period
         position += ticks
@@ -43,7 +70,10 @@ def make_case(name, seed, beats, mean_rr, tick_period, settings, start_time=0.0,
         delta = rr - previous
         flag = ADMITTED
         draw = rng.random()
-        if draw < ectopic:
+        if premature:
+            flag, previous_class = detector_flags(rr, delta, previous_class, 0.7 * mean_rr,
+                                                  1.5 * mean_rr)
+        elif draw < ectopic:
             flag = ADMITTED | 1
         elif draw < ectopic + unusable:
             flag = 0x100
@@ -80,6 +110,9 @@ CASES = [
               [0.01, 0, 0.05, 300.0, 0.5, 130, 1] + HUMAN_BANDS),
     make_case("rectangular, 360 Hz ticks", 6, 600, 0.7, 1 / 360,
               [0.005, 0, 0.02, 120.0, 0.5, 256, 0] + HUMAN_BANDS),
+    make_case("premature beats and runs of bigeminy excluded, automatic bins", 7, 1500, 0.85,
+              1 / 250, [0.01, 1, 0.05, 120.0, 0.5, 500, 5] + HUMAN_BANDS, premature=0.04,
+              bigeminy=0.7),
 ]
 
 
@@ -107,9 +140,12 @@ def segment_means(rr, t, start, end, length):
     return np.array(means)
 
 
-def band_power(power, df, span, lo, hi):
-    first = max(1, int(np.floor(lo / df + 0.5)))
-    last = min(len(power), int(np.ceil(hi / df - 0.5)))
+def band_power(power, df, span, lo, hi, top=False):
+    """Grid frequencies k·df (k from 1) from lo up to hi, hi itself with `top`; an edge within
+    1e-9 of a step from a grid frequency is on it."""
+    first = max(1, int(np.ceil(lo / df - 1e-9)))
+    last = int(np.floor(hi / df + 1e-9)) if top else int(np.ceil(hi / df - 1e-9)) - 1
+    last = min(len(power), last)
     return df * span * power[first - 1:last].sum() if last >= first else 0.0
 
 
@@ -118,12 +154,22 @@ def reference(case, engine):
     bin_width, automatic, threshold, length, fmax, frequencies, kind = s[:7]
     dt, base = case["tick_period"], case["tick_base"]
     time_base = case["start_time"] - base * dt - case["time_offset"]
+    all_rr = case["rr"]
     admitted = ((case["flags"] & ADMITTED) == ADMITTED) & ~np.isnan(case["delta"])
-    rr, delta = case["rr"][admitted], case["delta"][admitted]
+    # A change of RR counts where a beat and the one before it both entered the series; it is
+    # taken from their two intervals.
+    paired = admitted & np.concatenate(([False], admitted[:-1]))
+    changes = np.full(len(all_rr), np.nan)
+    changes[1:] = all_rr[1:] - all_rr[:-1]
+    changes[~paired] = np.nan
+    rr, delta_series = all_rr[admitted], changes[admitted]
+    delta = changes[paired]
     t = time_base + (case["positions"][admitted] - base) * dt
     rate = 1 / rr
-    n = len(rr)
-    ref = {"n": n, "t": t, "rr": rr, "delta": delta}
+    n, m = len(rr), len(delta)
+    ref = {"n": n, "t": t, "rr": rr, "delta": delta_series}
+    ref["poincare_x"] = all_rr[np.nonzero(paired)[0] - 1]
+    ref["poincare_y"] = all_rr[paired]
 
     ref["mean_rr"] = rr.mean()
     ref["sdrr"] = rr.std(ddof=1)
@@ -134,7 +180,7 @@ def reference(case, engine):
     ref["rmssd"] = np.sqrt(np.mean(delta ** 2))
     # A change equal to the threshold up to rounding is not a large one.
     large = np.abs(delta) - threshold > 1e-9 * np.maximum(np.abs(delta), threshold)
-    ref["prrx"] = 100 * large.sum() / n
+    ref["prrx"] = 100 * large.sum() / m
     ref["sd1"] = np.sqrt(0.5) * ref["sdsd"]
     ref["sd2"] = np.sqrt(2 * rr.var(ddof=1) - 0.5 * delta.var(ddof=1))
     ref["median"] = np.median(rr)
@@ -142,7 +188,7 @@ def reference(case, engine):
     ref["sum_squares_delta"] = (delta ** 2).sum()
 
     rr_width = 3.5 * ref["sdrr"] / np.cbrt(n) if automatic else bin_width
-    delta_width = 3.5 * ref["sdsd"] / np.cbrt(n) if automatic else bin_width
+    delta_width = 3.5 * ref["sdsd"] / np.cbrt(m) if automatic else bin_width
     ref["rr_bin_width"], ref["delta_bin_width"] = rr_width, delta_width
     ref["rr_origin"], ref["rr_counts"] = histogram(rr, rr_width)
     ref["delta_origin"], ref["delta_counts"] = histogram(delta, delta_width)
@@ -164,9 +210,9 @@ def reference(case, engine):
     power = 2 * lombscargle(centred, z, omega) / n
     span = t[-1] - t[0]
     ref["df"], ref["power"] = df, power
-    ref["total"] = band_power(power, df, span, 0.0, fmax)
+    ref["total"] = band_power(power, df, span, 0.0, fmax, top=True)
     for band, (lo, hi) in zip(("vlf", "lf", "hf"), zip(s[7::2], s[8::2])):
-        ref[band] = band_power(power, df, span, lo, hi)
+        ref[band] = band_power(power, df, span, lo, hi, top=band == "hf")
     return ref
 
 
@@ -174,6 +220,12 @@ def compare(name, value, expected, scale=None):
     value, expected = np.asarray(value, dtype=float), np.asarray(expected, dtype=float)
     if value.shape != expected.shape:
         return [f"{name}: shape {value.shape}, expected {expected.shape}"]
+    # No value (a change of RR without its pair) must be no value in both.
+    unknown = np.isnan(expected)
+    if (np.isnan(value) != unknown).any():
+        i = int(np.argmax(np.isnan(value) != unknown))
+        return [f"{name}: {value.flat[i]!r} against {expected.flat[i]!r} (entry {i})"]
+    value, expected = value[~unknown], expected[~unknown]
     # Vectors whose entries pass through zero are held to their own largest size.
     allowed = TOLERANCE * (np.abs(expected) if scale is None else scale)
     bad = np.abs(value - expected) > allowed
@@ -192,7 +244,7 @@ def check(driver, case):
     for key, expected in ref.items():
         scale = None
         if key in ("z", "delta"):
-            scale = np.abs(expected).max()
+            scale = np.nanmax(np.abs(expected))
         problems += compare(key, engine[key], expected, scale)
     return problems
 

@@ -144,6 +144,13 @@ int main() {
   }
   json.Numbers("rr_counts", td.rrHistogram.counts);
   json.Numbers("delta_counts", td.deltaHistogram.counts);
+  std::vector<double> poincareX, poincareY;
+  for (const Rhyth::BeatPoint& point : engine.PoincarePoints()) {
+    poincareX.push_back(point.x);
+    poincareY.push_back(point.y);
+  }
+  json.Numbers("poincare_x", poincareX.data(), DWORD(poincareX.size()));
+  json.Numbers("poincare_y", poincareY.data(), DWORD(poincareY.size()));
   json.Numbers("z", z.data(), n);
   json.Numbers("power", sp.power);
   json.Finish();

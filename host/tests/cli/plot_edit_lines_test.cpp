@@ -80,14 +80,15 @@ TEST_F(PlotEditLines, ADragGivesTheMeasurementsOfAnAnalysisWithItsEdges) {
 TEST_F(PlotEditLines, AClickOnAPointShowsItsBeat) {
   const fs::path beats = folder / "beats.csv";
   const ProcessResult result =
-      RunScript("click tachogram 4\nclick poincare 4\nclick spectrum 4\nexport beats " + beats.string() + "\n");
+      RunScript("click tachogram 5\nclick poincare 4\nclick spectrum 4\nexport beats " + beats.string() + "\n");
   if (NoBrowser(result)) GTEST_SKIP() << result.err;
   ASSERT_EQ(result.status, 0) << result.err;
   std::smatch shown;
   ASSERT_TRUE(std::regex_search(result.out, shown,
-                                std::regex("tachogram point 4: showed beat (\\d+) at record (\\d+), tick (\\d+)")))
+                                std::regex("tachogram point 5: showed beat (\\d+) at record (\\d+), tick (\\d+)")))
       << result.out;
-  // The tachogram's fourth interval ends at the fourth point of the Poincaré plot: one beat.
+  // The Poincaré plot's first point pairs the tachogram's first two intervals: its fourth point
+  // ends where the tachogram's fifth interval does, at one beat.
   EXPECT_THAT(result.out, HasSubstr("poincare point 4: showed beat " + shown[1].str() + " at record " +
                                     shown[2].str() + ", tick " + shown[3].str()));
   EXPECT_THAT(result.out, HasSubstr("spectrum point 4: no beat shown"));

@@ -179,8 +179,8 @@ TEST_F(PlotViewGestures, ResizingTheBoxReclassifiesEveryBeatAgainstTheNewLimits)
       inside.insert({p.record, p.position});
     }
   }
-  for (DWORD i = 0; i < engine.PoincarePoints().GetCount(); ++i) {
-    admitted.insert({engine.PoincarePoints()[i].record, engine.PoincarePoints()[i].position});
+  for (const Rhyth::BeatPoint& beat : engine.SeriesBeats()) {
+    admitted.insert({beat.record, beat.position});
   }
   EXPECT_EQ(engine.NormalCount(), inside.size());
   EXPECT_EQ(engine.EctopicCount(), points.GetCount() - inside.size());
@@ -219,7 +219,7 @@ TEST_F(PlotViewGestures, AClickOnAPointShowsThatBeatAndAClickBesideShowsNothing)
     const Rhyth::BeatPoint* beat;  // null: nothing is shown
   } cases[] = {
       {"the tachogram's fourth point", tachogram, t.Px(3), t.Py(engine.RRIntervals()[3] * 1000),
-       &beats[3]},
+       &engine.SeriesBeats()[3]},
       {"a Poincaré point of the second record", poincare, p.Px(beats[onPoincare].x * 1000),
        p.Py(beats[onPoincare].y * 1000), &beats[onPoincare]},
       {"a classifier point of the second record", classifier, c.Px(classes[onClassifier].x * 1000),

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
 
 #include "analysis/document/document_ids.h"
+#include "analysis/messages/document_messages.h"
 #include "analysis/tests/document/analysis_host.h"
 #include "host/app/host_application.h"
 #include "platform/win32/message_box.h"
@@ -298,7 +300,8 @@ TEST_F(SettingsDialogSessions, BandEdgeRangesFollowWhatIsTyped) {
        {kMax, kHfHigh}},
       {"a maximum frequency of 0.4 marks an HF high of 0.45 at once", {{kMax, u"0.4"}}, {kHfHigh}},
       {"the mark clears when corrected", {{kMax, u"0.4"}, {kMax, u"0.5"}}, {}},
-      {"an LF low above the HF low", {{kLfLow, u"0.2"}}, {kLfLow}},
+      // The VLF high is the same edge, and moves with it past the LF high.
+      {"an LF low above the HF low", {{kLfLow, u"0.2"}}, {135, kLfLow}},
       {"an LF low below the VLF high", {{kLfLow, u"0.03"}}, {}},
       {"an LF low corrected", {{kLfLow, u"0.2"}, {kLfLow, u"0.1"}}, {}},
   };
@@ -311,6 +314,56 @@ TEST_F(SettingsDialogSessions, BandEdgeRangesFollowWhatIsTyped) {
   auto dialog = Shown();
   dialog->Type(kMax, u"");
   EXPECT_EQ(static_cast<FltRangeValidator*>(dialog->Edit(kHfHigh)->GetValidator())->GetMax(), 10);
+}
+
+// The bands stay joined, as a drag in the spectrum plot keeps them: an edge that two bands share
+// moves for both whichever of its fields is typed, and an edge typed past its neighbour's far
+// edge is refused, naming both fields of the edge that went too far.
+TEST_F(SettingsDialogSessions, TypingABandMovesTheEdgesItSharesWithItsNeighbours) {
+  using Edges = std::array<double, 6>;  // VLF low, VLF high, LF low, LF high, HF low, HF high
+  const struct {
+    const char* what;
+    std::vector<std::u16string> lines;
+    Edges edges;                  // after OK
+    const char16_t* refusal = nullptr;
+  } sessions[] = {
+      {"VLF typed", {u"type VLF=0.01-0.05"}, {0.01, 0.05, 0.05, 0.15, 0.15, 0.45}},
+      {"LF typed wider", {u"type LF=0.04-0.3"}, {0, 0.04, 0.04, 0.3, 0.3, 0.45}},
+      {"LF typed inside", {u"type LF=0.1-0.2"}, {0, 0.1, 0.1, 0.2, 0.2, 0.45}},
+      {"HF typed", {u"type HF=0.12-0.4"}, {0, 0.04, 0.04, 0.12, 0.12, 0.4}},
+      {"VLF high alone", {u"type VLF high=0.03"}, {0, 0.03, 0.03, 0.15, 0.15, 0.45}},
+      {"LF low alone", {u"type LF low=0.05"}, {0, 0.05, 0.05, 0.15, 0.15, 0.45}},
+      {"LF high alone", {u"type LF high=0.2"}, {0, 0.04, 0.04, 0.2, 0.2, 0.45}},
+      {"HF low alone", {u"type HF low=0.1"}, {0, 0.04, 0.04, 0.1, 0.1, 0.45}},
+      {"in the settings' units", {u"LF=0.05-0.25"}, {0, 0.05, 0.05, 0.25, 0.25, 0.45}},
+      {"LF past the HF high", {u"type LF=0.04-0.5"}, {0, 0.04, 0.04, 0.15, 0.15, 0.45},
+       u"LF high (Value must be in range 0 to 0.45.)"},
+      {"HF low below the LF low", {u"type HF=0.03-0.45"}, {0, 0.04, 0.04, 0.15, 0.15, 0.45},
+       u"LF low (Value must be in range 0 to 0.03.)"},
+  };
+  const auto edges = [](const Rhyth::SpectrumParams& s) {
+    return Edges{s.vlfLow, s.vlfHigh, s.lfLow, s.lfHigh, s.hfLow, s.hfHigh};
+  };
+  AnalysisDocumentTest::AcceptSyntheticBeats(Settings());
+  Send(Rhyth::AnalyzeMsg::Id());
+  Quor::ComPtr<Rhyth::Settings> opened;
+  opened.Attach(Settings().Clone());
+  for (const auto& session : sessions) {
+    SCOPED_TRACE(session.what);
+    Settings().CopyFrom(opened.Get());
+    const std::u16string refusal = RunCommand(session.lines);
+    if (session.refusal) {
+      EXPECT_NE(refusal.find(session.refusal), std::u16string::npos)
+          << Quor::String(refusal.c_str()).ToUtf8String();
+    } else {
+      EXPECT_EQ(refusal, u"");
+    }
+    EXPECT_EQ(edges(Settings().spectrum), session.edges);
+    // Every frequency counts once at most: the bands add up to the total at most.
+    const Rhyth::Spectrum& power = Analysis().Engine().SpectrumResults();
+    ASSERT_GT(power.total, 0.0);
+    EXPECT_LE(power.vlf + power.lf + power.hf, power.total * (1 + 1e-12));
+  }
 }
 
 TEST_F(SettingsDialogSessions, HelpAsksForTheSettingsTopic) {
