@@ -140,26 +140,40 @@ TEST_F(DocumentRuns, AnalysingTheSameRegionAgainKeepsTheUsersEdits) {
   EXPECT_TRUE(win32::ShownMessageBoxes().empty());
 }
 
-// A new region discards the edits: the user is asked first, and Cancel keeps everything.
-TEST_F(DocumentRuns, ANewRegionAsksBeforeDiscardingTheUsersEdits) {
+// A new region finds its beats anew: the edits that still fit stay, and the user is asked
+// before any goes; Cancel keeps everything.
+TEST_F(DocumentRuns, ANewRegionKeepsTheEditsThatFitAndAsksBeforeDiscardingAny) {
   Send(AnalyzeMsg::Id());
   AddUserBeat(300);
-  const Rhyth::AnalysisRegion whole = Region();
+  Select(0, 4000);
+  Send(AnalyzeMsg::Id());
+  EXPECT_TRUE(win32::ShownMessageBoxes().empty());
+  EXPECT_EQ(Region().endOffset, 4000);
+  EXPECT_EQ(UserEvents().Added().size(), 1u);
+
+  // A removal where no beat is found (half a beat after one), as of a beat the user had added.
+  ASSERT_GT(Analysis().Engine().ClassifierPoints().GetCount(), 2u);
+  const Rhyth::BeatPosition noBeat{Analysis().Engine().ClassifierPoints()[2].position + 125, 0};
+  UserEvents().Add(&noBeat, TRUE);
+  const Rhyth::AnalysisRegion analysed = Region();
   const DWORD intervals = Intervals();
   Select(0, 2500);
   win32::QueueMessageBoxAnswer(IDCANCEL);
   ClearLog();
   Send(AnalyzeMsg::Id());
   ASSERT_EQ(win32::ShownMessageBoxes().size(), 1u);
+  EXPECT_NE(win32::ShownMessageBoxes()[0].text.find(u"Beats removed by hand: 0 kept, 1 discarded."),
+            std::u16string::npos);
   EXPECT_TRUE(Notices().empty());
-  EXPECT_EQ(Region(), whole);
+  EXPECT_EQ(Region(), analysed);
   EXPECT_EQ(Intervals(), intervals);
-  EXPECT_EQ(UserEvents().Added().size(), 1u);
+  EXPECT_EQ(UserEvents().Removed().size(), 1u);
 
   win32::QueueMessageBoxAnswer(IDOK);
   Send(AnalyzeMsg::Id());
   EXPECT_EQ(Region().endOffset, 2500);
-  EXPECT_EQ(UserEvents().IsEmpty(nullptr), S_OK);
+  EXPECT_TRUE(UserEvents().Removed().empty());
+  EXPECT_EQ(UserEvents().Added().size(), 1u);
 }
 
 TEST_F(DocumentRuns, ASelectionOnlyAnalysisWithoutASelectionTellsTheUser) {
