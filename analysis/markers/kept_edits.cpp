@@ -19,14 +19,31 @@ std::optional<LONG> NearestBeatWithin(const std::vector<LONG>& ticks, LONG tick,
   return nearest;
 }
 
+namespace {
+
+std::optional<LONG> MatchingBeat(const FoundBeats& found, const BeatPosition& place) {
+  const auto record = found.find(place.record);
+  if (record == found.end()) return std::nullopt;
+  return NearestBeatWithin(record->second.ticks, place.offset, record->second.tolerance);
+}
+
+}  // namespace
+
+void KeepAddedBeats(const UserEventData::Positions& added, const FoundBeats& found,
+                    KeptEdits& kept) {
+  for (const BeatPosition& place : added) {
+    if (MatchingBeat(found, place)) {
+      ++kept.addedNowFound;
+    } else {
+      kept.added.insert(place);
+    }
+  }
+}
+
 void KeepRemovedBeats(const UserEventData::Positions& removed, const FoundBeats& found,
                       KeptEdits& kept) {
   for (const BeatPosition& place : removed) {
-    const auto record = found.find(place.record);
-    std::optional<LONG> beat;
-    if (record != found.end()) {
-      beat = NearestBeatWithin(record->second.ticks, place.offset, record->second.tolerance);
-    }
+    const std::optional<LONG> beat = MatchingBeat(found, place);
     if (beat) {
       kept.removed.insert(BeatPosition{*beat, place.record});
     } else {

@@ -1,9 +1,11 @@
 // The beats the user added and removed by hand as a new detection of the beats leaves them. An
-// added beat stays while its place is on the recording. A removed beat stays while the new
-// detection still finds a beat within the QRS width of it, and then removes that beat (the
-// fiducial enumerator drops only a beat at exactly a removed place). The document makes one
-// before it applies settings or a region that find the beats anew, so that it can say what
-// would go before anything changes; it lives as long as that decision.
+// added beat stays while its place is on the recording, unless the new detection now finds a
+// beat within the QRS width of it: that beat then stands for it, as two beats so close would
+// make an interval no heart beats. A removed beat stays while the new detection still finds a
+// beat within the QRS width of it, and then removes that beat (the fiducial enumerator drops
+// only a beat at exactly a removed place). The document makes one before it applies settings
+// or a region that find the beats anew, so that it can say what would go before anything
+// changes; it lives as long as that decision.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +21,7 @@ struct KeptEdits {
   UserEventData::Positions added;
   UserEventData::Positions removed;
   std::size_t addedDiscarded = 0;
+  std::size_t addedNowFound = 0;  // a found beat stands for them
   std::size_t removedDiscarded = 0;
 
   bool DiscardsAny() const { return addedDiscarded + removedDiscarded > 0; }
@@ -36,8 +39,13 @@ using FoundBeats = std::map<LONG, RecordBeats>;
 // two at the same distance the earlier. Nothing when none is that close.
 std::optional<LONG> NearestBeatWithin(const std::vector<LONG>& ticks, LONG tick, LONG tolerance);
 
+// Each added place kept, or left to the found beat of its record that matches it. The caller
+// has discarded those off the recording.
+void KeepAddedBeats(const UserEventData::Positions& added, const FoundBeats& found,
+                    KeptEdits& kept);
+
 // Each removed place moved to the found beat of its record that it still matches, or
-// discarded (also in a record `found` lacks); the added places are left to the caller.
+// discarded (also in a record `found` lacks).
 void KeepRemovedBeats(const UserEventData::Positions& removed, const FoundBeats& found,
                       KeptEdits& kept);
 

@@ -1,7 +1,7 @@
 // What the user's hand edits become when new settings or a new region find the beats anew. A
 // detection chain of the document's own, built with the new settings and without the edits,
-// finds the beats around each removed place, so that the document knows before anything
-// changes which edits stay and which would go, and asks the user before any goes.
+// finds the beats around the edited places, so that the document knows before anything changes
+// which edits stay and which would go, and asks the user before any goes.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -88,9 +88,9 @@ FoundBeats Document::BeatsFoundWithoutEdits(const Settings& settings,
   detector.UpdateChannels(kChangeEverything, trial.Get());
   const BeatPosition first = *places.begin(), last = *places.rbegin();
   const LONG before = found[first.record].tolerance, after = found[last.record].tolerance;
+  const LONG end = LONG(std::min(LONGLONG(last.offset) + after + 1, LONGLONG(kRecordEndOffset)));
   ForEachEventInRange(DataSource(), detector.GetFiducialChannel(),
-                      {std::max(first.offset - before, 0), first.record},
-                      {last.offset + after + 1, last.record},
+                      {std::max(first.offset - before, 0), first.record}, {end, last.record},
                       [&found](LONG record, LONG tick) { found[record].ticks.push_back(tick); });
   detector.DeleteChannels();
   return found;
@@ -99,17 +99,22 @@ FoundBeats Document::BeatsFoundWithoutEdits(const Settings& settings,
 KeptEdits Document::EditsKeptBy(const Settings& next) {
   const UserEventData& events = *m_data->UserEvents();
   KeptEdits kept;
+  UserEventData::Positions added;
   for (const BeatPosition& place : events.Added()) {
     // A place the host cannot tell about is kept: nothing says it went.
-    const bool gone = DataSource() && DataSource()->IsValidRange(place.offset, place.record,
-                                                                  place.offset, place.record) != S_OK;
-    if (gone) {
+    IPendrelDataSource* source = DataSource();
+    if (source &&
+        source->IsValidRange(place.offset, place.record, place.offset, place.record) != S_OK) {
       ++kept.addedDiscarded;
     } else {
-      kept.added.insert(place);
+      added.insert(place);
     }
   }
-  KeepRemovedBeats(events.Removed(), BeatsFoundWithoutEdits(next, events.Removed()), kept);
+  UserEventData::Positions places = added;
+  places.insert(events.Removed().begin(), events.Removed().end());
+  const FoundBeats found = BeatsFoundWithoutEdits(next, places);
+  KeepAddedBeats(added, found, kept);
+  KeepRemovedBeats(events.Removed(), found, kept);
   return kept;
 }
 
@@ -117,8 +122,8 @@ bool Document::ConfirmDiscardingEdits(const KeptEdits& kept, UINT questionId) {
   if (!kept.DiscardsAny()) return true;
   const Quor::String counts =
       Quor::Format(ModuleString(kKeptEditsText), Count(kept.added.size()),
-                   Count(kept.addedDiscarded), Count(kept.removed.size()),
-                   Count(kept.removedDiscarded));
+                   Count(kept.addedNowFound), Count(kept.addedDiscarded),
+                   Count(kept.removed.size()), Count(kept.removedDiscarded));
   return TarnMessageBox(Quor::Format(ModuleString(questionId), counts), ModuleString(kCaption),
                         MB_OKCANCEL | MB_ICONQUESTION, 0) == IDOK;
 }
@@ -129,9 +134,9 @@ void Document::TakeKeptEdits(const KeptEdits& kept) {
     events.Assign(kept.added, kept.removed);
     OnDataEdited();
   }
-  if (!HasHandEdits()) return;
+  if (!HasHandEdits() && kept.addedNowFound == 0) return;
   ShowStatusText(Quor::Format(ModuleString(kKeptEditsStatusText), Count(kept.added.size()),
-                              Count(kept.removed.size())));
+                              Count(kept.removed.size()), Count(kept.addedNowFound)));
 }
 
 }  // namespace Rhyth

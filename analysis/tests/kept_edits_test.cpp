@@ -1,5 +1,6 @@
-// Which place a removed beat moves to when the beats are found anew: the nearest beat found
-// within the QRS width, or none, so that the removal goes.
+// What becomes of the places edited by hand when the beats are found anew: a removed place
+// moves to the nearest beat found within the QRS width, or goes; an added place gives way to a
+// beat found that close, or stays.
 #include <gtest/gtest.h>
 
 #include "analysis/markers/kept_edits.h"
@@ -35,7 +36,7 @@ TEST(KeptEdits, ARemovedPlaceMatchesTheNearestBeatWithinTheTolerance) {
   EXPECT_EQ(Rhyth::NearestBeatWithin({}, 100, 1000), std::nullopt);
 }
 
-TEST(KeptEdits, RemovedPlacesMoveToTheirBeatOrGo) {
+TEST(KeptEdits, EditedPlacesAgainstTheBeatsFoundAnew) {
   const Rhyth::FoundBeats found = {
       {0, {20, {100, 1100, 2100}}},
       {1, {40, {30, 2000}}},
@@ -49,12 +50,22 @@ TEST(KeptEdits, RemovedPlacesMoveToTheirBeatOrGo) {
       {500, 2},   // a record without beats
       {500, 3},   // a record not searched
   };
+  const Rhyth::UserEventData::Positions added = {
+      {600, 0},   // nothing near: kept
+      {2115, 0},  // a beat 15 ticks before stands for it
+      {1000, 1},  // nothing near in its record
+      {100, 4},   // a record not searched: kept
+  };
   Rhyth::KeptEdits kept;
   Rhyth::KeepRemovedBeats(removed, found, kept);
   EXPECT_EQ(kept.removed, (Rhyth::UserEventData::Positions{{1100, 0}, {2100, 0}, {30, 1}}));
   EXPECT_EQ(kept.removedDiscarded, 3u);
   EXPECT_TRUE(kept.added.empty());
   EXPECT_TRUE(kept.DiscardsAny());
+  Rhyth::KeepAddedBeats(added, found, kept);
+  EXPECT_EQ(kept.added, (Rhyth::UserEventData::Positions{{600, 0}, {1000, 1}, {100, 4}}));
+  EXPECT_EQ(kept.addedNowFound, 1u);
+  EXPECT_EQ(kept.addedDiscarded, 0u);
 }
 
 }  // namespace

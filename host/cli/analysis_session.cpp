@@ -286,7 +286,8 @@ void AnalysisSession::WriteBeats(const std::filesystem::path& path) {
     std::snprintf(line, sizeof line, "%d,%d,%.6f,%.6f,%u,%.6g,", int(beat.record),
                   int(beat.tick), beat.time, beat.rr, unsigned(beat.beatClass), beat.ff);
     table.append(removed.Before(beat.record, beat.tick)).append(line);
-    table.append(marks.Columns(beat.record, beat.tick)).append(HandEditColumn(beat)).push_back('\n');
+    table.append(marks.Columns(beat.record, beat.tick)).append(HandEditColumn(beat));
+    table.push_back('\n');
   }
   WriteWholeFile(path, table + removed.Rest());
 }

@@ -13,7 +13,9 @@ std::vector<std::pair<LONG, LONG>> Places(Rhyth::IRhythAnalysisResults& results,
   if (FAILED(results.GetHandEditCount(removed, &count))) return places;
   for (DWORD i = 0; i < count; ++i) {
     LONG record = 0, tick = 0;
-    if (SUCCEEDED(results.GetHandEdit(removed, i, &record, &tick))) places.emplace_back(record, tick);
+    if (SUCCEEDED(results.GetHandEdit(removed, i, &record, &tick))) {
+      places.emplace_back(record, tick);
+    }
   }
   return places;
 }

@@ -392,8 +392,27 @@ TEST_F(DocumentMarkers, SettingsThatFindTheBeatsAnewKeepTheEditsThatStillFit) {
     EXPECT_FALSE(HasBeatAt(1, removal.offset));
     EXPECT_EQ(Outcome::Of(Analysis()), AnalysedAfresh());
     EXPECT_EQ(PendrelHost::HostApplication::Instance().StatusText(),
-              u"Beats edited by hand and kept: 1 added, 1 removed.");
+              u"Beats edited by hand: 1 added and 1 removed are kept; 0 added are now found by the "
+              u"detection.");
   }
+}
+
+// A beat added by hand that the new detection finds within the QRS width gives way to the beat
+// found: two beats so close would make an interval no heart beats.
+TEST_F(DocumentMarkers, AnAddedBeatThatTheDetectionNowFindsGivesWayToIt) {
+  const LONG beat = BeatAfter(0, 2000);
+  Select({beat + 5, 0}, {beat + 5, 0});
+  ASSERT_EQ(Fire(u"Add Beat Marker"), S_OK);
+  ASSERT_TRUE(HasBeatAt(0, beat + 5));
+  win32::ClearShownMessageBoxes();
+  EditSettings([](Rhyth::Settings& s) { s.detection.lowPassCutoff = 20; });
+  EXPECT_TRUE(win32::ShownMessageBoxes().empty());
+  EXPECT_EQ(UserEvents().IsEmpty(nullptr), S_OK);
+  EXPECT_FALSE(HasBeatAt(0, beat + 5));
+  EXPECT_EQ(PendrelHost::HostApplication::Instance().StatusText(),
+            u"Beats edited by hand: 0 added and 0 removed are kept; 1 added are now found by the "
+            u"detection.");
+  EXPECT_EQ(Outcome::Of(Analysis()), AnalysedAfresh());
 }
 
 // A removed beat that the new settings no longer find, or an added one whose place is off the
@@ -418,7 +437,7 @@ TEST_F(DocumentMarkers, SettingsThatWouldDiscardEditsAskFirst) {
     const std::vector<win32::ShownMessageBox> boxes = win32::ShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style & 0xF, MB_OKCANCEL);
-    EXPECT_NE(boxes[0].text.find(u"Beats added by hand: 1 kept, 1 discarded."),
+    EXPECT_NE(boxes[0].text.find(u"Beats added by hand: 1 kept, 0 now found, 1 discarded."),
               std::u16string::npos);
     EXPECT_NE(boxes[0].text.find(u"Beats removed by hand: 0 kept, 1 discarded."),
               std::u16string::npos);

@@ -144,16 +144,18 @@ TEST_F(DocumentRuns, AnalysingTheSameRegionAgainKeepsTheUsersEdits) {
 // before any goes; Cancel keeps everything.
 TEST_F(DocumentRuns, ANewRegionKeepsTheEditsThatFitAndAsksBeforeDiscardingAny) {
   Send(AnalyzeMsg::Id());
-  AddUserBeat(300);
+  // Half a beat after a beat of the 60-a-minute heart, where none is found.
+  ASSERT_GT(Analysis().Engine().ClassifierPoints().GetCount(), 2u);
+  const LONG betweenBeats = Analysis().Engine().ClassifierPoints()[1].position + 125;
+  AddUserBeat(betweenBeats);
   Select(0, 4000);
   Send(AnalyzeMsg::Id());
   EXPECT_TRUE(win32::ShownMessageBoxes().empty());
   EXPECT_EQ(Region().endOffset, 4000);
   EXPECT_EQ(UserEvents().Added().size(), 1u);
 
-  // A removal where no beat is found (half a beat after one), as of a beat the user had added.
-  ASSERT_GT(Analysis().Engine().ClassifierPoints().GetCount(), 2u);
-  const Rhyth::BeatPosition noBeat{Analysis().Engine().ClassifierPoints()[2].position + 125, 0};
+  // A removal where no beat is found, as of a beat the user had added.
+  const Rhyth::BeatPosition noBeat{betweenBeats + 250, 0};
   UserEvents().Add(&noBeat, TRUE);
   const Rhyth::AnalysisRegion analysed = Region();
   const DWORD intervals = Intervals();

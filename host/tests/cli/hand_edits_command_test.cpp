@@ -89,7 +89,8 @@ TEST_F(HandEdits, AScriptKeepsEditsThatFitAndAnswersTheQuestionBeforeAnyGoes) {
   EXPECT_EQ(LineCount(result.err), 2) << result.err;
   EXPECT_NE(result.err.find("Beats removed by hand: 0 kept, 1 discarded."), std::string::npos);
 
-  WriteText(File("unanswered.txt"), kOpen + EditLines() + "set Minimum peak height=50\nexport beats " +
+  WriteText(File("unanswered.txt"), kOpen + EditLines() +
+                                        "set Minimum peak height=50\nexport beats " +
                                         File("after.csv") + "\n");
   const ProcessResult unanswered = RunPendrel({"run", File("unanswered.txt")});
   EXPECT_EQ(unanswered.status, 1);
@@ -123,8 +124,8 @@ TEST_F(HandEdits, ASavedDocumentWithNewSettingsKeepsItsEditsOrIsRefused) {
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(LineCount(refused.err), 1) << refused.err;
   EXPECT_NE(refused.err.find("--discard-edits"), std::string::npos);
-  EXPECT_NE(refused.err.find("Beats added by hand: 1 kept, 0 discarded. Beats removed by hand: "
-                             "0 kept, 1 discarded."),
+  EXPECT_NE(refused.err.find("Beats added by hand: 1 kept, 0 now found, 0 discarded. Beats "
+                             "removed by hand: 0 kept, 1 discarded."),
             std::string::npos)
       << refused.err;
 
@@ -139,6 +140,21 @@ TEST_F(HandEdits, ASavedDocumentWithNewSettingsKeepsItsEditsOrIsRefused) {
   const ProcessResult alone = RunPendrel({"analyse", File("doc.rhy"), "--discard-edits"});
   EXPECT_EQ(alone.status, 2);
   EXPECT_NE(alone.err.find("--discard-edits applies to settings options"), std::string::npos);
+}
+
+// A beat added by hand that the new settings find gives way to the beat found, and the command
+// says so.
+TEST_F(HandEdits, AnAddedBeatTheDetectionNowFindsGivesWay) {
+  char lines[100];
+  std::snprintf(lines, sizeof lines, "menu Rhyth|Analyse\npoint %.3f\nmenu Add Beat Marker\n",
+                removedTime + 0.005);
+  WriteText(File("save.txt"), kOpen + lines + "save " + File("doc.rhy") + "\n");
+  ASSERT_EQ(RunPendrel({"run", File("save.txt")}).status, 0);
+  const ProcessResult result = RunPendrel(
+      {"analyse", File("doc.rhy"), "--set", "Low pass filter=25", "--beats", File("beats.csv")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "pendrel: 1 of the beats added by hand are now found by the detection\n");
+  EXPECT_TRUE(EditMarks(ReadText(File("beats.csv"))).empty());
 }
 
 }  // namespace
