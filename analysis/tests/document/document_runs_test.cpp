@@ -178,6 +178,35 @@ TEST_F(DocumentRuns, ANewRegionKeepsTheEditsThatFitAndAsksBeforeDiscardingAny) {
   EXPECT_EQ(UserEvents().Added().size(), 1u);
 }
 
+// Another source channel finds the beats anew: where it shows the same heart, every edit stays
+// without a question.
+TEST_F(DocumentRuns, AnotherSourceChannelKeepsTheEditsThatFit) {
+  const PendrelHost::Recording one = SyntheticRecording(20.0);
+  PendrelHost::Recording two(one.SampleRate());
+  two.AddChannel(one.Channel(0));
+  two.AddChannel({"ECG twice", "mV"});
+  two.AddRecord(0.0);
+  std::vector<float> doubled(one.Samples(0, 0).begin(), one.Samples(0, 0).end());
+  for (float& sample : doubled) sample *= 2.0f;
+  two.AppendSamples(0, std::vector<std::span<const float>>{one.Samples(0, 0), doubled});
+  two.CloseRecord(0);
+  Open(std::move(two));
+  AcceptSyntheticBeats(Settings());
+  Send(AnalyzeMsg::Id());
+  ASSERT_GT(Analysis().Engine().ClassifierPoints().GetCount(), 2u);
+  const LONG beat = Analysis().Engine().ClassifierPoints()[1].position;
+  AddUserBeat(beat + 125);
+  const Rhyth::BeatPosition removed{beat, 0};
+  UserEvents().Add(&removed, TRUE);
+  win32::ClearShownMessageBoxes();
+  EditSettings([](Rhyth::Settings& s) { s.source.channelIndex = 1; });
+  EXPECT_EQ(Settings().source.channelIndex, 1u);
+  EXPECT_TRUE(win32::ShownMessageBoxes().empty());
+  EXPECT_EQ(UserEvents().Added().size(), 1u);
+  EXPECT_EQ(UserEvents().Removed().size(), 1u);
+  EXPECT_GT(Intervals(), 10u);
+}
+
 TEST_F(DocumentRuns, ASelectionOnlyAnalysisWithoutASelectionTellsTheUser) {
   Settings().source.selectionOnly = 1;
   Send(AnalyzeMsg::Id());
