@@ -1,6 +1,8 @@
 // The settings command: the user edits a copy of the settings in the settings dialog, and when
 // the dialog ends with OK and something changed, the document takes the copy, clears what the
-// change makes stale and analyses again.
+// change makes stale and analyses again. The beats the user added or removed by hand stay
+// through it: settings that find the beats anew keep those that still fit, and discard the
+// others only when the user says so.
 #include "analysis/dialogs/settings_dialog.h"
 #include "analysis/document/document.h"
 #include "analysis/document/document_ids.h"
@@ -12,6 +14,8 @@
 namespace Rhyth {
 
 namespace {
+
+constexpr UINT kNewSettingsText = 1011;
 
 // The host's frame window of the document; null without one.
 HWND FrameWindow(IUnknown* hostValue) {
@@ -60,7 +64,15 @@ void Document::OnSettingsCommand() {
     SetRegionFromHost(*copy.Get(), 4);
   }
   const DWORD flags = copy->Compare(m_settings.Get());
-  const bool cleared = (flags & 0xFF000000) && ClearAnalysis(flags, false);
+  // Settings that find the beats anew keep the hand edits that still fit, and ask before any
+  // goes; the others classify and measure the same beats, edits and all, again.
+  std::optional<KeptEdits> kept;
+  if (flags != 0 && copy->RedetectsBeats(m_settings.Get()) && HasHandEdits()) {
+    kept = EditsKeptBy(*copy.Get());
+    if (!ConfirmDiscardingEdits(*kept, kNewSettingsText)) return;
+  }
+  const bool cleared = (flags & 0xFF000000) && ClearAnalysis(flags, false, HandEdits::kKeep);
+  if (kept) TakeKeptEdits(*kept);
   m_settings->CopyFrom(copy.Get());
   if (flags == 0) return;
   OnSettingsEdited();

@@ -17,6 +17,7 @@
 #include "analysis/document/analysis_client.h"
 #include "analysis/document/view_data_state.h"
 #include "analysis/engine/analysis_engine.h"
+#include "analysis/markers/kept_edits.h"
 #include "analysis/settings/settings.h"
 #include "hostframework/document/command_holder.h"
 #include "hostframework/document/pendrel_child_document.h"
@@ -75,8 +76,11 @@ class Document final : public IRhythDocument,
   // One analysis run with the change flags; false when nothing was done (a region-dependent
   // flag without a region). `code` 0 prepares the engine for sampling.
   bool Reanalyse(DWORD flags, DWORD code);
+  // What clearing the detection stages does with the beats the user added and removed by hand:
+  // discarded when the analysis goes, kept when new settings analyse the recording anew.
+  enum class HandEdits { kDiscard, kKeep };
   // False when there is no region or the host is busy.
-  bool ClearAnalysis(DWORD flags, bool sendEnd);
+  bool ClearAnalysis(DWORD flags, bool sendEnd, HandEdits edits = HandEdits::kDiscard);
   // Takes the region from the host (mode 4: the selection or the whole data; 0: the record
   // being sampled to the open end; 2: the stored start to the end of the data) into
   // `settings`; true when it changed. A selection-only mode 4 without a selection changes
@@ -166,6 +170,18 @@ class Document final : public IRhythDocument,
   bool RemoveMarker();
   bool SetAllBeatsNormal();
 
+  // ---- Hand edits over a new detection of the beats ----------------------------------------
+  // Whether the user added or removed any beat by hand.
+  bool HasHandEdits();
+  // What of the hand edits a detection with `next` (new settings, or a new region) keeps;
+  // nothing of the document changes.
+  KeptEdits EditsKeptBy(const Settings& next);
+  // Asks the user before `kept` discards a hand edit: the question `questionId`, whose %1 is
+  // what is kept and what goes; true to go on. True without asking when nothing goes.
+  bool ConfirmDiscardingEdits(const KeptEdits& kept, UINT questionId);
+  // The hand edits become those of `kept`; the status line says how many there are.
+  void TakeKeptEdits(const KeptEdits& kept);
+
   // ---- Classifier limits on the channels the module's channel calculation computes ---------
   void RebuildCalcChannelMap();
   void RefreshCalcChannelLimits();
@@ -205,14 +221,17 @@ class Document final : public IRhythDocument,
   void ReportRunFailure(UINT textId);
   // Tells the user that analysis runs over the selection and nothing is selected.
   void ReportNoSelection();
-  // The clearing that comes before an analysis of a new region, without its end notice.
+  // The clearing that comes before an analysis of a new region, without its end notice; the
+  // hand edits are the caller's to keep.
   void ClearBeforeNewRegion();
-  // Asks before a new region discards the user's edits; true to go on.
-  bool ConfirmNewRegion();
   // Refreshes the fiducial channel after an edit of the beats or their limits; true when the
   // detector changed it.
   bool RecalculateBeats();
   void AnalyseEditedBeats();
+  // The beats `settings` find around the places, by record, with the hand edits left out: a
+  // detection chain of its own that is gone again when this returns.
+  FoundBeats BeatsFoundWithoutEdits(const Settings& settings,
+                                    const UserEventData::Positions& places);
   // The host selection's start and end; nothing when nothing is selected.
   std::optional<std::pair<PendrelPosition, PendrelPosition>> SelectedRange();
   // The channel's calculation when it is the module's channel calculation; else null.

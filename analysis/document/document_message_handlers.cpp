@@ -3,18 +3,14 @@
 // analysis alone while the host is busy, and reports every message as handled.
 #include "analysis/document/document.h"
 #include "analysis/document/document_ids.h"
-#include "analysis/module_strings.h"
 #include "analysis/settings/change_flags.h"
-#include "hostframework/document/tarn_message_box.h"
 #include "hostframework/extlib/arithmetic_channel_manager.h"
-#include "platform/win32/message_box.h"
 
 namespace Rhyth {
 
 namespace {
 
 constexpr LONG kHandled = 0;
-constexpr UINT kCaption = 1;
 constexpr UINT kNewRegionText = 1004;
 // The vertical range the source channel is shown with when its analysed data is reselected.
 constexpr double kReselectLow = -32000.0;
@@ -35,13 +31,21 @@ LONG Document::OnAnalyzeMsg() {
     ReportNoSelection();
     return kHandled;
   }
-  // The same region again keeps the user's beat edits and the beat numbers; a new one discards
-  // them, so the user is asked first when there are edits to lose.
+  // The same region again keeps the user's beat edits and the beat numbers. A new one finds the
+  // beats anew: the edits that still fit stay, and the user is asked before any goes.
   bool cleared = false;
   if (RegionIsSet() && *region != m_settings->analysis.region) {
-    if (!ConfirmNewRegion()) return kHandled;
+    std::optional<KeptEdits> kept;
+    if (HasHandEdits()) {
+      Quor::ComPtr<Settings> next;
+      next.Attach(m_settings->Clone());
+      next->analysis.region = *region;
+      kept = EditsKeptBy(*next.Get());
+      if (!ConfirmDiscardingEdits(*kept, kNewRegionText)) return kHandled;
+    }
     if (IsHostBusy()) return kHandled;
     ClearBeforeNewRegion();
+    if (kept) TakeKeptEdits(*kept);
     cleared = true;
   }
   if (SetRegionFromHost(*m_settings.Get(), 4)) OnSettingsEdited();
@@ -49,12 +53,6 @@ LONG Document::OnAnalyzeMsg() {
   // A clearing that no analysis follows is a change of its own: its observers see it end.
   if (cleared && !analysed) SendChangedNotice(kNoticeCleared);
   return kHandled;
-}
-
-bool Document::ConfirmNewRegion() {
-  if (m_data->UserEvents()->IsEmpty(nullptr) == S_OK) return true;
-  return TarnMessageBox(ModuleString(kNewRegionText), ModuleString(kCaption),
-                        MB_OKCANCEL | MB_ICONQUESTION, 0) == IDOK;
 }
 
 LONG Document::OnClearAnalysisMsg() {

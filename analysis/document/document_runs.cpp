@@ -108,12 +108,12 @@ void Document::ReportNoSelection() {
 
 // ---- Clearing --------------------------------------------------------------------------------
 
-bool Document::ClearAnalysis(DWORD flags, bool sendEnd) {
+bool Document::ClearAnalysis(DWORD flags, bool sendEnd, HandEdits edits) {
   if (!RegionIsSet() || IsHostBusy()) return false;
   SendChangingNotice(kNoticeCleared);
   m_detector.ResetChannels(flags, m_settings.Get());
   if (flags & kDetectionStages) {
-    ClearUserEvents(sendEnd);
+    if (edits == HandEdits::kDiscard) ClearUserEvents(sendEnd);
     RemoveChildData();
   }
   if (flags == kChangeEverything) ResetRegion(*m_settings.Get());
@@ -125,7 +125,6 @@ bool Document::ClearAnalysis(DWORD flags, bool sendEnd) {
 void Document::ClearBeforeNewRegion() {
   SendChangingNotice(kNoticeCleared);
   m_detector.ResetChannels(kChangeEverything, m_settings.Get());
-  ClearUserEvents(false);
   RemoveChildData();
   ResetRegion(*m_settings.Get());
   ResetEngine();

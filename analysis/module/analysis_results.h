@@ -28,6 +28,10 @@ struct IRhythAnalysisResults : IUnknown {
   virtual HRESULT GetMeasurement(DWORD index, BSTR* name, BSTR* unit, double* value) = 0;
   virtual HRESULT GetBeatCount(DWORD* count) = 0;
   virtual HRESULT GetBeat(DWORD index, RhythBeatRow* row) = 0;
+  // The places of the beats the user added (`removed` FALSE) or removed by hand, kept with the
+  // document whether or not they lie in the analysed region, in record and tick order.
+  virtual HRESULT GetHandEditCount(BOOL removed, DWORD* count) = 0;
+  virtual HRESULT GetHandEdit(BOOL removed, DWORD index, LONG* record, LONG* tick) = 0;
 
  protected:
   ~IRhythAnalysisResults() = default;

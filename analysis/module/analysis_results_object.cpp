@@ -108,7 +108,12 @@ std::vector<RhythBeatRow> Beats(Document& document) {
 class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1> {
  public:
   explicit AnalysisResults(Document& document)
-      : m_measurements(Measurements(document)), m_beats(Beats(document)) {}
+      : m_measurements(Measurements(document)),
+        m_beats(Beats(document)),
+        m_added(document.GetData().UserEvents()->Added().begin(),
+                document.GetData().UserEvents()->Added().end()),
+        m_removed(document.GetData().UserEvents()->Removed().begin(),
+                  document.GetData().UserEvents()->Removed().end()) {}
 
   HRESULT GetMeasurementCount(DWORD* count) override {
     if (!count) return E_POINTER;
@@ -138,9 +143,30 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
     return S_OK;
   }
 
+  HRESULT GetHandEditCount(BOOL removed, DWORD* count) override {
+    if (!count) return E_POINTER;
+    *count = DWORD(HandEdits(removed).size());
+    return S_OK;
+  }
+
+  HRESULT GetHandEdit(BOOL removed, DWORD index, LONG* record, LONG* tick) override {
+    if (!record || !tick) return E_POINTER;
+    const std::vector<BeatPosition>& places = HandEdits(removed);
+    if (index >= places.size()) return E_INVALIDARG;
+    *record = places[index].record;
+    *tick = places[index].offset;
+    return S_OK;
+  }
+
  private:
+  const std::vector<BeatPosition>& HandEdits(BOOL removed) const {
+    return removed ? m_removed : m_added;
+  }
+
   std::vector<MeasurementRow> m_measurements;
   std::vector<RhythBeatRow> m_beats;
+  std::vector<BeatPosition> m_added;
+  std::vector<BeatPosition> m_removed;
 };
 
 }  // namespace

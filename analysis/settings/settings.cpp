@@ -70,6 +70,14 @@ DWORD CompareDetection(const DetectionParams& a, const DetectionParams& b) {
   return flags;
 }
 
+// The six values that find the beats; the preset index only names where they came from.
+bool DetectionValuesDiffer(const DetectionParams& a, const DetectionParams& b) {
+  return Differs(a.lowPassCutoff, b.lowPassCutoff) ||
+         Differs(a.levellingWindow, b.levellingWindow) || Differs(a.noiseLevel, b.noiseLevel) ||
+         Differs(a.minPeakHeight, b.minPeakHeight) || Differs(a.qrsWidth, b.qrsWidth) ||
+         Differs(a.minPeriod, b.minPeriod);
+}
+
 DWORD CompareSpectrum(const SpectrumParams& a, const SpectrumParams& b) {
   DWORD flags = 0;
   // The window shapes the periodogram itself, as the frequency grid does.
@@ -87,10 +95,7 @@ DWORD CompareSpectrum(const SpectrumParams& a, const SpectrumParams& b) {
 }  // namespace
 
 bool DetectionParams::IsDifferent(const DetectionParams& a, const DetectionParams& b) {
-  return a.preset != b.preset || Differs(a.lowPassCutoff, b.lowPassCutoff) ||
-         Differs(a.levellingWindow, b.levellingWindow) || Differs(a.noiseLevel, b.noiseLevel) ||
-         Differs(a.minPeakHeight, b.minPeakHeight) || Differs(a.qrsWidth, b.qrsWidth) ||
-         Differs(a.minPeriod, b.minPeriod);
+  return a.preset != b.preset || DetectionValuesDiffer(a, b);
 }
 
 Settings::Settings() = default;
@@ -134,6 +139,12 @@ DWORD Settings::Compare(const Settings* other) const {
          CompareClassifier(classifier, other->classifier) |
          CompareDetection(detection, other->detection) |
          CompareSpectrum(spectrum, other->spectrum);
+}
+
+bool Settings::RedetectsBeats(const Settings* other) const {
+  if (!other) return false;
+  return DetectionValuesDiffer(detection, other->detection) ||
+         CompareSource(source, other->source) != 0 || !(analysis.region == other->analysis.region);
 }
 
 bool Settings::ApplyDetectionPreset(DWORD storedIndex, DWORD tableIndex) {

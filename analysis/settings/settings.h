@@ -114,6 +114,11 @@ class Settings : public SimpleUnknownImp2<IPersistStreamInit, IRhythSettings, 0>
   void CopyFrom(const Settings* other);
   // What turning `other` into this record requires the analysis to redo; 0 for null.
   DWORD Compare(const Settings* other) const;
+  // Whether turning `other` into this record finds the beats anew, so that a detected beat may
+  // move, appear or go: another source, region or detection value. The classifier limits, the
+  // ectopic exclusion and the statistics' and spectrum's settings only classify and measure
+  // the same beats again. False for null.
+  bool RedetectsBeats(const Settings* other) const;
 
   bool ApplyDetectionPreset(DWORD storedIndex, DWORD tableIndex);
   bool ApplyClassifierPreset(DWORD index);

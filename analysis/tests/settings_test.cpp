@@ -62,53 +62,57 @@ TEST(Settings, CloneCopiesParametersAndFlagsButNotTheStoredVersion) {
   EXPECT_EQ(target->Compare(nullptr), 0u);
 }
 
-TEST(Settings, ComparisonYieldsTheChangeFlagsOfEachField) {
+TEST(Settings, ComparisonYieldsTheChangeFlagsOfEachFieldAndWhetherItFindsTheBeatsAnew) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     const char* field;
     std::function<void(Settings&)> change;
     DWORD flags;
+    bool redetects;  // whether the beats are found anew
   } cases[] = {
-      {"markers shown", [](Settings& s) { s.source.markersShown = 0; }, 0},
-      {"online mode", [](Settings& s) { s.analysis.onlineMode = 1; }, 0},
-      {"preset index", [](Settings& s) { s.detection.preset = 4; }, 0},
-      {"channel", [](Settings& s) { s.source.channelIndex = 2; }, 0xFFFFFFFF},
-      {"channel word", [](Settings& s) { s.source.channelWord = 0xC0000001; }, 0xFFFFFFFF},
-      {"selection only", [](Settings& s) { s.source.selectionOnly = 1; }, 0xFFFFFFFF},
-      {"region", [](Settings& s) { s.analysis.region.endOffset = 5; }, 0xFFFFFFFF},
-      {"exclude ectopic", [](Settings& s) { s.analysis.excludeEctopic = 0; }, 0x4FFFFFF},
-      {"bin width", [](Settings& s) { s.analysis.binWidth = 0.02; }, 0x20000},
-      {"NaN bin width", [nan](Settings& s) { s.analysis.binWidth = nan; }, 0x20000},
-      {"automatic bins", [](Settings& s) { s.analysis.automaticBinWidth = 1; }, 0x20000},
-      {"pRRx", [](Settings& s) { s.analysis.prrxThreshold = 0.02; }, 0x40000},
-      {"SDARR segment", [](Settings& s) { s.analysis.sdarrSegmentLength = 60; }, 0x100},
-      {"RR low", [](Settings& s) { s.classifier.rrLow = 0.7; }, 0x4FFFFFF},
-      {"complexity high", [](Settings& s) { s.classifier.complexityHigh = 2; }, 0x4FFFFFF},
-      {"low-pass", [](Settings& s) { s.detection.lowPassCutoff = 40; }, 0xFFFFFFFF},
-      {"levelling window", [](Settings& s) { s.detection.levellingWindow = 3; }, 0x6FFFFFF},
-      {"noise", [](Settings& s) { s.detection.noiseLevel = 0.1; }, 0x6FFFFFF},
-      {"peak height", [](Settings& s) { s.detection.minPeakHeight = 2; }, 0x6FFFFFF},
-      {"min period", [](Settings& s) { s.detection.minPeriod = 0.2; }, 0x6FFFFFF},
+      {"markers shown", [](Settings& s) { s.source.markersShown = 0; }, 0, false},
+      {"online mode", [](Settings& s) { s.analysis.onlineMode = 1; }, 0, false},
+      {"preset index", [](Settings& s) { s.detection.preset = 4; }, 0, false},
+      {"channel", [](Settings& s) { s.source.channelIndex = 2; }, 0xFFFFFFFF, true},
+      {"channel word", [](Settings& s) { s.source.channelWord = 0xC0000001; }, 0xFFFFFFFF, true},
+      {"selection only", [](Settings& s) { s.source.selectionOnly = 1; }, 0xFFFFFFFF, true},
+      {"region", [](Settings& s) { s.analysis.region.endOffset = 5; }, 0xFFFFFFFF, true},
+      {"exclude ectopic", [](Settings& s) { s.analysis.excludeEctopic = 0; }, 0x4FFFFFF, false},
+      {"bin width", [](Settings& s) { s.analysis.binWidth = 0.02; }, 0x20000, false},
+      {"NaN bin width", [nan](Settings& s) { s.analysis.binWidth = nan; }, 0x20000, false},
+      {"automatic bins", [](Settings& s) { s.analysis.automaticBinWidth = 1; }, 0x20000, false},
+      {"pRRx", [](Settings& s) { s.analysis.prrxThreshold = 0.02; }, 0x40000, false},
+      {"SDARR segment", [](Settings& s) { s.analysis.sdarrSegmentLength = 60; }, 0x100, false},
+      {"RR low", [](Settings& s) { s.classifier.rrLow = 0.7; }, 0x4FFFFFF, false},
+      {"complexity high", [](Settings& s) { s.classifier.complexityHigh = 2; }, 0x4FFFFFF, false},
+      {"low-pass", [](Settings& s) { s.detection.lowPassCutoff = 40; }, 0xFFFFFFFF, true},
+      {"levelling window", [](Settings& s) { s.detection.levellingWindow = 3; }, 0x6FFFFFF, true},
+      {"noise", [](Settings& s) { s.detection.noiseLevel = 0.1; }, 0x6FFFFFF, true},
+      {"peak height", [](Settings& s) { s.detection.minPeakHeight = 2; }, 0x6FFFFFF, true},
+      {"min period", [](Settings& s) { s.detection.minPeriod = 0.2; }, 0x6FFFFFF, true},
       // The derivative's length follows the QRS width: the filter stages are rebuilt too.
-      {"QRS width", [](Settings& s) { s.detection.qrsWidth = 0.1; }, 0x5FFFFFF},
+      {"QRS width", [](Settings& s) { s.detection.qrsWidth = 0.1; }, 0x5FFFFFF, true},
       {"QRS width and window",
        [](Settings& s) {
          s.detection.qrsWidth = 0.1;
          s.detection.levellingWindow = 3;
        },
-       0x7FFFFFF},
-      {"max frequency", [](Settings& s) { s.spectrum.maxFrequency = 1; }, 3},
-      {"frequencies", [](Settings& s) { s.spectrum.frequencyCount = 100; }, 3},
-      {"HF high", [](Settings& s) { s.spectrum.hfHigh = 0.4; }, 2},
-      {"VLF low", [](Settings& s) { s.spectrum.vlfLow = 0.001; }, 2},
+       0x7FFFFFF, true},
+      {"max frequency", [](Settings& s) { s.spectrum.maxFrequency = 1; }, 3, false},
+      {"frequencies", [](Settings& s) { s.spectrum.frequencyCount = 100; }, 3, false},
+      {"HF high", [](Settings& s) { s.spectrum.hfHigh = 0.4; }, 2, false},
+      {"VLF low", [](Settings& s) { s.spectrum.vlfLow = 0.001; }, 2, false},
       // The window changes the periodogram itself.
-      {"window", [](Settings& s) { s.spectrum.window = 2; }, 3},
+      {"window", [](Settings& s) { s.spectrum.window = 2; }, 3, false},
   };
   for (const Case& c : cases) {
     Held original, changed;
     c.change(*changed.settings);
     EXPECT_EQ(changed->Compare(original.settings), c.flags) << c.field;
+    EXPECT_EQ(changed->RedetectsBeats(original.settings), c.redetects) << c.field;
   }
+  Held held;
+  EXPECT_FALSE(held->RedetectsBeats(nullptr));
   Held a, b;
   a->analysis.binWidth = b->analysis.binWidth = nan;
   EXPECT_EQ(a->Compare(b.settings), 0x20000u);  // NaN never equals NaN

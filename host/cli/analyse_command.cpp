@@ -25,13 +25,20 @@ const char* const kAnalyseCommandUsage =
     "and prints the 27 measurements as a table with units. FILE is a recording (CSV, EDF, BDF,\n"
     "GDF or MIT/WFDB) or a document saved with --save; without it, the built-in sample (a\n"
     "synthetic ECG) is analysed. A saved document keeps its analysis and the beats added or\n"
-    "removed by hand and is not analysed again.\n"
+    "removed by hand and is analysed again only with settings options. Those keep the beats\n"
+    "edited by hand that still fit: an added beat where the recording has data (a beat now\n"
+    "found within the QRS width of it stands for it), a removed one where a beat is still\n"
+    "found within the QRS width. Settings that would discard any are refused, saying how\n"
+    "many, unless --discard-edits is given. After the analysis of a document with such beats,\n"
+    "a line on standard error says how many it keeps.\n"
     "\n"
     "Options:\n"
     "  --csv              print the measurements as CSV (measurement,value,unit)\n"
     "  --beats FILE       write the beats as CSV (record,tick,time_s,rr_s,class,ff,colour,\n"
-    "                     tooltip): each beat's mark colour (#rrggbb) and tooltip as the\n"
-    "                     host draws them\n"
+    "                     tooltip,edit): each beat's mark colour (#rrggbb) and tooltip as the\n"
+    "                     host draws them; edit is 'added' for a beat added by hand, and a\n"
+    "                     row with only its place and 'removed' stands for each beat removed\n"
+    "                     by hand\n"
     "  --rr FILE          write the RR intervals as text, one in seconds a line\n"
     "  --save DOC         save the document with its analysis\n"
     "  --trace OUT.svg    draw the analysed channel with a mark per beat in its colour, its\n"
@@ -68,6 +75,8 @@ const char* const kAnalyseCommandUsage =
     "                     Values are in seconds and hertz, as the settings are stored. The\n"
     "                     detection values (Low pass filter to Minimum period) take the Custom\n"
     "                     preset, whose values the dialog keeps.\n"
+    "  --discard-edits    with a saved document, apply settings even where they discard beats\n"
+    "                     added or removed by hand\n"
     "A setting the dialog refuses stops the command with status 2 before anything is analysed.\n"
     "\n"
     "The built-in sample takes the options of `pendrel channel` (--sample-rate, --duration,\n"
@@ -124,6 +133,10 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& arguments) {
       options.csv = true;
       continue;
     }
+    if (argument == "--discard-edits") {
+      options.settings.discardEdits = true;
+      continue;
+    }
     if (!TakesValue(argument)) throw std::invalid_argument("unknown option " + argument);
     if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
     const std::string& value = arguments[++i];
@@ -156,6 +169,9 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& arguments) {
     throw std::invalid_argument("the built-in sample's options do not apply to a file");
   }
   if (options.plotSize && !options.plots) throw std::invalid_argument("--plot-size applies to --plots");
+  if (options.settings.discardEdits && options.settings.IsEmpty()) {
+    throw std::invalid_argument("--discard-edits applies to settings options");
+  }
   CheckOnlineOptions(options.online);
   return options;
 }

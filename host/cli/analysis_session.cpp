@@ -14,6 +14,7 @@
 #include "host/cli/dialog_answer.h"
 #include "host/cli/output_files.h"
 #include "host/cli/settings_options.h"
+#include "host/cli/unanswered_question.h"
 #include "host/documentfile/document_file.h"
 #include "host/documentfile/document_file_error.h"
 #include "host/framework/held_reference.h"
@@ -258,6 +259,7 @@ AnalysisResults AnalysisSession::Results() {
   results->GetBeatCount(&count);
   out.beats.resize(count);
   for (DWORD i = 0; i < count; ++i) results->GetBeat(i, &out.beats[i]);
+  out.edits = ReadHandEdits(*results);
   return out;
 }
 
@@ -274,14 +276,20 @@ void AnalysisSession::WriteBeats(const std::filesystem::path& path) {
   CheckOutputTarget(path);
   const AnalysisResults results = Results();
   const BeatMarkTable marks(Data());
-  std::string table = "record,tick,time_s,rr_s,class,ff,colour,tooltip\n";
+  const Recording& recording = Data().Source();
+  RemovedBeatRows removed(results.edits.removed, [&recording](LONG record, LONG tick) {
+    return recording.RecordStartTime(std::size_t(record)) + tick * recording.TickPeriod();
+  });
+  std::string table = "record,tick,time_s,rr_s,class,ff,colour,tooltip,edit\n";
   char line[160];
   for (const Rhyth::RhythBeatRow& beat : results.beats) {
     std::snprintf(line, sizeof line, "%d,%d,%.6f,%.6f,%u,%.6g,", int(beat.record),
                   int(beat.tick), beat.time, beat.rr, unsigned(beat.beatClass), beat.ff);
-    table.append(line).append(marks.Columns(beat.record, beat.tick)).push_back('\n');
+    table.append(removed.Before(beat.record, beat.tick)).append(line);
+    table.append(marks.Columns(beat.record, beat.tick)).append(HandEditColumn(beat));
+    table.push_back('\n');
   }
-  WriteWholeFile(path, table);
+  WriteWholeFile(path, table + removed.Rest());
 }
 
 void AnalysisSession::WriteRRIntervals(const std::filesystem::path& path) {
@@ -337,7 +345,9 @@ std::string AnalysisSession::AddCalculatedChannel(const std::string& measure) {
 
 std::vector<std::string> AnalysisSession::TakeMessages() {
   std::vector<std::string> texts;
-  for (const win32::ShownMessageBox& box : win32::ShownMessageBoxes()) texts.push_back(Utf8(box.text));
+  for (const win32::ShownMessageBox& box : win32::ShownMessageBoxes()) {
+    texts.push_back(MessageLine(box.text));
+  }
   win32::ClearShownMessageBoxes();
   return texts;
 }

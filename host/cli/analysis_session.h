@@ -16,6 +16,7 @@
 
 #include "analysis/module/analysis_results.h"
 #include "host/app/main_window.h"
+#include "host/cli/hand_edits.h"
 #include "host/document/hosted_document.h"
 #include "host/views/hosted_view.h"
 #include "host/recording/synthetic_ecg.h"
@@ -36,6 +37,7 @@ struct Measurement {
 struct AnalysisResults {
   std::vector<Measurement> measurements;
   std::vector<Rhyth::RhythBeatRow> beats;
+  HandEdits edits;
 };
 
 // Whether a file is one of the host's saved documents (a compound file) rather than a
@@ -90,7 +92,7 @@ class AnalysisSession {
   // The open document's recording, channels and selection, as the host keeps them.
   DataDocument& Data() { return Document().Data(); }
 
-  // The texts of the message boxes the module showed since the last call.
+  // The texts of the message boxes the module showed since the last call, each as one line.
   std::vector<std::string> TakeMessages();
 
   // Replaces the progress line, when there is one; an empty text clears it.

@@ -44,6 +44,7 @@ const char* const kChannelCommandUsage =
     "                         Change in Beat Period (1), Beat Rate (2), Beat Complexity (5)\n"
     "  --channel, --preset, --set  with --calc, the analysis settings of pendrel analyse;\n"
     "                         --from and --to then also make the analysed span\n"
+    "  --discard-edits        with --calc, as pendrel analyse --discard-edits\n"
     "\n"
     "Options of the built-in sample:\n"
     "  --sample-rate HZ       its rate (100 to 2000; default 1000)\n"

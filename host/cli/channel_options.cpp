@@ -29,6 +29,11 @@ ChannelOptions ParseChannelOptions(const std::vector<std::string>& arguments) {
       positional.push_back(argument);
       continue;
     }
+    if (argument == "--discard-edits") {
+      options.settings.discardEdits = true;
+      analysisOption = argument;
+      continue;
+    }
     if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
     const std::string& value = arguments[++i];
     if (argument == "--define") {

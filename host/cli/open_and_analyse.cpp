@@ -1,6 +1,37 @@
 #include "host/cli/open_and_analyse.h"
 
+#include "host/cli/unanswered_question.h"
+#include "platform/win32/message_box.h"
+
 namespace PendrelHost {
+
+namespace {
+
+// A saved document analyses again with the new settings, keeping the beats edited by hand that
+// still fit; a change that would discard any is refused unless the user said to discard them.
+// Its analysis of a new region (--from, --to) follows the same rule. Added beats that the
+// detection now finds give way to the beats found, which `err` is told.
+void ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& settings,
+                            std::FILE* err) {
+  const bool document = session.FromDocumentFile();
+  const std::size_t added = document ? session.Results().edits.added.size() : 0;
+  const std::size_t boxes = win32::ShownMessageBoxes().size();
+  const std::string why = "the settings would discard beats edited by hand, so nothing was "
+                          "changed (--discard-edits discards them)";
+  AnswerQuestion(settings.discardEdits, [&] { ApplySettings(session, settings); }, why);
+  if (document && (settings.from || settings.to)) {
+    AnswerQuestion(settings.discardEdits, [&] { session.Analyse(); }, why);
+  }
+  // Without a question nothing was discarded: an added beat that went is one found now. (The
+  // module's question says how many of each, when it asked.)
+  const std::size_t left = document ? session.Results().edits.added.size() : 0;
+  if (left < added && win32::ShownMessageBoxes().size() == boxes) {
+    std::fprintf(err, "pendrel: %zu of the beats added by hand are now found by the detection\n",
+                 added - left);
+  }
+}
+
+}  // namespace
 
 AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std::string>& file,
                                const SyntheticEcgSettings& sample, const SettingsRequest& settings,
@@ -10,17 +41,14 @@ AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std
   } else {
     session.OpenSample(sample);
   }
-  if (!settings.IsEmpty()) {
-    if (session.FromDocumentFile()) {
-      throw SettingsRefused("the settings options do not apply to a saved document, which keeps "
-                            "its analysis");
-    }
-    ApplySettings(session, settings);
-  }
+  if (!settings.IsEmpty()) ApplySettingsOverEdits(session, settings, err);
   if (!session.FromDocumentFile()) session.Analyse();
   AnalysisResults results = session.Results();
   for (const std::string& message : session.TakeMessages()) {
     std::fprintf(err, "pendrel: %s\n", message.c_str());
+  }
+  if (const std::string kept = KeptEditsLine(results.edits); !kept.empty()) {
+    std::fprintf(err, "pendrel: %s\n", kept.c_str());
   }
   return results;
 }

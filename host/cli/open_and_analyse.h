@@ -1,7 +1,8 @@
 // The first steps that `pendrel analyse` and `pendrel channel --calc` share: the file (a
 // recording or a saved document) or the built-in sample opened in a session, the settings
 // answered to the module's settings dialog, and the Analyse command run. A saved document keeps
-// its analysis, with the beats edited by hand, and is not analysed again.
+// its analysis, with the beats edited by hand, and is analysed again only with new settings,
+// which keep those edits or are refused (see SettingsRequest::discardEdits).
 #pragma once
 
 #include <cstdio>
@@ -13,9 +14,10 @@
 
 namespace PendrelHost {
 
-// What the module reported in message boxes goes to `err`, a line each. Throws SettingsRefused
-// for settings the dialog refuses (or given for a saved document), SessionError when the file
-// cannot be opened or the analysis cannot run.
+// What the module reported in message boxes goes to `err`, a line each, and then how many beats
+// edited by hand the document keeps. Throws SettingsRefused for settings the dialog refuses or
+// that would discard beats edited by hand, SessionError when the file cannot be opened or the
+// analysis cannot run.
 AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std::string>& file,
                                const SyntheticEcgSettings& sample, const SettingsRequest& settings,
                                std::FILE* err);

@@ -14,6 +14,7 @@
 #include "host/cli/plot_edit_lines.h"
 #include "host/cli/sample_options.h"
 #include "host/cli/settings_options.h"
+#include "host/cli/unanswered_question.h"
 #include "platform/win32/message_box.h"
 
 namespace PendrelHost {
@@ -32,7 +33,10 @@ const char* const kRunCommandUsage =
     "  menu TEXT                  run the menu item of this text or path (in either letter\n"
     "                             case; pendrel menu lists them), e.g. menu Rhyth|Analyse,\n"
     "                             menu Add Beat Marker\n"
-    "  answer ok|cancel|yes|no    the answer to the next message box the module shows\n"
+    "  answer ok|cancel|yes|no    the answer to the next message box the module shows; a\n"
+    "                             question (such as before settings or a new region discard\n"
+    "                             beats edited by hand) that no answer line answers stops the\n"
+    "                             script, cancelled\n"
     "  print [csv]                print the measurements\n"
     "  save FILE                  save the document with its analysis\n"
     "  export rr FILE             write the RR intervals\n"
@@ -176,6 +180,16 @@ void RunLine(AnalysisSession& session, const std::string& line, std::FILE* out) 
   }
 }
 
+// A question of the module's that no answer line answered was cancelled: the script says so
+// and stops rather than go on from a state its author did not choose.
+void StopAtUnansweredQuestion() {
+  if (const std::optional<std::string> question = UnansweredQuestion()) {
+    throw std::runtime_error("the module asked \"" + *question +
+                             "\" and no answer line answered it, so it was cancelled: put "
+                             "answer ok or answer cancel before this line");
+  }
+}
+
 }  // namespace
 
 int RunScript(std::istream& script, const std::string& name, std::FILE* out, std::FILE* err) {
@@ -191,6 +205,7 @@ int RunScript(std::istream& script, const std::string& name, std::FILE* out, std
     if (Words(line).empty()) continue;
     try {
       if (!dialog.TakeLine(session, line, number)) RunLine(session, line, out);
+      StopAtUnansweredQuestion();
       for (const std::string& message : session.TakeMessages()) {
         std::fprintf(err, "%s:%d: the module said: %s\n", name.c_str(), number, message.c_str());
       }

@@ -26,6 +26,8 @@ struct SettingsRequest {
   std::optional<std::string> channel;
   std::optional<std::string> preset;
   std::vector<std::string> fields; // "NAME=VALUE"
+  // OK to the module's question before the settings discard beats edited by hand.
+  bool discardEdits = false;
 
   bool IsEmpty() const {
     return !from && !to && !channel && !preset && fields.empty();

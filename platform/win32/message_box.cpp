@@ -1,7 +1,9 @@
 #include "platform/win32/message_box.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -45,14 +47,20 @@ int UnattendedAnswer(UINT style) {
   }
 }
 
-// The next queued answer, or `unattended` when none is queued (for a box, none but a dialog's).
-// The caller holds the lock.
-win32::ModalDialogAnswer NextAnswer(int unattended, bool forBox) {
-  if (QueuedAnswers().empty() || (forBox && QueuedAnswers().front().dialogOnly)) {
-    return {unattended, {}};
+// The next queued answer, or nothing when none is queued (for a box, none but a dialog's). A
+// dialog takes the first answer queued for a dialog before one queued for a box, so that a box
+// the dialog's OK brings up still finds its answer. The caller holds the lock.
+std::optional<win32::ModalDialogAnswer> NextAnswer(bool forBox) {
+  auto& queue = QueuedAnswers();
+  auto next = queue.begin();
+  if (!forBox) {
+    next = std::find_if(queue.begin(), queue.end(),
+                        [](const QueuedAnswer& queued) { return queued.dialogOnly; });
+    if (next == queue.end()) next = queue.begin();
   }
-  win32::ModalDialogAnswer answer = std::move(QueuedAnswers().front().answer);
-  QueuedAnswers().pop_front();
+  if (next == queue.end() || (forBox && next->dialogOnly)) return std::nullopt;
+  win32::ModalDialogAnswer answer = std::move(next->answer);
+  queue.erase(next);
   return answer;
 }
 
@@ -60,8 +68,10 @@ win32::ModalDialogAnswer NextAnswer(int unattended, bool forBox) {
 
 int MessageBoxExW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style, WORD) {
   std::lock_guard lock(BoxMutex());
-  const int answer = NextAnswer(UnattendedAnswer(style), true).answer;
-  Shown().push_back({text ? text : u"", caption ? caption : u"", style, answer, owner});
+  const std::optional<win32::ModalDialogAnswer> queued = NextAnswer(true);
+  const int answer = queued ? queued->answer : UnattendedAnswer(style);
+  Shown().push_back(
+      {text ? text : u"", caption ? caption : u"", style, answer, owner, queued.has_value()});
   return answer;
 }
 
@@ -98,7 +108,7 @@ int AnswerModalDialog(const std::u16string& name) {
 
 ModalDialogAnswer AnswerModalDialogWithLines(const std::u16string& name) {
   std::lock_guard lock(BoxMutex());
-  ModalDialogAnswer answer = NextAnswer(IDCANCEL, false);
+  ModalDialogAnswer answer = NextAnswer(false).value_or(ModalDialogAnswer{IDCANCEL, {}});
   Dialogs().push_back({name, answer.answer, {}});
   return answer;
 }

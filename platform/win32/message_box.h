@@ -39,6 +39,8 @@ struct ShownMessageBox {
   UINT style;
   int answer;
   HWND owner = nullptr;
+  // Whether a queued answer answered it, rather than the unattended default.
+  bool answerQueued = false;
 };
 
 // Queues the answer of the next box.
@@ -53,7 +55,8 @@ void ClearQueuedMessageBoxAnswers();
 void ClearQueuedDialogAnswers();
 
 // Modal dialogs take their answers from the same queue, in the order boxes and dialogs are
-// shown; without a queued answer a dialog is cancelled (IDCANCEL). Each run is recorded by the
+// shown, the first answer queued for a dialog (QueueModalDialogAnswer) before any queued for a
+// box; without a queued answer a dialog is cancelled (IDCANCEL). Each run is recorded by the
 // dialog's name; ClearShownMessageBoxes forgets them too.
 struct ShownDialog {
   std::u16string name;

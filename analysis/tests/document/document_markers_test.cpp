@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include <unistd.h>
 
 #include "analysis/detection/fiducial_event.h"
+#include "analysis/dialogs/settings_dialog.h"
 #include "analysis/document/document_ids.h"
 #include "analysis/messages/document_messages.h"
+#include "analysis/module/analysis_results.h"
 #include "analysis/tests/document/analysis_host.h"
 #include "host/app/host_application.h"
 #include "host/framework/menu_commands.h"
@@ -29,16 +35,31 @@ using Rhyth::AnalyzeMsg;
 using Rhyth::BeatPosition;
 using Positions = Rhyth::UserEventData::Positions;
 
-// What an analysis found: every beat read (record, tick), the RR series and statistics of the
-// time and frequency domains.
+// What an analysis found: every beat read (record, tick), the RR series, statistics of the
+// time and frequency domains, and every measurement as the host reads it (as text, so that two
+// undefined values compare equal).
 struct Outcome {
   std::vector<std::tuple<LONG, LONG, double>> beats;
   std::vector<double> rr;
   DWORD normal = 0;
   double meanRR = 0, sdrr = 0, rmssd = 0, sd1 = 0, total = 0;
+  std::vector<std::string> figures;
 
-  static Outcome Of(const Rhyth::AnalysisEngine& engine) {
+  static Outcome Of(Rhyth::Document& document) {
+    const Rhyth::AnalysisEngine& engine = document.Engine();
     Outcome outcome;
+    Rhyth::IRhythAnalysisResults* results = nullptr;
+    document.QueryInterface(Rhyth::IRhythAnalysisResults::iid, reinterpret_cast<void**>(&results));
+    DWORD count = 0;
+    if (results) results->GetMeasurementCount(&count);
+    for (DWORD i = 0; i < count; ++i) {
+      double value = 0;
+      results->GetMeasurement(i, nullptr, nullptr, &value);
+      char text[32];
+      std::snprintf(text, sizeof text, "%.17g", value);
+      outcome.figures.push_back(text);
+    }
+    if (results) results->Release();
     for (const Rhyth::BeatPoint& point : engine.ClassifierPoints()) {
       outcome.beats.emplace_back(point.record, point.position, point.x);
     }
@@ -76,26 +97,73 @@ class DocumentMarkers : public AnalysisHost {
   }
   // The first beat detected in a record at or after a tick.
   LONG BeatAfter(LONG record, LONG tick) {
-    for (const auto& beat : Outcome::Of(Analysis().Engine()).beats) {
+    for (const auto& beat : Outcome::Of(Analysis()).beats) {
       if (std::get<0>(beat) == record && std::get<1>(beat) >= tick) return std::get<1>(beat);
     }
     return -1;
   }
 
-  // The same recording analysed from scratch in a document of its own, with the same settings
-  // and the user's edits as they are now.
+  // The same recording analysed from scratch in a document of its own, with the same settings,
+  // selection and user's edits as they are now.
   Outcome AnalysedAfresh() {
     PendrelHost::HostedDocument fresh(PendrelHost::OpenDocument(TwoRecords()));
     fresh.StartNew();
+    // With the same selection, for settings that analyse the selection.
+    PendrelPosition start{}, end{};
+    if (Data().Selected().GetRange(&start, &end) == S_OK) {
+      fresh.Data().Selected().SelectRange(start, end);
+    }
     auto& document =
         *static_cast<Rhyth::Document*>(fresh.ModuleOfType(Rhyth::DocumentTypeId::Id()));
     document.GetSettings().CopyFrom(&Settings());
     Rhyth::Document::ResetRegion(document.GetSettings());
     document.GetData().UserEvents()->Assign(UserEvents().Added(), UserEvents().Removed());
     document.SendToHost(AnalyzeMsg::Id());
-    Outcome outcome = Outcome::Of(document.Engine());
+    Outcome outcome = Outcome::Of(document);
     fresh.Close();
     return outcome;
+  }
+
+  // A beat added late in the first record, and a detected one removed in the second.
+  void EditBeats() {
+    Select({4870, 0}, {4870, 0});
+    ASSERT_EQ(Fire(u"Add Beat Marker"), S_OK);
+    const LONG beat = BeatAfter(1, 2000);
+    Select({beat - 10, 1}, {beat + 10, 1});
+    ASSERT_EQ(Fire(u"Delete Beat Marker"), S_OK);
+    ASSERT_EQ(UserEvents().Added().size(), 1u);
+    ASSERT_EQ(UserEvents().Removed(), (Positions{BeatPosition{beat, 1}}));
+  }
+  // The settings command, its dialog answered OK after `change` to the copy, and the message
+  // box that may follow with `boxAnswer` (none: unanswered).
+  void EditSettings(const std::function<void(Rhyth::Settings&)>& change, int boxAnswer = 0) {
+    Rhyth::ScriptSettingsDialog(IDOK, [change](Rhyth::ScriptedSettingsDialog& dialog) {
+      change(dialog.Copy());
+    });
+    if (boxAnswer) win32::QueueMessageBoxAnswer(boxAnswer);
+    ASSERT_EQ(Analysis().OnCommand(Rhyth::CommandWord(1)), 0);
+    win32::ClearQueuedMessageBoxAnswers();
+  }
+  // The document saved to a file and opened again in its place.
+  void SaveAndReopen() {
+    const fs::path folder =
+        fs::temp_directory_path() / ("rhyth-edits-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    PendrelHost::SaveDocumentFile(*hosted, folder / "edited.pdoc");
+    hosted.reset();
+    hosted = PendrelHost::OpenDocumentFile(folder / "edited.pdoc").document;
+    fs::remove_all(folder);
+  }
+  // Whether the host holds a channel of this name.
+  bool HasChannel(const char16_t* name) {
+    PendrelChannelRef channel{};
+    IQuorString* text = Quor::String(name).GetInterface();
+    Quor::ComPtr<IPendrelArithmeticChannels> channels;
+    Data().Identity()->QueryInterface(IPendrelArithmeticChannels::iid,
+                                      Quor::ComPtrOut<IPendrelArithmeticChannels>::Bind(channels));
+    const bool found = channels->FindChannel(0, text, &channel) == S_OK;
+    text->Release();
+    return found;
   }
 };
 
@@ -121,20 +189,20 @@ TEST_F(DocumentMarkers, EveryEditEqualsAFreshAnalysisOfTheSameBeats) {
        {firstOfSecond + 1, 1}, "added"},
       {"remove over both records", u"Delete Beat Marker", {2000, 0}, {3000, 1}, "removed"},
   };
-  const Outcome before = Outcome::Of(Analysis().Engine());
+  const Outcome before = Outcome::Of(Analysis());
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     Select(step.start, step.end);
     ClearLog();
     ASSERT_EQ(Fire(step.item), S_OK);
     EXPECT_EQ(Notices(), (Strings{"start 6", "end 6"}));
-    EXPECT_EQ(Outcome::Of(Analysis().Engine()), AnalysedAfresh());
+    EXPECT_EQ(Outcome::Of(Analysis()), AnalysedAfresh());
     const BeatPosition place{firstOfSecond, 1};
     EXPECT_EQ(UserEvents().Added().contains(place), step.firstOfSecondIn == "added");
     EXPECT_EQ(UserEvents().Removed().contains(place), step.firstOfSecondIn == "removed");
     EXPECT_EQ(HasBeatAt(1, firstOfSecond), step.firstOfSecondIn != "removed");
   }
-  EXPECT_NE(Outcome::Of(Analysis().Engine()), before);
+  EXPECT_NE(Outcome::Of(Analysis()), before);
   EXPECT_FALSE(HasBeatAt(0, 4870));
   EXPECT_TRUE(UserEvents().Removed().contains(BeatPosition{4870, 0}));
   EXPECT_FALSE(UserEvents().Added().contains(BeatPosition{4870, 0}));
@@ -161,7 +229,7 @@ TEST_F(DocumentMarkers, EditsSurviveSavingAndOpeningTheFile) {
   Fire(u"Add Beat Marker");
   Select({100, 1}, {1200, 1});
   Fire(u"Delete Beat Marker");
-  const Outcome edited = Outcome::Of(Analysis().Engine());
+  const Outcome edited = Outcome::Of(Analysis());
   const Positions added = UserEvents().Added(), removed = UserEvents().Removed();
   ASSERT_FALSE(removed.empty());
   PendrelHost::SaveDocumentFile(*hosted, file);
@@ -171,7 +239,7 @@ TEST_F(DocumentMarkers, EditsSurviveSavingAndOpeningTheFile) {
   EXPECT_TRUE(opened.problems.empty());
   EXPECT_EQ(UserEvents().Added(), added);
   EXPECT_EQ(UserEvents().Removed(), removed);
-  EXPECT_EQ(Outcome::Of(Analysis().Engine()), edited);
+  EXPECT_EQ(Outcome::Of(Analysis()), edited);
   hosted.reset();
   fs::remove_all(folder);
 }
@@ -252,6 +320,143 @@ TEST_F(DocumentMarkers, AllBeatsNormalAfterAClearDoesNothing) {
   EXPECT_FALSE(Analysis().SetAllBeatsNormal());
   EXPECT_TRUE(Notices().empty());
   EXPECT_EQ(Settings().classifier.rrHigh, before.rrHigh);
+}
+
+// ---- Edits through changes of the settings ------------------------------------------------------
+
+// Settings that only classify and measure the same beats keep every edit: the document holds
+// what a new analysis of the same beats under those settings finds, and so does its file.
+TEST_F(DocumentMarkers, SettingsThatCannotMoveABeatKeepEveryEdit) {
+  EditBeats();
+  const Positions added = UserEvents().Added(), removed = UserEvents().Removed();
+  using Change = std::function<void(Rhyth::Settings&)>;
+  const std::pair<const char*, Change> cases[] = {
+      {"RR limits", [](Rhyth::Settings& s) { s.classifier.rrLow = 0.99; }},
+      {"form factor limits", [](Rhyth::Settings& s) { s.classifier.complexityLow = 0.0; }},
+      {"ectopic beats kept", [](Rhyth::Settings& s) { s.analysis.excludeEctopic = 0; }},
+      {"histogram bins", [](Rhyth::Settings& s) { s.analysis.binWidth = 0.02; }},
+      {"automatic bins", [](Rhyth::Settings& s) { s.analysis.automaticBinWidth = 1; }},
+      {"pRRx threshold", [](Rhyth::Settings& s) { s.analysis.prrxThreshold = 0.01; }},
+      {"SDARR segments", [](Rhyth::Settings& s) { s.analysis.sdarrSegmentLength = 10; }},
+      {"maximum frequency", [](Rhyth::Settings& s) { s.spectrum.maxFrequency = 0.45; }},
+      {"frequencies", [](Rhyth::Settings& s) { s.spectrum.frequencyCount = 200; }},
+      {"a band edge", [](Rhyth::Settings& s) { s.spectrum.lfHigh = s.spectrum.hfLow = 0.2; }},
+      {"spectral window", [](Rhyth::Settings& s) { s.spectrum.window = Rhyth::kWindowHamming; }},
+  };
+  for (const auto& [what, change] : cases) {
+    SCOPED_TRACE(what);
+    win32::ClearShownMessageBoxes();
+    EditSettings(change);
+    EXPECT_TRUE(win32::ShownMessageBoxes().empty());
+    EXPECT_EQ(UserEvents().Added(), added);
+    EXPECT_EQ(UserEvents().Removed(), removed);
+    EXPECT_TRUE(HasBeatAt(0, 4870));
+    const Outcome kept = Outcome::Of(Analysis());
+    EXPECT_EQ(kept, AnalysedAfresh());
+    SaveAndReopen();
+    EXPECT_EQ(UserEvents().Added(), added);
+    EXPECT_EQ(UserEvents().Removed(), removed);
+    EXPECT_EQ(Outcome::Of(Analysis()), kept);
+  }
+}
+
+// Settings that find the beats anew keep, without asking, the edits that still fit: the added
+// beat where the recording has data, the removal at the beat now found within the QRS width.
+TEST_F(DocumentMarkers, SettingsThatFindTheBeatsAnewKeepTheEditsThatStillFit) {
+  EditBeats();
+  const BeatPosition removedBeat = *UserEvents().Removed().begin();
+  using Change = std::function<void(Rhyth::Settings&)>;
+  const std::pair<const char*, Change> cases[] = {
+      {"low-pass filter", [](Rhyth::Settings& s) { s.detection.lowPassCutoff = 20; }},
+      {"levelling window", [](Rhyth::Settings& s) { s.detection.levellingWindow = 3; }},
+      {"noise level", [](Rhyth::Settings& s) { s.detection.noiseLevel = 0.01; }},
+      {"peak height", [](Rhyth::Settings& s) { s.detection.minPeakHeight = 2; }},
+      {"minimum period", [](Rhyth::Settings& s) { s.detection.minPeriod = 0.25; }},
+      {"QRS width", [](Rhyth::Settings& s) { s.detection.qrsWidth = 0.12; }},
+      {"region", [this](Rhyth::Settings& s) {
+         s.source.selectionOnly = 1;
+         Select({0, 0}, {4000, 1});
+       }},
+  };
+  for (const auto& [what, change] : cases) {
+    SCOPED_TRACE(what);
+    win32::ClearShownMessageBoxes();
+    EditSettings(change);
+    EXPECT_TRUE(win32::ShownMessageBoxes().empty());
+    EXPECT_EQ(UserEvents().Added(), (Positions{BeatPosition{4870, 0}}));
+    ASSERT_EQ(UserEvents().Removed().size(), 1u);
+    const BeatPosition removal = *UserEvents().Removed().begin();
+    EXPECT_EQ(removal.record, 1);
+    EXPECT_LE(std::abs(removal.offset - removedBeat.offset),
+              std::lround(Settings().detection.qrsWidth * 250.0));
+    EXPECT_FALSE(HasBeatAt(1, removal.offset));
+    EXPECT_EQ(Outcome::Of(Analysis()), AnalysedAfresh());
+    EXPECT_EQ(PendrelHost::HostApplication::Instance().StatusText(),
+              u"Beats edited by hand: 1 added and 1 removed are kept; 0 added are now found by the "
+              u"detection.");
+  }
+}
+
+// A beat added by hand that the new detection finds within the QRS width gives way to the beat
+// found: two beats so close would make an interval no heart beats.
+TEST_F(DocumentMarkers, AnAddedBeatThatTheDetectionNowFindsGivesWayToIt) {
+  const LONG beat = BeatAfter(0, 2000);
+  Select({beat + 5, 0}, {beat + 5, 0});
+  ASSERT_EQ(Fire(u"Add Beat Marker"), S_OK);
+  ASSERT_TRUE(HasBeatAt(0, beat + 5));
+  win32::ClearShownMessageBoxes();
+  EditSettings([](Rhyth::Settings& s) { s.detection.lowPassCutoff = 20; });
+  EXPECT_TRUE(win32::ShownMessageBoxes().empty());
+  EXPECT_EQ(UserEvents().IsEmpty(nullptr), S_OK);
+  EXPECT_FALSE(HasBeatAt(0, beat + 5));
+  EXPECT_EQ(PendrelHost::HostApplication::Instance().StatusText(),
+            u"Beats edited by hand: 0 added and 0 removed are kept; 1 added are now found by the "
+            u"detection.");
+  EXPECT_EQ(Outcome::Of(Analysis()), AnalysedAfresh());
+}
+
+// A removed beat that the new settings no longer find, or an added one whose place is off the
+// recording, would go: the user is asked first, told what goes, and Cancel (as no answer)
+// leaves the settings, the edits and the analysis as they were.
+TEST_F(DocumentMarkers, SettingsThatWouldDiscardEditsAskFirst) {
+  EditBeats();
+  // As a document keeps it whose recording was cut short.
+  const BeatPosition offTheRecording{999999, 0};
+  UserEvents().Add(&offTheRecording, FALSE);
+  const Positions added = UserEvents().Added(), removed = UserEvents().Removed();
+  const Outcome before = Outcome::Of(Analysis());
+  Quor::ComPtr<Rhyth::Settings> settings;
+  settings.Attach(Settings().Clone());
+  const BYTE dataDirty = Analysis().GetData().dirty;
+  const auto findNoBeat = [](Rhyth::Settings& s) { s.detection.minPeakHeight = 1000; };
+  for (const int answer : {IDCANCEL, 0}) {
+    SCOPED_TRACE(answer ? "cancelled" : "not answered");
+    win32::ClearShownMessageBoxes();
+    ClearLog();
+    EditSettings(findNoBeat, answer);
+    const std::vector<win32::ShownMessageBox> boxes = win32::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style & 0xF, MB_OKCANCEL);
+    EXPECT_NE(boxes[0].text.find(u"Beats added by hand: 1 kept, 0 now found, 1 discarded."),
+              std::u16string::npos);
+    EXPECT_NE(boxes[0].text.find(u"Beats removed by hand: 0 kept, 1 discarded."),
+              std::u16string::npos);
+    EXPECT_EQ(Settings().Compare(settings.Get()), 0u);
+    EXPECT_EQ(UserEvents().Added(), added);
+    EXPECT_EQ(UserEvents().Removed(), removed);
+    EXPECT_EQ(Analysis().GetData().dirty, dataDirty);
+    EXPECT_TRUE(Notices().empty());
+    EXPECT_EQ(Outcome::Of(Analysis()), before);
+    // The detection that found it out is gone, and the document's child data are back.
+    EXPECT_FALSE(HasChannel(u"Rhyth_pFID"));
+    EXPECT_TRUE(EventIdCache());
+  }
+  EditSettings(findNoBeat, IDOK);
+  EXPECT_EQ(Settings().detection.minPeakHeight, 1000.0);
+  EXPECT_EQ(UserEvents().Added(), (Positions{BeatPosition{4870, 0}}));
+  EXPECT_TRUE(UserEvents().Removed().empty());
+  EXPECT_TRUE(HasBeatAt(0, 4870));
+  EXPECT_EQ(Outcome::Of(Analysis()), AnalysedAfresh());
 }
 
 }  // namespace AnalysisDocumentTest

@@ -140,26 +140,71 @@ TEST_F(DocumentRuns, AnalysingTheSameRegionAgainKeepsTheUsersEdits) {
   EXPECT_TRUE(win32::ShownMessageBoxes().empty());
 }
 
-// A new region discards the edits: the user is asked first, and Cancel keeps everything.
-TEST_F(DocumentRuns, ANewRegionAsksBeforeDiscardingTheUsersEdits) {
+// A new region finds its beats anew: the edits that still fit stay, and the user is asked
+// before any goes; Cancel keeps everything.
+TEST_F(DocumentRuns, ANewRegionKeepsTheEditsThatFitAndAsksBeforeDiscardingAny) {
   Send(AnalyzeMsg::Id());
-  AddUserBeat(300);
-  const Rhyth::AnalysisRegion whole = Region();
+  // Half a beat after a beat of the 60-a-minute heart, where none is found.
+  ASSERT_GT(Analysis().Engine().ClassifierPoints().GetCount(), 2u);
+  const LONG betweenBeats = Analysis().Engine().ClassifierPoints()[1].position + 125;
+  AddUserBeat(betweenBeats);
+  Select(0, 4000);
+  Send(AnalyzeMsg::Id());
+  EXPECT_TRUE(win32::ShownMessageBoxes().empty());
+  EXPECT_EQ(Region().endOffset, 4000);
+  EXPECT_EQ(UserEvents().Added().size(), 1u);
+
+  // A removal where no beat is found, as of a beat the user had added.
+  const Rhyth::BeatPosition noBeat{betweenBeats + 250, 0};
+  UserEvents().Add(&noBeat, TRUE);
+  const Rhyth::AnalysisRegion analysed = Region();
   const DWORD intervals = Intervals();
   Select(0, 2500);
   win32::QueueMessageBoxAnswer(IDCANCEL);
   ClearLog();
   Send(AnalyzeMsg::Id());
   ASSERT_EQ(win32::ShownMessageBoxes().size(), 1u);
+  EXPECT_NE(win32::ShownMessageBoxes()[0].text.find(u"Beats removed by hand: 0 kept, 1 discarded."),
+            std::u16string::npos);
   EXPECT_TRUE(Notices().empty());
-  EXPECT_EQ(Region(), whole);
+  EXPECT_EQ(Region(), analysed);
   EXPECT_EQ(Intervals(), intervals);
-  EXPECT_EQ(UserEvents().Added().size(), 1u);
+  EXPECT_EQ(UserEvents().Removed().size(), 1u);
 
   win32::QueueMessageBoxAnswer(IDOK);
   Send(AnalyzeMsg::Id());
   EXPECT_EQ(Region().endOffset, 2500);
-  EXPECT_EQ(UserEvents().IsEmpty(nullptr), S_OK);
+  EXPECT_TRUE(UserEvents().Removed().empty());
+  EXPECT_EQ(UserEvents().Added().size(), 1u);
+}
+
+// Another source channel finds the beats anew: where it shows the same heart, every edit stays
+// without a question.
+TEST_F(DocumentRuns, AnotherSourceChannelKeepsTheEditsThatFit) {
+  const PendrelHost::Recording one = SyntheticRecording(20.0);
+  PendrelHost::Recording two(one.SampleRate());
+  two.AddChannel(one.Channel(0));
+  two.AddChannel({"ECG twice", "mV"});
+  two.AddRecord(0.0);
+  std::vector<float> doubled(one.Samples(0, 0).begin(), one.Samples(0, 0).end());
+  for (float& sample : doubled) sample *= 2.0f;
+  two.AppendSamples(0, std::vector<std::span<const float>>{one.Samples(0, 0), doubled});
+  two.CloseRecord(0);
+  Open(std::move(two));
+  AcceptSyntheticBeats(Settings());
+  Send(AnalyzeMsg::Id());
+  ASSERT_GT(Analysis().Engine().ClassifierPoints().GetCount(), 2u);
+  const LONG beat = Analysis().Engine().ClassifierPoints()[1].position;
+  AddUserBeat(beat + 125);
+  const Rhyth::BeatPosition removed{beat, 0};
+  UserEvents().Add(&removed, TRUE);
+  win32::ClearShownMessageBoxes();
+  EditSettings([](Rhyth::Settings& s) { s.source.channelIndex = 1; });
+  EXPECT_EQ(Settings().source.channelIndex, 1u);
+  EXPECT_TRUE(win32::ShownMessageBoxes().empty());
+  EXPECT_EQ(UserEvents().Added().size(), 1u);
+  EXPECT_EQ(UserEvents().Removed().size(), 1u);
+  EXPECT_GT(Intervals(), 10u);
 }
 
 TEST_F(DocumentRuns, ASelectionOnlyAnalysisWithoutASelectionTellsTheUser) {

@@ -59,11 +59,12 @@ TEST_F(DocumentSettings, WhatEachKindOfChangeClearsAndAnalyses) {
        [](ScriptedSettingsDialog& d) { d.Copy().detection.lowPassCutoff = 20.0; }, {}, true, 4500},
       {"engine only", IDOK, [](ScriptedSettingsDialog& d) { d.Copy().analysis.binWidth = 0.02; },
        {"start 4", "end 4"}, true, 4500},
+      // The beats are found anew; the beat the user added stays, as its place has data.
       {"detection stages", IDOK,
        [](ScriptedSettingsDialog& d) { d.Copy().detection.lowPassCutoff = 20.0; },
-       {"start 5", "start 4", "end 4"}, false, 4500},
+       {"start 5", "start 4", "end 4"}, true, 4500},
       {"region mode", IDOK, [](ScriptedSettingsDialog& d) { d.Copy().source.selectionOnly = 0; },
-       {"start 5", "start 4", "end 4"}, false, 5000},
+       {"start 5", "start 4", "end 4"}, true, 5000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -25,25 +25,26 @@ struct MarkedBeatRow {
   double ff;
   std::string colour;
   std::string tooltip;
+  std::string edit;
 };
 
 std::vector<MarkedBeatRow> ParseMarkedBeats(const std::string& csv) {
   std::istringstream in(csv);
   std::string line;
   std::getline(in, line);
-  EXPECT_EQ(line, "record,tick,time_s,rr_s,class,ff,colour,tooltip");
+  EXPECT_EQ(line, "record,tick,time_s,rr_s,class,ff,colour,tooltip,edit");
   std::vector<MarkedBeatRow> rows;
   while (std::getline(in, line)) {
     std::vector<std::string> fields;
     std::size_t start = 0;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
       const std::size_t comma = line.find(',', start);
       fields.push_back(line.substr(start, comma - start));
       start = comma + 1;
     }
     fields.push_back(line.substr(start));
     rows.push_back({std::stod(fields[2]), std::stod(fields[3]), unsigned(std::stoul(fields[4])),
-                    std::stod(fields[5]), fields[6], fields[7]});
+                    std::stod(fields[5]), fields[6], fields[7], fields[8]});
   }
   return rows;
 }
@@ -167,6 +168,8 @@ TEST_F(BeatMarksOfExcerpt, ABeatAddedByAScriptIsGreen) {
   std::vector<MarkedBeatRow> green;
   for (const MarkedBeatRow& row : rows) {
     if (row.colour == "#00ff00") green.push_back(row);
+    // The beats CSV marks the beat added by hand, and only it.
+    EXPECT_EQ(row.edit, row.colour == "#00ff00" ? "added" : "");
   }
   ASSERT_EQ(green.size(), 1u);
   EXPECT_NEAR(green[0].time, added, 0.1);

@@ -1,0 +1,161 @@
+// Beats edited by hand through changes of the settings, from a script and from `pendrel analyse`
+// on a saved document: kept where they fit, asked about before any goes, marked in the beats CSV
+// and counted on standard error.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "host/tests/cli/temp_folder_test.h"
+
+namespace CliTest {
+namespace {
+
+class HandEdits : public InTempFolder {
+ protected:
+  void SetUp() override {
+    InTempFolder::SetUp();
+    WriteText(File("plain.txt"),
+              kOpen + "menu Rhyth|Analyse\nexport beats " + File("plain.csv") + "\n");
+    ASSERT_EQ(RunPendrel({"run", File("plain.txt")}).status, 0);
+    const std::string beats = ReadText(File("plain.csv"));
+    removedTime = BeatTime(beats, 10);
+    removedPlace = Place(BeatLine(beats, 10));
+    addedTime = (BeatTime(beats, 15) + BeatTime(beats, 16)) / 2;
+  }
+
+  // The n-th beat's row (from 1) of a beats CSV.
+  static std::string BeatLine(const std::string& csv, int n) {
+    std::istringstream in(csv);
+    std::string line;
+    for (int i = 0; i <= n && std::getline(in, line);) ++i;
+    return line;
+  }
+  // The "record,tick" that a row of a beats CSV begins with.
+  static std::string Place(const std::string& line) {
+    return line.substr(0, line.find(',', line.find(',') + 1));
+  }
+  static double BeatTime(const std::string& csv, int n) {
+    const std::string line = BeatLine(csv, n);
+    return std::stod(line.substr(Place(line).size() + 1));
+  }
+
+  // The lines that analyse the sample, remove its tenth beat and add one halfway between the
+  // fifteenth and the sixteenth.
+  std::string EditLines() const {
+    char lines[200];
+    std::snprintf(lines, sizeof lines,
+                  "select %.3f %.3f\nmenu Delete Beat Marker\npoint %.3f\nmenu Add Beat Marker\n",
+                  removedTime - 0.05, removedTime + 0.05, addedTime);
+    return "menu Rhyth|Analyse\n" + std::string(lines);
+  }
+
+  // "record,tick mark" of each row of a beats CSV whose edit column is not empty.
+  static std::vector<std::string> EditMarks(const std::string& csv) {
+    std::vector<std::string> marks;
+    std::istringstream in(csv);
+    std::string line;
+    std::getline(in, line);  // the column names
+    while (std::getline(in, line)) {
+      const std::string mark = line.substr(line.rfind(',') + 1);
+      if (!mark.empty()) marks.push_back(Place(line) + " " + mark);
+    }
+    return marks;
+  }
+
+  const std::string kOpen = "open sample --duration 30\n";
+  double removedTime = 0, addedTime = 0;
+  std::string removedPlace;
+};
+
+// A classifier change keeps both edits; settings that would lose the removal ask, and are
+// applied with answer ok only; the beats CSV marks the added beat and the removed place.
+TEST_F(HandEdits, AScriptKeepsEditsThatFitAndAnswersTheQuestionBeforeAnyGoes) {
+  WriteText(File("session.txt"),
+            kOpen + EditLines() + "set RR Interval=0.5-1.5\nexport beats " + File("kept.csv") +
+                "\nanswer cancel\nset Minimum peak height=50\nexport beats " +
+                File("cancelled.csv") + "\nanswer ok\nset Minimum peak height=50\nexport beats " +
+                File("discarded.csv") + "\n");
+  const ProcessResult result = RunPendrel({"run", File("session.txt")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string kept = ReadText(File("kept.csv"));
+  const std::vector<std::string> marks = EditMarks(kept);
+  ASSERT_EQ(marks.size(), 2u) << kept;
+  EXPECT_EQ(marks[0], removedPlace + " removed");
+  EXPECT_NE(marks[1].find(" added"), std::string::npos);
+  EXPECT_EQ(ReadText(File("cancelled.csv")), kept);
+  EXPECT_EQ(EditMarks(ReadText(File("discarded.csv"))), std::vector<std::string>{marks[1]});
+  // The answered questions were said, a line each.
+  EXPECT_EQ(LineCount(result.err), 2) << result.err;
+  EXPECT_NE(result.err.find("Beats removed by hand: 0 kept, 1 discarded."), std::string::npos);
+
+  WriteText(File("unanswered.txt"), kOpen + EditLines() +
+                                        "set Minimum peak height=50\nexport beats " +
+                                        File("after.csv") + "\n");
+  const ProcessResult unanswered = RunPendrel({"run", File("unanswered.txt")});
+  EXPECT_EQ(unanswered.status, 1);
+  EXPECT_EQ(LineCount(unanswered.err), 1) << unanswered.err;
+  EXPECT_NE(unanswered.err.find("unanswered.txt:7: the module asked \"The new settings find"),
+            std::string::npos)
+      << unanswered.err;
+  EXPECT_NE(unanswered.err.find("put answer ok or answer cancel before this line"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(File("after.csv")));
+}
+
+// A saved document analysed with new settings keeps its edits and gives what the same settings
+// give the same beats edited anew; settings that would discard an edit are refused unless
+// --discard-edits is given.
+TEST_F(HandEdits, ASavedDocumentWithNewSettingsKeepsItsEditsOrIsRefused) {
+  WriteText(File("save.txt"), kOpen + EditLines() + "save " + File("doc.rhy") + "\n");
+  ASSERT_EQ(RunPendrel({"run", File("save.txt")}).status, 0);
+  WriteText(File("afresh.txt"), kOpen + "set RR Interval=0.5-1.5\n" + EditLines() + "print csv\n");
+  const ProcessResult afresh = RunPendrel({"run", File("afresh.txt")});
+  ASSERT_EQ(afresh.status, 0) << afresh.err;
+
+  const std::string rr = "RR Interval=0.5-1.5", noPeaks = "Minimum peak height=50";
+  const ProcessResult kept = RunPendrel({"analyse", File("doc.rhy"), "--csv", "--set", rr});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(kept.err, "pendrel: 1 beat added and 1 removed by hand are kept\n");
+  EXPECT_EQ(kept.out, afresh.out);
+
+  const ProcessResult refused = RunPendrel({"analyse", File("doc.rhy"), "--set", noPeaks});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(LineCount(refused.err), 1) << refused.err;
+  EXPECT_NE(refused.err.find("--discard-edits"), std::string::npos);
+  EXPECT_NE(refused.err.find("Beats added by hand: 1 kept, 0 now found, 0 discarded. Beats "
+                             "removed by hand: 0 kept, 1 discarded."),
+            std::string::npos)
+      << refused.err;
+
+  const ProcessResult discarded = RunPendrel({"analyse", File("doc.rhy"), "--set", noPeaks,
+                                              "--discard-edits", "--beats", File("beats.csv")});
+  ASSERT_EQ(discarded.status, 0) << discarded.err;
+  EXPECT_NE(discarded.err.find("pendrel: 1 beat added and 0 removed by hand are kept\n"),
+            std::string::npos)
+      << discarded.err;
+  EXPECT_EQ(EditMarks(ReadText(File("beats.csv"))).size(), 1u);
+
+  const ProcessResult alone = RunPendrel({"analyse", File("doc.rhy"), "--discard-edits"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.err.find("--discard-edits applies to settings options"), std::string::npos);
+}
+
+// A beat added by hand that the new settings find gives way to the beat found, and the command
+// says so.
+TEST_F(HandEdits, AnAddedBeatTheDetectionNowFindsGivesWay) {
+  char lines[100];
+  std::snprintf(lines, sizeof lines, "menu Rhyth|Analyse\npoint %.3f\nmenu Add Beat Marker\n",
+                removedTime + 0.005);
+  WriteText(File("save.txt"), kOpen + lines + "save " + File("doc.rhy") + "\n");
+  ASSERT_EQ(RunPendrel({"run", File("save.txt")}).status, 0);
+  const ProcessResult result = RunPendrel(
+      {"analyse", File("doc.rhy"), "--set", "Low pass filter=25", "--beats", File("beats.csv")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "pendrel: 1 of the beats added by hand are now found by the detection\n");
+  EXPECT_TRUE(EditMarks(ReadText(File("beats.csv"))).empty());
+}
+
+}  // namespace
+}  // namespace CliTest
