@@ -32,14 +32,14 @@ const SettingsLabel* FindLabel(const std::string& name) {
 const std::vector<SettingsLabel>& SettingsLabels() {
   static const std::vector<SettingsLabel> labels = {
       {"Low pass filter", "Hz", Place::kDetectionField, nullptr, nullptr},
-      {"Window", "s", Place::kDetectionField, "Auto levelling", "of Auto levelling"},
+      {"Window", "s", Place::kDetectionField, "Auto levelling", "the Auto levelling window"},
       {"Noise", "", Place::kDetectionField, nullptr, "in the source channel's unit, as the "
                                                      "dialog shows it (e.g. mV)"},
       {"Minimum peak height", "S.D.", Place::kDetectionField, nullptr, nullptr},
       {"Typical QRS width", "ms", Place::kDetectionField, nullptr, nullptr},
       {"Minimum period", "ms", Place::kDetectionField, nullptr, nullptr},
       {"Histogram bin width", "ms", Place::kSettingsField, "Bin width", nullptr},
-      {"Auto", "", Place::kChoice, "Automatic bin width", "of the bin width: 0 or 1"},
+      {"Auto", "", Place::kChoice, "Automatic bin width", "0 or 1, the bin width found alone"},
       {"pRR threshold", "ms", Place::kSettingsField, "pRRx threshold", nullptr},
       {"SDARR averaging", "s", Place::kSettingsField, "SDARR segment", nullptr},
       {"Exclude ectopics from analysis", "", Place::kChoice, "Exclude ectopics", "0 or 1"},
