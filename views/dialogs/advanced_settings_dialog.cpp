@@ -17,8 +17,6 @@ namespace Rhyth {
 
 namespace {
 
-constexpr UINT kHelpTipId = 3;
-constexpr int kHelpGlyph = 1002;
 // Slider steps: the window in tenths of a second, the height in twentieths of an S.D.
 constexpr double kWindowStep = 0.1;
 constexpr double kHeightStep = 0.05;

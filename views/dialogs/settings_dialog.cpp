@@ -22,8 +22,6 @@ using namespace SettingsFields;
 
 namespace {
 
-constexpr UINT kHelpTipId = 3;
-constexpr int kHelpGlyph = 1002;
 constexpr UINT kFirstPresetNameId = 18;
 constexpr UINT kInvalidValueTitleId = 22022;
 constexpr UINT kNoChannelTextId = 1009;
