@@ -34,7 +34,9 @@ Recording LoadSource(AnalysisSession& session, const std::optional<std::string>&
     throw SessionError("--online replays a recording, not a saved document: " + *file);
   }
   session.Progress(("Reading " + *file + " ...").c_str());
-  return LoadRecordingFile(*file);
+  Recording recording = LoadRecordingFile(*file);
+  for (const std::string& note : recording.ReadingNotes()) session.Tell(note);
+  return recording;
 }
 
 int64_t TotalTicks(const Recording& recording) {
