@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/recording/sample_pages.h"
+
 namespace PendrelHost {
 
 uint64_t TicksReached(uint64_t dataRecords, int64_t fastestSamples, int64_t fastestPerTick) {
@@ -16,7 +18,12 @@ RecordRun::RecordRun(double startTime, const std::vector<int64_t>& samplesPerRec
       m_fastestSamples(*std::max_element(samplesPerRecord.begin(), samplesPerRecord.end())),
       m_fastestPerTick(fastestPerTick),
       m_channels(samplesPerRecord.size()) {
-  for (std::vector<float>& ticks : m_channels) ticks.reserve(expectedTicks);
+  // The room is made at once, in huge pages where the system has them, and emptied again: ticks
+  // written into fresh small pages cost a page fault every four kilobytes (sample_pages.h).
+  for (std::vector<float>& ticks : m_channels) {
+    ResizeForFilling(ticks, expectedTicks);
+    ticks.clear();
+  }
   for (const int64_t samples : samplesPerRecord) {
     // samples * fastestPerTick / fastestSamples of the signal's samples make one tick.
     const int64_t numerator = samples * fastestPerTick;
