@@ -94,6 +94,11 @@ void AnalysisSession::Progress(const char* text) {
   std::fflush(m_progress);
 }
 
+void AnalysisSession::Tell(const std::string& text) {
+  if (m_progress) std::fprintf(m_progress, "\r\033[K");
+  std::fprintf(stderr, "pendrel: %s\n", text.c_str());
+}
+
 namespace {
 
 // A person's chart view opens on the start of the first record, a screen of ten seconds; the
@@ -132,16 +137,15 @@ void AnalysisSession::OpenFile(const std::filesystem::path& path) {
   try {
     if (IsDocumentFile(path)) {
       OpenedDocument opened = OpenDocumentFile(path);
-      for (const std::string& problem : opened.problems) {
-        if (m_progress) std::fprintf(m_progress, "\r\033[K");
-        std::fprintf(stderr, "pendrel: %s\n", problem.c_str());
-      }
+      for (const std::string& problem : opened.problems) Tell(problem);
       m_fromDocumentFile = true;
       Adopt(std::move(opened.document));
       m_openedFile = path;
       return;
     }
-    auto hosted = std::make_unique<HostedDocument>(OpenDocument(LoadRecordingFile(path)));
+    Recording recording = LoadRecordingFile(path);
+    for (const std::string& note : recording.ReadingNotes()) Tell(note);
+    auto hosted = std::make_unique<HostedDocument>(OpenDocument(std::move(recording)));
     hosted->SetRecordingFile(std::filesystem::absolute(path));
     hosted->StartNew();
     m_fromDocumentFile = false;
