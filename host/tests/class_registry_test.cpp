@@ -4,6 +4,7 @@
 
 #include "host/framework/call_arguments.h"
 #include "platform/pendrel/commands.h"
+#include "platform/pendrel/file_save_as.h"
 #include "platform/pendrel/framework_services.h"
 #include "platform/win32/com_object.h"
 
@@ -12,7 +13,8 @@ namespace {
 
 class FakeClass final : public SimpleUnknownImp1<ITarnClassObject, 1> {
  public:
-  explicit FakeClass(DWORD type) : m_type(type) {}
+  explicit FakeClass(DWORD type, const GUID& category = GUID_NULL)
+      : m_type(type), m_category(category) {}
   HRESULT GetTypeId(DWORD* type) override {
     *type = m_type;
     return S_OK;
@@ -25,10 +27,13 @@ class FakeClass final : public SimpleUnknownImp1<ITarnClassObject, 1> {
     *name = nullptr;
     return E_NOTIMPL;
   }
-  HRESULT IsCategory(REFGUID) override { return S_FALSE; }
+  HRESULT IsCategory(REFGUID category) override {
+    return m_category != GUID_NULL && category == m_category ? S_OK : S_FALSE;
+  }
 
  private:
   DWORD m_type;
+  GUID m_category;
 };
 
 using ClassRegistry = HostFixture;
@@ -65,6 +70,24 @@ TEST_F(ClassRegistry, OneClassPerTypeWord) {
   EXPECT_EQ(registry->RegisterClassObject(sameType.get()), E_INVALIDARG);
   EXPECT_EQ(References(sameType.get()), 1u);
   EXPECT_EQ(registry->RegisterClassObject(nullptr), E_POINTER);
+}
+
+// A save-as class names the kind of document it saves: it shares the document class's type
+// word, as other formats of the kind do, and finding by that word gives the document class.
+TEST_F(ClassRegistry, SaveAsClassesShareTheirDocumentsTypeWordAndAreNotFoundByIt) {
+  auto registry = Framework<ITarnClassRegistry>();
+  HeldReference<FakeClass> document(new FakeClass(0x01000000));
+  HeldReference<FakeClass> text(new FakeClass(0x01000000, CATID_TarnFileSaveAsClass));
+  HeldReference<FakeClass> table(new FakeClass(0x01000000, CATID_TarnFileSaveAsClass));
+  EXPECT_EQ(registry->RegisterClassObject(text.get()), S_OK);
+  EXPECT_EQ(registry->RegisterClassObject(document.get()), S_OK);
+  EXPECT_EQ(registry->RegisterClassObject(table.get()), S_OK);
+  ITarnClassObject* found = nullptr;
+  ASSERT_EQ(registry->FindClassObject(0x01000000, &found), S_OK);
+  EXPECT_EQ(found, document.get());
+  found->Release();
+  EXPECT_EQ(Framework<ITarnClassRegistry>()->RevokeClassObject(document.get()), S_OK);
+  EXPECT_EQ(registry->FindClassObject(0x01000000, &found), REGDB_E_CLASSNOTREG);
 }
 
 TEST_F(ClassRegistry, ResetGivesBackEveryClassObject) {
