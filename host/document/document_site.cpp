@@ -135,6 +135,11 @@ HRESULT DocumentSite::GetSender(IMessageHandler** sender) {
   return S_OK;
 }
 
+HRESULT DocumentSite::ActivateView(IUnknown* view) {
+  Tarn::RecordCall(kService, "ActivateView", "view=" + Tarn::Presence(view));
+  return view ? S_OK : E_POINTER;
+}
+
 HRESULT DocumentSite::GetHostValue(IUnknown** value) {
   if (!value) return E_POINTER;
   *value = Tarn::Hold(m_value.get()).release();

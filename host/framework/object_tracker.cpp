@@ -10,9 +10,12 @@ namespace {
 constexpr const char* kService = "FrameworkService";
 }
 
-HRESULT ObjectTracker::TrackObject(IUnknown* object, DWORD code) {
+HRESULT ObjectTracker::TrackObject(IObjInfo* object, DWORD code) {
   return Guarded([&] {
-    RecordCall(kService, "TrackObject", "object=" + Presence(object) + ", code=" + HexWord(code));
+    const char* name = object ? object->GetObjectName() : nullptr;
+    RecordCall(kService, "TrackObject",
+               "object=" + Presence(object) + ", code=" + HexWord(code) +
+                   (name ? ", name=\"" + std::string(name) + "\"" : std::string()));
     if (!object) return E_POINTER;
     std::lock_guard lock(m_mutex);
     m_codes[object] = code;
@@ -20,7 +23,7 @@ HRESULT ObjectTracker::TrackObject(IUnknown* object, DWORD code) {
   });
 }
 
-HRESULT ObjectTracker::UntrackObject(IUnknown* object) {
+HRESULT ObjectTracker::UntrackObject(IObjInfo* object) {
   return Guarded([&] {
     RecordCall(kService, "UntrackObject", "object=" + Presence(object));
     std::lock_guard lock(m_mutex);

@@ -60,6 +60,17 @@ struct ITarnViewDocument : IUnknown {
   ~ITarnViewDocument() = default;
 };
 
+// The host's side of a document, told which of the document's views the user activated. A
+// document answers it for its host-side object.
+struct ITarnViewActivation : IUnknown {
+  PLATFORM_INTERFACE_ID("0b8e5d3a-7c21-4f96-b4a0-e2d61c9f3b58");
+  using Base = IUnknown;
+  virtual HRESULT ActivateView(IUnknown* view) = 0;
+
+ protected:
+  ~ITarnViewActivation() = default;
+};
+
 // The host window a view's window lives in; it may refuse to close (a nonzero answer).
 struct ITarnHostWindow : IUnknown {
   PLATFORM_INTERFACE_ID("7a5d3e81-b2c4-4f06-8e19-5c6b0a2f4d37");

@@ -248,8 +248,8 @@ TEST_F(RRExport, TheClassObjectDescribesItsFormat) {
     if (call.starts_with("FrameworkService.TrackObject(")) tracked.push_back(call);
   }
   EXPECT_EQ(tracked, (std::vector<std::string>{
-                         "FrameworkService.TrackObject(object=set, code=0x80030000)",
-                         "FrameworkService.TrackObject(object=set, code=0x80030003)"}));
+                         "FrameworkService.TrackObject(object=set, code=0x80030000, name=\"Unamed object\")",
+                         "FrameworkService.TrackObject(object=set, code=0x80030003, name=\"Unamed object\")"}));
 }
 
 // SaveAs is SaveAs2 with no options.
