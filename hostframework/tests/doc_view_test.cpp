@@ -244,4 +244,28 @@ TEST(InterfaceEnum, CopiesWhatIsLeftSkipsAndClonesItsPlace) {
   EXPECT_EQ(ATL::ModuleLockCount(), locksBefore);
 }
 
+// An enumerator over an array its owner keeps holds the owner, and so does each clone.
+TEST(InterfaceEnum, HoldsItsOwnerAsLongAsItAndItsClonesLive) {
+  static const IID* const ids[] = {&IUnknown::iid};
+  class Owner final : public SimpleUnknownImp1<IUnknown, 1> {
+   public:
+    ULONG Count() {
+      AddRef();
+      return Release();
+    }
+  };
+  auto* owner = new Owner;
+  IEnumInterface* iids = nullptr;
+  ASSERT_EQ(QuorCOM::IterEnum::CreateInterfaceEnum(ids, 1, &iids, owner), S_OK);
+  EXPECT_EQ(owner->Count(), 2u);
+  IEnumInterface* clone = nullptr;
+  ASSERT_EQ(iids->Clone(&clone), S_OK);
+  EXPECT_EQ(owner->Count(), 3u);
+  iids->Release();
+  EXPECT_EQ(owner->Count(), 2u);
+  clone->Release();
+  EXPECT_EQ(owner->Count(), 1u);
+  owner->Release();
+}
+
 }  // namespace
