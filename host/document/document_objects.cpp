@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "host/document/calc_part.h"
 #include "host/document/data_document.h"
 #include "host/document/document_class_part.h"
 #include "host/document/document_site.h"
@@ -40,6 +41,8 @@ void AddDocumentObjectMakers() {
     Tarn::AddHostTypeMaker(kTarnTypeDocumentObject, MakeObject<DocumentSite>);
     Tarn::AddHostTypeMaker(kTarnTypeDocumentClassObject, MakeObject<DocumentClassFactory>);
     Tarn::AddHostTypeMaker(kTarnTypeViewClassFactory, MakeObject<ViewClassFactory>);
+    Tarn::AddHostAggregateMaker(CalcPartType(), MakeCalcPart);
+    Tarn::AddHostInterfaceMaker(IPendrelOutputFactory::iid, MakeOutputFactory);
     Tarn::AddHostTypeMaker(kTarnTypeEmptyDataDocument, MakeEmptyDataDocument);
   });
 }

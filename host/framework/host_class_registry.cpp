@@ -76,8 +76,10 @@ HRESULT HostClassRegistry::CreateAggregatedObject(IUnknown* outer, DWORD type, R
                "outer=" + Presence(outer) + ", type=" + HexWord(type));
     if (!object) return E_POINTER;
     *object = nullptr;
-    // The host's services are process-wide: none of them can live inside another object.
     if (outer) {
+      const HRESULT made = MakeAggregateOfMakers(type, outer, iid, object);
+      if (made != REGDB_E_CLASSNOTREG) return made;
+      // The host's services are process-wide: none of them can live inside another object.
       return HostObjectOfType(type) || MakersAnswer(type) ? CLASS_E_NOAGGREGATION : REGDB_E_CLASSNOTREG;
     }
     return MakeHostObject(type, iid, object);
