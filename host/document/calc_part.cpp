@@ -5,7 +5,6 @@
 #include "host/framework/call_log.h"
 #include "host/framework/guarded_call.h"
 #include "host/framework/held_reference.h"
-#include "platform/win32/interlocked.h"
 
 namespace PendrelHost {
 
@@ -27,33 +26,6 @@ class OutputDescription final : public SimpleUnknownImp1<IPendrelOutputDescripti
 };
 
 }  // namespace
-
-CalcPart::CalcPart(IUnknown* outer) : m_outer(outer), m_inner(this) {}
-
-HRESULT CalcPart::QueryInterface(REFIID iid, void** object) { return m_outer->QueryInterface(iid, object); }
-
-ULONG CalcPart::AddRef() { return m_outer->AddRef(); }
-
-ULONG CalcPart::Release() { return m_outer->Release(); }
-
-HRESULT CalcPart::InnerQueryInterface(REFIID iid, void** object) {
-  if (iid == IPendrelCalcOutputSetup::iid) {
-    // The face counts on the outer object, as every face of an aggregated part does.
-    *object = static_cast<IPendrelCalcOutputSetup*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG CalcPart::InnerAddRef() { return ULONG(InterlockedIncrement(&m_refCount)); }
-
-ULONG CalcPart::InnerRelease() {
-  const LONG count = InterlockedDecrement(&m_refCount);
-  if (count == 0) delete this;
-  return ULONG(count);
-}
 
 HRESULT CalcPart::SetupOutput(DWORD calcId, LONGLONG setting, IUnknown* channel,
                               IUnknown* description) {

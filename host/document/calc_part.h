@@ -5,38 +5,24 @@
 // long as its calculation; factories and descriptions as long as their callers hold them.
 #pragma once
 
-#include "core/non_delegating_unknown.h"
+#include "host/document/aggregated_part.h"
 #include "platform/pendrel/channel_calc.h"
 #include "platform/win32/com_object.h"
 
 namespace PendrelHost {
 
-class CalcPart final : public IPendrelCalcOutputSetup {
+class CalcPart final : public AggregatedPart<CalcPart, IPendrelCalcOutputSetup> {
  public:
-  // `outer` is the calculation, which controls the part's life and answers its IUnknown.
-  explicit CalcPart(IUnknown* outer);
-
-  // Delegated to the outer object.
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
+  // `outer` is the calculation.
+  explicit CalcPart(IUnknown* outer) : AggregatedPart(outer) {}
 
   // Hands the description's output type, the id and the setting to the channel object.
   HRESULT SetupOutput(DWORD calcId, LONGLONG setting, IUnknown* channel,
                       IUnknown* description) override;
 
-  // The part's own IUnknown, which the outer object holds.
-  IUnknown* Inner() { return &m_inner; }
-  HRESULT InnerQueryInterface(REFIID iid, void** object);
-  ULONG InnerAddRef();
-  ULONG InnerRelease();
-
  private:
+  friend class AggregatedPart<CalcPart, IPendrelCalcOutputSetup>;
   ~CalcPart() = default;
-
-  IUnknown* m_outer;  // not counted: it owns the part
-  Quor::NonDelegatingUnknown<CalcPart> m_inner;
-  volatile LONG m_refCount = 1;
 };
 
 class OutputFactory final : public SimpleUnknownImp1<IPendrelOutputFactory, 1> {
