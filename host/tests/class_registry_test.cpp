@@ -3,6 +3,7 @@
 #include "host/tests/host_test.h"
 
 #include "host/framework/call_arguments.h"
+#include "host/framework/host_object_makers.h"
 #include "platform/pendrel/commands.h"
 #include "platform/pendrel/file_save_as.h"
 #include "platform/pendrel/framework_services.h"
@@ -88,6 +89,39 @@ TEST_F(ClassRegistry, SaveAsClassesShareTheirDocumentsTypeWordAndAreNotFoundByIt
   found->Release();
   EXPECT_EQ(Framework<ITarnClassRegistry>()->RevokeClassObject(document.get()), S_OK);
   EXPECT_EQ(registry->FindClassObject(0x01000000, &found), REGDB_E_CLASSNOTREG);
+}
+
+// A part the host makes inside a module's object, by its type word; and an interface the host
+// makes for any type word.
+TEST_F(ClassRegistry, MakesPartsInsideObjectsAndInterfacesForAnyTypeWordWhereAMakerSaysSo) {
+  static IUnknown* lastOuter = nullptr;
+  Tarn::AddHostAggregateMaker(0x80000098, [](IUnknown* outer, REFIID, void** object) {
+    lastOuter = outer;
+    *object = nullptr;
+    return S_FALSE;
+  });
+  auto registry = Framework<ITarnClassRegistry>();
+  HeldReference<FakeClass> outer(new FakeClass(0));
+  void* object = &object;
+  EXPECT_EQ(registry->CreateAggregatedObject(outer.get(), 0x80000098, IUnknown::iid, &object), S_FALSE);
+  EXPECT_EQ(lastOuter, static_cast<IUnknown*>(outer.get()));
+  EXPECT_EQ(registry->CreateAggregatedObject(outer.get(), 0x80000097, IUnknown::iid, &object),
+            REGDB_E_CLASSNOTREG);
+
+  // An interface of this test alone, so that the maker, which stays for the process, makes
+  // nothing another test asks for.
+  static constexpr IID kMadeForAnyType = win32::ParseGuid("9d4c2b7e-51a8-4f03-b6e9-2c7a0d85f14b");
+  Tarn::AddHostInterfaceMaker(kMadeForAnyType, [](DWORD type, REFIID, void** object) {
+    *object = static_cast<ITarnClassObject*>(new FakeClass(type));
+    return S_OK;
+  });
+  ITarnClassObject* made = nullptr;
+  ASSERT_EQ(registry->CreateObject(0x01230004, kMadeForAnyType, reinterpret_cast<void**>(&made)), S_OK);
+  DWORD type = 0;
+  made->GetTypeId(&type);
+  EXPECT_EQ(type, 0x01230004u);
+  made->Release();
+  EXPECT_EQ(registry->CreateObject(0x01230004, IUnknown::iid, &object), REGDB_E_CLASSNOTREG);
 }
 
 TEST_F(ClassRegistry, ResetGivesBackEveryClassObject) {
