@@ -222,12 +222,11 @@ TEST(ShowComment2Msg, AClonedMessageAnswersLikeItsOriginal) {
   EXPECT_EQ(position, 0xE0000000u);
 }
 
-// A record of one event channel whose events lie at ticks 10 and 20.
+// A record of one event channel, whose events the test adds.
 class OneEventChannel final : public SimpleUnknownImp2<IPendrelRecordChannel, IPendrelChannelRate, 1> {
  public:
-  OneEventChannel() {
-    for (LONG tick : {10, 20}) m_events->Add(testing_sources::PlainEvent{tick, 0.0f, 1.0});
-  }
+  explicit OneEventChannel(std::shared_ptr<testing_sources::EventData> events)
+      : m_events(std::move(events)) {}
   HRESULT OpenEvents(LONG position, IEnumEventEx** events) override {
     *events = new testing_sources::InMemoryEvents(m_events, position);
     return S_OK;
@@ -236,7 +235,7 @@ class OneEventChannel final : public SimpleUnknownImp2<IPendrelRecordChannel, IP
   HRESULT GetSampleOffset(double* offset) override { return *offset = 0.0, S_OK; }
 
  private:
-  std::shared_ptr<testing_sources::EventData> m_events = std::make_shared<testing_sources::EventData>();
+  std::shared_ptr<testing_sources::EventData> m_events;
 };
 
 class OneChannelRecord final : public SimpleUnknownImp1<IPendrelRecordContents, 1> {
@@ -248,18 +247,26 @@ class OneChannelRecord final : public SimpleUnknownImp1<IPendrelRecordContents, 
     return S_OK;
   }
   HRESULT GetChannel(LONG, DWORD, IPendrelRecordChannel** channel) override {
-    *channel = new OneEventChannel;
+    *channel = new OneEventChannel(events);
     return S_OK;
   }
   HRESULT GetComments(LONG, IPendrelCommentList** comments) override {
     *comments = nullptr;
     return S_FALSE;
   }
+  std::shared_ptr<testing_sources::EventData> events = std::make_shared<testing_sources::EventData>();
 };
 
-TEST(ShowComment2Msg, SendsTheCommentOfTheEventAtThePositionWhichAKeptCloneStillHolds) {
-  KeepingSender sender;
+// The record's events lie at ticks 10 and 20.
+struct ShownEvent : ::testing::Test {
+  void SetUp() override {
+    for (LONG tick : {10, 20}) record.events->Add(testing_sources::PlainEvent{tick, 0.0f, 1.0});
+  }
   OneChannelRecord record;
+};
+
+TEST_F(ShownEvent, IsSentWithTheCommentOfTheEventAtThePositionWhichAKeptCloneStillHolds) {
+  KeepingSender sender;
   EXPECT_EQ(ShowComment2Msg::Send(sender, nullptr, &record, 0, ShowComment2Msg::kNoPosition, true), S_FALSE);
   EXPECT_EQ(ShowComment2Msg::Send(sender, nullptr, &record, 0, 10, false), S_FALSE);
   EXPECT_EQ(ShowComment2Msg::Send(sender, nullptr, &record, 0, 15, true), S_FALSE) << "no event there";
