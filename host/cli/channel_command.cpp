@@ -7,6 +7,7 @@
 
 #include "host/channels/channel_error.h"
 #include "host/channels/computed_channels.h"
+#include "host/cli/beat_usage.h"
 #include "host/cli/calculated_channel_printer.h"
 #include "host/cli/channel_options.h"
 #include "host/cli/open_and_analyse.h"
@@ -21,13 +22,15 @@ const char* const kChannelCommandUsage =
     "Usage: pendrel channel [OPTIONS] [RECORDING] FORMULA\n"
     "       pendrel channel --calc MEASURE [OPTIONS] [FILE]\n"
     "\n"
-    "Prints a computed channel as CSV: time_s,value for a sampled channel, or\n"
-    "record,tick,time_s,value for an event channel. RECORDING is a CSV file (time_s and one\n"
-    "column per channel) or an EDF, BDF, GDF or MIT/WFDB file; without it, the built-in sample,\n"
-    "a synthetic ECG (McSharry et al. 2003), is used.\n"
+    "Prints a computed channel as CSV: time_s,value for a sampled channel (the value empty\n"
+    "where a sample is missing), or record,tick,time_s,value for an event channel. RECORDING\n"
+    "is a CSV file (time_s and one column per channel) or an EDF, BDF, GDF or MIT/WFDB file;\n"
+    "without it, the built-in sample, a synthetic ECG (McSharry et al. 2003), is used. What\n"
+    "reading the file changed (signals put on one rate) or left out is said on standard error.\n"
     "\n"
     "FORMULA is in the host's arithmetic channel language: numbers, Ch1/RCh1 (channels by\n"
-    "number), channel names, + - * /, parentheses and the functions lowpass(x, fc),\n"
+    "number), channel names (in double quotes when they hold more than letters, digits and\n"
+    "_: \"EEG Fpz-Cz\"), + - * /, parentheses and the functions lowpass(x, fc),\n"
     "differentiate(x, k), resample(x, 1, 1, 1, N, 0, 2) (a Hilbert transformer),\n"
     "normalizeSec(x, W, H, noise), cmpeakdet(x, h, Tmin, p) and sinewave(f).\n"
     "\n"
@@ -39,15 +42,22 @@ const char* const kChannelCommandUsage =
     "  --calc MEASURE         analyse the recording (or open a document saved by pendrel\n"
     "                         analyse --save) as pendrel analyse does, add the calculation's\n"
     "                         channel with MEASURE picked in its dialog, and print it as\n"
-    "                         record,tick,time_s,value, one row a beat. MEASURE is the beat\n"
-    "                         measure's name in the dialog's list or its code: Beat Period (0),\n"
-    "                         Change in Beat Period (1), Beat Rate (2), Beat Complexity (5)\n"
+    "                         record,tick,time_s,value, one row a beat (a beat without a\n"
+    "                         value has none). MEASURE is the beat measure's name in the\n"
+    "                         dialog's list or its code, and gives values in its unit:\n"
+    "                           Beat Period (0)            s\n"
+    "                           Change in Beat Period (1)  s\n"
+    "                           Beat Rate (2)              BPM\n"
+    "                           Beat Complexity (5)        no unit (the form factor)\n"
+    "                         each value to the step of the channel's 16-bit samples, in the\n"
+    "                         shortest text that reads back as the same sample\n"
     "  --channel, --preset, --set  with --calc, the analysis settings of pendrel analyse;\n"
     "                         --from and --to then also make the analysed span\n"
     "  --discard-edits        with --calc, as pendrel analyse --discard-edits\n"
+    "  --all-normal           with --calc, as pendrel analyse --all-normal\n"
     "\n"
     "Options of the built-in sample:\n"
-    "  --sample-rate HZ       its rate (100 to 2000; default 1000)\n"
+    "  --sample-rate HZ       its rate (100 to 10000; default 1000)\n"
     "  --duration S           its length (default 300)\n"
     "  --heart-rate BPM       its mean heart rate (default 60)\n"
     "  --heart-rate-sd BPM    its heart rate's standard deviation (default 1)\n"
@@ -74,9 +84,11 @@ const char* const kChannelCommandUsage =
 
 namespace {
 
-Recording OpenRecording(const ChannelOptions& options) {
-  if (options.recording) return LoadRecordingFile(*options.recording);
-  return MakeSyntheticEcg(options.sample).recording;
+Recording OpenRecording(const ChannelOptions& options, std::FILE* err) {
+  if (!options.recording) return MakeSyntheticEcg(options.sample).recording;
+  Recording recording = LoadRecordingFile(*options.recording);
+  for (const std::string& note : recording.ReadingNotes()) std::fprintf(err, "pendrel channel: %s\n", note.c_str());
+  return recording;
 }
 
 TimeRange PrintedRange(const ChannelOptions& options) {
@@ -89,8 +101,9 @@ int PrintCalculation(const ChannelOptions& options, std::FILE* out, std::FILE* e
   const AnalysisResults results =
       OpenAndAnalyse(session, options.recording, options.sample, options.settings, err);
   if (results.beats.empty()) {
-    std::fprintf(err, "pendrel channel: no beats found in %s\n",
-                 options.recording ? options.recording->c_str() : "the built-in sample");
+    const std::string where = options.recording ? *options.recording : "the built-in sample";
+    const std::string line = NoBeatsLine(session.Data(), results.setup, where);
+    std::fprintf(err, "pendrel channel: %s\n", line.c_str());
     return 1;
   }
   const std::string name = session.AddCalculatedChannel(*options.calc);
@@ -98,8 +111,8 @@ int PrintCalculation(const ChannelOptions& options, std::FILE* out, std::FILE* e
   return 0;
 }
 
-int Print(const ChannelOptions& options, std::FILE* out) {
-  const Recording recording = OpenRecording(options);
+int Print(const ChannelOptions& options, std::FILE* out, std::FILE* err) {
+  const Recording recording = OpenRecording(options, err);
   const EventEnumeratorRegistry registry;
   ComputedChannels channels(recording, registry);
   for (const auto& [name, formula] : options.definitions) channels.SetFormula(channels.Add(name), formula);
@@ -132,7 +145,7 @@ int RunChannelCommand(const std::vector<std::string>& arguments, std::FILE* out,
     return 2;
   }
   try {
-    return options.calc ? PrintCalculation(options, out, err) : Print(options, out);
+    return options.calc ? PrintCalculation(options, out, err) : Print(options, out, err);
   } catch (const SettingsRefused& error) {
     std::fprintf(err, "pendrel channel: %s\n", error.what());
     return 2;

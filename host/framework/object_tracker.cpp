@@ -7,13 +7,13 @@
 namespace Tarn {
 
 namespace {
-constexpr const char* kService = "FrameworkService";
+constexpr const char* kObjectTrackerService = "FrameworkService";
 }
 
 HRESULT ObjectTracker::TrackObject(IObjInfo* object, DWORD code) {
   return Guarded([&] {
     const char* name = object ? object->GetObjectName() : nullptr;
-    RecordCall(kService, "TrackObject",
+    RecordCall(kObjectTrackerService, "TrackObject",
                "object=" + Presence(object) + ", code=" + HexWord(code) +
                    (name ? ", name=\"" + std::string(name) + "\"" : std::string()));
     if (!object) return E_POINTER;
@@ -25,7 +25,7 @@ HRESULT ObjectTracker::TrackObject(IObjInfo* object, DWORD code) {
 
 HRESULT ObjectTracker::UntrackObject(IObjInfo* object) {
   return Guarded([&] {
-    RecordCall(kService, "UntrackObject", "object=" + Presence(object));
+    RecordCall(kObjectTrackerService, "UntrackObject", "object=" + Presence(object));
     std::lock_guard lock(m_mutex);
     return m_codes.erase(object) > 0 ? S_OK : S_FALSE;
   });
