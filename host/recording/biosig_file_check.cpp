@@ -10,30 +10,11 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr std::size_t kFixedHeader = 256;
-constexpr std::size_t kSignalHeader = 256;  // per signal
 // The library looks through the first block it reads of every file for the marks of other
 // formats, and a file with one is read as that format whatever its version says: an Alpha trace
 // mark makes it read companion files that it never checked it could open.
 constexpr std::size_t kLibraryFirstBlock = 4096;
 constexpr std::string_view kOtherFormatMarks[] = {"ALPHA-TRACE-MEDICAL"};
-
-// The signal headers hold each field for every signal in turn: all labels, then all
-// transducers, and so on. `offset` is where a field starts for a single signal.
-class SignalFields {
- public:
-  SignalFields(std::string bytes, std::size_t signals)
-      : m_bytes(std::move(bytes)), m_signals(signals) {}
-
-  template <typename T>
-  T Value(std::size_t offset, std::size_t signal) const {
-    return LittleEndianAt<T>(m_bytes, offset * m_signals + signal * sizeof(T));
-  }
-
- private:
-  std::string m_bytes;
-  std::size_t m_signals;
-};
 
 // Bytes per sample of the GDF sample types the host accepts; 0 for the others.
 int GdfTypeSize(uint32_t type) {

@@ -12,8 +12,6 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr std::size_t kFixedHeader = 256;
-constexpr std::size_t kSignalHeader = 256;  // per signal
 constexpr std::string_view kEdfVersion = "0       ";
 constexpr std::string_view kBdfVersion = "\377BIOSEMI";
 
@@ -71,22 +69,6 @@ std::optional<double> StartDateTime(std::string_view date, std::string_view time
   return double(std::chrono::duration_cast<std::chrono::seconds>(midnight).count()) +
          (*clock)[0] * 3600.0 + (*clock)[1] * 60.0 + (*clock)[2];
 }
-
-// The signal headers hold each field for every signal in turn: all labels, then all
-// transducers, and so on.
-class SignalFields {
- public:
-  SignalFields(std::string bytes, std::size_t signals) : m_bytes(std::move(bytes)), m_signals(signals) {}
-
-  // `offset` is where the field starts in the header of a file of one signal.
-  std::string_view Text(std::size_t offset, std::size_t width, std::size_t signal) const {
-    return std::string_view(m_bytes).substr(offset * m_signals + signal * width, width);
-  }
-
- private:
-  std::string m_bytes;
-  std::size_t m_signals;
-};
 
 class EdfHeaderReader {
  public:

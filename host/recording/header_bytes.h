@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/recording/byte_source.h"
 
@@ -24,6 +25,31 @@ T LittleEndianAt(std::string_view bytes, std::size_t offset) {
   std::memcpy(&value, bytes.data() + offset, sizeof value);
   return value;
 }
+
+// EDF, BDF and GDF headers: a fixed part, then as many bytes again for each signal.
+inline constexpr std::size_t kFixedHeader = 256;
+inline constexpr std::size_t kSignalHeader = 256;  // per signal
+
+// The signal headers hold each field for every signal in turn: all labels, then all
+// transducers, and so on. `offset` is where a field starts in the header of a file of one
+// signal; `width` is the field's width for one signal.
+class SignalFields {
+ public:
+  SignalFields(std::string bytes, std::size_t signals)
+      : m_bytes(std::move(bytes)), m_signals(signals) {}
+
+  std::string_view Text(std::size_t offset, std::size_t width, std::size_t signal) const {
+    return std::string_view(m_bytes).substr(offset * m_signals + signal * width, width);
+  }
+  template <typename T>
+  T Value(std::size_t offset, std::size_t signal) const {
+    return LittleEndianAt<T>(m_bytes, offset * m_signals + signal * sizeof(T));
+  }
+
+ private:
+  std::string m_bytes;
+  std::size_t m_signals;
+};
 
 class HeaderBytes {
  public:
