@@ -118,21 +118,37 @@ HRESULT EventDrawer::ReleaseSource(DWORD) {
 HRESULT EventDrawer::Draw(HDC dc, const DrawSpan* span, DWORD flags) {
   if (!span) return E_POINTER;
   if (flags & kDrawReleaseFirst) m_events.ReleaseEnumerator();
+  const MarkGlyph glyph = GlyphFor(dc);
   LONG start = 0;
-  if (StartTick(*span, &start) && EnsureEnumerator(span->record, start)) {
+  if (StartTick(*span, glyph.reach, &start) && EnsureEnumerator(span->record, start)) {
     FollowEventType();
-    if (m_events.Start(start)) DrawMarks(dc, *span);
+    if (m_events.Start(start)) DrawMarks(dc, *span, glyph);
   }
   if (!(flags & kDrawKeepSource)) m_events.ReleaseEnumerator();
   return S_OK;
 }
 
-bool EventDrawer::StartTick(const DrawSpan& span, LONG* tick) {
+EventDrawer::MarkGlyph EventDrawer::GlyphFor(HDC dc) const {
+  MarkGlyph glyph;
+  const double scale = std::max(1.0, GetDeviceCaps(dc, LOGPIXELSX) / 96.0);
+  glyph.h = int(3.0 * scale);
+  const double ratio = ResolutionRatio(dc);
+  // The circle's box; on a device finer than the pane's, enlarged about the circle's centre.
+  const LONG small = 2 * glyph.h + 1;
+  glyph.size = std::isfinite(ratio) && ratio > 1.0 ? LONG(small * ratio + 0.5) : small;
+  // The circle's outline reaches one pixel beyond its box; a position is rounded to a column.
+  glyph.reach = glyph.size / 2 + 2;
+  return glyph;
+}
+
+bool EventDrawer::StartTick(const DrawSpan& span, LONG reach, LONG* tick) {
+  // Marks whose circle reaches into the span from its left belong to its picture too.
+  const LONGLONG first = span.first - reach;
   if (m_overlay) {
-    LONG first = 0, end = 0;
-    if (FAILED(m_overlay->GetTickRange(span.record, span.first, span.end, &first, &end)))
+    LONG firstTick = 0, endTick = 0;
+    if (FAILED(m_overlay->GetTickRange(span.record, first, span.end + reach, &firstTick, &endTick)))
       return false;
-    *tick = std::max<LONG>(first, 0);
+    *tick = std::max<LONG>(firstTick, 0);
     return true;
   }
   const auto view = Quor::QueryFace<IPendrelTraceDataView>(Source());
@@ -141,9 +157,9 @@ bool EventDrawer::StartTick(const DrawSpan& span, LONG* tick) {
   // A span that begins after the record or ends before it shows none of it.
   if (span.first >= info.endPixel || span.end <= info.firstPixel) return false;
   *tick = 0;
-  if (span.first <= info.firstPixel) return true;
+  if (first <= info.firstPixel) return true;
   LONG record = 0;
-  return view->PixelToPosition(span.first, &record, tick) == S_OK && record == span.record;
+  return view->PixelToPosition(first, &record, tick) == S_OK && record == span.record;
 }
 
 bool EventDrawer::EnsureEnumerator(LONG record, LONG tick) {
@@ -195,7 +211,7 @@ COLORREF EventDrawer::FillColour(const void* event) {
   return Contrast(colour);
 }
 
-void EventDrawer::DrawMarks(HDC dc, const DrawSpan& span) {
+void EventDrawer::DrawMarks(HDC dc, const DrawSpan& span, const MarkGlyph& glyph) {
   const auto view = Quor::QueryFace<IPendrelTraceDataView>(Source());
   TickMapping mapping = {};
   PendrelTraceRecordInfo info = {};
@@ -211,21 +227,19 @@ void EventDrawer::DrawMarks(HDC dc, const DrawSpan& span) {
   const HGDIOBJ previousPen = SelectObject(dc, linePen);
   const HGDIOBJ previousBrush = GetCurrentObject(dc, OBJ_BRUSH);
 
-  const int h = int(3.0 * scale);
-  const double ratio = ResolutionRatio(dc);
-  // The circle's box; on a device finer than the pane's, enlarged about the circle's centre.
-  const LONG small = 2 * h + 1;
-  const LONG size = std::isfinite(ratio) && ratio > 1.0 ? LONG(small * ratio + 0.5) : small;
-  const LONG top = rect.top + h - size / 2;
-
+  const LONG size = glyph.size;
+  const LONG top = rect.top + glyph.h - size / 2;
+  // A mark that reaches into the span from beside it is drawn whole, not clipped: the columns
+  // beside the span show that very mark already (marks lie over everything else in the lane),
+  // and a clip would round the circle's outline differently from a paint of a wider span.
   do {
     const PendrelEventRecord event = GenericFields(m_events.Current(), m_events.EventSize());
     if (!std::isfinite(event.value)) continue;
     const double position = mapping.PixelOf(double(event.tick) + double(event.fraction));
     m_currentPosition = position;
     if (span.record == latestRecord) m_lastMark = LONGLONG(position + 1.0);
-    if (position < double(span.first)) continue;
-    if (position >= double(span.end)) break;
+    if (position + glyph.reach < double(span.first)) continue;
+    if (position - glyph.reach >= double(span.end)) break;
     const LONG x = LONG(std::floor(position + 0.5) - double(span.first)) + span.leftColumn;
 
     SelectObject(dc, linePen);

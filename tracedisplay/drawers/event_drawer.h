@@ -1,8 +1,9 @@
-// EventDrawer: the marks of one event channel in its lane. For each event inside the span it
-// draws a dotted grey line over the lane's height and a small circle at the top, filled in the
-// event's colour, which the host's colour service for the event type answers. Events are read
-// from the host's event enumerator through an event cache; the drawer remembers how far the
-// marks of the host's latest record reach. It lives as long as the band that holds it.
+// EventDrawer: the marks of one event channel in its lane. For each event whose mark reaches
+// into the span it draws a dotted grey line over the lane's height
+// and a small circle at the top, filled in the event's colour, which the host's colour service
+// for the event type answers. Events are read from the host's event enumerator through an event
+// cache; the drawer remembers how far the marks of the host's latest record reach. It lives as
+// long as the band that holds it.
 #pragma once
 
 #include "platform/pendrel/event_colours.h"
@@ -45,13 +46,22 @@ class EventDrawer final : public DrawerBase {
  private:
   EventDrawer(const EventDrawer& other);
 
-  // The first tick of `record` shown in the span; false when the span shows none of it.
-  bool StartTick(const DrawSpan& span, LONG* tick);
+  // A mark's circle on a device: its half height, the side of its box, and how far from its
+  // position (in pixels) the mark's drawing reaches.
+  struct MarkGlyph {
+    int h = 3;
+    LONG size = 7;
+    LONG reach = 5;
+  };
+  MarkGlyph GlyphFor(HDC dc) const;
+  // The first tick of `record` whose mark may reach into the span (`reach` pixels beside it);
+  // false when the span shows none of the record.
+  bool StartTick(const DrawSpan& span, LONG reach, LONG* tick);
   // Opens an enumerator over the record's events from `tick` when none is kept for it.
   bool EnsureEnumerator(LONG record, LONG tick);
   // Makes the colour service follow the enumerator's event type.
   void FollowEventType();
-  void DrawMarks(HDC dc, const DrawSpan& span);
+  void DrawMarks(HDC dc, const DrawSpan& span, const MarkGlyph& glyph);
   COLORREF FillColour(const void* event);
   COLORREF Contrast(COLORREF colour);
 
