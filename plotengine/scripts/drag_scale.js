@@ -68,12 +68,31 @@
     this.scaling = new etch.Scaling(ends[0], ends[1], length, this.vertical);
   };
 
+  // The smallest step between ticks that the plot allows on this scale (#scaleticksmin; 0 or
+  // unset: any). A scale of counts sets 1, so that it is never labelled in fractions.
+  Scale.prototype.smallest_step = function () {
+    var least = Number(this.value('#scaleticksmin'));
+    return is_finite(least) && least > 0 ? least : 0;
+  };
+
+  // The smallest 1, 2 or 5 times a power of ten that is at least `least`.
+  function stepAtLeast(least) {
+    var power = Math.pow(10, Math.floor(Math.log(least) / Math.LN10));
+    var mantissas = [1, 2, 5];
+    for (var i = 0; i < mantissas.length; ++i) {
+      if (mantissas[i] * power >= least * (1 - 1e-9)) return {size: mantissas[i] * power, mantissa: mantissas[i]};
+    }
+    return {size: 10 * power, mantissa: 1};
+  }
+
   // The major step: the largest 1, 2 or 5 times a power of ten that still gives the plot's
-  // minimum number of tick labels.
+  // minimum number of tick labels, but not below the scale's smallest step.
   Scale.prototype.step = function () {
     var span = Math.abs(this.scaling.max - this.scaling.min);
     var labels = Math.max(2, this.plot.values.minticklabels);
     var most = span / (labels - 1);
+    var least = this.smallest_step();
+    if (least > 0 && !(most >= least)) return stepAtLeast(least);
     var power = Math.pow(10, Math.floor(Math.log(most) / Math.LN10));
     var mantissas = [5, 2, 1];
     for (var i = 0; i < mantissas.length; ++i) {
@@ -100,8 +119,9 @@
     var major = ticksAt(lo, hi, step.size);
     var spacing = Math.abs(step.size * this.scaling.pixels_per_unit());
     var minor = [];
-    if (spacing > this.plot.values.minortickthreshold) {
-      var parts = step.mantissa === 2 ? 4 : 5;
+    var parts = step.mantissa === 2 ? 4 : 5;
+    // Minor ticks too stand no closer than the smallest step.
+    if (spacing > this.plot.values.minortickthreshold && step.size / parts >= this.smallest_step() * (1 - 1e-9)) {
       minor = $.grep(ticksAt(lo, hi, step.size / parts), function (value) {
         return Math.abs(value / step.size - Math.round(value / step.size)) > 1e-6;
       });
