@@ -234,6 +234,20 @@ RectF MeasureText(const TextRun& run) {
   return RectF(0, 0, REAL(double(logical.width) / PANGO_SCALE), REAL(double(logical.height) / PANGO_SCALE));
 }
 
+LineBox MeasureLine(const TextRun& run) {
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cairo = cairo_create(scratch);
+  PangoLayout* layout = TextLayout(cairo, run, CAIRO_ANTIALIAS_GRAY);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  const LineBox line = {double(pango_layout_get_baseline(layout)) / PANGO_SCALE,
+                        double(logical.height) / PANGO_SCALE};
+  g_object_unref(layout);
+  cairo_destroy(cairo);
+  cairo_surface_destroy(scratch);
+  return line;
+}
+
 std::unique_ptr<Canvas> MakeBitmapCanvas(Bitmap& bitmap) { return std::make_unique<BitmapCanvas>(bitmap); }
 
 std::unique_ptr<Canvas> MakeSurfaceContextCanvas(HDC dc) {
