@@ -80,6 +80,24 @@ class PlotViewSvg : public PlotViewsInBrowser {
     fs::remove_all(folder, ignored);
   }
 
+  // No two labels share more than a sliver.
+  static void ExpectNoLabelsOverlap(const SvgLayout& layout) {
+    for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+      for (std::size_t j = i + 1; j < layout.texts.size(); ++j) {
+        const SvgText &a = layout.texts[i], &b = layout.texts[j];
+        EXPECT_FALSE(Overlap(a.box, b.box))
+            << a.text << " " << BoxText(a.box) << " and " << b.text << " " << BoxText(b.box);
+      }
+    }
+  }
+  // Both scales of the view's page show at least two labelled ticks.
+  void ExpectTwoLabelsOnEachScale(ShownView& shown) {
+    for (const char* scale : {"kXScale", "kYScale"}) {
+      const double labels = Number(
+          shown, std::string("etch.get_plot('local').get_scales()[etch.") + scale + "].ticks().major.length");
+      EXPECT_GE(labels, 2) << scale;
+    }
+  }
   // Every label inside the picture and under its clip.
   static void ExpectNoLabelClipped(const SvgLayout& layout) {
     const SvgBox picture{0, 0, layout.width, layout.height};
@@ -113,6 +131,7 @@ TEST_F(PlotViewSvg, TheBrowserAndRsvgConvertDrawEachViewsSvgAlike) {
       }
     }
     ExpectNoLabelClipped(layout);
+    ExpectNoLabelsOverlap(layout);
     // Both draw the same picture, each label's text where the other has it.
     const fs::path file = folder / (id + ".svg"), byRsvg = folder / (id + ".rsvg.png"),
                    byBrowser = folder / (id + ".browser.png");
@@ -130,6 +149,23 @@ TEST_F(PlotViewSvg, TheBrowserAndRsvgConvertDrawEachViewsSvgAlike) {
       // On the same baseline; along it the readers' glyph advances may differ a little.
       EXPECT_LT(label.across, 1.5) << "where the other draws it";
       EXPECT_LT(label.along, 3.0) << "where the other draws it";
+    }
+  }
+}
+
+TEST_F(PlotViewSvg, AtTheSmallestPlotSizeAndAboveNoTwoLabelsOverlap) {
+  const PendrelHost::ViewFrameSize smallest{PendrelHost::kMinimumPlotWidth, PendrelHost::kMinimumPlotHeight};
+  for (const PendrelHost::ViewFrameSize size : {smallest, PendrelHost::ViewFrameSize{400, 300}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    ShowAll(size);
+    for (std::size_t v = shownViews.size() - 6; v < shownViews.size(); ++v) {
+      ShownView& shown = shownViews[v];
+      SCOPED_TRACE("view " + std::to_string(v));
+      const SvgLayout layout = LayOut(shown, PrintableSvg(shown));
+      ASSERT_EQ(layout.width, size.width);
+      ExpectNoLabelsOverlap(layout);
+      ExpectNoLabelClipped(layout);
+      ExpectTwoLabelsOnEachScale(shown);
     }
   }
 }
