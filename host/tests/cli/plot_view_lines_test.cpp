@@ -19,16 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-std::string OutputOf(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    pclose(pipe);
-  }
-  return text;
-}
-
 // The numbers that label a plot's axes in its SVG: the vertical scale's are written to end at
 // their tick (text-anchor end), the horizontal scale's centred under theirs.
 struct AxisLabels {
@@ -95,7 +85,7 @@ TEST_F(PlotViewLines, ARangeTypedIntoTheDialogAndTheZoomButtonsShowInTheNextPict
 }
 
 TEST_F(PlotViewLines, ACopyWritesTheMetafileAndAPrintThePage) {
-  if (OutputOf("command -v emf2svg-conv pdftotext").empty()) {
+  if (CommandOutput("command -v emf2svg-conv pdftotext").empty()) {
     GTEST_SKIP() << "emf2svg-conv and pdftotext are needed";
   }
   const ProcessResult result = RunScript("scale spectrum x Left=0 Right=0.3\n"
@@ -107,13 +97,13 @@ TEST_F(PlotViewLines, ACopyWritesTheMetafileAndAPrintThePage) {
   EXPECT_THAT(result.out, HasSubstr("printed the spectrum view to " + File("spectrum.pdf")));
   // The metafile, read back by another program (which writes each text as character data),
   // labels the range set: 0.3 Hz is the last.
-  const std::string emf = OutputOf("emf2svg-conv -i '" + File("spectrum.emf") + "' -o '" +
+  const std::string emf = CommandOutput("emf2svg-conv -i '" + File("spectrum.emf") + "' -o '" +
                                    File("spectrum-emf.svg") + "' && cat '" + File("spectrum-emf.svg") + "'");
   EXPECT_THAT(emf, HasSubstr("[0.3]]"));
   EXPECT_THAT(emf, ::testing::Not(HasSubstr("[0.35]]")));
   EXPECT_THAT(emf, HasSubstr("[Frequency (Hz)]]"));
   // The page, read back by pdftotext: the view's title, its axis titles and the range set.
-  const std::string page = OutputOf("pdftotext -layout '" + File("spectrum.pdf") + "' -");
+  const std::string page = CommandOutput("pdftotext -layout '" + File("spectrum.pdf") + "' -");
   EXPECT_THAT(page, HasSubstr("Power Spectrum"));
   EXPECT_THAT(page, HasSubstr("Frequency (Hz)"));
   EXPECT_THAT(page, HasSubstr("0.3"));

@@ -21,16 +21,6 @@ const std::vector<std::string> kPlotIds = {
     "rhyth_tachogram_view",  "rhyth_rr_histogram_view", "rhyth_delta_rr_histogram_view",
     "rhyth_poincare_view",   "rhyth_spectrum_view",     "rhyth_classifier_view"};
 
-std::string CommandOutput(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    pclose(pipe);
-  }
-  return text;
-}
-
 // "WIDTH HEIGHT" of a PNG as PIL decodes it.
 std::string PngSize(const fs::path& png) {
   return CommandOutput("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]);"

@@ -14,22 +14,13 @@
 #include <nlohmann/json.hpp>
 
 #include "host/cli/plot_output.h"
+#include "views/tests/report_checks.h"
 #include "views/tests/browser/svg_layout_probe.h"
 
 namespace ViewsTest {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string CommandOutput(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    pclose(pipe);
-  }
-  return text;
-}
 
 // How alike two readers' pictures of one SVG are: the share of pixels that differ clearly, and
 // for each label the ink each picture has in its box and how far apart its centres are, across
@@ -49,9 +40,10 @@ Agreement Compare(const fs::path& first, const fs::path& second, const SvgLayout
   for (const SvgText& text : layout.texts) boxes.push_back(text.box);
   const fs::path labels = folder / "labels.json";
   std::ofstream(labels) << boxes.dump();
-  const std::string answer = CommandOutput("/usr/bin/python3 " VIEWS_TEST_DIR "/browser/svg_renders_agree.py '" +
-                                           first.string() + "' '" + second.string() + "' '" +
-                                           labels.string() + "'");
+  std::string answer;
+  RunCommand(std::string(kPython) + " " VIEWS_TEST_DIR "/browser/svg_renders_agree.py '" + first.string() +
+                 "' '" + second.string() + "' '" + labels.string() + "'",
+             answer);
   Agreement agreement;
   try {
     const nlohmann::json read = nlohmann::json::parse(answer);
