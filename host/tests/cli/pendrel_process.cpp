@@ -95,4 +95,12 @@ std::string CommandOutput(const std::string& command) {
   return text;
 }
 
+int Occurrences(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 }  // namespace CliTest
