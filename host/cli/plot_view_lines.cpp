@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/quor_string.h"
+#include "host/cli/line_words.h"
 #include "host/cli/output_files.h"
 #include "host/cli/plot_view_page.h"
 #include "platform/pendrel/view_messages.h"
@@ -41,19 +42,6 @@ Axis AxisNamed(const std::string& word) {
   if (strcasecmp(word.c_str(), "x") == 0) return {1, "x"};
   if (strcasecmp(word.c_str(), "y") == 0) return {2, "y"};
   throw std::invalid_argument("a plot has the scales x and y, not '" + word + "'");
-}
-
-std::string LowerExtension(const fs::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return extension;
-}
-
-std::string NumberText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
 }
 
 // The ends of a scale as the page shows them now.
