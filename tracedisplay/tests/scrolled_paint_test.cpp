@@ -124,6 +124,21 @@ class ScrolledPaintTest : public TraceDisplayTest {
     return -1;
   }
 
+  // The data columns (client x) where a window shows no trace in the lane.
+  static std::vector<int> ColumnsWithoutTrace(const std::vector<COLORREF>& window,
+                                              const RECT& lane) {
+    std::vector<int> bare;
+    for (int x = 1; x < kScrolledPaneSize.cx - 1; ++x) {
+      bool ink = false;
+      for (int y = lane.top; y < lane.bottom && !ink; ++y) {
+        ink = window[std::size_t(y) * std::size_t(kScrolledPaneSize.cx) + std::size_t(x)] ==
+              kScrolledTrace;
+      }
+      if (!ink) bare.push_back(x);
+    }
+    return bare;
+  }
+
   Tarn::HeldReference<IUnknown> document = PendrelHost::OpenDocument(ScrolledRecording());
   Tarn::HeldReference<IPendrelTraceDataSource> source{PendrelHost::CreateTraceDataSource(document.get())};
 };
@@ -152,6 +167,9 @@ TEST_F(ScrolledPaintTest, ARepaintedStripShowsWhatAFreshPaintOfTheViewShows) {
     LONG from, to;
   } strips[] = {{40, 97}, {331, 380}, {300, 360}, {1, 501}};
   const std::vector<COLORREF> expected = FromScratch(900);
+  // The paint from scratch is itself whole: the trace of both records in every data column.
+  EXPECT_EQ(ColumnsWithoutTrace(expected, ScrolledPane(source.get()).pane->ChannelPaneAt(0)->rect),
+            std::vector<int>{});
   for (const auto& strip : strips) {
     SCOPED_TRACE("client x " + std::to_string(strip.from) + " to " + std::to_string(strip.to));
     ScrolledPane pane(source.get());
