@@ -73,8 +73,8 @@ class HandEdits : public InTempFolder {
 TEST_F(HandEdits, AScriptKeepsEditsThatFitAndAnswersTheQuestionBeforeAnyGoes) {
   WriteText(File("session.txt"),
             kOpen + EditLines() + "set RR Interval=0.5-1.5\nexport beats " + File("kept.csv") +
-                "\nanswer cancel\nset Minimum peak height=50\nexport beats " +
-                File("cancelled.csv") + "\nanswer ok\nset Minimum peak height=50\nexport beats " +
+                "\nanswer cancel\nset Minimum peak height=100\nexport beats " +
+                File("cancelled.csv") + "\nanswer ok\nset Minimum peak height=100\nexport beats " +
                 File("discarded.csv") + "\n");
   const ProcessResult result = RunPendrel({"run", File("session.txt")});
   ASSERT_EQ(result.status, 0) << result.err;
@@ -90,7 +90,7 @@ TEST_F(HandEdits, AScriptKeepsEditsThatFitAndAnswersTheQuestionBeforeAnyGoes) {
   EXPECT_NE(result.err.find("Beats removed by hand: 0 kept, 1 discarded."), std::string::npos);
 
   WriteText(File("unanswered.txt"), kOpen + EditLines() +
-                                        "set Minimum peak height=50\nexport beats " +
+                                        "set Minimum peak height=100\nexport beats " +
                                         File("after.csv") + "\n");
   const ProcessResult unanswered = RunPendrel({"run", File("unanswered.txt")});
   EXPECT_EQ(unanswered.status, 1);
@@ -113,7 +113,7 @@ TEST_F(HandEdits, ASavedDocumentWithNewSettingsKeepsItsEditsOrIsRefused) {
   const ProcessResult afresh = RunPendrel({"run", File("afresh.txt")});
   ASSERT_EQ(afresh.status, 0) << afresh.err;
 
-  const std::string rr = "RR Interval=0.5-1.5", noPeaks = "Minimum peak height=50";
+  const std::string rr = "RR Interval=0.5-1.5", noPeaks = "Minimum peak height=100";
   const ProcessResult kept = RunPendrel({"analyse", File("doc.rhy"), "--csv", "--set", rr});
   ASSERT_EQ(kept.status, 0) << kept.err;
   EXPECT_EQ(kept.err, "pendrel: 1 beat added and 1 removed by hand are kept\n");

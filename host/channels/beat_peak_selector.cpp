@@ -1,0 +1,224 @@
+#include "host/channels/beat_peak_selector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace PendrelHost {
+
+namespace {
+
+constexpr double kCandidateHeight = 1.0 / 6.0;  // of the height
+constexpr double kStandsAlone = 10.0;           // contrast
+constexpr double kWorthASearch = 2.0;           // contrast
+constexpr double kLongGap = 1.5;                // recent intervals
+constexpr double kOrdinaryInterval = 1.15;      // recent intervals
+constexpr double kLowerThanNeighbours = 0.5;    // of the lower neighbour's height
+
+constexpr double kAboveHeight = std::numeric_limits<double>::infinity();
+constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
+
+}  // namespace
+
+BeatPeakSelector::BeatPeakSelector(const PeakDetectorSettings& settings)
+    : m_settings(settings), m_primary(settings) {
+  if (settings.minimumPeriod <= 0 || !(settings.height > 0.0)) return;
+  m_low.emplace(PeakDetectorSettings{settings.height * kCandidateHeight, settings.hysteresis,
+                                     settings.minimumPeriod});
+  m_ownReach = std::max<int64_t>(1, settings.minimumPeriod / 2);
+  m_contrastReach = 2 * settings.minimumPeriod;
+}
+
+void BeatPeakSelector::Feed(int64_t firstTick, std::span<const float> values,
+                            EventRecords& events) {
+  if (!Selecting()) {
+    m_primary.Feed(firstTick, values, events);
+    return;
+  }
+  if (m_samples.empty()) m_samplesStart = firstTick;
+  m_samples.insert(m_samples.end(), values.begin(), values.end());
+  m_fedEnd = firstTick + static_cast<int64_t>(values.size());
+  m_primary.Feed(firstTick, values, m_found);
+  for (std::size_t i = 0; i < m_found.Count(); ++i) {
+    m_primaries.push_back({m_found.Tick(i), m_found.Value(i), kAboveHeight});
+  }
+  m_found.Clear();
+  m_low->Feed(firstTick, values, m_found);
+  TakeFound();
+  Advance(events);
+}
+
+void BeatPeakSelector::Finish(EventRecords& events) {
+  if (!Selecting()) {
+    m_primary.Finish(events);
+    return;
+  }
+  m_primary.Finish(m_found);
+  for (std::size_t i = 0; i < m_found.Count(); ++i) {
+    m_primaries.push_back({m_found.Tick(i), m_found.Value(i), kAboveHeight});
+  }
+  m_found.Clear();
+  m_low->Finish(m_found);
+  TakeFound();
+  m_finished = true;
+  Advance(events);
+  // The last beat has no neighbour after it to be weighed against.
+  if (m_pending) events.Append(EventRecord{static_cast<int32_t>(m_pending->tick), 0.0f,
+                                           m_pending->value});
+  m_pending.reset();
+}
+
+int64_t BeatPeakSelector::SettledTick() const {
+  if (!Selecting()) return m_primary.SettledTick();
+  int64_t settled = m_finished ? m_fedEnd : std::min(Frontier(), m_fedEnd);
+  if (m_pending) settled = std::min(settled, m_pending->tick);
+  if (!m_gapCandidates.empty()) settled = std::min(settled, m_gapCandidates.front().tick);
+  return std::max<int64_t>(settled, 0);
+}
+
+void BeatPeakSelector::TakeFound() {
+  for (std::size_t i = 0; i < m_found.Count(); ++i) {
+    m_lows.push_back({m_found.Tick(i), m_found.Value(i), 0.0});
+  }
+  m_found.Clear();
+}
+
+int64_t BeatPeakSelector::KnownUpTo() const {
+  if (m_finished) return kNoLimit;
+  return std::min(m_primary.SettledTick(), m_low->SettledTick());
+}
+
+int64_t BeatPeakSelector::Frontier() const {
+  const int64_t known = KnownUpTo();
+  return known == kNoLimit ? kNoLimit : known - m_contrastReach - m_ownReach;
+}
+
+void BeatPeakSelector::Advance(EventRecords& events) {
+  Classify(KnownUpTo());
+  Release(Frontier(), events);
+  DropUnneededSamples();
+}
+
+// A candidate is classified once every peak above the height that could lie within the minimum
+// period of it, or within its contrast's reach, is known.
+void BeatPeakSelector::Classify(int64_t known) {
+  while (!m_lows.empty()) {
+    Peak candidate = m_lows.front();
+    if (known != kNoLimit && candidate.tick + m_contrastReach + m_ownReach > known) return;
+    m_lows.pop_front();
+    const bool nearPrimary = std::any_of(m_primaries.begin(), m_primaries.end(), [&](const Peak& p) {
+      return std::abs(p.tick - candidate.tick) < m_settings.minimumPeriod;
+    });
+    if (nearPrimary) continue;
+    candidate.contrast = Contrast(candidate);
+    if (candidate.contrast >= kWorthASearch) m_classified.push_back(candidate);
+  }
+}
+
+double BeatPeakSelector::Contrast(const Peak& candidate) const {
+  const int64_t from = std::max(candidate.tick - m_contrastReach, m_samplesStart);
+  const int64_t to = std::min(candidate.tick + m_contrastReach + 1,
+                              m_samplesStart + static_cast<int64_t>(m_samples.size()));
+  const auto aside = [&](int64_t tick) {
+    if (std::abs(tick - candidate.tick) < m_ownReach) return false;
+    return std::none_of(m_primaries.begin(), m_primaries.end(), [&](const Peak& p) {
+      return std::abs(p.tick - tick) < m_ownReach;
+    });
+  };
+  double lowest = kAboveHeight;
+  double highestAside = -kAboveHeight;
+  for (int64_t tick = from; tick < to; ++tick) {
+    const double value = m_samples[static_cast<std::size_t>(tick - m_samplesStart)];
+    if (std::isnan(value)) continue;
+    lowest = std::min(lowest, value);
+    if (value > highestAside && aside(tick)) highestAside = value;
+  }
+  if (lowest == kAboveHeight) return 0.0;
+  const double rise = candidate.value - lowest;
+  const double background = std::max(highestAside, lowest) - lowest;
+  return background > 0.0 ? rise / background : kAboveHeight;
+}
+
+// Hands the peaks before the frontier to the sequence, in tick order.
+void BeatPeakSelector::Release(int64_t frontier, EventRecords& events) {
+  for (;;) {
+    const Peak* primary = m_primariesReleased < m_primaries.size()
+                              ? &m_primaries[m_primariesReleased]
+                              : nullptr;
+    const Peak* candidate = m_classified.empty() ? nullptr : &m_classified.front();
+    const bool takePrimary = primary && (!candidate || primary->tick < candidate->tick);
+    const Peak* next = takePrimary ? primary : candidate;
+    if (!next || (frontier != kNoLimit && next->tick >= frontier)) return;
+    const Peak peak = *next;
+    if (takePrimary) {
+      ++m_primariesReleased;
+    } else {
+      m_classified.pop_front();
+    }
+    Sequence(peak, events);
+  }
+}
+
+void BeatPeakSelector::Sequence(const Peak& peak, EventRecords& events) {
+  if (peak.contrast < kStandsAlone) {
+    m_gapCandidates.push_back(peak);
+    m_rhythm.Add(peak.tick);
+    return;
+  }
+  if (m_lastBeat) {
+    const std::optional<double> rhythm = m_rhythm.Median();
+    if (rhythm && peak.tick - m_lastBeat->tick > kLongGap * *rhythm) {
+      const Peak* best = nullptr;
+      for (const Peak& candidate : m_gapCandidates) {
+        const bool clear = candidate.tick - m_lastBeat->tick >= m_settings.minimumPeriod &&
+                           peak.tick - candidate.tick >= m_settings.minimumPeriod;
+        if (clear && (!best || candidate.contrast > best->contrast)) best = &candidate;
+      }
+      if (best) EnterBeat(*best, events);
+    }
+  }
+  m_gapCandidates.clear();
+  EnterBeat(peak, events);
+  m_rhythm.Add(peak.tick);
+  m_lastBeat = peak;
+}
+
+// The beat before this one is weighed against its neighbours, and given or left out.
+void BeatPeakSelector::EnterBeat(const Peak& beat, EventRecords& events) {
+  if (m_pending) {
+    bool splits = false;
+    if (m_lastKept) {
+      RecentIntervals withPending = m_keptRhythm;
+      withPending.Add(m_pending->tick);
+      const std::optional<double> rhythm = withPending.Median();
+      splits = rhythm && beat.tick - m_lastKept->tick <= kOrdinaryInterval * *rhythm &&
+               m_pending->value < kLowerThanNeighbours * std::min(m_lastKept->value, beat.value);
+    }
+    if (!splits) {
+      events.Append(EventRecord{static_cast<int32_t>(m_pending->tick), 0.0f, m_pending->value});
+      m_keptRhythm.Add(m_pending->tick);
+      m_lastKept = m_pending;
+    }
+  }
+  m_pending = beat;
+}
+
+void BeatPeakSelector::DropUnneededSamples() {
+  // Candidates still to be classified, and those not known yet, lie at or after the frontier
+  // less the classification's reach; their contrasts reach back as far again.
+  int64_t needed = m_lows.empty() ? Frontier() : std::min(Frontier(), m_lows.front().tick);
+  if (needed == kNoLimit) return;
+  needed -= m_contrastReach;
+  while (m_primariesReleased > 0 && m_primaries.front().tick < needed - m_ownReach) {
+    m_primaries.pop_front();
+    --m_primariesReleased;
+  }
+  const int64_t drop = std::clamp<int64_t>(needed - m_samplesStart, 0,
+                                           static_cast<int64_t>(m_samples.size()));
+  // Dropped in large steps, so that the samples move rarely.
+  if (drop < static_cast<int64_t>(m_samples.size() / 2) || drop == 0) return;
+  m_samples.erase(m_samples.begin(), m_samples.begin() + drop);
+  m_samplesStart += drop;
+}
+
+}  // namespace PendrelHost
