@@ -27,6 +27,8 @@ BeatPeakSelector::BeatPeakSelector(const PeakDetectorSettings& settings)
                                      settings.minimumPeriod});
   m_ownReach = std::max<int64_t>(1, settings.minimumPeriod / 2);
   m_contrastReach = 2 * settings.minimumPeriod;
+  m_smoothing = std::max<int64_t>(1, settings.minimumPeriod / 4);
+  m_edgeReach = m_smoothing;
 }
 
 void BeatPeakSelector::Feed(int64_t firstTick, std::span<const float> values,
@@ -35,6 +37,8 @@ void BeatPeakSelector::Feed(int64_t firstTick, std::span<const float> values,
     m_primary.Feed(firstTick, values, events);
     return;
   }
+  if (!m_fed) m_firstTick = firstTick;
+  m_fed = true;
   if (m_samples.empty()) m_samplesStart = firstTick;
   m_samples.insert(m_samples.end(), values.begin(), values.end());
   m_fedEnd = firstTick + static_cast<int64_t>(values.size());
@@ -62,9 +66,13 @@ void BeatPeakSelector::Finish(EventRecords& events) {
   TakeFound();
   m_finished = true;
   Advance(events);
-  // The last beat has no neighbour after it to be weighed against.
-  if (m_pending) events.Append(EventRecord{static_cast<int32_t>(m_pending->tick), 0.0f,
-                                           m_pending->value});
+  PlaceStartup(events);
+  // The last beat has no neighbour after it: only the one before.
+  if (m_pending) {
+    const bool edgeArtefact = m_pending->tick >= m_fedEnd - m_edgeReach && m_lastKept &&
+                              m_pending->value < kLowerThanNeighbours * m_lastKept->value;
+    if (!edgeArtefact) Give(*m_pending, events);
+  }
   m_pending.reset();
 }
 
@@ -73,6 +81,7 @@ int64_t BeatPeakSelector::SettledTick() const {
   int64_t settled = m_finished ? m_fedEnd : std::min(Frontier(), m_fedEnd);
   if (m_pending) settled = std::min(settled, m_pending->tick);
   if (!m_gapCandidates.empty()) settled = std::min(settled, m_gapCandidates.front().tick);
+  if (!m_startup.empty()) settled = std::min(settled, m_startup.front().tick);
   return std::max<int64_t>(settled, 0);
 }
 
@@ -90,7 +99,7 @@ int64_t BeatPeakSelector::KnownUpTo() const {
 
 int64_t BeatPeakSelector::Frontier() const {
   const int64_t known = KnownUpTo();
-  return known == kNoLimit ? kNoLimit : known - m_contrastReach - m_ownReach;
+  return known == kNoLimit ? kNoLimit : known - ClassificationReach();
 }
 
 void BeatPeakSelector::Advance(EventRecords& events) {
@@ -104,7 +113,7 @@ void BeatPeakSelector::Advance(EventRecords& events) {
 void BeatPeakSelector::Classify(int64_t known) {
   while (!m_lows.empty()) {
     Peak candidate = m_lows.front();
-    if (known != kNoLimit && candidate.tick + m_contrastReach + m_ownReach > known) return;
+    if (known != kNoLimit && candidate.tick + ClassificationReach() > known) return;
     m_lows.pop_front();
     const bool nearPrimary = std::any_of(m_primaries.begin(), m_primaries.end(), [&](const Peak& p) {
       return std::abs(p.tick - candidate.tick) < m_settings.minimumPeriod;
@@ -115,28 +124,47 @@ void BeatPeakSelector::Classify(int64_t known) {
   }
 }
 
+// The envelope is first smoothed over a quarter of the minimum period: a wide complex's broad
+// hump keeps its height, where the narrow humps of noise lose theirs.
 double BeatPeakSelector::Contrast(const Peak& candidate) const {
-  const int64_t from = std::max(candidate.tick - m_contrastReach, m_samplesStart);
-  const int64_t to = std::min(candidate.tick + m_contrastReach + 1,
-                              m_samplesStart + static_cast<int64_t>(m_samples.size()));
+  const int64_t samplesEnd = m_samplesStart + static_cast<int64_t>(m_samples.size());
+  const int64_t from = std::max(candidate.tick - m_contrastReach - m_smoothing, m_samplesStart);
+  const int64_t to = std::min(candidate.tick + m_contrastReach + m_smoothing + 1, samplesEnd);
+  const auto value = [&](int64_t tick) {
+    return static_cast<double>(m_samples[static_cast<std::size_t>(tick - m_samplesStart)]);
+  };
+  double lowest = kAboveHeight;
+  for (int64_t tick = from; tick < to; ++tick) {
+    if (!std::isnan(value(tick))) lowest = std::min(lowest, value(tick));
+  }
+  if (lowest == kAboveHeight) return 0.0;
   const auto aside = [&](int64_t tick) {
     if (std::abs(tick - candidate.tick) < m_ownReach) return false;
     return std::none_of(m_primaries.begin(), m_primaries.end(), [&](const Peak& p) {
       return std::abs(p.tick - tick) < m_ownReach;
     });
   };
-  double lowest = kAboveHeight;
-  double highestAside = -kAboveHeight;
+  // A running sum over the m_smoothing ticks that end at `tick`, of the heights above the
+  // lowest (NaN counting as the lowest).
+  double sum = 0.0, own = 0.0, highestAside = 0.0;
   for (int64_t tick = from; tick < to; ++tick) {
-    const double value = m_samples[static_cast<std::size_t>(tick - m_samplesStart)];
-    if (std::isnan(value)) continue;
-    lowest = std::min(lowest, value);
-    if (value > highestAside && aside(tick)) highestAside = value;
+    const double v = value(tick);
+    sum += std::isnan(v) ? 0.0 : v - lowest;
+    const int64_t leaving = tick - m_smoothing;
+    if (leaving >= from) {
+      const double w = value(leaving);
+      sum -= std::isnan(w) ? 0.0 : w - lowest;
+    }
+    const int64_t centre = tick - m_smoothing / 2;
+    if (leaving + 1 < from || std::abs(centre - candidate.tick) > m_contrastReach) continue;
+    const double mean = sum / static_cast<double>(m_smoothing);
+    if (std::abs(centre - candidate.tick) < m_ownReach) {
+      own = std::max(own, mean);
+    } else if (mean > highestAside && aside(centre)) {
+      highestAside = mean;
+    }
   }
-  if (lowest == kAboveHeight) return 0.0;
-  const double rise = candidate.value - lowest;
-  const double background = std::max(highestAside, lowest) - lowest;
-  return background > 0.0 ? rise / background : kAboveHeight;
+  return highestAside > 0.0 ? own / highestAside : kAboveHeight;
 }
 
 // Hands the peaks before the frontier to the sequence, in tick order.
@@ -159,10 +187,27 @@ void BeatPeakSelector::Release(int64_t frontier, EventRecords& events) {
   }
 }
 
+// Until the rhythm is known, the first peaks wait, so that the gaps among them are weighed
+// against the rhythm they begin.
 void BeatPeakSelector::Sequence(const Peak& peak, EventRecords& events) {
+  if (!m_startup.empty() || !m_rhythm.Median()) {
+    m_startup.push_back(peak);
+    m_rhythm.Add(peak.tick);
+    if (m_rhythm.Median()) PlaceStartup(events);
+    return;
+  }
+  Place(peak, events);
+  m_rhythm.Add(peak.tick);
+}
+
+void BeatPeakSelector::PlaceStartup(EventRecords& events) {
+  for (const Peak& peak : m_startup) Place(peak, events);
+  m_startup.clear();
+}
+
+void BeatPeakSelector::Place(const Peak& peak, EventRecords& events) {
   if (peak.contrast < kStandsAlone) {
     m_gapCandidates.push_back(peak);
-    m_rhythm.Add(peak.tick);
     return;
   }
   if (m_lastBeat) {
@@ -179,28 +224,28 @@ void BeatPeakSelector::Sequence(const Peak& peak, EventRecords& events) {
   }
   m_gapCandidates.clear();
   EnterBeat(peak, events);
-  m_rhythm.Add(peak.tick);
   m_lastBeat = peak;
 }
 
 // The beat before this one is weighed against its neighbours, and given or left out.
 void BeatPeakSelector::EnterBeat(const Peak& beat, EventRecords& events) {
   if (m_pending) {
-    bool splits = false;
-    if (m_lastKept) {
-      RecentIntervals withPending = m_keptRhythm;
-      withPending.Add(m_pending->tick);
-      const std::optional<double> rhythm = withPending.Median();
-      splits = rhythm && beat.tick - m_lastKept->tick <= kOrdinaryInterval * *rhythm &&
-               m_pending->value < kLowerThanNeighbours * std::min(m_lastKept->value, beat.value);
-    }
-    if (!splits) {
-      events.Append(EventRecord{static_cast<int32_t>(m_pending->tick), 0.0f, m_pending->value});
-      m_keptRhythm.Add(m_pending->tick);
-      m_lastKept = m_pending;
-    }
+    const std::optional<double> rhythm = m_rhythm.Median();
+    const bool splits = m_lastKept && rhythm &&
+                        beat.tick - m_lastKept->tick <= kOrdinaryInterval * *rhythm &&
+                        m_pending->value < kLowerThanNeighbours *
+                                               std::min(m_lastKept->value, beat.value);
+    // The first beat has no neighbour before it: only the one after.
+    const bool edgeArtefact = !m_lastKept && m_pending->tick < m_firstTick + m_edgeReach &&
+                              m_pending->value < kLowerThanNeighbours * beat.value;
+    if (!splits && !edgeArtefact) Give(*m_pending, events);
   }
   m_pending = beat;
+}
+
+void BeatPeakSelector::Give(const Peak& beat, EventRecords& events) {
+  events.Append(EventRecord{static_cast<int32_t>(beat.tick), 0.0f, beat.value});
+  m_lastKept = beat;
 }
 
 void BeatPeakSelector::DropUnneededSamples() {
@@ -208,7 +253,7 @@ void BeatPeakSelector::DropUnneededSamples() {
   // less the classification's reach; their contrasts reach back as far again.
   int64_t needed = m_lows.empty() ? Frontier() : std::min(Frontier(), m_lows.front().tick);
   if (needed == kNoLimit) return;
-  needed -= m_contrastReach;
+  needed -= m_contrastReach + m_smoothing;
   while (m_primariesReleased > 0 && m_primaries.front().tick < needed - m_ownReach) {
     m_primaries.pop_front();
     --m_primariesReleased;

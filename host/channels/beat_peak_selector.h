@@ -5,17 +5,21 @@
 // two rules that classic QRS detectors follow, and noise that splits an interval of the rhythm
 // is left out by a third:
 //  - Candidates are the peaks of excursions above a sixth of the height, at least the minimum
-//    period from every peak above the height. A candidate's contrast is its height above the
-//    lowest value within two minimum periods on either side, over the highest value there
-//    (outside half a minimum period of it and of the peaks above the height) above that lowest.
+//    period from every peak above the height. A candidate's contrast is the height of its hump
+//    over that of the highest hump within two minimum periods on either side (outside half a
+//    minimum period of it and of the peaks above the height); heights are taken above the
+//    lowest value there, averaged over a quarter of a minimum period.
 //  - A candidate of contrast 10 or more stands alone in a quiet stretch: it is a beat.
 //  - Search back: where the gap between two beats is longer than 1.5 times the median of the
 //    recent intervals (between beats and candidates of contrast 2 or more), the candidate of
 //    contrast 2 or more with the highest contrast in it, at least the minimum period from both
-//    ends, is a beat.
+//    ends, is a beat. The first gaps of a record wait until three intervals are known.
 //  - A beat lower than half of both its neighbours, where they are no further apart than 1.15
-//    times the median of the recent intervals between beats, splits an interval of the rhythm:
-//    it is left out.
+//    times the median of the recent intervals, splits an interval of the rhythm: it is left
+//    out.
+// Within a quarter of a minimum period of the record's start or end the envelope holds what its
+// filters make of mirrored data: a beat there lower than half of its one neighbour is left out
+// too.
 // Without a minimum period, or with a height of 0 or less, there is no rhythm to follow: only
 // the peaks above the height are given.
 //
@@ -65,9 +69,14 @@ class BeatPeakSelector {
   void Advance(EventRecords& events);
   void Classify(int64_t known);
   double Contrast(const Peak& candidate) const;
+  // A candidate's contrast needs the samples and peaks this far past it.
+  int64_t ClassificationReach() const { return m_contrastReach + m_smoothing + m_ownReach; }
   void Release(int64_t frontier, EventRecords& events);
   void Sequence(const Peak& peak, EventRecords& events);
+  void PlaceStartup(EventRecords& events);
+  void Place(const Peak& peak, EventRecords& events);
   void EnterBeat(const Peak& beat, EventRecords& events);
+  void Give(const Peak& beat, EventRecords& events);
   void DropUnneededSamples();
 
   PeakDetectorSettings m_settings;
@@ -75,7 +84,11 @@ class BeatPeakSelector {
   std::optional<PeakDetector> m_low;  // the candidates' detector, while selecting
   int64_t m_ownReach = 0;             // ticks: half a minimum period
   int64_t m_contrastReach = 0;        // ticks: two minimum periods
+  int64_t m_smoothing = 1;            // ticks: a quarter of a minimum period
+  int64_t m_edgeReach = 1;            // ticks: as much
   bool m_finished = false;
+  bool m_fed = false;
+  int64_t m_firstTick = 0;
   int64_t m_fedEnd = 0;
 
   // The samples [m_samplesStart, m_samplesStart + m_samples.size()).
@@ -90,12 +103,12 @@ class BeatPeakSelector {
   std::deque<Peak> m_classified;       // candidates of some contrast, not yet released
 
   // The sequence of beats.
+  std::vector<Peak> m_startup;        // the first peaks, while the rhythm is not known
   std::optional<Peak> m_lastBeat;     // the last beat that entered it
   std::vector<Peak> m_gapCandidates;  // since then, for a search back
   std::optional<Peak> m_pending;      // waits for the beat after it
   std::optional<Peak> m_lastKept;
   RecentIntervals m_rhythm;           // beats and candidates
-  RecentIntervals m_keptRhythm;       // beats given
 };
 
 }  // namespace PendrelHost
