@@ -14,6 +14,11 @@ constexpr double kWorthASearch = 2.0;           // contrast
 constexpr double kLongGap = 1.5;                // recent intervals
 constexpr double kOrdinaryInterval = 1.15;      // recent intervals
 constexpr double kLowerThanNeighbours = 0.5;    // of the lower neighbour's height
+// A peak this far from where the rhythm puts the next beat gives way to a rival, lower but not
+// lower than this part of it, that lies this near.
+constexpr double kOutOfRhythm = 0.25;           // recent intervals
+constexpr double kInRhythm = 0.1;               // recent intervals
+constexpr double kRivalHeight = 0.25;           // of the peak's height
 
 constexpr double kAboveHeight = std::numeric_limits<double>::infinity();
 constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
@@ -43,10 +48,7 @@ void BeatPeakSelector::Feed(int64_t firstTick, std::span<const float> values,
   m_samples.insert(m_samples.end(), values.begin(), values.end());
   m_fedEnd = firstTick + static_cast<int64_t>(values.size());
   m_primary.Feed(firstTick, values, m_found);
-  for (std::size_t i = 0; i < m_found.Count(); ++i) {
-    m_primaries.push_back({m_found.Tick(i), m_found.Value(i), kAboveHeight});
-  }
-  m_found.Clear();
+  TakePrimaries();
   m_low->Feed(firstTick, values, m_found);
   TakeFound();
   Advance(events);
@@ -58,10 +60,7 @@ void BeatPeakSelector::Finish(EventRecords& events) {
     return;
   }
   m_primary.Finish(m_found);
-  for (std::size_t i = 0; i < m_found.Count(); ++i) {
-    m_primaries.push_back({m_found.Tick(i), m_found.Value(i), kAboveHeight});
-  }
-  m_found.Clear();
+  TakePrimaries();
   m_low->Finish(m_found);
   TakeFound();
   m_finished = true;
@@ -85,11 +84,23 @@ int64_t BeatPeakSelector::SettledTick() const {
   return std::max<int64_t>(settled, 0);
 }
 
+void BeatPeakSelector::TakePrimaries() {
+  for (std::size_t i = 0; i < m_found.Count(); ++i) {
+    m_primaries.push_back({m_found.Tick(i), m_found.Value(i), kAboveHeight});
+  }
+  m_found.Clear();
+  for (const EventRecord& rival : m_primary.TakeRivals()) {
+    m_rivals.push_back({rival.tick, rival.value, kAboveHeight});
+  }
+}
+
 void BeatPeakSelector::TakeFound() {
   for (std::size_t i = 0; i < m_found.Count(); ++i) {
     m_lows.push_back({m_found.Tick(i), m_found.Value(i), 0.0});
   }
   m_found.Clear();
+  // Of two candidates within the minimum period the higher is the candidate.
+  m_low->TakeRivals();
 }
 
 int64_t BeatPeakSelector::KnownUpTo() const {
@@ -205,11 +216,31 @@ void BeatPeakSelector::PlaceStartup(EventRecords& events) {
   m_startup.clear();
 }
 
-void BeatPeakSelector::Place(const Peak& peak, EventRecords& events) {
-  if (peak.contrast < kStandsAlone) {
-    m_gapCandidates.push_back(peak);
+// Of two peaks above the height within the minimum period the higher is taken, unless it lies
+// well away from where the rhythm puts the next beat and the other one lies there: a burst of
+// noise beside a beat is often the higher.
+BeatPeakSelector::Peak BeatPeakSelector::InRhythm(const Peak& peak) const {
+  const std::optional<double> rhythm = m_rhythm.Median();
+  if (!m_lastBeat || !rhythm) return peak;
+  const double expected = double(m_lastBeat->tick) + *rhythm;
+  const auto offset = [&](const Peak& p) { return std::abs(double(p.tick) - expected); };
+  if (offset(peak) <= kOutOfRhythm * *rhythm) return peak;
+  const Peak* best = nullptr;
+  for (const Peak& rival : m_rivals) {
+    const bool eligible = std::abs(rival.tick - peak.tick) < m_settings.minimumPeriod &&
+                          rival.tick - m_lastBeat->tick >= m_settings.minimumPeriod &&
+                          rival.value >= kRivalHeight * peak.value;
+    if (eligible && (!best || offset(rival) < offset(*best))) best = &rival;
+  }
+  return best && offset(*best) < kInRhythm * *rhythm ? *best : peak;
+}
+
+void BeatPeakSelector::Place(const Peak& found, EventRecords& events) {
+  if (found.contrast < kStandsAlone) {
+    m_gapCandidates.push_back(found);
     return;
   }
+  const Peak peak = found.contrast == kAboveHeight ? InRhythm(found) : found;
   if (m_lastBeat) {
     const std::optional<double> rhythm = m_rhythm.Median();
     if (rhythm && peak.tick - m_lastBeat->tick > kLongGap * *rhythm) {
@@ -257,6 +288,10 @@ void BeatPeakSelector::DropUnneededSamples() {
   while (m_primariesReleased > 0 && m_primaries.front().tick < needed - m_ownReach) {
     m_primaries.pop_front();
     --m_primariesReleased;
+  }
+  const int64_t lastBeat = m_lastBeat ? m_lastBeat->tick : 0;
+  while (!m_rivals.empty() && m_rivals.front().tick < std::min(needed, lastBeat) - m_settings.minimumPeriod) {
+    m_rivals.pop_front();
   }
   const int64_t drop = std::clamp<int64_t>(needed - m_samplesStart, 0,
                                            static_cast<int64_t>(m_samples.size()));

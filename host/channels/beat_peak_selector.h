@@ -17,6 +17,10 @@
 //  - A beat lower than half of both its neighbours, where they are no further apart than 1.15
 //    times the median of the recent intervals, splits an interval of the rhythm: it is left
 //    out.
+//  - Of two peaks above the height within the minimum period, the higher gives way to the
+//    other where it lies more than a quarter of the recent median away from where the rhythm
+//    puts the next beat and the other lies within a tenth, at least a quarter as high: a burst
+//    of noise beside a beat is often the higher.
 // Within a quarter of a minimum period of the record's start or end the envelope holds what its
 // filters make of mirrored data: a beat there lower than half of its one neighbour is left out
 // too.
@@ -60,6 +64,7 @@ class BeatPeakSelector {
 
   bool Selecting() const { return m_low.has_value(); }
   // Moves the detectors' new events into the queues.
+  void TakePrimaries();
   void TakeFound();
   // The tick before which every peak above the height, and every candidate, is known (no
   // limit once the data has ended).
@@ -74,7 +79,8 @@ class BeatPeakSelector {
   void Release(int64_t frontier, EventRecords& events);
   void Sequence(const Peak& peak, EventRecords& events);
   void PlaceStartup(EventRecords& events);
-  void Place(const Peak& peak, EventRecords& events);
+  void Place(const Peak& found, EventRecords& events);
+  Peak InRhythm(const Peak& peak) const;
   void EnterBeat(const Peak& beat, EventRecords& events);
   void Give(const Peak& beat, EventRecords& events);
   void DropUnneededSamples();
@@ -101,6 +107,7 @@ class BeatPeakSelector {
   std::size_t m_primariesReleased = 0;  // of them, at the front
   std::deque<Peak> m_lows;             // known candidates, not yet classified
   std::deque<Peak> m_classified;       // candidates of some contrast, not yet released
+  std::deque<Peak> m_rivals;           // peaks above the height that lost to a higher one
 
   // The sequence of beats.
   std::vector<Peak> m_startup;        // the first peaks, while the rhythm is not known

@@ -117,6 +117,20 @@ TEST(BeatPeakSelector, APeakThatSplitsAnIntervalIsLeftOutWhenLowerThanHalfItsNei
   EXPECT_EQ(Select(Envelope(1100, faster), kSettings), TicksOf(faster));
 }
 
+TEST(BeatPeakSelector, AHigherPeakBesideABeatGivesWayWhereTheRhythmExpectsTheBeat) {
+  // Within the minimum period of the beat at 600, 28 ticks after it: a quarter of the rhythm
+  // away from where the rhythm puts the beat.
+  const std::vector<Bump> beats = Rhythm(100, 1000);
+  EXPECT_EQ(Select(Envelope(1100, With(beats, {{628, 15}})), kSettings), TicksOf(beats));
+  // Nearer the rhythm's place the higher peak stays; so it does beside a peak of less than a
+  // quarter of its height.
+  std::vector<Bump> moved = Rhythm(100, 1000, {600});
+  EXPECT_EQ(Select(Envelope(1100, With(moved, {{600, 12}, {620, 15}})), kSettings),
+            TicksOf(With(moved, {{620, 15}})));
+  EXPECT_EQ(Select(Envelope(1100, With(moved, {{600, 3.5f}, {628, 15}})), kSettings),
+            TicksOf(With(moved, {{628, 15}})));
+}
+
 TEST(BeatPeakSelector, FedInAnyPiecesItGivesTheSameBeats) {
   const std::vector<float> x = Envelope(
       2100, With(Rhythm(100, 2000, {600, 1500}),
