@@ -44,8 +44,7 @@ void BeatPeakSelector::Feed(int64_t firstTick, std::span<const float> values,
   }
   if (!m_fed) m_firstTick = firstTick;
   m_fed = true;
-  if (m_samples.empty()) m_samplesStart = firstTick;
-  m_samples.insert(m_samples.end(), values.begin(), values.end());
+  m_samples.Append(firstTick, values);
   m_fedEnd = firstTick + static_cast<int64_t>(values.size());
   m_primary.Feed(firstTick, values, m_found);
   TakePrimaries();
@@ -138,11 +137,13 @@ void BeatPeakSelector::Classify(int64_t known) {
 // The envelope is first smoothed over a quarter of the minimum period: a wide complex's broad
 // hump keeps its height, where the narrow humps of noise lose theirs.
 double BeatPeakSelector::Contrast(const Peak& candidate) const {
-  const int64_t samplesEnd = m_samplesStart + static_cast<int64_t>(m_samples.size());
-  const int64_t from = std::max(candidate.tick - m_contrastReach - m_smoothing, m_samplesStart);
-  const int64_t to = std::min(candidate.tick + m_contrastReach + m_smoothing + 1, samplesEnd);
+  const int64_t from = std::max(candidate.tick - m_contrastReach - m_smoothing, m_samples.Start());
+  const int64_t to = std::min(candidate.tick + m_contrastReach + m_smoothing + 1, m_samples.End());
+  if (to <= from) return 0.0;
+  std::vector<float> window(static_cast<std::size_t>(to - from));
+  m_samples.Copy(from, window);
   const auto value = [&](int64_t tick) {
-    return static_cast<double>(m_samples[static_cast<std::size_t>(tick - m_samplesStart)]);
+    return static_cast<double>(window[static_cast<std::size_t>(tick - from)]);
   };
   double lowest = kAboveHeight;
   for (int64_t tick = from; tick < to; ++tick) {
@@ -293,12 +294,7 @@ void BeatPeakSelector::DropUnneededSamples() {
   while (!m_rivals.empty() && m_rivals.front().tick < std::min(needed, lastBeat) - m_settings.minimumPeriod) {
     m_rivals.pop_front();
   }
-  const int64_t drop = std::clamp<int64_t>(needed - m_samplesStart, 0,
-                                           static_cast<int64_t>(m_samples.size()));
-  // Dropped in large steps, so that the samples move rarely.
-  if (drop < static_cast<int64_t>(m_samples.size() / 2) || drop == 0) return;
-  m_samples.erase(m_samples.begin(), m_samples.begin() + drop);
-  m_samplesStart += drop;
+  m_samples.DropBefore(needed);
 }
 
 }  // namespace PendrelHost

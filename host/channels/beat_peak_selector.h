@@ -40,6 +40,7 @@
 
 #include "host/channels/peak_detector.h"
 #include "host/channels/recent_intervals.h"
+#include "host/channels/sample_history.h"
 #include "host/recording/event_records.h"
 
 namespace PendrelHost {
@@ -97,9 +98,7 @@ class BeatPeakSelector {
   int64_t m_firstTick = 0;
   int64_t m_fedEnd = 0;
 
-  // The samples [m_samplesStart, m_samplesStart + m_samples.size()).
-  std::vector<float> m_samples;
-  int64_t m_samplesStart = 0;
+  SampleHistory m_samples;
 
   EventRecords m_found;                // the detectors' output, moved on at once
   std::deque<Peak> m_primaries;        // known peaks above the height, from the oldest still
