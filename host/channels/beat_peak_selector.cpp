@@ -40,6 +40,7 @@ void BeatPeakSelector::Feed(int64_t firstTick, std::span<const float> values,
                             EventRecords& events) {
   if (!Selecting()) {
     m_primary.Feed(firstTick, values, events);
+    m_primary.TakeRivals();  // nobody weighs them
     return;
   }
   if (!m_fed) m_firstTick = firstTick;
@@ -49,7 +50,7 @@ void BeatPeakSelector::Feed(int64_t firstTick, std::span<const float> values,
   m_primary.Feed(firstTick, values, m_found);
   TakePrimaries();
   m_low->Feed(firstTick, values, m_found);
-  TakeFound();
+  TakeCandidates();
   Advance(events);
 }
 
@@ -61,7 +62,7 @@ void BeatPeakSelector::Finish(EventRecords& events) {
   m_primary.Finish(m_found);
   TakePrimaries();
   m_low->Finish(m_found);
-  TakeFound();
+  TakeCandidates();
   m_finished = true;
   Advance(events);
   PlaceStartup(events);
@@ -93,7 +94,7 @@ void BeatPeakSelector::TakePrimaries() {
   }
 }
 
-void BeatPeakSelector::TakeFound() {
+void BeatPeakSelector::TakeCandidates() {
   for (std::size_t i = 0; i < m_found.Count(); ++i) {
     m_lows.push_back({m_found.Tick(i), m_found.Value(i), 0.0});
   }

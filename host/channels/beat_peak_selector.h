@@ -2,8 +2,8 @@
 // excursion above the height is one (of two closer than the minimum period the higher stays),
 // as a peak detector gives them. A wide complex, of either polarity, has a lower envelope than
 // the narrow ones beside it, whose level sets the height; it is found among the lower peaks by
-// two rules that classic QRS detectors follow, and noise that splits an interval of the rhythm
-// is left out by a third:
+// two rules that classic QRS detectors follow, and noise is kept out by two more that weigh
+// peaks against the rhythm:
 //  - Candidates are the peaks of excursions above a sixth of the height, at least the minimum
 //    period from every peak above the height. A candidate's contrast is the height of its hump
 //    over that of the highest hump within two minimum periods on either side (outside half a
@@ -66,7 +66,7 @@ class BeatPeakSelector {
   bool Selecting() const { return m_low.has_value(); }
   // Moves the detectors' new events into the queues.
   void TakePrimaries();
-  void TakeFound();
+  void TakeCandidates();
   // The tick before which every peak above the height, and every candidate, is known (no
   // limit once the data has ended).
   int64_t KnownUpTo() const;
