@@ -15,12 +15,10 @@ struct Wave {
   double width;     // standard deviation, on the wave's clock
 };
 
-constexpr double kPi = std::numbers::pi;
-
 // Radians of the cardiac phase.
-constexpr double kPPosition = -kPi / 3.0;
+constexpr double kPPosition = -std::numbers::pi / 3.0;
 constexpr double kPWidth = 0.25;
-constexpr double kTPosition = kPi / 2.0;
+constexpr double kTPosition = std::numbers::pi / 2.0;
 constexpr double kTWidth = 0.4;
 
 // QRS durations. The R wave is narrow against the complex, as in recorded ECGs: the form
@@ -69,8 +67,8 @@ constexpr double kPacingPulseWidth = 0.0005;  // s
 constexpr double kPacingPulseHeight = 5.0;    // mV
 
 double Wrap(double angle) {
-  if (angle > kPi) return angle - 2.0 * kPi;
-  if (angle <= -kPi) return angle + 2.0 * kPi;
+  if (angle > std::numbers::pi) return angle - 2.0 * std::numbers::pi;
+  if (angle <= -std::numbers::pi) return angle + 2.0 * std::numbers::pi;
   return angle;
 }
 

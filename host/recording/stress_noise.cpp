@@ -10,8 +10,6 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Electrode motion: bursts begin at random, this many seconds apart on average, and each lasts
 // from the shortest to the longest length; within a burst the noise holds frequencies up to
 // the swing frequency.
@@ -44,7 +42,7 @@ class Biquad {
 
  private:
   Biquad(double cutoff, double rate, bool highPass) {
-    const double w = 2.0 * kPi * std::min(cutoff, kHighestFilterFraction * rate) / rate;
+    const double w = 2.0 * std::numbers::pi * std::min(cutoff, kHighestFilterFraction * rate) / rate;
     const double alpha = std::sin(w) / std::numbers::sqrt2;
     const double c = std::cos(w);
     const double a0 = 1.0 + alpha;
@@ -71,7 +69,7 @@ std::vector<double> BurstEnvelope(int64_t samples, double rate, SeededRandom& ra
     const auto end = std::min(samples, static_cast<int64_t>(std::ceil((start + length) * rate)));
     for (int64_t i = first; i < end; ++i) {
       const double phase = (static_cast<double>(i) / rate - start) / length;
-      envelope[static_cast<std::size_t>(i)] += 0.5 - 0.5 * std::cos(2.0 * kPi * phase);
+      envelope[static_cast<std::size_t>(i)] += 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * phase);
     }
   }
   return envelope;
