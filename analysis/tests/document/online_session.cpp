@@ -122,7 +122,8 @@ void OnlineSession::ExpectOfflineResults(const Rhyth::AnalysisEngine& offline) {
 OnlineSession::Afresh OnlineSession::AnalyseAfresh() {
   Afresh fresh;
   fresh.document = PendrelHost::OpenDocument(PendrelHost::Recording(*target));
-  Quor::ComPtr<Rhyth::Settings> settings(Settings().Clone());
+  Quor::ComPtr<Rhyth::Settings> settings;
+  settings.Attach(Settings().Clone());
   LONG end = 0;
   EXPECT_EQ(DocumentTest::Face<IPendrelDataSource>(fresh.document.get())
                 ->GetEndOfData(Rhyth::kSourceChannelWord, 0, &end),

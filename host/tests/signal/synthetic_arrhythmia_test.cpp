@@ -36,19 +36,21 @@ SyntheticEcgSettings WithVentricularBeats(double share, std::vector<ComplexShape
   return settings;
 }
 
-// The sample nearest to a time.
-std::size_t At(double time) { return static_cast<std::size_t>(std::lround(time * kRate)); }
+// The sample nearest to a time, at a sample rate.
+std::size_t At(double time, double rate = kRate) {
+  return static_cast<std::size_t>(std::lround(time * rate));
+}
 
 // The width of the complex around a beat at half its height above the samples 0.3 s before.
-double HalfHeightWidth(std::span<const float> x, double time) {
-  const std::size_t peak = At(time);
-  const float base = x[peak - At(0.3)];
+double HalfHeightWidth(std::span<const float> x, double time, double rate = kRate) {
+  const std::size_t peak = At(time, rate);
+  const float base = x[peak - At(0.3, rate)];
   const float half = base + (x[peak] - base) / 2.0f;
   const bool up = x[peak] > base;
   std::size_t before = peak, after = peak;
   while ((x[before] > half) == up) --before;
   while ((x[after] > half) == up) ++after;
-  return static_cast<double>(after - before) / kRate;
+  return static_cast<double>(after - before) / rate;
 }
 
 TEST(SyntheticArrhythmia, VentricularBeatsComeAtTheirShareEarlyWithACompensatoryPause) {
@@ -142,14 +144,14 @@ TEST(SyntheticArrhythmia, APacedBeatIsASpikeAtTheOnsetOfAWideComplex) {
     ASSERT_GE(ecg.beatTimes.size(), 28u);
     for (double beat : ecg.beatTimes) {
       if (beat < 1.0) continue;
-      const auto tick = [&](double time) { return static_cast<std::size_t>(std::lround(time * rate)); };
       // Within two samples of its place: the true beat lies a little before the scheduled one.
-      const std::size_t spike = tick(beat - kPacingLead * 0.14);
+      const std::size_t spike = At(beat - kPacingLead * 0.14, rate);
       float jump = 0.0f, calm = 0.0f;
       for (std::size_t i = spike - 2; i <= spike + 2; ++i) jump = std::max(jump, x[i + 1] - x[i]);
-      for (std::size_t i = tick(beat - 0.4); i + 3 < spike; ++i) calm = std::max(calm, std::abs(x[i + 1] - x[i]));
+      for (std::size_t i = At(beat - 0.4, rate); i + 3 < spike; ++i)
+        calm = std::max(calm, std::abs(x[i + 1] - x[i]));
       EXPECT_GT(jump, 5.0f * calm) << rate << " Hz, beat at " << beat;
-      EXPECT_GT(HalfHeightWidth(x, beat) * rate, 0.3 * 0.14 * rate) << beat;
+      EXPECT_GT(HalfHeightWidth(x, beat, rate), 0.3 * 0.14) << rate << " Hz, beat at " << beat;
     }
   }
 }
