@@ -2,7 +2,8 @@
 // excursion's largest sample. An excursion ends when the signal falls below the height less a
 // hysteresis, so that noise on a slope does not split it. No two events lie closer than a
 // minimum period: of two peaks closer than that, the higher one stays, and the other is kept
-// as a rival for whoever weighs them otherwise.
+// as a rival for whoever weighs them otherwise. A NaN sample (a gap) ends an excursion and starts
+// none.
 #pragma once
 
 #include <cstdint>
