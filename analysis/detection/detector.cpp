@@ -57,9 +57,9 @@ Quor::String DetectorBase::FiducialFormula(const Quor::String& signal, const Quo
                       settings.analysis.excludeEctopic ? 1 : 0);
 }
 
-LONG DetectorBase::ResamplingWidth(const Settings& settings) {
+double DetectorBase::SourceSampleInterval(const Settings& settings) {
   auto channels = ExtLib::Query<IPendrelChannelData>(HostDocument());
-  if (!channels) return kMinimumResamplingWidth;
+  if (!channels) return 0.0;
   const DWORD word = settings.source.channelWord;
   const DWORD index = settings.source.channelIndex;
   LONG count = 0;
@@ -73,6 +73,11 @@ LONG DetectorBase::ResamplingWidth(const Settings& settings) {
   }
   double interval = 0.0;
   channels->GetSampleInterval(word & 0x7FFFFFFF, record, index, &interval);
+  return interval > 0.0 ? interval : 0.0;
+}
+
+LONG DetectorBase::ResamplingWidth(const Settings& settings) {
+  const double interval = SourceSampleInterval(settings);
   if (!(interval > 0.0)) return kMinimumResamplingWidth;
   const double width = settings.detection.qrsWidth / interval * 2.0;
   if (!(width >= kMinimumResamplingWidth)) return kMinimumResamplingWidth;

@@ -37,6 +37,9 @@ class DetectorBase : public ExtLib::ArithmeticChannelManager {
                                       const Settings& settings);
   // Twice the QRS width in samples of the source channel, at least 21.
   LONG ResamplingWidth(const Settings& settings);
+  // The sample interval of the source channel in seconds, in the last record with its data
+  // (or the record about to be sampled); 0 when the host gives none.
+  double SourceSampleInterval(const Settings& settings);
 
   // The stage names, stages 1 to 7.
   virtual Quor::String LowPassName() const = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "analysis/engine/beat_classification.h"
 #include "analysis/detection/signal_window.h"
@@ -14,15 +16,34 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The index of the first largest (or smallest) sample; NaN samples are never taken.
-std::optional<std::size_t> FindExtreme(const std::vector<float>& samples, LONG type) {
+// The level the signal keeps around a complex: the median of the numbers among the samples.
+// NaN when there are none.
+float LevelAround(std::span<const float> samples) {
+  std::vector<float> numbers;
+  numbers.reserve(samples.size());
+  for (float value : samples) {
+    if (!std::isnan(value)) numbers.push_back(value);
+  }
+  if (numbers.empty()) return std::numeric_limits<float>::quiet_NaN();
+  const auto middle = numbers.begin() + std::ptrdiff_t(numbers.size() / 2);
+  std::nth_element(numbers.begin(), middle, numbers.end());
+  return *middle;
+}
+
+// The index of the fiducial point among the samples searched: for kFiducialSmallest the first
+// smallest sample; otherwise the first sample farthest from `level`, above or below it, so
+// that a complex pointing down is marked at its trough as one pointing up is at its peak. NaN
+// samples are never taken.
+std::optional<std::size_t> FindExtreme(std::span<const float> samples, LONG type, float level) {
   std::optional<std::size_t> found;
+  float best = 0.0f;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     if (std::isnan(samples[i])) continue;
+    const float score = type == kFiducialSmallest ? -samples[i] : std::abs(samples[i] - level);
     // A later equal sample does not replace the one held.
-    if (!found || (type == kFiducialSmallest ? samples[i] < samples[*found]
-                                             : samples[i] > samples[*found])) {
+    if (!found || score > best) {
       found = i;
+      best = score;
     }
   }
   return found;
@@ -132,9 +153,18 @@ FiducialAlgorithm::Search FiducialAlgorithm::LocateFiducialPoint(FiducialState& 
   }
   const LONG r = reference.Position();
   const LONG s = std::max(r - half, 0);
-  const SignalWindow window = ReadSignalWindow(params.Signal(), s, params.windowLength + 1);
+  // The level is taken from a window twice as wide, in which even a wide complex is the lesser
+  // part.
+  const LONG around = std::max(r - params.windowLength, 0);
+  const SignalWindow window =
+      ReadSignalWindow(params.Signal(), around, r + params.windowLength - around + 1);
   if (!window.complete) return {s, false};
-  const std::optional<std::size_t> extreme = FindExtreme(window.samples, params.type);
+  const std::span<const float> read(window.samples);
+  const std::size_t skipped = std::min(read.size(), std::size_t(s - around));
+  const std::span<const float> searched =
+      read.subspan(skipped, std::min(read.size() - skipped, std::size_t(params.windowLength + 1)));
+  const std::optional<std::size_t> extreme =
+      FindExtreme(searched, params.type, LevelAround(read));
   const LONG f = extreme ? s + LONG(*extreme) : r;
   // Where the data limit cuts the search, the same reference event is searched again later.
   if (f >= state.DataLimit()) return {state.DataLimit(), true};
@@ -142,9 +172,9 @@ FiducialAlgorithm::Search FiducialAlgorithm::LocateFiducialPoint(FiducialState& 
   if (f < state.searchFloor) return {state.searchFloor, true};
   state.candidate = kEmptyBeat;
   state.candidate.position = f;
-  state.candidate.value = extreme ? double(window.samples[*extreme]) : kNaN;
+  state.candidate.value = extreme ? double(searched[*extreme]) : kNaN;
   state.candidate.referenceDistance = f - r;
-  state.searchFloor = s + LONG(window.samples.size());
+  state.searchFloor = s + LONG(searched.size());
   return {f, true};
 }
 

@@ -1,7 +1,9 @@
 // The beats of a record: around each reference event (a peak the host's detector found) the
-// fiducial point is the largest or the smallest sample of a window; the beats the user added
-// join the detected ones and those the user removed leave; each beat is numbered, measured over
-// a window of the signal, given its RR and classified.
+// fiducial point is the sample of a window farthest from the level around it, above or below,
+// so that a complex is marked at its largest deflection whichever way it points (or, by
+// choice, the smallest sample); the beats the user added join the detected ones and those the
+// user removed leave; each beat is numbered, measured over a window of the signal, given its RR
+// and classified.
 #pragma once
 
 #include "analysis/detection/fiducial_event.h"

@@ -13,7 +13,8 @@
 
 namespace Rhyth {
 
-// Which extreme of the window is the fiducial point.
+// Which extreme of the window is the fiducial point: the largest deflection from the level
+// around it, up or down (any type but 1), or the smallest sample.
 constexpr LONG kFiducialLargest = 0;
 constexpr LONG kFiducialSmallest = 1;
 

@@ -221,6 +221,7 @@ class Document final : public IRhythDocument,
   void ReportRunFailure(UINT textId);
   // Tells the user that analysis runs over the selection and nothing is selected.
   void ReportNoSelection();
+  void WarnIfSampledTooSlowly();
   // The clearing that comes before an analysis of a new region, without its end notice; the
   // hand edits are the caller's to keep.
   void ClearBeforeNewRegion();

@@ -29,6 +29,7 @@ constexpr UINT kNoSelectionText = 1001;
 constexpr UINT kDetectorFailedText = 1002;
 constexpr UINT kBeatsUnreadableText = 1003;
 constexpr UINT kFailureStatusText = 1005;
+constexpr UINT kSampledTooSlowlyText = 1030;
 
 bool HasChildData(IPendrelChildDataContainer* container, DWORD type) {
   Quor::ComPtr<IPendrelDataChildData> found;
@@ -82,8 +83,24 @@ bool Document::Reanalyse(DWORD flags, DWORD code) {
     ReportRunFailure(kDetectorFailedText);
   } else if (code != kNoticeRecordStart && (flags & ~kChangeEngine) && m_engine.ReadFailed()) {
     ReportRunFailure(kBeatsUnreadableText);
+  } else if (code != kNoticeRecordStart && (flags & kDetectionStages)) {
+    WarnIfSampledTooSlowly();
   }
   return true;
+}
+
+// A species' complexes are only so many samples long: below the rate its preset needs, beats
+// are missed, and the user is told so once for each run that finds the beats anew. While
+// sampling the run of each new record stays silent; the one before sampling has said it.
+void Document::WarnIfSampledTooSlowly() {
+  const double needed = PresetSampleRateNeeded(m_settings->detection.preset);
+  const double interval = m_detector.SourceSampleInterval(*m_settings.Get());
+  if (!(needed > 0.0) || !(interval > 0.0) || 1.0 / interval >= needed * (1.0 - 1e-9)) return;
+  const Quor::String text =
+      Quor::Format(ModuleString(kSampledTooSlowlyText), 1.0 / interval,
+                   ModuleString(PresetNameId(m_settings->detection.preset)), needed);
+  ShowStatusText(text);
+  TarnMessageBox(text, ModuleString(kModuleNameString), MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 void Document::ShowFiducialMarks() {

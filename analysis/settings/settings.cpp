@@ -13,19 +13,22 @@ struct Preset {
   ClassifierLimits classifier;
   double lowPassCutoff, levellingWindow, qrsWidth, minPeriod;
   double maxFrequency, vlfHigh, lfHigh, hfHigh;
+  // Hz: below it the species' complexes are too few samples long for the preset's filters,
+  // and beats are missed.
+  double sampleRateNeeded;
 };
 
 // The species rows; the last one (Custom) leaves every value as it is.
 constexpr Preset kPresets[kPresetCount] = {
-    {18, {0.8, 1.2, 1.0, 1.5}, 30, 5.0, 0.08, 0.3, 0.5, 0.04, 0.15, 0.45},     // Human
-    {19, {0.5, 1.2, 1.0, 1.5}, 30, 4.0, 0.06, 0.18, 0.5, 0.04, 0.15, 0.45},    // Large Dog
-    {20, {0.5, 1.2, 1.0, 1.5}, 30, 3.5, 0.04, 0.15, 0.5, 0.04, 0.15, 0.45},    // Small Dog
-    {21, {0.35, 0.55, 1.1, 1.3}, 60, 3.3, 0.035, 0.15, 3.0, 0.2, 0.75, 2.5},   // Guinea Pig
-    {22, {0.09, 0.12, 0.9, 1.1}, 150, 1.0, 0.01, 0.06, 5.0, 0.15, 1.5, 5.0},   // Mouse
-    {23, {0.5, 1.2, 1.0, 1.5}, 30, 3.7, 0.04, 0.2, 2.0, 0.01, 0.09, 2.0},      // Pig
-    {24, {0.25, 0.35, 1.1, 1.3}, 60, 3.4, 0.035, 0.1, 2.0, 0.05, 0.15, 2.0},   // Rabbit
-    {25, {0.1, 0.2, 1.0, 1.8}, 150, 1.5, 0.015, 0.1, 3.0, 0.2, 0.75, 2.5},     // Rat
-    {26, {}, 0, 0, 0, 0, 0, 0, 0, 0},                                          // Custom
+    {18, {0.8, 1.2, 1.0, 1.5}, 30, 5.0, 0.08, 0.3, 0.5, 0.04, 0.15, 0.45, 100},    // Human
+    {19, {0.5, 1.2, 1.0, 1.5}, 30, 4.0, 0.06, 0.18, 0.5, 0.04, 0.15, 0.45, 100},   // Large Dog
+    {20, {0.5, 1.2, 1.0, 1.5}, 30, 3.5, 0.04, 0.15, 0.5, 0.04, 0.15, 0.45, 100},   // Small Dog
+    {21, {0.35, 0.55, 1.1, 1.3}, 60, 3.3, 0.035, 0.15, 3.0, 0.2, 0.75, 2.5, 150},  // Guinea Pig
+    {22, {0.09, 0.12, 0.9, 1.1}, 150, 1.0, 0.01, 0.06, 5.0, 0.15, 1.5, 5.0, 500},  // Mouse
+    {23, {0.5, 1.2, 1.0, 1.5}, 30, 3.7, 0.04, 0.2, 2.0, 0.01, 0.09, 2.0, 100},     // Pig
+    {24, {0.25, 0.35, 1.1, 1.3}, 60, 3.4, 0.035, 0.1, 2.0, 0.05, 0.15, 2.0, 150},  // Rabbit
+    {25, {0.1, 0.2, 1.0, 1.8}, 150, 1.5, 0.015, 0.1, 3.0, 0.2, 0.75, 2.5, 300},    // Rat
+    {26, {}, 0, 0, 0, 0, 0, 0, 0, 0, 0},                                           // Custom
 };
 
 // Unequal or unordered (NaN) values count as different.
@@ -184,6 +187,10 @@ bool Settings::ApplySpectrumPreset(DWORD index) {
 }
 
 UINT PresetNameId(DWORD index) { return index < kPresetCount ? kPresets[index].nameId : 0; }
+
+double PresetSampleRateNeeded(DWORD index) {
+  return index < kPresetCount ? kPresets[index].sampleRateNeeded : 0.0;
+}
 
 bool IsFiniteQuad(const double values[4]) {
   for (int i = 0; i < 4; ++i) {

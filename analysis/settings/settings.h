@@ -148,6 +148,9 @@ bool AreUsableValues(const AnalysisParams& analysis, const SpectrumParams& spect
 
 // The string-table id of a preset's species name (index 0 to 8).
 UINT PresetNameId(DWORD index);
+// The lowest sample rate, in Hz, at which a preset's detection finds every beat of its species;
+// 0 for Custom, whose values are the user's.
+double PresetSampleRateNeeded(DWORD index);
 
 // True when none of the four values is infinite or NaN.
 bool IsFiniteQuad(const double values[4]);

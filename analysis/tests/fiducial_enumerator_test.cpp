@@ -119,6 +119,7 @@ TEST_F(FiducialRecord, TheFirstExtremeIsTheFiducialPointAndNaNSamplesNeverAre) {
   } cases[] = {
       {"two equal largest", 0, {{480, 2.0f}, {520, 2.0f}}, 480, 2.0f},
       {"two equal smallest", 1, {{470, -2.0f}, {530, -2.0f}, {500, 3.0f}}, 470, -2.0f},
+      {"a trough farther from the level than the peak", 0, {{480, 1.5f}, {520, -1.0f}}, 520, -1.0f},
       {"a type outside 0 and 1 looks for the largest", 7, {{480, 2.0f}, {520, 2.0f}}, 480, 2.0f},
       {"NaN at the window's start", 0, {{450, nanSample}, {510, 2.0f}}, 510, 2.0f},
       {"NaN beside the largest", 0, {{509, nanSample}, {510, 2.0f}, {511, nanSample}}, 510, 2.0f},
@@ -146,6 +147,28 @@ TEST_F(FiducialRecord, TheFirstExtremeIsTheFiducialPointAndNaNSamplesNeverAre) {
   EXPECT_EQ(beats[0].position, reference);
   EXPECT_TRUE(std::isnan(beats[0].value));
   EXPECT_EQ(beats[0].flags, Rhyth::kBeatUnclassified);
+}
+
+// A wide complex fills the window searched: the level is taken from a window twice as wide, so
+// that the complex is marked at its peak or trough, not at the window's edge, whichever way it
+// points and wherever in the window it lies.
+TEST_F(FiducialRecord, AWideComplexIsMarkedAtItsLargestDeflectionEitherWay) {
+  const LONG reference = 500;
+  for (const float depth : {2.0f, -2.0f}) {
+    for (const LONG centre : {470, 500, 530}) {
+      for (const double width : {10.0, 25.0}) {
+        SCOPED_TRACE(testing::Message() << depth << " at " << centre << ", width " << width);
+        std::vector<float> samples(1000, 0.5f);
+        for (LONG t = 0; t < 1000; ++t) {
+          samples[t] += depth * float(std::exp(-0.5 * std::pow((t - centre) / width, 2)));
+        }
+        recording.Use(samples, {reference - kReferenceLag});
+        const std::vector<FiducialEvent> beats = Beats();
+        ASSERT_EQ(beats.size(), 1u);
+        EXPECT_EQ(beats[0].position, centre);
+      }
+    }
+  }
 }
 
 TEST_F(FiducialRecord, AReferenceEventInsideThePreviousBeatsWindowGivesNoBeat) {

@@ -46,11 +46,19 @@ int64_t PeakDetector::SettledTick() const {
   return settled;
 }
 
+std::vector<EventRecord> PeakDetector::TakeRivals() {
+  std::vector<EventRecord> rivals;
+  rivals.swap(m_rivals);
+  return rivals;
+}
+
 void PeakDetector::EndExcursion(EventRecords& events) {
   m_inExcursion = false;
   const Peak candidate = m_excursionPeak;
   if (m_pending && candidate.tick - m_pending->tick < m_minimumPeriod) {
+    const Peak loser = candidate.value > m_pending->value ? *m_pending : candidate;
     if (candidate.value > m_pending->value) m_pending = candidate;
+    m_rivals.push_back(EventRecord{static_cast<int32_t>(loser.tick), 0.0f, loser.value});
     return;
   }
   if (m_pending) Emit(*m_pending, events);

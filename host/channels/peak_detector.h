@@ -1,13 +1,15 @@
 // The peak detector of cmpeakdet: one event per excursion of the signal above a height, at the
 // excursion's largest sample. An excursion ends when the signal falls below the height less a
 // hysteresis, so that noise on a slope does not split it. No two events lie closer than a
-// minimum period: of two peaks closer than that, the higher one stays. A NaN sample (a gap)
-// ends an excursion and starts none.
+// minimum period: of two peaks closer than that, the higher one stays, and the other is kept
+// as a rival for whoever weighs them otherwise. A NaN sample (a gap) ends an excursion and starts
+// none.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "host/recording/event_records.h"
 
@@ -29,6 +31,9 @@ class PeakDetector {
   void Finish(EventRecords& events);
   // Events before this tick are final.
   int64_t SettledTick() const;
+  // The peaks that lost to a higher one within the minimum period since the last call, in the
+  // order they lost.
+  std::vector<EventRecord> TakeRivals();
 
  private:
   struct Peak {
@@ -48,6 +53,7 @@ class PeakDetector {
   int64_t m_excursionStart = 0;
   Peak m_excursionPeak{};
   std::optional<Peak> m_pending;  // may still lose to a higher peak within the minimum period
+  std::vector<EventRecord> m_rivals;
 };
 
 }  // namespace PendrelHost

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/channels/beat_peak_selector.h"
 #include "host/channels/block_cache.h"
 
 namespace PendrelHost {
@@ -35,7 +36,7 @@ class PeakPass : public ProgressiveEventNode::Pass {
  private:
   SignalNode& m_input;
   std::size_t m_record;
-  PeakDetector m_detector;
+  BeatPeakSelector m_detector;
   int64_t m_next = 0;
   std::vector<float> m_values;
 };

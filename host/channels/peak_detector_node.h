@@ -1,4 +1,5 @@
-// cmpeakdet(x, h, Tmin, p): the peak detector's events over a computed channel.
+// cmpeakdet(x, h, Tmin, p): the beat peaks (beat_peak_selector.h) of a computed channel, found in one
+// pass through each record.
 #pragma once
 
 #include <memory>

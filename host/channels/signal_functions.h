@@ -4,8 +4,11 @@
 //   resample(x, 1, 1, 1, N, 0, 2)    an N-tap Hilbert transformer (an even N takes N + 1), so that
 //                                    x*x + H*H is the squared envelope; no other form
 //   normalizeSec(x, W, H, noise)     moving z-score over W seconds starting H seconds before each sample
-//   cmpeakdet(x, h, Tmin, p)         events at the peaks of excursions above h, Tmin seconds apart at
-//                                    least, with a hysteresis of p percent of h
+//   cmpeakdet(x, h, Tmin, p)         the beats among the peaks of a QRS envelope: events at the peaks
+//                                    of excursions above h, Tmin seconds apart at least, with a
+//                                    hysteresis of p percent of h; and lower peaks, down to h/6, that
+//                                    stand alone or fill the gap of a missed beat, but none that splits
+//                                    an interval of the rhythm (beat_peak_selector.h)
 //   sinewave(f)                      sin(2 pi f t) from each record's start
 // Every filter is centred (no delay) with mirrored edges. Names match in any case.
 #pragma once

@@ -16,6 +16,10 @@ namespace PendrelHost {
 namespace {
 
 constexpr const char* kDocumentChannelDataService = "ChannelData";
+// The record at the open end of the data: the one being sampled, or the next one to be. Every
+// record of a recording is sampled at its rate, so this one's interval is known before it has
+// data.
+constexpr LONG kOpenEndOfDataRecord = 0x7FFFFFFE;
 
 std::string ChannelText(DWORD index, DWORD kind) {
   return "channel=" + std::to_string(index) + ":" + Tarn::HexWord(kind);
@@ -108,7 +112,8 @@ HRESULT DocumentChannelData::GetSampleInterval(DWORD channelWord, LONG record, D
                      RecordText(channelWord, record, index));
     if (!seconds) return E_POINTER;
     *seconds = 0.0;
-    if (!m_contents.Space().Resolve(index) || !m_contents.HasRecord(record)) return E_INVALIDARG;
+    if (!m_contents.Space().Resolve(index)) return E_INVALIDARG;
+    if (record != kOpenEndOfDataRecord && !m_contents.HasRecord(record)) return E_INVALIDARG;
     *seconds = m_contents.Source().TickPeriod();
     return S_OK;
   });

@@ -12,14 +12,19 @@ void SortByTime(std::vector<Event>& events) {
                    [](const Event& a, const Event& b) { return a.time < b.time; });
 }
 
+// Sums of shares that stand for a whole beat, up to rounding.
+constexpr double kWholeBeat = 1.0 - 1e-9;
+
 }  // namespace
 
 BeatSchedule::BeatSchedule(const RrProcess& variation, double heartRate, RhythmEvents events,
-                           double firstBeat)
+                           double firstBeat, const ComplexShape& dominant)
     : m_variation(variation),
       m_heartRate(heartRate),
       m_events(std::move(events)),
-      m_nextTime(firstBeat) {
+      m_dominant(dominant),
+      m_nextTime(firstBeat),
+      m_nextShape(dominant) {
   SortByTime(m_events.rateChanges);
   SortByTime(m_events.pauses);
   SortByTime(m_events.prematureBeats);
@@ -28,7 +33,8 @@ BeatSchedule::BeatSchedule(const RrProcess& variation, double heartRate, RhythmE
 
 ScheduledBeat BeatSchedule::Next() {
   const double time = m_nextTime;
-  const ScheduledBeat beat{time, HeightAt(time)};
+  const ScheduledBeat beat{time, HeightAt(time), m_nextShape};
+  m_nextShape = m_dominant;
   m_nextTime = time + IntervalAfter(time);
   return beat;
 }
@@ -54,12 +60,27 @@ double BeatSchedule::IntervalAfter(double time) {
     return pauses[m_nextPause++].length;
   }
   const auto& premature = m_events.prematureBeats;
+  double coupling = 0.0;
   if (m_nextPremature < premature.size() && premature[m_nextPremature].time <= time) {
-    const double coupling = premature[m_nextPremature++].coupling;
-    m_compensation = (2.0 - coupling) * interval;
-    return coupling * interval;
+    coupling = premature[m_nextPremature++].coupling;
+  } else if (VentricularBeatDue()) {
+    coupling = m_events.ventricular.coupling;
+  } else {
+    return interval;
   }
-  return interval;
+  m_compensation = (2.0 - coupling) * interval;
+  return coupling * interval;
+}
+
+bool BeatSchedule::VentricularBeatDue() {
+  const VentricularBeats& ventricular = m_events.ventricular;
+  if (ventricular.share <= 0.0 || ventricular.shapes.empty()) return false;
+  // Each beat of the dominant rhythm owes this many ventricular beats after it.
+  m_ventricularDue += ventricular.share / (1.0 - ventricular.share);
+  if (m_ventricularDue < kWholeBeat) return false;
+  m_ventricularDue -= 1.0;
+  m_nextShape = ventricular.shapes[m_nextVentricularShape++ % ventricular.shapes.size()];
+  return true;
 }
 
 double BeatSchedule::HeightAt(double time) {

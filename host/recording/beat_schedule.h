@@ -1,11 +1,12 @@
-// The times and heights of the built-in sample's beats: intervals at the mean rate of their
-// time, varied by the RR process, with the rhythm's events applied in order as the heart
+// The times, heights and shapes of the built-in sample's beats: intervals at the mean rate of
+// their time, varied by the RR process, with the rhythm's events applied in order as the heart
 // reaches them. The synthetic ECG owns one while it draws the recording and asks for each beat
 // once, in order.
 #pragma once
 
 #include <cstddef>
 
+#include "host/recording/complex_shape.h"
 #include "host/recording/rhythm_events.h"
 #include "host/recording/rr_process.h"
 
@@ -14,14 +15,16 @@ namespace PendrelHost {
 struct ScheduledBeat {
   double time;    // s: the R wave
   double height;  // times the usual height of the QRS complex
+  ComplexShape shape;
 };
 
 class BeatSchedule {
  public:
   // `variation` gives each interval's ratio to the mean interval; the first beat comes at
-  // `firstBeat` seconds (it may be before the recording starts).
+  // `firstBeat` seconds (it may be before the recording starts). Beats have the `dominant`
+  // shape, but for the premature ventricular beats of `events`.
   BeatSchedule(const RrProcess& variation, double heartRate, RhythmEvents events,
-               double firstBeat);
+               double firstBeat, const ComplexShape& dominant);
 
   // The next beat: the first beat on the first call.
   ScheduledBeat Next();
@@ -29,16 +32,23 @@ class BeatSchedule {
  private:
   double MeanInterval(double time) const;
   double IntervalAfter(double time);
+  // True when a premature ventricular beat is due after the beat of the dominant rhythm just
+  // given; takes its shape for the next beat.
+  bool VentricularBeatDue();
   double HeightAt(double time);
 
   const RrProcess& m_variation;
   double m_heartRate;
   RhythmEvents m_events;  // each kind in time order
+  ComplexShape m_dominant;
   std::size_t m_nextPause = 0;
   std::size_t m_nextPremature = 0;
   std::size_t m_nextHeight = 0;
   double m_compensation = 0.0;  // s: the pause owed after a premature beat, or 0
+  double m_ventricularDue = 0.0;  // premature ventricular beats owed, growing by one per beat
+  std::size_t m_nextVentricularShape = 0;
   double m_nextTime;
+  ComplexShape m_nextShape;
 };
 
 }  // namespace PendrelHost

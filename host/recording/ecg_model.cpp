@@ -1,7 +1,9 @@
 #include "host/recording/ecg_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace PendrelHost {
 
@@ -14,23 +16,55 @@ struct Wave {
 };
 
 // Radians of the cardiac phase.
-constexpr Wave kPAndT[] = {
-    {-std::numbers::pi / 3.0, 0.15, 0.25},  // P
-    {std::numbers::pi / 2.0, 0.3, 0.4},     // T
-};
+constexpr double kPPosition = -std::numbers::pi / 3.0;
+constexpr double kPWidth = 0.25;
+constexpr double kTPosition = std::numbers::pi / 2.0;
+constexpr double kTWidth = 0.4;
 
 // QRS durations. The R wave is narrow against the complex, as in recorded ECGs: the form
 // factor of its centre over a window of the QRS duration is about 1.2, as in the MIT-BIH
 // arrhythmia database's record 100, where a complex drawn as wide as its Q and S waves' spacing
 // would give about 0.9.
-constexpr Wave kQrs[] = {
+constexpr Wave kNarrowQrs[] = {
     {-0.3, -0.15, 0.08},  // Q
     {0.0, 1.2, 0.1},      // R
     {0.3, -0.3, 0.08},    // S
 };
 
+// A broad R wave notched by the two ventricles' activations, one after the other.
+constexpr Wave kBundleBranchBlockQrs[] = {
+    {-0.18, 0.7, 0.09},  // the first ventricle's
+    {0.0, 0.9, 0.1},     // the second's: the main wave
+    {0.3, -0.2, 0.08},   // a small S wave
+};
+
+// One broad main wave, wider and taller than a narrow R wave, between small waves of the other
+// sign; the main wave's upstroke and downstroke differ, as in recorded ventricular beats.
+constexpr Wave kVentricularQrs[] = {
+    {-0.35, -0.08, 0.08},
+    {0.0, 1.5, 0.16},
+    {0.32, -0.25, 0.1},
+};
+
+std::span<const Wave> QrsWaves(ComplexForm form) {
+  switch (form) {
+    case ComplexForm::kBundleBranchBlock:
+      return kBundleBranchBlockQrs;
+    case ComplexForm::kVentricular:
+    case ComplexForm::kPaced:
+      return kVentricularQrs;
+    case ComplexForm::kNarrow:
+      break;
+  }
+  return kNarrowQrs;
+}
+
 // Beyond this many widths a wave's Gaussian is below 1e-7 of its height.
 constexpr double kReachInWidths = 5.7;
+
+// A pacemaker's stimulus: 0.5 ms, some mV at the skin.
+constexpr double kPacingPulseWidth = 0.0005;  // s
+constexpr double kPacingPulseHeight = 5.0;    // mV
 
 double Wrap(double angle) {
   if (angle > std::numbers::pi) return angle - 2.0 * std::numbers::pi;
@@ -45,18 +79,51 @@ double Slope(const Wave& wave, double distance) {
   return -wave.height * distance / variance * std::exp(-distance * distance / (2.0 * variance));
 }
 
+double Value(const Wave& wave, double distance) {
+  return wave.height * std::exp(-distance * distance / (2.0 * wave.width * wave.width));
+}
+
 }  // namespace
 
-double PAndTSlope(double phase) {
+double PAndTSlope(double phase, double pHeight, double tHeight) {
+  const Wave p{kPPosition, pHeight, kPWidth};
+  const Wave t{kTPosition, tHeight, kTWidth};
   double slope = 0.0;
-  for (const Wave& wave : kPAndT) slope += Slope(wave, Wrap(phase - wave.position));
+  for (const Wave& wave : {p, t}) slope += Slope(wave, Wrap(phase - wave.position));
   return slope;
 }
 
-double QrsSlope(double offset) {
+double QrsSlope(ComplexForm form, double offset) {
   double slope = 0.0;
-  for (const Wave& wave : kQrs) slope += Slope(wave, offset - wave.position);
+  for (const Wave& wave : QrsWaves(form)) slope += Slope(wave, offset - wave.position);
   return slope;
+}
+
+double QrsReach(ComplexForm form) {
+  double reach = 0.0;
+  for (const Wave& wave : QrsWaves(form)) {
+    reach = std::max(reach, std::abs(wave.position) + kReachInWidths * wave.width);
+  }
+  return reach;
+}
+
+double QrsPeakToPeak(ComplexForm form) {
+  constexpr int kSteps = 4000;
+  const double reach = QrsReach(form);
+  double lowest = 0.0, highest = 0.0;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double offset = -reach + 2.0 * reach * i / kSteps;
+    double value = 0.0;
+    for (const Wave& wave : QrsWaves(form)) value += Value(wave, offset - wave.position);
+    lowest = std::min(lowest, value);
+    highest = std::max(highest, value);
+  }
+  return highest - lowest;
+}
+
+double PacingPulseArea(double from, double to) {
+  const double overlap = std::min(to, kPacingPulseWidth) - std::max(from, 0.0);
+  return overlap > 0.0 ? overlap * kPacingPulseHeight : 0.0;
 }
 
 }  // namespace PendrelHost

@@ -6,7 +6,7 @@
 
 namespace PendrelHost {
 
-void RPeakTracker::Observe(double time, double value, double qrsOffset) {
+void RPeakTracker::Observe(double time, double value, double qrsOffset, bool ventricular) {
   if (std::abs(qrsOffset) >= kRWaveHalfWidth) {
     Finish();
     return;
@@ -17,6 +17,7 @@ void RPeakTracker::Observe(double time, double value, double qrsOffset) {
     const double offset = curvature < 0.0 ? 0.5 * (m_before.value - value) / curvature : 0.0;
     m_peakTime = m_last.time + offset * (time - m_last.time);
     m_peakValue = m_last.value;
+    m_peakVentricular = ventricular;
     m_hasPeak = true;
   }
   m_before = m_last;
@@ -25,7 +26,10 @@ void RPeakTracker::Observe(double time, double value, double qrsOffset) {
 }
 
 void RPeakTracker::Finish() {
-  if (m_hasPeak) m_peakTimes.push_back(m_peakTime);
+  if (m_hasPeak) {
+    m_peakTimes.push_back(m_peakTime);
+    m_ventricular.push_back(m_peakVentricular);
+  }
   m_hasPeak = false;
   m_stepsInWave = 0;
 }

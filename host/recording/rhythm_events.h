@@ -1,9 +1,12 @@
 // What the built-in sample's heart does besides beating at its mean rate: sudden changes of
-// rate, pauses, premature beats and beats of another height, each at a time of the recording.
-// The sample's settings hold them; the beat schedule applies them as the heart reaches them.
+// rate, pauses, premature beats and beats of another height, each at a time of the recording,
+// and premature ventricular beats at a share of all beats. The sample's settings hold them; the
+// beat schedule applies them as the heart reaches them.
 #pragma once
 
 #include <vector>
+
+#include "host/recording/complex_shape.h"
 
 namespace PendrelHost {
 
@@ -30,11 +33,23 @@ struct BeatHeight {
   double factor;  // has its QRS complex this many times as tall
 };
 
+// A share of all beats comes early from foci in the ventricles. Each cuts the interval it ends
+// to `coupling` of its length, and a compensatory pause follows, as for a premature beat above.
+// They are spread evenly among the beats of the dominant rhythm: at a share of a half every
+// other beat (bigeminy), at a third every third. Their shapes are taken in turn, so that
+// several shapes make them multiform.
+struct VentricularBeats {
+  double share = 0.0;     // of all beats, from 0 to 0.5
+  double coupling = 0.6;  // of the interval, above 0 and below 1
+  std::vector<ComplexShape> shapes;  // at least one when the share is above 0
+};
+
 struct RhythmEvents {
   std::vector<RateChange> rateChanges;
   std::vector<Pause> pauses;
   std::vector<PrematureBeat> prematureBeats;
   std::vector<BeatHeight> beatHeights;
+  VentricularBeats ventricular;
 };
 
 }  // namespace PendrelHost

@@ -36,6 +36,22 @@ void Check(bool valid, const std::string& what) {
 
 bool Finite(double value) { return std::isfinite(value); }
 
+bool ShapeValid(const ComplexShape& shape) {
+  return shape.duration >= kShortestQrs && shape.duration <= kLongestQrs &&
+         Finite(shape.height) && shape.height != 0.0;
+}
+
+void CheckVentricular(const VentricularBeats& v) {
+  Check(v.share >= 0.0 && v.share <= 0.5, "a share of ventricular beats from 0 to 0.5");
+  Check(v.coupling > 0.0 && v.coupling < 1.0,
+        "ventricular beats at a part of the interval between 0 and 1");
+  Check(v.share == 0.0 || !v.shapes.empty(), "a shape for its ventricular beats");
+  for (const ComplexShape& shape : v.shapes) {
+    Check(ShapeValid(shape),
+          "ventricular beats of QRS durations from 2 ms to 1 s and finite heights other than 0");
+  }
+}
+
 void CheckRhythm(const RhythmEvents& r) {
   for (const RateChange& c : r.rateChanges) {
     Check(Finite(c.time) && Finite(c.heartRate) && c.heartRate > 0.0,
@@ -53,7 +69,10 @@ void CheckRhythm(const RhythmEvents& r) {
     Check(Finite(h.time) && Finite(h.factor) && h.factor > 0.0,
           "beat heights above 0 at finite times");
   }
+  CheckVentricular(r.ventricular);
 }
+
+bool RatioValid(double ratio) { return ratio == kNoStressNoise || Finite(ratio); }
 
 void CheckSettings(const SyntheticEcgSettings& s) {
   Check(Finite(s.duration) && s.duration > 0.0, "a positive duration");
@@ -62,10 +81,14 @@ void CheckSettings(const SyntheticEcgSettings& s) {
   Check(Finite(s.heartRateStd) && s.heartRateStd >= 0.0, "a heart rate deviation of 0 or more");
   Check(s.qrsDuration >= kShortestQrs && s.qrsDuration <= kLongestQrs,
         "a QRS duration from 2 ms to 1 s");
+  Check(s.dominantForm != ComplexForm::kVentricular,
+        "a dominant rhythm of narrow, bundle-branch-block or paced complexes");
   Check(Finite(s.noise) && s.noise >= 0.0, "a noise level of 0 or more");
   Check(Finite(s.baselineWander), "a finite baseline wander");
   Check(Finite(s.mains) && s.mains >= 0.0, "a mains amplitude of 0 or more");
   Check(Finite(s.mainsFrequency) && s.mainsFrequency > 0.0, "a positive mains frequency");
+  Check(RatioValid(s.stress.electrodeMotion) && RatioValid(s.stress.muscle),
+        "finite signal-to-noise ratios");
   const HrvSpectrum& f = s.spectrum;
   Check(f.lfFrequency > 0.0 && f.hfFrequency > 0.0 && f.lfWidth >= 0.0 && f.hfWidth >= 0.0 &&
             f.lfHfRatio >= 0.0,
@@ -73,13 +96,27 @@ void CheckSettings(const SyntheticEcgSettings& s) {
   CheckRhythm(s.rhythm);
 }
 
+ComplexShape DominantShape(const SyntheticEcgSettings& s) {
+  return {s.dominantForm, s.qrsDuration, 1.0};
+}
+
+bool FromVentricles(const ComplexShape& shape) {
+  return shape.form == ComplexForm::kVentricular || shape.form == ComplexForm::kPaced;
+}
+
+// The beat nearest to a moment, as the peak tracker needs it.
+struct NearestComplex {
+  double offset;       // QRS durations from the beat
+  double orientation;  // 1 for a complex whose main wave points up, -1 down
+  bool ventricular;    // a premature ventricular beat
+};
+
 // Integrates the model exactly in its linear decay and with Simpson's rule in its drive, so
 // that each step costs two evaluations of the waves.
 class EcgIntegrator {
  public:
   EcgIntegrator(BeatSchedule& beats, const SyntheticEcgSettings& s, double step)
       : m_phase(beats),
-        m_qrsDuration(s.qrsDuration),
         m_step(step),
         m_decay(std::exp(-step)),
         m_halfDecay(std::exp(-step / 2.0)),
@@ -99,31 +136,59 @@ class EcgIntegrator {
     return m_value;
   }
 
-  // How far the last step's end lies from the nearest R wave, in QRS durations.
-  double QrsOffset(double time) const {
-    const double last = time - m_phase.LastBeat().time;
-    const double next = time - m_phase.NextBeat().time;
-    return (std::abs(last) < std::abs(next) ? last : next) / m_qrsDuration;
+  // The R wave nearest to the last step's end.
+  NearestComplex Nearest(double time) const {
+    const ScheduledBeat& last = m_phase.LastBeat();
+    const ScheduledBeat& next = m_phase.NextBeat();
+    const ScheduledBeat& beat =
+        std::abs(time - last.time) < std::abs(time - next.time) ? last : next;
+    return {(time - beat.time) / beat.shape.duration, beat.shape.height < 0.0 ? -1.0 : 1.0,
+            beat.shape.form == ComplexForm::kVentricular};
+  }
+
+  // The part of the next beat's pacing pulse that falls between two times, in mV s.
+  double PacingArea(double from, double to) const {
+    const ScheduledBeat& next = m_phase.NextBeat();
+    if (next.shape.form != ComplexForm::kPaced) return 0.0;
+    const double pulse = next.time - kPacingLead * next.shape.duration;
+    return next.height * std::abs(next.shape.height) * PacingPulseArea(from - pulse, to - pulse);
   }
 
  private:
   double Drive(double time) {
     m_phase.AdvanceTo(time);
-    return m_phase.AngularSpeed() * PAndTSlope(m_phase.Phase()) + QrsDrive(time) +
-           m_wander * std::sin(m_respiration * time);
+    return m_phase.AngularSpeed() *
+               PAndTSlope(m_phase.Phase(), PHeight(m_phase.NextBeat()),
+                          THeight(m_phase.LastBeat())) +
+           QrsDrive(time) + m_wander * std::sin(m_respiration * time);
   }
 
-  // The complexes of the beats on either side; each reaches less than its duration.
+  // No P wave comes before a beat from the ventricles, and their T waves point against the
+  // complex.
+  static double PHeight(const ScheduledBeat& next) {
+    return FromVentricles(next.shape) ? 0.0 : kPWaveHeight * next.shape.height;
+  }
+  static double THeight(const ScheduledBeat& last) {
+    return (FromVentricles(last.shape) ? kDiscordantTWave : kTWaveHeight) * last.shape.height;
+  }
+
+  // The complexes of the beats on either side; each reaches less than its duration. Complexes
+  // of one duration are summed before the division by it.
   double QrsDrive(double time) const {
-    double slope = 0.0;
-    for (const ScheduledBeat& beat : {m_phase.LastBeat(), m_phase.NextBeat()}) {
-      slope += beat.height * QrsSlope((time - beat.time) / m_qrsDuration);
+    const ScheduledBeat& last = m_phase.LastBeat();
+    const ScheduledBeat& next = m_phase.NextBeat();
+    if (last.shape.duration == next.shape.duration) {
+      return (QrsTerm(last, time) + QrsTerm(next, time)) / last.shape.duration;
     }
-    return slope / m_qrsDuration;
+    return QrsTerm(last, time) / last.shape.duration + QrsTerm(next, time) / next.shape.duration;
+  }
+
+  static double QrsTerm(const ScheduledBeat& beat, double time) {
+    const ComplexShape& shape = beat.shape;
+    return beat.height * shape.height * QrsSlope(shape.form, (time - beat.time) / shape.duration);
   }
 
   CardiacPhase m_phase;
-  double m_qrsDuration;
   double m_step;
   double m_decay;
   double m_halfDecay;
@@ -133,8 +198,19 @@ class EcgIntegrator {
   double m_value = 0.0;
 };
 
+// The shortest complex the recording holds.
+double ShortestQrs(const SyntheticEcgSettings& s) {
+  double shortest = s.qrsDuration;
+  if (s.rhythm.ventricular.share > 0.0) {
+    for (const ComplexShape& shape : s.rhythm.ventricular.shapes) {
+      shortest = std::min(shortest, shape.duration);
+    }
+  }
+  return shortest;
+}
+
 int SubstepsPerSample(const SyntheticEcgSettings& s) {
-  const double internalRate = std::max(kMinInternalRate, kStepsPerQrsDuration / s.qrsDuration);
+  const double internalRate = std::max(kMinInternalRate, kStepsPerQrsDuration / ShortestQrs(s));
   return std::max(1, static_cast<int>(std::ceil(internalRate / s.sampleRate)));
 }
 
@@ -142,7 +218,7 @@ int SubstepsPerSample(const SyntheticEcgSettings& s) {
 
 SyntheticEcg MakeSyntheticEcg(const SyntheticEcgSettings& settings) {
   CheckSettings(settings);
-  SyntheticEcg ecg{Recording(settings.sampleRate), {}};
+  SyntheticEcg ecg{Recording(settings.sampleRate), {}, {}};
   ecg.recording.AddChannel({"ECG", "mV"});
   const std::size_t record = ecg.recording.AddRecord(0.0);
 
@@ -151,7 +227,8 @@ SyntheticEcg MakeSyntheticEcg(const SyntheticEcgSettings& settings) {
   const RrProcess variation(1.0, settings.heartRateStd / settings.meanHeartRate,
                             settings.spectrum, random);
   const double firstBeat = -kStartInCycle * 60.0 / settings.meanHeartRate * variation.At(0.0);
-  BeatSchedule beats(variation, settings.meanHeartRate, settings.rhythm, firstBeat);
+  BeatSchedule beats(variation, settings.meanHeartRate, settings.rhythm, firstBeat,
+                     DominantShape(settings));
 
   const int substeps = SubstepsPerSample(settings);
   const double step = 1.0 / (settings.sampleRate * substeps);
@@ -159,22 +236,34 @@ SyntheticEcg MakeSyntheticEcg(const SyntheticEcgSettings& settings) {
   RPeakTracker peaks;
 
   const int64_t total = std::llround(settings.duration * settings.sampleRate);
+  const std::vector<float> stress =
+      settings.stress.Any() ? MakeStressNoise(settings.stress, total, settings.sampleRate,
+                                              QrsPeakToPeak(settings.dominantForm), settings.seed)
+                            : std::vector<float>();
   ecg.recording.ReserveTicks(record, total);
   std::vector<float> block;
   block.reserve(kBlockSamples);
   double value = 0.0;
   const double mainsSpeed = 2.0 * std::numbers::pi * settings.mainsFrequency;
+  const double samplePeriod = 1.0 / settings.sampleRate;
   for (int64_t sample = 0; sample < total; ++sample) {
+    const double time = static_cast<double>(sample) / settings.sampleRate;
+    double pacing = 0.0;
     if (sample > 0) {
       for (int k = 1; k <= substeps; ++k) {
-        const double time = ((sample - 1) * substeps + k) * step;
-        value = model.StepTo(time);
-        peaks.Observe(time, value, model.QrsOffset(time));
+        const double stepTime = ((sample - 1) * substeps + k) * step;
+        value = model.StepTo(stepTime);
+        const NearestComplex nearest = model.Nearest(stepTime);
+        peaks.Observe(stepTime, nearest.orientation * value, nearest.offset, nearest.ventricular);
       }
+      // The recorder sees a pacing pulse through its filters: what of it falls in the sample's
+      // period, spread over that period.
+      pacing = model.PacingArea(time - samplePeriod, time) / samplePeriod;
     }
-    const double time = static_cast<double>(sample) / settings.sampleRate;
-    const double measured = value + settings.noise * random.Normal() +
-                            settings.mains * std::sin(mainsSpeed * time);
+    double measured = value + pacing;
+    measured = measured + settings.noise * random.Normal() +
+               settings.mains * std::sin(mainsSpeed * time);
+    if (!stress.empty()) measured += stress[static_cast<std::size_t>(sample)];
     block.push_back(static_cast<float>(measured));
     if (block.size() == kBlockSamples || sample + 1 == total) {
       const std::span<const float> channels[] = {block};
@@ -185,6 +274,7 @@ SyntheticEcg MakeSyntheticEcg(const SyntheticEcgSettings& settings) {
   peaks.Finish();
   ecg.recording.CloseRecord(record);
   ecg.beatTimes = peaks.PeakTimes();
+  ecg.ventricular = peaks.Ventricular();
   return ecg;
 }
 

@@ -1,16 +1,19 @@
 // The built-in sample recording: one ECG lead from a dynamical model after McSharry, Clifford,
 // Tarassenko and Smith (IEEE Trans Biomed Eng 50:289-294, 2003), with a chosen mean rate, HRV
-// spectrum, QRS duration, rhythm events, noise, baseline wander, mains interference and seed,
-// at any sample rate. The true times of its R waves are kept, so that detectors can be
-// measured against them.
+// spectrum, QRS duration and form, rhythm events (premature ventricular beats among them),
+// noise, baseline wander, mains interference, electrode motion and muscle noise and seed, at
+// any sample rate. The true times of its beats (the peaks of their complexes' main waves, up or
+// down) are kept, so that detectors can be measured against them.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "host/recording/complex_shape.h"
 #include "host/recording/recording.h"
 #include "host/recording/rhythm_events.h"
 #include "host/recording/rr_process.h"
+#include "host/recording/stress_noise.h"
 
 namespace PendrelHost {
 
@@ -21,17 +24,23 @@ struct SyntheticEcgSettings {
   double heartRateStd = 1.0;    // beats per minute
   HrvSpectrum spectrum;
   double qrsDuration = 0.08;     // s
+  // The form of the dominant rhythm's complexes: narrow, bundle-branch block or paced.
+  ComplexForm dominantForm = ComplexForm::kNarrow;
   RhythmEvents rhythm;
   double noise = 0.01;           // mV, standard deviation of white measurement noise
   double baselineWander = 0.15;  // mV, amplitude of the baseline's swing with respiration
   double mains = 0.0;            // mV, amplitude of interference from the mains
   double mainsFrequency = 50.0;  // Hz
+  StressNoise stress;
   uint64_t seed = 1;
 };
 
 struct SyntheticEcg {
   Recording recording;            // one closed record with one channel, "ECG" in mV
-  std::vector<double> beatTimes;  // s from the record start: the peaks of the noise-free R waves
+  // s from the record start: the peaks of the noise-free complexes' main waves
+  std::vector<double> beatTimes;
+  // Of each true beat: whether it is a premature ventricular beat.
+  std::vector<bool> ventricular;
 };
 
 // Throws RecordingError for settings outside what a recording can hold.

@@ -31,7 +31,7 @@ PendrelHost::SyntheticEcg Sample(const std::string& title,
   channels.resize(others.size() + 1, flat);
   recording.AppendSamples(0, channels);
   recording.CloseRecord(0);
-  return {std::move(recording), ecg.beatTimes};
+  return {std::move(recording), ecg.beatTimes, ecg.ventricular};
 }
 
 // How many true beats the fiducial channel holds, and how many other beats.

@@ -10,6 +10,7 @@
 #include "analysis/messages/document_messages.h"
 #include "analysis/settings/change_flags.h"
 #include "host/recording/synthetic_ecg.h"
+#include "host/tests/document/document_test_support.h"
 
 namespace AnalysisDocumentTest {
 
@@ -115,6 +116,47 @@ void OnlineSession::ExpectOfflineResults(const Rhyth::AnalysisEngine& offline) {
       EXPECT_EQ((*kept)[i].record, (*read)[i].record) << i;
       EXPECT_EQ((*kept)[i].x, (*read)[i].x) << i;
     }
+  }
+}
+
+OnlineSession::Afresh OnlineSession::AnalyseAfresh() {
+  Afresh fresh;
+  fresh.document = PendrelHost::OpenDocument(PendrelHost::Recording(*target));
+  Quor::ComPtr<Rhyth::Settings> settings;
+  settings.Attach(Settings().Clone());
+  LONG end = 0;
+  EXPECT_EQ(DocumentTest::Face<IPendrelDataSource>(fresh.document.get())
+                ->GetEndOfData(Rhyth::kSourceChannelWord, 0, &end),
+            S_OK);
+  settings->analysis.region = {0, 0, end, 0};
+  Rhyth::RhythDetector detector(fresh.document.get());
+  EXPECT_TRUE(detector.UpdateChannels(Rhyth::kChangeEverything, settings.Get()));
+  fresh.beats = DocumentTest::ReadEvents<Rhyth::FiducialEvent>(
+      fresh.document.get(), detector.GetFiducialChannel(), 0, 64);
+  fresh.engine = std::make_unique<Rhyth::AnalysisEngine>();
+  fresh.engine->AnalyseRange(
+      Rhyth::kChangeEverything,
+      DocumentTest::Face<IPendrelDataSource>(fresh.document.get()).get(), *settings.Get(),
+      detector.GetFiducialChannel());
+  return fresh;
+}
+
+std::vector<Rhyth::FiducialEvent> OnlineSession::OnlineBeats() {
+  return DocumentTest::ReadEvents<Rhyth::FiducialEvent>(
+      hosted->DataObject(), Analysis().Detector().GetFiducialChannel(), 0, 64);
+}
+
+void OnlineSession::ExpectSameBeats(const std::vector<Rhyth::FiducialEvent>& online,
+                                    const std::vector<Rhyth::FiducialEvent>& afresh) {
+  ASSERT_EQ(online.size(), afresh.size());
+  const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  for (std::size_t i = 0; i < online.size(); ++i) {
+    const Rhyth::FiducialEvent& a = online[i];
+    const Rhyth::FiducialEvent& b = afresh[i];
+    ASSERT_EQ(a.position, b.position) << "beat " << i;
+    EXPECT_EQ(a.flags, b.flags) << "beat at " << a.position;
+    EXPECT_TRUE(same(a.ff, b.ff)) << "beat at " << a.position << ": FF " << a.ff << ", " << b.ff;
+    EXPECT_TRUE(same(a.rr, b.rr)) << "beat at " << a.position << ": RR " << a.rr << ", " << b.rr;
   }
 }
 

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include "analysis/detection/fiducial_event.h"
 
 #include "analysis/tests/document/analysis_host.h"
 #include "host/sampling/sampling_simulator.h"
@@ -22,6 +25,20 @@ class OnlineSession : public AnalysisHost {
   // The online results equal the offline ones but for what online analysis does its own way:
   // histograms at the fixed bin width and a median read from the histogram.
   void ExpectOfflineResults(const Rhyth::AnalysisEngine& offline);
+
+  // The finished recording analysed in a document of its own, as opening it after sampling
+  // does: with the document's settings over the whole record.
+  struct Afresh {
+    Tarn::HeldReference<IUnknown> document;
+    std::vector<Rhyth::FiducialEvent> beats;
+    std::unique_ptr<Rhyth::AnalysisEngine> engine;
+  };
+  Afresh AnalyseAfresh();
+  // The beats of the document's beat channel, record 0.
+  std::vector<Rhyth::FiducialEvent> OnlineBeats();
+  // Beat for beat the same: tick, class and usable flags, FF and RR.
+  static void ExpectSameBeats(const std::vector<Rhyth::FiducialEvent>& online,
+                              const std::vector<Rhyth::FiducialEvent>& afresh);
 
   PendrelHost::Recording source{PendrelHost::Recording::kMinSampleRate};
   std::shared_ptr<PendrelHost::Recording> target;

@@ -81,7 +81,7 @@ TEST_F(AdvancedDialogLines, AHeightTypedInTheAdvancedDialogAnalysesAsTheSetOptio
                                      "dialog Rhyth|Settings\n"
                                      "  choose Preset=Custom\n"
                                      "  click Advanced...\n"
-                                     "    type Minimum peak height=4\n"
+                                     "    type Minimum peak height=8\n"
                                      "    preview " + picture.string() + "\n"
                                      "  ok\n"
                                      "ok\n"
@@ -90,7 +90,7 @@ TEST_F(AdvancedDialogLines, AHeightTypedInTheAdvancedDialogAnalysesAsTheSetOptio
   ASSERT_EQ(scripted.status, 0) << scripted.err;
 
   const fs::path setBeats = folder / "set.csv", defaultBeats = folder / "default.csv";
-  const ProcessResult set = Analyse({"--set", "Minimum peak height=4", "--beats", setBeats.string()});
+  const ProcessResult set = Analyse({"--set", "Minimum peak height=8", "--beats", setBeats.string()});
   ASSERT_EQ(set.status, 0) << set.err;
   EXPECT_EQ(scripted.out, set.out);
   EXPECT_EQ(ReadText(scriptedBeats), ReadText(setBeats));

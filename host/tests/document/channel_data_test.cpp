@@ -58,9 +58,9 @@ TEST_F(ChannelData, EveryChannelTellsItsTitleUnitRangeAndTickRate) {
 TEST_F(ChannelData, ChannelsAndRecordsThatDoNotExistAreRefused) {
   double interval = 5, minimum = 7, maximum = 8, offset = 0, scale = 0;
   IQuorString* text = nullptr;
-  // The detector asks for record 0x7FFFFFFE when no record has data.
-  EXPECT_EQ(data->GetSampleInterval(0x40000000, 0x7FFFFFFE, 0, &interval), E_INVALIDARG);
+  EXPECT_EQ(data->GetSampleInterval(0x40000000, 1, 0, &interval), E_INVALIDARG);
   EXPECT_EQ(interval, 0.0);
+  EXPECT_EQ(data->GetSampleInterval(0x40000000, 0, 4, &interval), E_INVALIDARG);
   EXPECT_EQ(data->HasData(0xC0000000, 1, 0), E_INVALIDARG);
   EXPECT_EQ(data->HasData(0xC0000000, 0, 4), E_INVALIDARG);
   EXPECT_EQ(data->GetValueRange(4, 0, 0, &minimum, &maximum), E_INVALIDARG);
@@ -85,6 +85,11 @@ TEST_F(ChannelData, ARecordWithoutSamplesHasNoDataAndNoRange) {
   double minimum = 7, maximum = 8;
   EXPECT_EQ(emptyData->GetValueRange(0, 0, 0, &minimum, &maximum), S_FALSE);
   EXPECT_EQ(minimum, 7.0);
+  // A detector built before the first samples come asks for the record at the open end, the
+  // one about to be sampled: its interval is the recording's, as it will be once sampled.
+  double interval = 0;
+  EXPECT_EQ(emptyData->GetSampleInterval(0x40000000, 0x7FFFFFFE, 0, &interval), S_OK);
+  EXPECT_DOUBLE_EQ(interval, 0.01);
   AppendSmallRecording(*recording, 0, 10);
   EXPECT_EQ(emptyData->HasData(0xC0000000, 0, 0), S_OK);
   EXPECT_EQ(emptyData->GetValueRange(0, 0, 0, &minimum, &maximum), S_OK);

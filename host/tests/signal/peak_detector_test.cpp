@@ -50,6 +50,18 @@ TEST(PeakDetector, MinimumPeriodKeepsTheHigherOfTwoClosePeaks) {
   for (const Case& c : cases) EXPECT_EQ(Detect(c.x, 3.0, 0.3, c.period), c.expected) << c.what;
 }
 
+TEST(PeakDetector, ThePeaksThatLoseToAHigherOneAreItsRivals) {
+  PeakDetector detector({3.0, 0.3, 30});
+  EventRecords events;
+  const std::vector<float> x = Bumps(200, {{20, 5}, {40, 6}, {60, 4}, {100, 4}});
+  detector.Feed(0, x, events);
+  detector.Finish(events);
+  std::vector<int64_t> rivals;
+  for (const EventRecord& rival : detector.TakeRivals()) rivals.push_back(rival.tick);
+  EXPECT_EQ(rivals, (std::vector<int64_t>{20, 60}));
+  EXPECT_TRUE(detector.TakeRivals().empty());
+}
+
 TEST(PeakDetector, HysteresisKeepsOneExcursionThroughAShallowDip) {
   // Above 3, a dip to 2.5, above 3 again: one excursion while the dip stays above 3 - 30% = 2.1.
   std::vector<float> x(60, 0.0f);

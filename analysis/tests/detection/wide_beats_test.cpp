@@ -1,0 +1,128 @@
+// Wide beats of either polarity among narrow ones, with the human preset: premature ventricular
+// beats at shares up to bigeminy, of one shape or several, QRS 100 to 180 ms wide, pointing up
+// or down; bundle-branch-block rhythms; paced rhythms, whose spike and complex make one beat.
+// Across heart rates, sample rates and noise, the module's chain finds every true beat within
+// 50 ms and no other, and where there is no noise it marks each wide beat at its largest
+// deflection, within a tick and a half of its true peak or trough (the low-pass filter moves a
+// notched complex's peak by up to half a tick more than a narrow one's).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "analysis/tests/detection/module_detection.h"
+
+namespace DetectionTest::WideBeatsTest {
+namespace {
+
+using PendrelHost::ComplexForm;
+using PendrelHost::ComplexShape;
+
+struct WideCase {
+  std::string name;
+  ComplexForm dominant;
+  double dominantQrs;  // s
+  double share;        // of premature ventricular beats
+  std::vector<ComplexShape> shapes;
+  double heartRate;   // beats per minute
+  double sampleRate;  // Hz
+  double noise;       // mV
+};
+
+void PrintTo(const WideCase& c, std::ostream* out) { *out << c.name; }
+
+// Long enough for the normalisation's window and forty beats.
+constexpr double kShortestRecording = 30.0;  // s
+constexpr int kBeats = 40;
+
+PendrelHost::SyntheticEcgSettings Sample(const WideCase& c) {
+  PendrelHost::SyntheticEcgSettings sample;
+  sample.sampleRate = c.sampleRate;
+  sample.meanHeartRate = c.heartRate;
+  sample.qrsDuration = c.dominantQrs;
+  sample.dominantForm = c.dominant;
+  sample.noise = c.noise;
+  sample.duration = std::max(kShortestRecording, kBeats * 60.0 / c.heartRate);
+  sample.rhythm.ventricular.share = c.share;
+  sample.rhythm.ventricular.shapes = c.shapes;
+  // Premature beats come no closer to the beat before than the preset's minimum period allows
+  // (0.3 s), with a margin.
+  if (c.share > 0) sample.rhythm.ventricular.coupling = std::max(0.6, 0.36 * c.heartRate / 60.0);
+  return sample;
+}
+
+class WideBeats : public ModuleDetection, public testing::WithParamInterface<WideCase> {};
+
+TEST_P(WideBeats, EveryTrueBeatIsFoundWithin50msAndNoOther) {
+  const WideCase& c = GetParam();
+  const SampleDetection found = DetectOnSample(Sample(c), kHuman);
+  EXPECT_EQ(found.detection.last, S_FALSE);
+  const auto ventricular = std::count(found.ecg.ventricular.begin(), found.ecg.ventricular.end(), true);
+  EXPECT_NEAR(double(ventricular), c.share * double(found.ecg.beatTimes.size()), 2.0);
+  const double tick = 1.0 / c.sampleRate;
+  const std::vector<double>& truth = found.ecg.beatTimes;
+  const std::vector<double> marks = BeatTimes(found.detection.beats, tick);
+  ASSERT_FALSE(marks.empty());
+  // Each true beat has its mark, and each mark its true beat.
+  const double markTolerance = c.noise > 0.0 ? 0.05 : 1.5 * tick;
+  for (std::size_t i = 0; i < truth.size(); ++i) {
+    const double mark = marks[NearestBeat(marks, truth[i])];
+    EXPECT_LE(std::abs(mark - truth[i]), markTolerance)
+        << (found.ecg.ventricular[i] ? "ventricular" : "dominant") << " beat at " << truth[i] << " s";
+  }
+  for (const double mark : marks) {
+    EXPECT_LE(std::abs(truth[NearestBeat(truth, mark)] - mark), 0.05) << "false beat at " << mark << " s";
+  }
+}
+
+std::string Number(double value) { return std::to_string(int(std::lround(value))); }
+
+std::vector<WideCase> Cases() {
+  struct Setting {
+    double share, heartRate, sampleRate, noise;
+  };
+  // Each width and polarity at a share, rate, sample rate and noise of its own.
+  const Setting settings[] = {
+      {0.5, 40, 250, 0.05}, {0.25, 75, 1000, 0.1}, {0.1, 120, 360, 0.0}};
+  std::vector<WideCase> cases;
+  for (const double width : {0.10, 0.14, 0.18}) {
+    for (const double height : {1.0, -1.0}) {
+      for (const Setting& s : settings) {
+        cases.push_back({"Ventricular" + Number(width * 1000) + "ms" + (height > 0 ? "Up" : "Down") +
+                             "_share" + Number(s.share * 100) + "_" + Number(s.heartRate) + "bpm_" +
+                             Number(s.sampleRate) + "Hz_noise" + Number(s.noise * 1000) + "uV",
+                         ComplexForm::kNarrow, 0.08, s.share,
+                         {{ComplexForm::kVentricular, width, height}}, s.heartRate, s.sampleRate,
+                         s.noise});
+      }
+    }
+  }
+  const std::vector<ComplexShape> multiform = {{ComplexForm::kVentricular, 0.12, 1.0},
+                                               {ComplexForm::kVentricular, 0.18, -1.0},
+                                               {ComplexForm::kVentricular, 0.14, -0.6}};
+  const WideCase others[] = {
+      {"MultiformAmongNarrow_bigeminy_60bpm_250Hz", ComplexForm::kNarrow, 0.08, 0.5, multiform,
+       60, 250, 0.05},
+      {"MultiformAmongBundleBranchBlock_share20_70bpm_360Hz", ComplexForm::kBundleBranchBlock,
+       0.14, 0.2, multiform, 70, 360, 0.0},
+      {"MultiformAmongBundleBranchBlock_bigeminy_50bpm_1000Hz", ComplexForm::kBundleBranchBlock,
+       0.12, 0.5, multiform, 50, 1000, 0.1},
+      {"BundleBranchBlock_40bpm_250Hz", ComplexForm::kBundleBranchBlock, 0.14, 0, {}, 40, 250, 0.0},
+      {"BundleBranchBlock_180bpm_1000Hz", ComplexForm::kBundleBranchBlock, 0.12, 0, {}, 180, 1000,
+       0.05},
+      {"Paced_60bpm_250Hz", ComplexForm::kPaced, 0.14, 0, {}, 60, 250, 0.0},
+      {"Paced_120bpm_1000Hz", ComplexForm::kPaced, 0.16, 0, {}, 120, 1000, 0.1},
+      {"PacedWithVentricular_share10_70bpm_360Hz", ComplexForm::kPaced, 0.14, 0.1, multiform, 70,
+       360, 0.0},
+  };
+  cases.insert(cases.end(), std::begin(others), std::end(others));
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WideBeats, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<WideCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace DetectionTest::WideBeatsTest

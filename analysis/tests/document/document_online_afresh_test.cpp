@@ -1,0 +1,81 @@
+// Half an hour of the built-in sample with premature ventricular beats of both polarities and
+// electrode motion, sampled by the host's simulated device while the analysis follows it online,
+// ends with what opening the finished recording and analysing it gives: the same beats, beat for
+// beat (tick, class, FF and RR), and the same results but for what online analysis does its own
+// way (the histogram's median), at every block size the host may deliver, from one sample to the
+// whole recording, with ectopic beats kept in the analysis and left out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "analysis/tests/document/online_session.h"
+#include "host/recording/synthetic_ecg.h"
+
+namespace AnalysisDocumentTest {
+namespace {
+
+PendrelHost::Recording HalfAnHourWithVentricularBeats() {
+  PendrelHost::SyntheticEcgSettings sample;
+  sample.sampleRate = 250.0;
+  sample.duration = 1800.0;
+  sample.meanHeartRate = 75.0;
+  sample.noise = 0.03;
+  sample.stress.electrodeMotion = 12.0;
+  sample.rhythm.ventricular.share = 0.05;
+  sample.rhythm.ventricular.shapes = {{PendrelHost::ComplexForm::kVentricular, 0.14, -1.0},
+                                      {PendrelHost::ComplexForm::kVentricular, 0.12, 0.8}};
+  return PendrelHost::MakeSyntheticEcg(sample).recording;
+}
+
+class OnlineAfresh : public OnlineSession {
+ protected:
+  void ExpectEachBlockEndsAsAfresh(BYTE excludeEctopic, std::initializer_list<int64_t> blocks) {
+    const PendrelHost::Recording recording = HalfAnHourWithVentricularBeats();
+    for (const int64_t block : blocks) {
+      SCOPED_TRACE(testing::Message() << "block of " << block << " ticks, ectopic beats "
+                                      << (excludeEctopic ? "left out" : "kept"));
+      OpenForSampling(PendrelHost::Recording(recording));
+      Settings().analysis.excludeEctopic = excludeEctopic;
+      ASSERT_EQ(Replay({0.0, block, 0}).firstFailure, S_OK);
+      const Afresh afresh = AnalyseAfresh();
+      const auto isEctopic = [](const Rhyth::FiducialEvent& beat) {
+        const DWORD beatClass = beat.flags & 0xFF;
+        return beatClass != 0 && beatClass != Rhyth::kBeatUnclassified;
+      };
+      const auto ectopic = std::count_if(afresh.beats.begin(), afresh.beats.end(), isEctopic);
+      EXPECT_GT(ectopic, 50);
+      ExpectSameBeats(OnlineBeats(), afresh.beats);
+      ExpectOfflineResults(*afresh.engine);
+    }
+  }
+};
+
+// A sample at a time costs most: each such run is a suite of its own, so that each runs apart.
+// The other blocks: a prime, the sink's 200 ms (50 ticks at 250 Hz), 4 s, 14.4 s, the whole.
+constexpr std::initializer_list<int64_t> kLargerBlocks = {97, 0, 1000, 3600, int64_t(1) << 30};
+
+class OnlineAfreshSampleBySampleWithEctopicBeatsKept : public OnlineAfresh {};
+
+TEST_F(OnlineAfreshSampleBySampleWithEctopicBeatsKept, EndsAsItsAnalysisAfresh) {
+  ExpectEachBlockEndsAsAfresh(0, {1});
+}
+
+class OnlineAfreshSampleBySampleWithEctopicBeatsLeftOut : public OnlineAfresh {};
+
+TEST_F(OnlineAfreshSampleBySampleWithEctopicBeatsLeftOut, EndsAsItsAnalysisAfresh) {
+  ExpectEachBlockEndsAsAfresh(1, {1});
+}
+
+class OnlineAfreshInBlocks : public OnlineAfresh {};
+
+TEST_F(OnlineAfreshInBlocks, WithEctopicBeatsKeptEachEndsAsItsAnalysisAfresh) {
+  ExpectEachBlockEndsAsAfresh(0, kLargerBlocks);
+}
+
+TEST_F(OnlineAfreshInBlocks, WithEctopicBeatsLeftOutEachEndsAsItsAnalysisAfresh) {
+  ExpectEachBlockEndsAsAfresh(1, kLargerBlocks);
+}
+
+}  // namespace
+}  // namespace AnalysisDocumentTest

@@ -1,0 +1,301 @@
+#include "host/channels/beat_peak_selector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace PendrelHost {
+
+namespace {
+
+constexpr double kCandidateHeight = 1.0 / 6.0;  // of the height
+constexpr double kStandsAlone = 10.0;           // contrast
+constexpr double kWorthASearch = 2.0;           // contrast
+constexpr double kLongGap = 1.5;                // recent intervals
+constexpr double kOrdinaryInterval = 1.15;      // recent intervals
+constexpr double kLowerThanNeighbours = 0.5;    // of the lower neighbour's height
+// A peak this far from where the rhythm puts the next beat gives way to a rival, lower but not
+// lower than this part of it, that lies this near.
+constexpr double kOutOfRhythm = 0.25;           // recent intervals
+constexpr double kInRhythm = 0.1;               // recent intervals
+constexpr double kRivalHeight = 0.25;           // of the peak's height
+
+constexpr double kAboveHeight = std::numeric_limits<double>::infinity();
+constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
+
+}  // namespace
+
+BeatPeakSelector::BeatPeakSelector(const PeakDetectorSettings& settings)
+    : m_settings(settings), m_primary(settings) {
+  if (settings.minimumPeriod <= 0 || !(settings.height > 0.0)) return;
+  m_low.emplace(PeakDetectorSettings{settings.height * kCandidateHeight, settings.hysteresis,
+                                     settings.minimumPeriod});
+  m_ownReach = std::max<int64_t>(1, settings.minimumPeriod / 2);
+  m_contrastReach = 2 * settings.minimumPeriod;
+  m_smoothing = std::max<int64_t>(1, settings.minimumPeriod / 4);
+  m_edgeReach = m_smoothing;
+}
+
+void BeatPeakSelector::Feed(int64_t firstTick, std::span<const float> values,
+                            EventRecords& events) {
+  if (!Selecting()) {
+    m_primary.Feed(firstTick, values, events);
+    m_primary.TakeRivals();  // nobody weighs them
+    return;
+  }
+  if (!m_fed) m_firstTick = firstTick;
+  m_fed = true;
+  m_samples.Append(firstTick, values);
+  m_fedEnd = firstTick + static_cast<int64_t>(values.size());
+  m_primary.Feed(firstTick, values, m_found);
+  TakePrimaries();
+  m_low->Feed(firstTick, values, m_found);
+  TakeCandidates();
+  Advance(events);
+}
+
+void BeatPeakSelector::Finish(EventRecords& events) {
+  if (!Selecting()) {
+    m_primary.Finish(events);
+    return;
+  }
+  m_primary.Finish(m_found);
+  TakePrimaries();
+  m_low->Finish(m_found);
+  TakeCandidates();
+  m_finished = true;
+  Advance(events);
+  PlaceStartup(events);
+  // The last beat has no neighbour after it: only the one before.
+  if (m_pending) {
+    const bool edgeArtefact = m_pending->tick >= m_fedEnd - m_edgeReach && m_lastKept &&
+                              m_pending->value < kLowerThanNeighbours * m_lastKept->value;
+    if (!edgeArtefact) Give(*m_pending, events);
+  }
+  m_pending.reset();
+}
+
+int64_t BeatPeakSelector::SettledTick() const {
+  if (!Selecting()) return m_primary.SettledTick();
+  int64_t settled = m_finished ? m_fedEnd : std::min(Frontier(), m_fedEnd);
+  if (m_pending) settled = std::min(settled, m_pending->tick);
+  if (!m_gapCandidates.empty()) settled = std::min(settled, m_gapCandidates.front().tick);
+  if (!m_startup.empty()) settled = std::min(settled, m_startup.front().tick);
+  return std::max<int64_t>(settled, 0);
+}
+
+void BeatPeakSelector::TakePrimaries() {
+  for (std::size_t i = 0; i < m_found.Count(); ++i) {
+    m_primaries.push_back({m_found.Tick(i), m_found.Value(i), kAboveHeight});
+  }
+  m_found.Clear();
+  for (const EventRecord& rival : m_primary.TakeRivals()) {
+    m_rivals.push_back({rival.tick, rival.value, kAboveHeight});
+  }
+}
+
+void BeatPeakSelector::TakeCandidates() {
+  for (std::size_t i = 0; i < m_found.Count(); ++i) {
+    m_lows.push_back({m_found.Tick(i), m_found.Value(i), 0.0});
+  }
+  m_found.Clear();
+  // Of two candidates within the minimum period the higher is the candidate.
+  m_low->TakeRivals();
+}
+
+int64_t BeatPeakSelector::KnownUpTo() const {
+  if (m_finished) return kNoLimit;
+  return std::min(m_primary.SettledTick(), m_low->SettledTick());
+}
+
+int64_t BeatPeakSelector::Frontier() const {
+  const int64_t known = KnownUpTo();
+  return known == kNoLimit ? kNoLimit : known - ClassificationReach();
+}
+
+void BeatPeakSelector::Advance(EventRecords& events) {
+  Classify(KnownUpTo());
+  Release(Frontier(), events);
+  DropUnneededSamples();
+}
+
+// A candidate is classified once every peak above the height that could lie within the minimum
+// period of it, or within its contrast's reach, is known.
+void BeatPeakSelector::Classify(int64_t known) {
+  while (!m_lows.empty()) {
+    Peak candidate = m_lows.front();
+    if (known != kNoLimit && candidate.tick + ClassificationReach() > known) return;
+    m_lows.pop_front();
+    const bool nearPrimary = std::any_of(m_primaries.begin(), m_primaries.end(), [&](const Peak& p) {
+      return std::abs(p.tick - candidate.tick) < m_settings.minimumPeriod;
+    });
+    if (nearPrimary) continue;
+    candidate.contrast = Contrast(candidate);
+    if (candidate.contrast >= kWorthASearch) m_classified.push_back(candidate);
+  }
+}
+
+// The envelope is first smoothed over a quarter of the minimum period: a wide complex's broad
+// hump keeps its height, where the narrow humps of noise lose theirs.
+double BeatPeakSelector::Contrast(const Peak& candidate) const {
+  const int64_t from = std::max(candidate.tick - m_contrastReach - m_smoothing, m_samples.Start());
+  const int64_t to = std::min(candidate.tick + m_contrastReach + m_smoothing + 1, m_samples.End());
+  if (to <= from) return 0.0;
+  std::vector<float> window(static_cast<std::size_t>(to - from));
+  m_samples.Copy(from, window);
+  const auto value = [&](int64_t tick) {
+    return static_cast<double>(window[static_cast<std::size_t>(tick - from)]);
+  };
+  double lowest = kAboveHeight;
+  for (int64_t tick = from; tick < to; ++tick) {
+    if (!std::isnan(value(tick))) lowest = std::min(lowest, value(tick));
+  }
+  if (lowest == kAboveHeight) return 0.0;
+  const auto aside = [&](int64_t tick) {
+    if (std::abs(tick - candidate.tick) < m_ownReach) return false;
+    return std::none_of(m_primaries.begin(), m_primaries.end(), [&](const Peak& p) {
+      return std::abs(p.tick - tick) < m_ownReach;
+    });
+  };
+  // A running sum over the m_smoothing ticks that end at `tick`, of the heights above the
+  // lowest (NaN counting as the lowest).
+  double sum = 0.0, own = 0.0, highestAside = 0.0;
+  for (int64_t tick = from; tick < to; ++tick) {
+    const double v = value(tick);
+    sum += std::isnan(v) ? 0.0 : v - lowest;
+    const int64_t leaving = tick - m_smoothing;
+    if (leaving >= from) {
+      const double w = value(leaving);
+      sum -= std::isnan(w) ? 0.0 : w - lowest;
+    }
+    const int64_t centre = tick - m_smoothing / 2;
+    if (leaving + 1 < from || std::abs(centre - candidate.tick) > m_contrastReach) continue;
+    const double mean = sum / static_cast<double>(m_smoothing);
+    if (std::abs(centre - candidate.tick) < m_ownReach) {
+      own = std::max(own, mean);
+    } else if (mean > highestAside && aside(centre)) {
+      highestAside = mean;
+    }
+  }
+  return highestAside > 0.0 ? own / highestAside : kAboveHeight;
+}
+
+// Hands the peaks before the frontier to the sequence, in tick order.
+void BeatPeakSelector::Release(int64_t frontier, EventRecords& events) {
+  for (;;) {
+    const Peak* primary = m_primariesReleased < m_primaries.size()
+                              ? &m_primaries[m_primariesReleased]
+                              : nullptr;
+    const Peak* candidate = m_classified.empty() ? nullptr : &m_classified.front();
+    const bool takePrimary = primary && (!candidate || primary->tick < candidate->tick);
+    const Peak* next = takePrimary ? primary : candidate;
+    if (!next || (frontier != kNoLimit && next->tick >= frontier)) return;
+    const Peak peak = *next;
+    if (takePrimary) {
+      ++m_primariesReleased;
+    } else {
+      m_classified.pop_front();
+    }
+    Sequence(peak, events);
+  }
+}
+
+// Until the rhythm is known, the first peaks wait, so that the gaps among them are weighed
+// against the rhythm they begin.
+void BeatPeakSelector::Sequence(const Peak& peak, EventRecords& events) {
+  if (!m_startup.empty() || !m_rhythm.Median()) {
+    m_startup.push_back(peak);
+    m_rhythm.Add(peak.tick);
+    if (m_rhythm.Median()) PlaceStartup(events);
+    return;
+  }
+  Place(peak, events);
+  m_rhythm.Add(peak.tick);
+}
+
+void BeatPeakSelector::PlaceStartup(EventRecords& events) {
+  for (const Peak& peak : m_startup) Place(peak, events);
+  m_startup.clear();
+}
+
+// Of two peaks above the height within the minimum period the higher is taken, unless it lies
+// well away from where the rhythm puts the next beat and the other one lies there: a burst of
+// noise beside a beat is often the higher.
+BeatPeakSelector::Peak BeatPeakSelector::InRhythm(const Peak& peak) const {
+  const std::optional<double> rhythm = m_rhythm.Median();
+  if (!m_lastBeat || !rhythm) return peak;
+  const double expected = double(m_lastBeat->tick) + *rhythm;
+  const auto offset = [&](const Peak& p) { return std::abs(double(p.tick) - expected); };
+  if (offset(peak) <= kOutOfRhythm * *rhythm) return peak;
+  const Peak* best = nullptr;
+  for (const Peak& rival : m_rivals) {
+    const bool eligible = std::abs(rival.tick - peak.tick) < m_settings.minimumPeriod &&
+                          rival.tick - m_lastBeat->tick >= m_settings.minimumPeriod &&
+                          rival.value >= kRivalHeight * peak.value;
+    if (eligible && (!best || offset(rival) < offset(*best))) best = &rival;
+  }
+  return best && offset(*best) < kInRhythm * *rhythm ? *best : peak;
+}
+
+void BeatPeakSelector::Place(const Peak& found, EventRecords& events) {
+  if (found.contrast < kStandsAlone) {
+    m_gapCandidates.push_back(found);
+    return;
+  }
+  const Peak peak = found.contrast == kAboveHeight ? InRhythm(found) : found;
+  if (m_lastBeat) {
+    const std::optional<double> rhythm = m_rhythm.Median();
+    if (rhythm && peak.tick - m_lastBeat->tick > kLongGap * *rhythm) {
+      const Peak* best = nullptr;
+      for (const Peak& candidate : m_gapCandidates) {
+        const bool clear = candidate.tick - m_lastBeat->tick >= m_settings.minimumPeriod &&
+                           peak.tick - candidate.tick >= m_settings.minimumPeriod;
+        if (clear && (!best || candidate.contrast > best->contrast)) best = &candidate;
+      }
+      if (best) EnterBeat(*best, events);
+    }
+  }
+  m_gapCandidates.clear();
+  EnterBeat(peak, events);
+  m_lastBeat = peak;
+}
+
+// The beat before this one is weighed against its neighbours, and given or left out.
+void BeatPeakSelector::EnterBeat(const Peak& beat, EventRecords& events) {
+  if (m_pending) {
+    const std::optional<double> rhythm = m_rhythm.Median();
+    const bool splits = m_lastKept && rhythm &&
+                        beat.tick - m_lastKept->tick <= kOrdinaryInterval * *rhythm &&
+                        m_pending->value < kLowerThanNeighbours *
+                                               std::min(m_lastKept->value, beat.value);
+    // The first beat has no neighbour before it: only the one after.
+    const bool edgeArtefact = !m_lastKept && m_pending->tick < m_firstTick + m_edgeReach &&
+                              m_pending->value < kLowerThanNeighbours * beat.value;
+    if (!splits && !edgeArtefact) Give(*m_pending, events);
+  }
+  m_pending = beat;
+}
+
+void BeatPeakSelector::Give(const Peak& beat, EventRecords& events) {
+  events.Append(EventRecord{static_cast<int32_t>(beat.tick), 0.0f, beat.value});
+  m_lastKept = beat;
+}
+
+void BeatPeakSelector::DropUnneededSamples() {
+  // Candidates still to be classified, and those not known yet, lie at or after the frontier
+  // less the classification's reach; their contrasts reach back as far again.
+  int64_t needed = m_lows.empty() ? Frontier() : std::min(Frontier(), m_lows.front().tick);
+  if (needed == kNoLimit) return;
+  needed -= m_contrastReach + m_smoothing;
+  while (m_primariesReleased > 0 && m_primaries.front().tick < needed - m_ownReach) {
+    m_primaries.pop_front();
+    --m_primariesReleased;
+  }
+  const int64_t lastBeat = m_lastBeat ? m_lastBeat->tick : 0;
+  while (!m_rivals.empty() && m_rivals.front().tick < std::min(needed, lastBeat) - m_settings.minimumPeriod) {
+    m_rivals.pop_front();
+  }
+  m_samples.DropBefore(needed);
+}
+
+}  // namespace PendrelHost

@@ -1,0 +1,120 @@
+// The peaks of cmpeakdet: of a QRS envelope, the peaks that are beats. Every peak of an
+// excursion above the height is one (of two closer than the minimum period the higher stays),
+// as a peak detector gives them. A wide complex, of either polarity, has a lower envelope than
+// the narrow ones beside it, whose level sets the height; it is found among the lower peaks by
+// two rules that classic QRS detectors follow, and noise is kept out by two more that weigh
+// peaks against the rhythm:
+//  - Candidates are the peaks of excursions above a sixth of the height, at least the minimum
+//    period from every peak above the height. A candidate's contrast is the height of its hump
+//    over that of the highest hump within two minimum periods on either side (outside half a
+//    minimum period of it and of the peaks above the height); heights are taken above the
+//    lowest value there, averaged over a quarter of a minimum period.
+//  - A candidate of contrast 10 or more stands alone in a quiet stretch: it is a beat.
+//  - Search back: where the gap between two beats is longer than 1.5 times the median of the
+//    recent intervals (between beats and candidates of contrast 2 or more), the candidate of
+//    contrast 2 or more with the highest contrast in it, at least the minimum period from both
+//    ends, is a beat. The first gaps of a record wait until three intervals are known.
+//  - A beat lower than half of both its neighbours, where they are no further apart than 1.15
+//    times the median of the recent intervals, splits an interval of the rhythm: it is left
+//    out.
+//  - Of two peaks above the height within the minimum period, the higher gives way to the
+//    other where it lies more than a quarter of the recent median away from where the rhythm
+//    puts the next beat and the other lies within a tenth, at least a quarter as high: a burst
+//    of noise beside a beat is often the higher.
+// Within a quarter of a minimum period of the record's start or end the envelope holds what its
+// filters make of mirrored data: a beat there lower than half of its one neighbour is left out
+// too.
+// Without a minimum period, or with a height of 0 or less, there is no rhythm to follow: only
+// the peaks above the height are given.
+//
+// Each decision needs the samples and peaks up to some way past it, so events come later than
+// a peak detector's; they are the same however the samples are fed. A pass of the cmpeakdet
+// channel owns one per record while it reads the record.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "host/channels/peak_detector.h"
+#include "host/channels/recent_intervals.h"
+#include "host/channels/sample_history.h"
+#include "host/recording/event_records.h"
+
+namespace PendrelHost {
+
+class BeatPeakSelector {
+ public:
+  explicit BeatPeakSelector(const PeakDetectorSettings& settings);
+
+  // The samples from `firstTick` on; final events are appended to `events`.
+  void Feed(int64_t firstTick, std::span<const float> values, EventRecords& events);
+  // The data ended: whatever is still open is decided.
+  void Finish(EventRecords& events);
+  // Events before this tick are final.
+  int64_t SettledTick() const;
+
+ private:
+  struct Peak {
+    int64_t tick;
+    double value;
+    double contrast;  // of a candidate; infinity for a peak above the height
+  };
+
+  bool Selecting() const { return m_low.has_value(); }
+  // Moves the detectors' new events into the queues.
+  void TakePrimaries();
+  void TakeCandidates();
+  // The tick before which every peak above the height, and every candidate, is known (no
+  // limit once the data has ended).
+  int64_t KnownUpTo() const;
+  // Everything before this tick has been handed to the sequence.
+  int64_t Frontier() const;
+  void Advance(EventRecords& events);
+  void Classify(int64_t known);
+  double Contrast(const Peak& candidate) const;
+  // A candidate's contrast needs the samples and peaks this far past it.
+  int64_t ClassificationReach() const { return m_contrastReach + m_smoothing + m_ownReach; }
+  void Release(int64_t frontier, EventRecords& events);
+  void Sequence(const Peak& peak, EventRecords& events);
+  void PlaceStartup(EventRecords& events);
+  void Place(const Peak& found, EventRecords& events);
+  Peak InRhythm(const Peak& peak) const;
+  void EnterBeat(const Peak& beat, EventRecords& events);
+  void Give(const Peak& beat, EventRecords& events);
+  void DropUnneededSamples();
+
+  PeakDetectorSettings m_settings;
+  PeakDetector m_primary;
+  std::optional<PeakDetector> m_low;  // the candidates' detector, while selecting
+  int64_t m_ownReach = 0;             // ticks: half a minimum period
+  int64_t m_contrastReach = 0;        // ticks: two minimum periods
+  int64_t m_smoothing = 1;            // ticks: a quarter of a minimum period
+  int64_t m_edgeReach = 1;            // ticks: as much
+  bool m_finished = false;
+  bool m_fed = false;
+  int64_t m_firstTick = 0;
+  int64_t m_fedEnd = 0;
+
+  SampleHistory m_samples;
+
+  EventRecords m_found;                // the detectors' output, moved on at once
+  std::deque<Peak> m_primaries;        // known peaks above the height, from the oldest still
+                                       // needed for a contrast
+  std::size_t m_primariesReleased = 0;  // of them, at the front
+  std::deque<Peak> m_lows;             // known candidates, not yet classified
+  std::deque<Peak> m_classified;       // candidates of some contrast, not yet released
+  std::deque<Peak> m_rivals;           // peaks above the height that lost to a higher one
+
+  // The sequence of beats.
+  std::vector<Peak> m_startup;        // the first peaks, while the rhythm is not known
+  std::optional<Peak> m_lastBeat;     // the last beat that entered it
+  std::vector<Peak> m_gapCandidates;  // since then, for a search back
+  std::optional<Peak> m_pending;      // waits for the beat after it
+  std::optional<Peak> m_lastKept;
+  RecentIntervals m_rhythm;           // beats and candidates
+};
+
+}  // namespace PendrelHost

@@ -1,0 +1,29 @@
+// The shape of one beat's QRS complex in the built-in sample: the way the ventricles were
+// activated, how long that took, and how tall the complex stands and which way it points. The
+// sample's settings name the shapes of its dominant rhythm and of its premature ventricular
+// beats; the beat schedule gives each beat its own copy.
+#pragma once
+
+namespace PendrelHost {
+
+enum class ComplexForm {
+  // Through the conduction system: a sharp R wave between small Q and S waves.
+  kNarrow,
+  // Through one bundle branch only: a broad, notched R wave.
+  kBundleBranchBlock,
+  // From a focus in the ventricles' muscle: one broad main wave, no P wave before it and a T
+  // wave pointing the other way.
+  kVentricular,
+  // From a pacemaker's electrode: a narrow pacing spike at the complex's onset, then a complex
+  // drawn as a ventricular one.
+  kPaced,
+};
+
+struct ComplexShape {
+  ComplexForm form = ComplexForm::kNarrow;
+  double duration = 0.08;  // s
+  // Times the form's usual height; below 0 the complex points the other way.
+  double height = 1.0;
+};
+
+}  // namespace PendrelHost

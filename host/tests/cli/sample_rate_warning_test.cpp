@@ -1,0 +1,35 @@
+// `pendrel analyse` of a recording sampled more slowly than the chosen preset needs: the
+// analysis runs, and one line on standard error names the rate the preset needs.
+#include <gtest/gtest.h>
+
+#include "host/tests/cli/pendrel_process.h"
+
+namespace CliTest {
+namespace {
+
+// A mouse's complexes are too narrow below the rate for form factors that the classifier's
+// limits hold: every beat is kept as normal, so that the analysis has intervals to measure.
+std::vector<std::string> MouseSampleAt(const char* rate) {
+  return {"analyse", "--preset",   "mouse", "--heart-rate",  "600", "--qrs-duration",
+          "0.01",    "--duration", "10",    "--sample-rate", rate,  "--all-normal",
+          "--csv"};
+}
+
+constexpr char kWarning[] =
+    "pendrel: The recording is sampled at 250 Hz, but the Mouse preset needs 500 Hz or more: "
+    "some beats may be missed.\n";
+
+TEST(SampleRateWarning, OneLineNamesTheRateThePresetNeeds) {
+  const ProcessResult slow = RunPendrel(MouseSampleAt("250"));
+  ASSERT_EQ(slow.status, 0) << slow.err;
+  EXPECT_EQ(Occurrences(slow.err, kWarning), 1) << slow.err;
+  EXPECT_EQ(Occurrences(slow.err, "preset needs"), 1) << slow.err;
+  EXPECT_EQ(ParseMeasurementCsv(slow.out).size(), 27u);
+
+  const ProcessResult fast = RunPendrel(MouseSampleAt("500"));
+  ASSERT_EQ(fast.status, 0) << fast.err;
+  EXPECT_EQ(Occurrences(fast.err, "preset needs"), 0) << fast.err;
+}
+
+}  // namespace
+}  // namespace CliTest

@@ -1,0 +1,151 @@
+// cmpeakdet's choice of beats among the peaks of an envelope: every peak above the height, a
+// lower peak that stands alone, the lower peak that fills a gap of a missed beat, and no peak
+// that splits an interval of the rhythm while lower than half of both its neighbours. Beats
+// come every 100 ticks at height 12 on a flat line; the height is 3 and the minimum period 30
+// ticks, so that candidates are peaks above 0.5 and their contrast reaches 60 ticks.
+#include "host/channels/beat_peak_selector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace PendrelHost {
+namespace {
+
+constexpr PeakDetectorSettings kSettings{3.0, 0.3, 30};
+
+struct Bump {
+  int64_t tick;
+  float height;
+};
+
+// Triangular bumps five ticks wide on a zero line.
+std::vector<float> Envelope(std::size_t length, const std::vector<Bump>& bumps) {
+  std::vector<float> x(length, 0.0f);
+  for (const Bump& b : bumps) {
+    for (int64_t k = -2; k <= 2; ++k) {
+      x[std::size_t(b.tick + k)] = b.height * (1.0f - 0.3f * static_cast<float>(std::abs(k)));
+    }
+  }
+  return x;
+}
+
+// Beats of height 12 every 100 ticks from `first` to `last`, but for those at `missing`.
+std::vector<Bump> Rhythm(int64_t first, int64_t last, std::vector<int64_t> missing = {}) {
+  std::vector<Bump> beats;
+  for (int64_t t = first; t <= last; t += 100) {
+    if (std::find(missing.begin(), missing.end(), t) == missing.end()) beats.push_back({t, 12.0f});
+  }
+  return beats;
+}
+
+std::vector<Bump> With(std::vector<Bump> bumps, const std::vector<Bump>& more) {
+  bumps.insert(bumps.end(), more.begin(), more.end());
+  return bumps;
+}
+
+std::vector<int64_t> Ticks(const EventRecords& events) {
+  std::vector<int64_t> ticks;
+  for (std::size_t i = 0; i < events.Count(); ++i) ticks.push_back(events.Tick(i));
+  return ticks;
+}
+
+// Fed in blocks of `block` ticks (all at once when 0). Events are never given before the tick
+// reported settled before them.
+std::vector<int64_t> Select(const std::vector<float>& x, const PeakDetectorSettings& settings,
+                            std::size_t block = 0) {
+  BeatPeakSelector selector(settings);
+  EventRecords events;
+  const std::size_t step = block ? block : x.size();
+  int64_t settled = 0;
+  for (std::size_t at = 0; at < x.size(); at += step) {
+    const std::size_t count = std::min(step, x.size() - at);
+    const std::size_t before = events.Count();
+    selector.Feed(int64_t(at), std::span<const float>(x).subspan(at, count), events);
+    for (std::size_t i = before; i < events.Count(); ++i) EXPECT_GE(events.Tick(i), settled);
+    EXPECT_GE(selector.SettledTick(), settled);
+    settled = selector.SettledTick();
+  }
+  selector.Finish(events);
+  return Ticks(events);
+}
+
+std::vector<int64_t> TicksOf(const std::vector<Bump>& bumps) {
+  std::vector<int64_t> ticks;
+  for (const Bump& b : bumps) ticks.push_back(b.tick);
+  std::sort(ticks.begin(), ticks.end());
+  return ticks;
+}
+
+TEST(BeatPeakSelector, ALowerPeakStandingAloneIsABeatAndOneAmongItsLikeIsNot) {
+  // Before any rhythm is known: only the peak's own contrast counts.
+  // Small waves 30 ticks to either side leave it a contrast of 13.
+  const std::vector<Bump> beats = {{100, 12}, {300, 12}};
+  EXPECT_EQ(Select(Envelope(400, With(beats, {{130, 0.15f}, {160, 2}, {190, 0.15f}})), kSettings),
+            TicksOf(With(beats, {{160, 2}})));
+  // Its like 30 ticks to either side leave it a contrast of 2.
+  EXPECT_EQ(Select(Envelope(400, With(beats, {{130, 1}, {160, 2}, {190, 1}})), kSettings),
+            TicksOf(beats));
+  // Lower than a sixth of the height it is never a candidate.
+  EXPECT_EQ(Select(Envelope(400, With(beats, {{160, 0.4f}})), kSettings), TicksOf(beats));
+}
+
+TEST(BeatPeakSelector, AGapOfAMissedBeatTakesItsBestCandidate) {
+  // The beat at 600 is low and among others almost as high: a contrast of 2.2.
+  const std::vector<Bump> beats = Rhythm(100, 1000, {600});
+  const std::vector<Bump> crowd = {{570, 0.9f}, {600, 2}, {630, 0.9f}};
+  EXPECT_EQ(Select(Envelope(1100, With(beats, crowd)), kSettings),
+            TicksOf(With(beats, {{600, 2}})));
+  // A crowd of almost its height leaves nothing worth the search.
+  EXPECT_EQ(Select(Envelope(1100, With(beats, {{570, 1.4f}, {600, 2}, {630, 1.4f}})), kSettings),
+            TicksOf(beats));
+  // In an interval of the rhythm the crowd that filled the gap gives no beat.
+  const std::vector<Bump> between = {{520, 0.9f}, {550, 2}, {580, 0.9f}};
+  EXPECT_EQ(Select(Envelope(1100, With(Rhythm(100, 1000), between)), kSettings),
+            TicksOf(Rhythm(100, 1000)));
+}
+
+TEST(BeatPeakSelector, APeakThatSplitsAnIntervalIsLeftOutWhenLowerThanHalfItsNeighbours) {
+  const std::vector<Bump> beats = Rhythm(100, 1000);
+  EXPECT_EQ(Select(Envelope(1100, With(beats, {{550, 5}})), kSettings), TicksOf(beats));
+  EXPECT_EQ(Select(Envelope(1100, With(beats, {{550, 10}})), kSettings),
+            TicksOf(With(beats, {{550, 10}})));
+  // Where the rhythm doubles its rate the first beat of the new rate splits an interval of the
+  // old one, but is as high as its neighbours.
+  std::vector<Bump> faster = Rhythm(100, 500);
+  for (int64_t t = 550; t <= 1000; t += 50) faster.push_back({t, 12});
+  EXPECT_EQ(Select(Envelope(1100, faster), kSettings), TicksOf(faster));
+}
+
+TEST(BeatPeakSelector, AHigherPeakBesideABeatGivesWayWhereTheRhythmExpectsTheBeat) {
+  // Within the minimum period of the beat at 600, 28 ticks after it: a quarter of the rhythm
+  // away from where the rhythm puts the beat.
+  const std::vector<Bump> beats = Rhythm(100, 1000);
+  EXPECT_EQ(Select(Envelope(1100, With(beats, {{628, 15}})), kSettings), TicksOf(beats));
+  // Nearer the rhythm's place the higher peak stays; so it does beside a peak of less than a
+  // quarter of its height.
+  std::vector<Bump> moved = Rhythm(100, 1000, {600});
+  EXPECT_EQ(Select(Envelope(1100, With(moved, {{600, 12}, {620, 15}})), kSettings),
+            TicksOf(With(moved, {{620, 15}})));
+  EXPECT_EQ(Select(Envelope(1100, With(moved, {{600, 3.5f}, {628, 15}})), kSettings),
+            TicksOf(With(moved, {{628, 15}})));
+}
+
+TEST(BeatPeakSelector, FedInAnyPiecesItGivesTheSameBeats) {
+  const std::vector<float> x = Envelope(
+      2100, With(Rhythm(100, 2000, {600, 1500}),
+                 {{570, 0.9f}, {600, 2}, {630, 0.9f}, {850, 5}, {1160, 2}, {1500, 12}}));
+  const std::vector<int64_t> whole = Select(x, kSettings);
+  EXPECT_EQ(whole.size(), 20u);
+  for (const std::size_t block : {1, 7, 97, 1000}) {
+    EXPECT_EQ(Select(x, kSettings, block), whole) << block;
+  }
+}
+
+TEST(BeatPeakSelector, WithoutAMinimumPeriodOnlyThePeaksAboveTheHeightAreBeats) {
+  const std::vector<float> x = Envelope(400, {{100, 12}, {160, 2}, {300, 12}});
+  EXPECT_EQ(Select(x, {3.0, 0.3, 0}), (std::vector<int64_t>{100, 300}));
+}
+
+}  // namespace
+}  // namespace PendrelHost
