@@ -55,12 +55,11 @@ Tarn::HeldReference<I> FrameworkService() {
 // The module's RR interval export among the formats the host's save-as offers for the document:
 // the text format of the analysis document's kind.
 std::optional<SaveAsFormat> RRExportFormat(const HostedDocument& document) {
-  constexpr DWORD kRRExportNumber = 4;
   auto ids = FrameworkService<ITarnIdRegistry>();
   WORD id = 0;
   if (!ids || FAILED(ids->GetGuidId(Rhyth::GUID_RhythDocumentObj, &id))) return std::nullopt;
   for (SaveAsFormat& format : SaveAsFormats(document)) {
-    if (format.typeWord == ((DWORD(id) << 16) | kRRExportNumber)) return std::move(format);
+    if (format.typeWord == DWORD(id) << 16 && format.extension == u"txt") return std::move(format);
   }
   return std::nullopt;
 }
