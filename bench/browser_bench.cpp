@@ -1,6 +1,8 @@
 // The browser component's hot paths, in the real headless browser: a call of a native script
 // object from the page and back, a trivial script run from native code, and a day's tachogram
-// (100,000 doubles) handed to the page as a call's result.
+// (100,000 doubles) handed to the page as a call's result. The work happens in the browser's
+// processes and on the component's threads while the bench thread waits, so times and rates are
+// wall-clock: the bench thread's own processor time would overstate the rates many times over.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -68,7 +70,7 @@ void ExecuteTrivialScript(benchmark::State& state) {
     if (!Page().Run(u"1;")) return state.SkipWithError("script failed");
   }
 }
-BENCHMARK(ExecuteTrivialScript)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ExecuteTrivialScript)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // A hundred calls per script, so that the script's own run counts for little.
 void NoOpCallFromScript(benchmark::State& state) {
@@ -81,7 +83,7 @@ void NoOpCallFromScript(benchmark::State& state) {
   // items_per_second is calls per second.
   state.SetItemsProcessed(state.iterations() * 100);
 }
-BENCHMARK(NoOpCallFromScript)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(NoOpCallFromScript)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void TachogramToScript(benchmark::State& state) {
   if (!Page().browser) return state.SkipWithError("no browser");
@@ -91,7 +93,7 @@ void TachogramToScript(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(TachogramToScript)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(TachogramToScript)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 }  // namespace
 

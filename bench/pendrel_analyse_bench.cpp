@@ -1,16 +1,27 @@
 // `pendrel analyse` timed as a user runs it: the whole process (start, loading the module,
 // reading the file, the detection chain, the analysis and the printed table) on MIT/WFDB
-// records made from the built-in sample: 30 minutes at 360 Hz, and a day at 1 kHz. Prints the
-// wall time, the samples per second, the processor time, the page faults and the peak memory of
-// the process (the run of least wall time of ten for 30 minutes, of three for the day), after the
-// same for the process start alone (`pendrel analyse --help`, the least of ten).
+// records made from the built-in sample: 30 minutes at 360 Hz, a day at 1 kHz, and six hours at
+// 1 kHz as one channel and as three (of which the first is analysed: the others should cost
+// nothing). Prints the wall time, the samples per second, the processor time, the page faults
+// and the peak memory of the process (the run of least wall time of ten for 30 minutes, of three
+// for the longer ones), after the same for the process start alone (`pendrel analyse --help`,
+// the least of ten). With --week, a week at 1 kHz too (one run; its file takes 0.9 GB), which
+// shows whether memory grows with the recording.
 // The records are written once to a temporary folder and kept for later runs.
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target pendrel_analyse_bench pendrel
-//   build/release/bin/pendrel_analyse_bench
+//   build/release/bin/pendrel_analyse_bench [--week]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,15 +35,96 @@ using BenchSupport::RunPendrel;
 
 constexpr double kGain = 200.0;
 
-std::filesystem::path Record(const std::string& name, double rate, double seconds) {
+// Runs `write` in a child process of its own. A process that pendrel is spawned from lends it
+// its memory until pendrel starts, and the system counts the larger of the two as pendrel's
+// peak: the bench itself must stay small, so the megabytes that make a record are not its own.
+void WriteApart(const std::function<void()>& write) {
+  const pid_t child = fork();
+  if (child == 0) {
+    write();
+    _exit(0);
+  }
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+}
+
+std::filesystem::path Folder() {
   const auto folder = std::filesystem::temp_directory_path() / "rhyth-pendrel-analyse-bench";
   std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::filesystem::path Record(const std::string& name, double rate, double seconds) {
+  const auto folder = Folder();
   const auto header = folder / (name + ".hea");
   if (!std::filesystem::exists(header)) {
     std::fprintf(stderr, "writing %s ...\n", header.c_str());
-    BenchSupport::WriteWfdb212(folder, name, BenchSupport::QuantisedSample(rate, seconds, kGain),
-                               rate, kGain);
+    WriteApart([&] {
+      BenchSupport::WriteWfdb212(folder, name, BenchSupport::QuantisedSample(rate, seconds, kGain),
+                                 rate, kGain);
+    });
   }
+  return header;
+}
+
+// The words of a one-signal header written by WriteWfdb212: its record line and its signal line.
+struct OneSignalHeader {
+  std::vector<std::string> record, signal;
+};
+
+OneSignalHeader ReadOneSignalHeader(const std::filesystem::path& header) {
+  std::ifstream in(header);
+  OneSignalHeader words;
+  for (auto* line : {&words.record, &words.signal}) {
+    std::string text;
+    std::getline(in, text);
+    std::istringstream split(text);
+    for (std::string word; split >> word;) line->push_back(word);
+  }
+  return words;
+}
+
+// A record of `channels` signals, each a copy of the one-signal record's signal file.
+std::filesystem::path SeveralChannels(const std::filesystem::path& source, const std::string& name,
+                                      int channels) {
+  const auto header = Folder() / (name + ".hea");
+  if (std::filesystem::exists(header)) return header;
+  const OneSignalHeader words = ReadOneSignalHeader(source);
+  std::ofstream out(header);
+  out << name << " " << channels << " " << words.record[2] << " " << words.record[3] << "\n";
+  for (int i = 0; i < channels; ++i) {
+    const std::string file = name + "_" + std::to_string(i) + ".dat";
+    std::filesystem::copy_file(Folder() / words.signal[0], Folder() / file,
+                               std::filesystem::copy_options::overwrite_existing);
+    out << file;
+    for (std::size_t word = 1; word < words.signal.size(); ++word) out << " " << words.signal[word];
+    out << "\n";
+  }
+  return header;
+}
+
+// The one-signal record's samples `times` over: a record that much longer. Format 212 keeps two
+// samples in three bytes, so the source holds an even number of samples for the files to join.
+std::filesystem::path Repeated(const std::filesystem::path& source, const std::string& name,
+                               int times) {
+  const auto header = Folder() / (name + ".hea");
+  if (std::filesystem::exists(header)) return header;
+  std::fprintf(stderr, "writing %s ...\n", header.c_str());
+  OneSignalHeader words = ReadOneSignalHeader(source);
+  WriteApart([&] {
+    std::ifstream in(Folder() / words.signal[0], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(Folder() / (name + ".dat"), std::ios::binary);
+    for (int i = 0; i < times; ++i) out << bytes;
+  });
+  // The checksum is the low 16 bits of the samples' sum, and so of `times` sums.
+  const long checksum = std::stol(words.signal[6]);
+  words.signal[0] = name + ".dat";
+  words.signal[6] = std::to_string(int16_t(uint16_t((checksum * times) & 0xFFFF)));
+  std::ofstream out(header);
+  out << name << " 1 " << words.record[2] << " " << std::stoll(words.record[3]) * times << "\n";
+  for (const std::string& word : words.signal)
+    out << word << (&word == &words.signal.back() ? "\n" : " ");
   return header;
 }
 
@@ -61,8 +153,8 @@ void MeasureStart() {
 
 // The least of `runs` runs: short runs are many, since on a busy machine a tenth of a second
 // is easily disturbed.
-void Measure(const char* title, const std::string& name, double rate, double seconds, int runs) {
-  const auto record = Record(name, rate, seconds);
+void Measure(const char* title, const std::filesystem::path& record, double rate, double seconds,
+             int runs) {
   const Run best = Best(title, {PENDREL_EXECUTABLE, "analyse", record.string(), "--csv"}, runs);
   if (best.status != 0) return;
   const double samples = rate * seconds;
@@ -73,9 +165,18 @@ void Measure(const char* title, const std::string& name, double rate, double sec
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  constexpr double kHour = 3600.0, kDay = 24 * kHour;
   MeasureStart();
-  Measure("30 min at 360 Hz (WFDB)", "half_hour_360", 360.0, 1800.0, 10);
-  Measure("24 h at 1 kHz (WFDB)", "day_1000", 1000.0, 86400.0, 3);
+  Measure("30 min at 360 Hz (WFDB)", Record("half_hour_360", 360.0, 1800.0), 360.0, 1800.0, 10);
+  const auto day = Record("day_1000", 1000.0, kDay);
+  Measure("24 h at 1 kHz (WFDB)", day, 1000.0, kDay, 3);
+  const auto sixHours = Record("six_hours_1000", 1000.0, 6 * kHour);
+  Measure("6 h at 1 kHz, 1 channel", sixHours, 1000.0, 6 * kHour, 3);
+  Measure("6 h at 1 kHz, 3 channels", SeveralChannels(sixHours, "six_hours_1000_x3", 3), 1000.0,
+          6 * kHour, 3);
+  if (argc > 1 && std::strcmp(argv[1], "--week") == 0) {
+    Measure("7 days at 1 kHz (WFDB)", Repeated(day, "week_1000", 7), 1000.0, 7 * kDay, 1);
+  }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "host/cli/csv_numbers.h"
 #include "host/cli/event_marks.h"
@@ -28,13 +29,12 @@ void WriteTrace(AnalysisSession& session, const std::filesystem::path& path,
     }
     channel = setup.sourceChannel;
   }
-  const std::span<const float> samples = recording.Samples(0, *channel);
   const double start = from.value_or(0);
   const double end = to.value_or(start + kDefaultTraceSeconds);
   if (!(start >= 0) || !(end > start)) {
     throw SessionError("the trace must start at 0 s or later and end after it starts");
   }
-  const int64_t ticks = std::min<int64_t>(recording.TickCount(0), int64_t(samples.size()));
+  const int64_t ticks = recording.TickCount(0);
   const double rate = recording.SampleRate();
   const int64_t first = std::llround(start * rate);
   const int64_t last = std::min<int64_t>(std::llround(std::min(end * rate, 9.0e18)), ticks);
@@ -47,7 +47,10 @@ void WriteTrace(AnalysisSession& session, const std::filesystem::path& path,
   picture.unit = info.unit;
   picture.start = recording.RecordStartTime(0) + double(first) / rate;
   picture.period = recording.TickPeriod();
-  picture.samples = samples.subspan(std::size_t(first), std::size_t(last - first));
+  // Only the ticks drawn are read: a long recording stays in its file.
+  std::vector<float> shown(std::size_t(last - first));
+  recording.ReadSamples(0, *channel, first, shown);
+  picture.samples = shown;
   if (withMarks) picture.marks = marked->Marks(0, first, last);
 
   WriteWholeFile(path, TraceSvg(picture));

@@ -1,11 +1,13 @@
 #include "host/recording/recording.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 
 #include "host/recording/recording_error.h"
+#include "host/recording/sample_pages.h"
 
 namespace PendrelHost {
 
@@ -80,9 +82,13 @@ void Recording::AppendSamples(std::size_t record, std::span<const std::span<cons
   Record& target = OpenRecord(record);
   CheckBlock(record, target, channels);
   if (channels.empty()) return;
+  if (target.samples.front().stored) {
+    throw RecordingError("record " + std::to_string(record + 1) +
+                         " is read from its file and takes no more samples");
+  }
   for (std::size_t channel = 0; channel < channels.size(); ++channel) {
-    target.samples[channel].insert(target.samples[channel].end(), channels[channel].begin(),
-                                   channels[channel].end());
+    std::vector<float>& held = target.samples[channel].held;
+    held.insert(held.end(), channels[channel].begin(), channels[channel].end());
   }
   target.tickCount += static_cast<int64_t>(channels.front().size());
 }
@@ -110,13 +116,41 @@ void Recording::AppendSamples(std::size_t record, std::vector<std::vector<float>
   CheckBlock(record, target, parts);
   if (channels.empty()) return;
   target.tickCount = static_cast<int64_t>(channels.front().size());
-  target.samples = std::move(channels);
+  for (std::size_t channel = 0; channel < channels.size(); ++channel) {
+    target.samples[channel].held = std::move(channels[channel]);
+  }
+}
+
+void Recording::AppendStoredSamples(std::size_t record,
+                                    std::vector<std::shared_ptr<const StoredSamples>> channels) {
+  Record& target = OpenRecord(record);
+  if (target.tickCount != 0) {
+    throw RecordingError("stored samples are a record's whole signal: record " +
+                         std::to_string(record + 1) + " has samples already");
+  }
+  std::vector<std::vector<float>> empty(channels.size());
+  const std::vector<std::span<const float>> parts(empty.begin(), empty.end());
+  CheckBlock(record, target, parts);
+  if (channels.empty()) return;
+  const int64_t count = channels.front()->Count();
+  for (const auto& stored : channels) {
+    if (stored->Count() != count)
+      throw RecordingError("every channel's part of a block has the same length");
+  }
+  if (count > kMaxTicksPerRecord) {
+    throw RecordingError("record " + std::to_string(record + 1) + " would exceed 2^31 - 1 ticks");
+  }
+  target.tickCount = count;
+  for (std::size_t channel = 0; channel < channels.size(); ++channel) {
+    target.samples[channel].stored = std::move(channels[channel]);
+  }
 }
 
 void Recording::ReserveTicks(std::size_t record, int64_t ticks) {
   Record& target = OpenRecord(record);
   if (ticks <= 0 || ticks > kMaxTicksPerRecord) return;
-  for (std::vector<float>& samples : target.samples) samples.reserve(static_cast<std::size_t>(ticks));
+  for (ChannelSamples& samples : target.samples)
+    samples.held.reserve(static_cast<std::size_t>(ticks));
 }
 
 void Recording::AddEvent(std::size_t record, std::size_t eventChannel, const EventRecord& event) {
@@ -129,13 +163,44 @@ void Recording::AddEvent(std::size_t record, std::size_t eventChannel, const Eve
 
 void Recording::CloseRecord(std::size_t record) { OpenRecord(record).closed = true; }
 
-std::span<const float> Recording::Samples(std::size_t record, std::size_t channel) const {
-  const Record& found = At(record);
+const Recording::ChannelSamples& Recording::ChannelAt(const Record& found,
+                                                      std::size_t channel) const {
   if (channel >= found.samples.size()) {
     throw RecordingError("channel " + std::to_string(channel + 1) + " does not exist (the recording has " +
                          std::to_string(found.samples.size()) + ")");
   }
   return found.samples[channel];
+}
+
+std::span<const float> Recording::Samples(std::size_t record, std::size_t channel) const {
+  const Record& found = At(record);
+  const ChannelSamples& samples = ChannelAt(found, channel);
+  if (samples.stored && samples.held.empty()) {
+    ResizeForFilling(samples.held, std::size_t(found.tickCount));
+    samples.stored->Read(0, samples.held);
+  }
+  return samples.held;
+}
+
+void Recording::ReadSamples(std::size_t record, std::size_t channel, int64_t start,
+                            std::span<float> values) const {
+  const Record& found = At(record);
+  const ChannelSamples& samples = ChannelAt(found, channel);
+  const int64_t first = std::clamp<int64_t>(start, 0, found.tickCount);
+  const int64_t end = std::clamp<int64_t>(start + int64_t(values.size()), first, found.tickCount);
+  constexpr float kMissing = std::numeric_limits<float>::quiet_NaN();
+  if (end == first) {
+    std::ranges::fill(values, kMissing);
+    return;
+  }
+  const auto inside = values.subspan(std::size_t(first - start), std::size_t(end - first));
+  std::fill(values.begin(), inside.begin(), kMissing);
+  if (samples.stored && samples.held.empty()) {
+    samples.stored->Read(first, inside);
+  } else {
+    std::copy_n(samples.held.begin() + first, inside.size(), inside.begin());
+  }
+  std::fill(inside.end(), values.end(), kMissing);
 }
 
 const EventRecords& Recording::Events(std::size_t record, std::size_t eventChannel) const {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "host/recording/event_records.h"
 #include "host/recording/selection.h"
+#include "host/recording/stored_samples.h"
 
 namespace PendrelHost {
 
@@ -71,9 +73,20 @@ class Recording {
   void AppendSamples(std::size_t record, std::span<const std::span<const float>> channels);
   // The same for a record's first block, taken over without a copy: a file's whole signal.
   void AppendSamples(std::size_t record, std::vector<std::vector<float>>&& channels);
+  // A record's whole signal left where its source keeps it, one per channel, all of one count:
+  // read when something asks for it.
+  void AppendStoredSamples(std::size_t record,
+                           std::vector<std::shared_ptr<const StoredSamples>> channels);
   void AddEvent(std::size_t record, std::size_t eventChannel, const EventRecord& event);
   void CloseRecord(std::size_t record);
 
+  // The values of ticks [start, start + values.size()); ticks outside the record's data read
+  // as NaN. Reads stored samples without holding them: this is how long work reads a channel.
+  void ReadSamples(std::size_t record, std::size_t channel, int64_t start,
+                   std::span<float> values) const;
+  // A channel's every sample at once. Stored samples are read whole into memory the first time
+  // (and kept for as long as the recording), so what works through a long record in stretches
+  // calls ReadSamples instead.
   std::span<const float> Samples(std::size_t record, std::size_t channel) const;
   const EventRecords& Events(std::size_t record, std::size_t eventChannel) const;
 
@@ -87,11 +100,18 @@ class Recording {
   void Select(std::optional<Selection> selection);
 
  private:
+  // A channel's samples in memory, or stored by the source and then held only once Samples
+  // asked for them all.
+  struct ChannelSamples {
+    mutable std::vector<float> held;
+    std::shared_ptr<const StoredSamples> stored;
+  };
+
   struct Record {
     double startTime = 0.0;
     int64_t tickCount = 0;
     bool closed = false;
-    std::vector<std::vector<float>> samples;  // per channel
+    std::vector<ChannelSamples> samples;      // per channel
     std::vector<EventRecords> events;         // per event channel
   };
 
@@ -100,6 +120,8 @@ class Recording {
   void CheckBlock(std::size_t record, const Record& target,
                   std::span<const std::span<const float>> channels) const;
   Record& OpenRecord(std::size_t record);
+  // Throws RecordingError for a channel the record does not have.
+  const ChannelSamples& ChannelAt(const Record& found, std::size_t channel) const;
 
   double m_sampleRate;
   std::optional<double> m_startDateTime;

@@ -13,6 +13,7 @@
 #include "host/recording/sample_pages.h"
 #include "host/recording/signal_rates.h"
 #include "host/recording/wfdb_formats.h"
+#include "host/recording/wfdb_stored_signal.h"
 
 namespace PendrelHost {
 
@@ -51,8 +52,9 @@ std::string ReadHeaderText(const std::filesystem::path& path) {
 
 class WfdbLoader {
  public:
-  WfdbLoader(const WfdbHeader& header, std::string_view name, const WfdbFileOpener& open)
-      : m_header(header), m_name(name), m_open(open) {}
+  WfdbLoader(const WfdbHeader& header, std::string_view name, const WfdbFileOpener& open,
+             WfdbSampleHolding holding)
+      : m_header(header), m_name(name), m_open(open), m_holding(holding) {}
 
   Recording Load() {
     CheckRecord();
@@ -61,6 +63,10 @@ class WfdbLoader {
     LeaveOutUnreadableGroups();
     Recording recording = MakeRecording();
     const int64_t frames = CountFrames();
+    if (ReadsOnDemand()) {
+      LeaveInFiles(recording, frames);
+      return recording;
+    }
     std::vector<std::vector<float>> channels(m_channelCount);
     for (std::vector<float>& samples : channels) ResizeForFilling(samples, std::size_t(frames));
     m_sums.assign(m_header.signals.size(), 0);
@@ -77,6 +83,44 @@ class WfdbLoader {
   }
 
  private:
+  // Samples stay in the files unless a file's format must be decoded from its start, or the
+  // record must be decimated.
+  bool ReadsOnDemand() const {
+    if (m_holding != WfdbSampleHolding::kInSignalFiles || m_samplesPerTick > 1) return false;
+    return std::ranges::all_of(
+        m_groups, [](const SignalGroup& group) { return WfdbReadsAnywhere(*group.format); });
+  }
+
+  // The files are read through once for their checksums, which keeps a damaged file from
+  // being taken for a record.
+  void LeaveInFiles(Recording& recording, int64_t frames) {
+    m_sums.assign(m_header.signals.size(), 0);
+    if (HasChecksums()) {
+      std::vector<std::vector<float>> none;
+      for (SignalGroup& group : m_groups) ReadGroup(group, frames, none);
+      CheckSums();
+    }
+    std::vector<std::shared_ptr<const StoredSamples>> channels;
+    for (SignalGroup& group : m_groups) {
+      const WfdbSignal* signals = m_header.signals.data() + group.first;
+      const auto file = std::make_shared<const WfdbSignalFile>(
+          std::move(group.file), *group.format, uint64_t(signals[0].byteOffset), group.count);
+      for (std::size_t i = 0; i < group.count; ++i) {
+        channels.push_back(std::make_shared<const WfdbStoredSignal>(file, i, signals[i], frames));
+      }
+    }
+    const std::size_t record = recording.AddRecord(0.0);
+    recording.AppendStoredSamples(record, std::move(channels));
+    recording.CloseRecord(record);
+  }
+
+  bool HasChecksums() const {
+    return m_header.samplesPerSignal &&
+           std::ranges::any_of(m_header.signals, [](const WfdbSignal& signal) {
+             return signal.checksum.has_value();
+           });
+  }
+
   [[noreturn]] void Fail(const std::string& reason, std::size_t line = 0) const {
     throw RecordingError(std::string(m_name) + (line ? ":" + std::to_string(line) : "") + ": " +
                          reason);
@@ -279,6 +323,15 @@ class WfdbLoader {
       const std::span<const unsigned char> block(
           reinterpret_cast<const unsigned char*>(bytes.data()), read);
       const std::size_t count = decoder.Decode(block, decoded);
+      if (channels.empty()) {
+        // Read for the checksums alone.
+        const std::size_t taken = std::size_t(std::min<uint64_t>(count, wanted - done));
+        for (std::size_t i = 0; i < taken; ++i, ++done) {
+          m_sums[group.first + signal] += uint64_t(decoded[i]);  // wraps: only 16 bits count
+          if (++signal == group.count) signal = 0;
+        }
+        continue;
+      }
       if (group.count == 1) {
         // One signal in the file: its samples follow one another.
         const std::size_t taken = std::size_t(std::min<uint64_t>(count, wanted - done));
@@ -289,7 +342,7 @@ class WfdbLoader {
         continue;
       }
       for (std::size_t i = 0; i < count && done < wanted; ++i, ++done) {
-        channels[firstChannel + signal][frame] = Physical(signals[signal], format, decoded[i]);
+        channels[firstChannel + signal][frame] = WfdbPhysical(signals[signal], format, decoded[i]);
         m_sums[group.first + signal] += uint64_t(decoded[i]);  // wraps: only 16 bits count
         if (++signal == group.count) {
           signal = 0;
@@ -299,18 +352,12 @@ class WfdbLoader {
     }
   }
 
-  // A sample in physical units; NaN for one marked invalid.
-  static float Physical(const WfdbSignal& spec, const WfdbFormat& format, int64_t sample) {
-    if (sample == format.invalidSample) return std::numeric_limits<float>::quiet_NaN();
-    return float(double(sample - spec.baseline) / spec.gain);
-  }
-
   // One signal's samples in physical units, their sum added to `sum`.
   static void Convert(const WfdbSignal& spec, const WfdbFormat& format, std::span<const int64_t> samples,
                       float* values, uint64_t& sum) {
     uint64_t added = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-      values[i] = Physical(spec, format, samples[i]);
+      values[i] = WfdbPhysical(spec, format, samples[i]);
       added += uint64_t(samples[i]);  // wraps: only 16 bits count
     }
     sum += added;
@@ -337,6 +384,7 @@ class WfdbLoader {
   const WfdbHeader& m_header;
   std::string_view m_name;
   const WfdbFileOpener& m_open;
+  WfdbSampleHolding m_holding;
   std::vector<SignalGroup> m_groups;  // those the host reads
   std::map<std::size_t, std::size_t> m_channelOf;  // of each signal read
   std::size_t m_channelCount = 0;
@@ -348,8 +396,8 @@ class WfdbLoader {
 }  // namespace
 
 Recording ReadWfdbRecording(const WfdbHeader& header, std::string_view name,
-                            const WfdbFileOpener& open) {
-  return WfdbLoader(header, name, open).Load();
+                            const WfdbFileOpener& open, WfdbSampleHolding holding) {
+  return WfdbLoader(header, name, open, holding).Load();
 }
 
 Recording LoadWfdbRecording(const std::filesystem::path& path) {
@@ -358,7 +406,7 @@ Recording LoadWfdbRecording(const std::filesystem::path& path) {
   const WfdbFileOpener open = [&path](const std::string& fileName) {
     return OpenFileBytes(SignalFilePath(path, fileName));
   };
-  return ReadWfdbRecording(header, name, open);
+  return ReadWfdbRecording(header, name, open, WfdbSampleHolding::kInSignalFiles);
 }
 
 std::vector<std::filesystem::path> WfdbSignalFiles(const std::filesystem::path& path) {

@@ -6,7 +6,9 @@
 // as one record of channels at one rate (multi-segment and multi-frequency records, skewed
 // signals) are refused with a message saying which they are, as are signals of gain 0
 // (uncalibrated), signal files shorter or longer than the header says, and checksums that do
-// not match.
+// not match. A record read from files is checked whole when it is loaded but its samples stay in
+// the signal files, read a stretch at a time as they are asked for (wfdb_stored_signal.h), so
+// that a long record, or a channel nobody reads, costs no memory.
 #pragma once
 
 #include <filesystem>
@@ -32,8 +34,15 @@ Recording LoadWfdbRecording(const std::filesystem::path& header);
 // for a header that cannot be read.
 std::vector<std::filesystem::path> WfdbSignalFiles(const std::filesystem::path& header);
 
+// Where a record's samples are kept once it is loaded.
+enum class WfdbSampleHolding {
+  kInMemory,      // decoded whole: the files' bytes may go away after loading
+  kInSignalFiles  // read from the opened files on demand, where the format allows
+};
+
 // The same for a header already parsed; `name` stands for the header in messages.
 Recording ReadWfdbRecording(const WfdbHeader& header, std::string_view name,
-                            const WfdbFileOpener& open);
+                            const WfdbFileOpener& open,
+                            WfdbSampleHolding holding = WfdbSampleHolding::kInMemory);
 
 }  // namespace PendrelHost

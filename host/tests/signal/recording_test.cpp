@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <memory>
+
 #include "host/recording/recording_error.h"
 #include "host/tests/signal/signal_test_support.h"
 
@@ -43,6 +47,81 @@ TEST(Recording, RecordsGrowInBlocksOfEveryChannelUntilClosed) {
   recording.CloseRecord(record);
   EXPECT_EQ(FailureOf([&] { recording.AppendSamples(record, block); }), "record 1 is closed");
   EXPECT_EQ(FailureOf([&] { recording.Samples(3, 0); }), "record 4 does not exist (the recording has 1)");
+}
+
+// Stored samples whose value is their tick, counting the ticks read.
+class CountingStore : public StoredSamples {
+ public:
+  explicit CountingStore(int64_t count) : m_count(count) {}
+  int64_t Count() const override { return m_count; }
+  void Read(int64_t start, std::span<float> values) const override {
+    ticksRead += int64_t(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = float(start + int64_t(i));
+  }
+  mutable std::atomic<int64_t> ticksRead = 0;
+
+ private:
+  int64_t m_count;
+};
+
+TEST(Recording, StoredSamplesAreReadOnlyWhereAndWhenAskedFor) {
+  Recording recording(100.0);
+  recording.AddChannel({"ECG", "mV"});
+  recording.AddChannel({"Resp", ""});
+  const auto ecg = std::make_shared<CountingStore>(50);
+  const auto resp = std::make_shared<CountingStore>(50);
+  const std::size_t record = recording.AddRecord(0.0);
+  recording.AppendStoredSamples(record, {ecg, resp});
+  recording.CloseRecord(record);
+  EXPECT_EQ(recording.TickCount(record), 50);
+  EXPECT_EQ(ecg->ticksRead + resp->ticksRead, 0);
+
+  // Ticks outside the data read as missing, at either end, without asking the store for them.
+  struct Case {
+    int64_t start;
+    std::size_t count;
+  } cases[] = {{0, 4}, {20, 5}, {-2, 4}, {48, 4}, {60, 3}, {-9, 3}};
+  for (const Case& c : cases) {
+    std::vector<float> values(c.count);
+    recording.ReadSamples(record, 0, c.start, values);
+    for (std::size_t i = 0; i < c.count; ++i) {
+      const int64_t tick = c.start + int64_t(i);
+      if (tick >= 0 && tick < 50) {
+        EXPECT_EQ(values[i], float(tick)) << c.start;
+      } else {
+        EXPECT_TRUE(std::isnan(values[i])) << c.start << " " << tick;
+      }
+    }
+  }
+  EXPECT_EQ(ecg->ticksRead, 4 + 5 + 2 + 2);
+  EXPECT_EQ(resp->ticksRead, 0);  // a channel nobody reads costs nothing
+
+  // Asked for whole, a channel is read once and then held.
+  EXPECT_EQ(recording.Samples(record, 1)[49], 49.0f);
+  EXPECT_EQ(recording.Samples(record, 1)[7], 7.0f);
+  std::vector<float> values(3);
+  recording.ReadSamples(record, 1, 10, values);
+  EXPECT_EQ(values, (std::vector<float>{10, 11, 12}));
+  EXPECT_EQ(resp->ticksRead, 50);
+}
+
+TEST(Recording, StoredSamplesAreARecordsWholeSignal) {
+  Recording recording(100.0);
+  recording.AddChannel({"ECG", "mV"});
+  const std::size_t record = recording.AddRecord(0.0);
+  const std::vector<float> a{1, 2};
+  const std::span<const float> block[] = {a};
+  recording.AppendSamples(record, block);
+  EXPECT_EQ(FailureOf([&] {
+              recording.AppendStoredSamples(record, {std::make_shared<CountingStore>(5)});
+            }),
+            "stored samples are a record's whole signal: record 1 has samples already");
+  const std::size_t stored = recording.AddRecord(10.0);
+  recording.AppendStoredSamples(stored, {std::make_shared<CountingStore>(5)});
+  EXPECT_EQ(FailureOf([&] { recording.AppendSamples(stored, block); }),
+            "record 2 is read from its file and takes no more samples");
+  EXPECT_EQ(FailureOf([&] { recording.AppendStoredSamples(recording.AddRecord(20.0), {}); }),
+            "a block of samples needs one part per channel (1), not 0");
 }
 
 TEST(Recording, SelectionsLieWithinTheData) {

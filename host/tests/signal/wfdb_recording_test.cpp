@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/recording/recording_error.h"
@@ -176,6 +177,56 @@ TEST_F(WfdbRecordingTest, ACutLastGroupHoldsOnlyTheSamplesItsBytesComplete) {
       EXPECT_THAT(failure, testing::HasSubstr("holds 0 samples of each signal; the header says 1"));
     }
   }
+}
+
+// Read from its files a stretch at a time, a record gives what it gives decoded whole, wherever
+// it is read: from its first tick, from inside a group of samples, across either end, in every
+// format, with two signals in one file and a cut last group.
+TEST_F(WfdbRecordingTest, SamplesReadFromTheFilesAreThoseDecodedWhole) {
+  std::string data = Format16({-32768});  // invalid in format 16
+  for (int i = 0; data.size() < 1003; ++i) data += char((i * 7919 + 13) ^ (i >> 3));
+  const WfdbFileOpener open = [&](const std::string& name) { return MemoryBytes(data, name); };
+  const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  for (const int format : {8, 16, 24, 32, 61, 80, 160, 212, 310, 311}) {
+    const std::string signal = "m.dat " + std::to_string(format) + " 200(3) 12 0 0\n";
+    const WfdbHeader header = ParseWfdbHeader("m 2 100\n" + signal + signal, "m.hea");
+    const Recording whole = ReadWfdbRecording(header, "m.hea", open);
+    const Recording stored =
+        ReadWfdbRecording(header, "m.hea", open, WfdbSampleHolding::kInSignalFiles);
+    const int64_t ticks = whole.TickCount(0);
+    ASSERT_EQ(stored.TickCount(0), ticks);
+    ASSERT_GT(ticks, 100);
+    for (std::size_t channel = 0; channel < 2; ++channel) {
+      const std::span<const float> expected = whole.Samples(0, channel);
+      for (const int64_t start :
+           {int64_t(0), int64_t(-5), int64_t(1), int64_t(37), ticks - 3, ticks + 2}) {
+        std::vector<float> values(static_cast<std::size_t>(std::min<int64_t>(ticks, 77)));
+        stored.ReadSamples(0, channel, start, values);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+          const int64_t tick = start + int64_t(i);
+          const float want = tick >= 0 && tick < ticks ? expected[std::size_t(tick)] : NAN;
+          ASSERT_TRUE(same(values[i], want))
+              << format << " channel " << channel << " tick " << tick;
+        }
+      }
+      const std::span<const float> all = stored.Samples(0, channel);
+      ASSERT_TRUE(std::equal(all.begin(), all.end(), expected.begin(), expected.end(), same))
+          << format;
+    }
+    if (format == 16) EXPECT_TRUE(std::isnan(whole.Samples(0, 0)[0]));
+  }
+}
+
+TEST_F(WfdbRecordingTest, ASignalFileCutShortAfterLoadingReadsAsMissingPastItsEnd) {
+  Write("r.dat", Format16({1, 2, 3, 4, 5, 6}));
+  const Recording recording =
+      LoadRecordingFile(Write("r.hea", "r 1 100 6\nr.dat 16 1 12 0 1 21\n"));
+  std::filesystem::resize_file(folder / "r.dat", 6);
+  std::vector<float> values(6);
+  recording.ReadSamples(0, 0, 0, values);
+  EXPECT_EQ(std::vector<float>(values.begin(), values.begin() + 3), (std::vector<float>{1, 2, 3}));
+  EXPECT_TRUE(
+      std::ranges::all_of(values.begin() + 3, values.end(), [](float v) { return std::isnan(v); }));
 }
 
 TEST_F(WfdbRecordingTest, ReadsFromMemoryForFuzzing) {

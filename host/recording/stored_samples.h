@@ -1,0 +1,23 @@
+// The samples of one channel where their source keeps them (a signal file on disk), read a
+// stretch at a time when something asks for them, so that a long recording does not have to be
+// held in memory as values. The recording owns its stored samples, shared by the channels of one
+// file, for as long as it lives; the source must stay as it was while they are read.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace PendrelHost {
+
+class StoredSamples {
+ public:
+  virtual ~StoredSamples() = default;
+
+  virtual int64_t Count() const = 0;
+  // The values of [start, start + values.size()), in physical units, NaN where a sample is
+  // missing; the stretch lies within [0, Count()). Safe to call from several threads at once.
+  // Throws RecordingError when the source cannot be read.
+  virtual void Read(int64_t start, std::span<float> values) const = 0;
+};
+
+}  // namespace PendrelHost
