@@ -20,10 +20,10 @@
 #include "platform/owl/window.h"
 #include "platform/pendrel/view_messages.h"
 #include "views/base/markup_throttle.h"
+#include "views/base/plot_ranges.h"
 #include "views/base/update_flags.h"
 #include "views/base/view_window_parts.h"
 #include "views/plot/view_plot.h"
-#include "views/base/plot_ranges.h"
 
 namespace Rhyth {
 

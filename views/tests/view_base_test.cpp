@@ -7,12 +7,12 @@
 #include "host/app/host_application.h"
 #include "host/document/data_document.h"
 #include "host/framework/call_log.h"
-#include "platform/pendrel/view_window_host.h"
-#include "platform/win32/printing.h"
-#include "views/report/report_view_class.h"
 #include "hostframework/host_services.h"
+#include "platform/pendrel/view_window_host.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/message_queue.h"
+#include "platform/win32/printing.h"
+#include "views/report/report_view_class.h"
 #include "views/tests/view_host.h"
 
 namespace ViewsTest {
