@@ -3,6 +3,7 @@
 #include "host/framework/call_arguments.h"
 #include "host/framework/call_log.h"
 #include "host/framework/dll_get_class_object.h"
+#include "host/framework/host_text.h"
 #include "platform/pendrel/class_registry.h"
 #include "platform/pendrel/commands.h"
 #include "platform/pendrel/events.h"
@@ -61,8 +62,12 @@ class CommandState final : public SimpleUnknownImp1<ITarnCommandState, 1> {
     return S_OK;
   }
   HRESULT SetCheck(LONG) override { return S_OK; }
-  HRESULT SetText(IQuorString*) override { return S_OK; }
+  HRESULT SetText(IQuorString* shown) override {
+    text = Tarn::TextOf(shown);
+    return S_OK;
+  }
   bool enabled = false;
+  std::u16string text;
 };
 
 Quor::ComPtr<IDocViewClass> ViewClassOf(DWORD typeWord) {
@@ -151,10 +156,12 @@ void HostedView::Command(DWORD id) {
   if (auto commands = Face<ITarnCommandHandler>()) commands->OnCommand(id);
 }
 
-bool HostedView::IsCommandEnabled(DWORD id) {
+bool HostedView::IsCommandEnabled(DWORD id) { return QueryCommand(id).enabled; }
+
+ViewCommandState HostedView::QueryCommand(DWORD id) {
   CommandState state;
   if (auto commands = Face<ITarnCommandHandler>()) commands->OnCommandEnable(id, &state);
-  return state.enabled;
+  return {state.enabled, state.text};
 }
 
 PendrelViewSize HostedView::PreferredSize() {

@@ -21,6 +21,13 @@ struct ViewFrameSize {
   int height = 600;
 };
 
+// What a view answers for a command-state query: whether the command is enabled and the menu
+// text it gives (empty when it gives none).
+struct ViewCommandState {
+  bool enabled = false;
+  std::u16string text;
+};
+
 class HostedView {
  public:
   // No view when no registered class answers the type word with IDocViewClass, or it makes
@@ -41,6 +48,7 @@ class HostedView {
   void Notify(DWORD eventId, const void* parameters);
   void Command(DWORD id);
   bool IsCommandEnabled(DWORD id);
+  ViewCommandState QueryCommand(DWORD id);
   PendrelViewSize PreferredSize();
   // Closes the view and lets it go; nothing when it is closed already.
   void Close();

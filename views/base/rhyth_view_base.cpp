@@ -37,7 +37,7 @@ TarnEventTableEntry SaveImageEntry() {
 
 }  // namespace
 
-TARN_DEFINE_EVENT_TABLE(RhythViewBase, TarnEventHandlerBase,
+TARN_DEFINE_EVENT_TABLE(RhythViewBase, ViewBase,
     SizeQueryEntry<RhythViewBase>(),
     EvCommand<&RhythViewBase::OnBrowserCommand>(&BrowserCommandId),
     EvCommandState<&RhythViewBase::EnableAlways>(&BrowserCommandId),
@@ -50,7 +50,7 @@ TARN_DEFINE_EVENT_TABLE(RhythViewBase, TarnEventHandlerBase,
     EvNotice<&RhythViewBase::OnViewRefreshNotice>(&ViewRefreshNotice::IdPointer))
 
 RhythViewBase::RhythViewBase(HWND parent, IUnknown* document, OWL::TModule* module)
-    : OWL::TWindow(static_cast<OWL::TWindow*>(nullptr), nullptr, module),
+    : ViewBase(nullptr, nullptr, nullptr, document, module),
       m_document(DocumentBehind(document)),
       m_throttle([this] { SendDueMarkup(); }) {
   SetParentHandle(parent);
@@ -159,13 +159,13 @@ LONG RhythViewBase::OnSaveImageMsg(const Quor::String& path) {
   return 0;
 }
 
-Quor::String RhythViewBase::CopyCommandText() {
+Quor::String RhythViewBase::GetCopyMenuText() {
   Quor::String text = ModuleString(kCopyTextId);
   text += GetTitle();
   return text;
 }
 
-Quor::String RhythViewBase::PrintCommandText() {
+Quor::String RhythViewBase::GetPrintMenuText() {
   Quor::String text = ModuleString(kPrintTextId);
   text += GetTitle();
   return text;

@@ -16,17 +16,18 @@
 #include "analysis/document/document.h"
 #include "hostframework/cpp_event_handler.h"
 #include "hostframework/docview/doc_view_base.h"
+#include "hostframework/viewwindow/view_base.h"
 #include "platform/owl/window.h"
 #include "platform/pendrel/view_messages.h"
 #include "views/base/markup_throttle.h"
+#include "views/base/plot_ranges.h"
 #include "views/base/update_flags.h"
 #include "views/base/view_window_parts.h"
 #include "views/plot/view_plot.h"
-#include "views/base/plot_ranges.h"
 
 namespace Rhyth {
 
-class RhythViewBase : public OWL::TWindow, public TarnCppEventHandler, public ViewWindow {
+class RhythViewBase : public ViewBase, public ViewWindow {
   TARN_DECLARE_EVENT_TABLE();
 
  public:
@@ -41,8 +42,9 @@ class RhythViewBase : public OWL::TWindow, public TarnCppEventHandler, public Vi
   // Seconds between two markup sends while throttling is on.
   virtual double GetMarkupInterval() { return 0.05; }
 
-  Quor::String CopyCommandText();
-  Quor::String PrintCommandText();
+  // "Copy " and "Print " followed by the title: the texts of the host's copy and print commands.
+  Quor::String GetCopyMenuText() override;
+  Quor::String GetPrintMenuText() override;
 
   // Sends now, or holds back until the interval has passed; true when it went out now.
   bool SendMarkupThrottled(const Quor::String& markup);

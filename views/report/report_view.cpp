@@ -70,7 +70,7 @@ void CopyUnicodeText(const Quor::String& page, HWND owner) {
 
 }  // namespace
 
-TARN_DEFINE_EVENT_TABLE(ReportView, TarnEventHandlerBase,
+TARN_DEFINE_EVENT_TABLE(ReportView, ViewBase,
     EvMessage<&ReportView::CopyAsHtml>(&TarnConstantId<kHostCopyMsgId>),
     EvMessage<&ReportView::OnPrintMsg>(&TarnConstantId<kHostPrintMsgId>),
     EvMessage<&ReportView::OnAcknowledgeMsg>(&TarnConstantId<kHostViewAcknowledgeMsgId>),
@@ -80,7 +80,7 @@ TARN_DEFINE_EVENT_TABLE(ReportView, TarnEventHandlerBase,
     EvNotice<&ReportView::OnAnalysisChanged>(&ViewRefreshNotice::IdPointer))
 
 ReportView::ReportView(HWND parent, IUnknown* document, OWL::TModule* module)
-    : OWL::TWindow(static_cast<OWL::TWindow*>(nullptr), nullptr, module),
+    : ViewBase(nullptr, nullptr, nullptr, document, module),
       m_document(DocumentBehind(document)) {
   SetParentHandle(parent);
   if (m_document) {
@@ -94,9 +94,9 @@ ReportView::~ReportView() { m_observed.StopObserving(*this); }
 
 Quor::String ReportView::GetTitle() { return ViewTitle(kViewNumber); }
 
-Quor::String ReportView::GetCopyCommandText() { return ModuleString(kCopyTextId); }
+Quor::String ReportView::GetCopyMenuText() { return ModuleString(kCopyTextId); }
 
-Quor::String ReportView::GetPrintCommandText() { return ModuleString(kPrintTextId); }
+Quor::String ReportView::GetPrintMenuText() { return ModuleString(kPrintTextId); }
 
 void ReportView::SetupWindow() {
   OWL::TWindow::SetupWindow();

@@ -11,6 +11,7 @@
 #include "analysis/document/document.h"
 #include "hostframework/cpp_event_handler.h"
 #include "hostframework/docview/doc_view_base.h"
+#include "hostframework/viewwindow/view_base.h"
 #include "platform/owl/window.h"
 #include "platform/pendrel/view_messages.h"
 #include "plotengine/browser_control/cr_control.h"
@@ -19,7 +20,7 @@
 
 namespace Rhyth {
 
-class ReportView : public OWL::TWindow, public TarnCppEventHandler, public ViewWindow {
+class ReportView : public ViewBase, public ViewWindow {
   TARN_DECLARE_EVENT_TABLE();
 
  public:
@@ -30,8 +31,8 @@ class ReportView : public OWL::TWindow, public TarnCppEventHandler, public ViewW
   ~ReportView() override;
 
   Quor::String GetTitle();
-  Quor::String GetCopyCommandText();
-  Quor::String GetPrintCommandText();
+  Quor::String GetCopyMenuText() override;
+  Quor::String GetPrintMenuText() override;
 
   // The text shown and copied.
   const Quor::String& Page() const { return m_page; }

@@ -170,8 +170,8 @@ TEST_F(ReportView, AnswersTheHostsSizeQueryMessagesAndTitle) {
   const std::size_t spooled = win32::SpooledDocuments().size();
   EXPECT_EQ(host.SendMessage(kHostPrintMsgId), 1);
   EXPECT_EQ(win32::SpooledDocuments().size(), spooled);
-  EXPECT_EQ(shown.GetCopyCommandText().ToUtf8String(), "Copy Rhyth Report");
-  EXPECT_EQ(shown.GetPrintCommandText().ToUtf8String(), "Print Rhyth Report");
+  EXPECT_EQ(shown.GetCopyMenuText().ToUtf8String(), "Copy Rhyth Report");
+  EXPECT_EQ(shown.GetPrintMenuText().ToUtf8String(), "Print Rhyth Report");
   EXPECT_EQ(Quor::String(host.Title()).ToUtf8String(), "Rhyth Report");
 }
 

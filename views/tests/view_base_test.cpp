@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "analysis/document/document_ids.h"
+#include "host/app/host_application.h"
 #include "host/document/data_document.h"
+#include "host/framework/call_log.h"
 #include "hostframework/host_services.h"
+#include "platform/pendrel/view_window_host.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/message_queue.h"
+#include "platform/win32/printing.h"
+#include "views/report/report_view_class.h"
 #include "views/tests/view_host.h"
 
 namespace ViewsTest {
@@ -198,9 +203,44 @@ TEST_F(ViewBase, AnswersTheHostsMessagesCommandsAndSizeQuery) {
   EXPECT_TRUE(host.IsCommandEnabled(Rhyth::ViewTypeWord(0)));
   host.Command(Rhyth::ViewTypeWord(0));
   EXPECT_EQ(TakeLog(), (Log{"Copy()", "Print(Rhyth Tachogram Plot)", "BrowserCommand()"}));
-  EXPECT_EQ(shown.CopyCommandText().ToUtf8String(), "Copy Rhyth Tachogram Plot");
-  EXPECT_EQ(shown.PrintCommandText().ToUtf8String(), "Print Rhyth Tachogram Plot");
+  EXPECT_EQ(shown.GetCopyMenuText().ToUtf8String(), "Copy Rhyth Tachogram Plot");
+  EXPECT_EQ(shown.GetPrintMenuText().ToUtf8String(), "Print Rhyth Tachogram Plot");
   EXPECT_EQ(Quor::String(host.Title()).ToUtf8String(), "Rhyth Tachogram Plot");
+}
+
+// Every view, plot or report, answers the host's copy, print and third command states, in the
+// host's language, asks the host whether it can print, and runs the host's print setup.
+TEST_F(ViewBase, EveryViewAnswersTheHostsViewCommandsAndPrintSetup) {
+  OpenDocument(true);
+  struct Case {
+    IDocView2* view;
+    const char16_t* title;
+  } cases[] = {{OpenView<SeriesWrapper>(1), u"Rhyth Tachogram Plot"},
+               {OpenView<ScatterWrapper>(6), u"Rhyth Poincar\u00e9 Plot"},
+               {OpenView<Rhyth::ReportDocView>(0), u"Rhyth Report"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Tarn::Utf8(c.title));
+    PendrelHost::HostedView& host = Hosted(c.view);
+    EXPECT_EQ(host.QueryCommand(kViewCommandCopy).text, std::u16string(u"Copy ") + c.title);
+    EXPECT_TRUE(host.QueryCommand(kViewCommandCopy).enabled);
+    for (bool canPrint : {true, false}) {
+      Data().Printing().SetCanPrint(canPrint);
+      const PendrelHost::ViewCommandState print = host.QueryCommand(kViewCommandPrint);
+      EXPECT_EQ(print.enabled, canPrint);
+      EXPECT_EQ(print.text, std::u16string(u"Print ") + c.title);
+    }
+    // The module's print text has no "&Print" for the host to put into its language.
+    PendrelHost::HostApplication::Instance().SetUserInterfaceLanguage(MAKELANGID(LANG_SPANISH, 1));
+    EXPECT_EQ(host.QueryCommand(kViewCommandPrint).text, std::u16string(u"Print ") + c.title);
+    PendrelHost::HostApplication::Instance().SetUserInterfaceLanguage(
+        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    EXPECT_FALSE(host.QueryCommand(kViewCommandThird).enabled);
+
+    Tarn::ClearRecordedCalls();
+    win32::QueuePrintDialogAnswer(PD_RESULT_APPLY);
+    EXPECT_EQ(host.SendMessage(kHostMessagePrintSetup), 1);
+    EXPECT_EQ(Tarn::CountCalls("ViewPrinting.PrintSetup"), 1u);
+  }
 }
 
 TEST_F(ViewBase, TheBrowserControlFillsTheView) {
