@@ -1,0 +1,31 @@
+// The "Document" stream of a document file, its header: the mark, the format version, where
+// the recording is, and the name the document shows. The writer writes the current version;
+// the reader reads every version the host wrote, and refuses what is no document or a newer
+// version before reading more of it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "host/documentfile/document_file_layout.h"
+#include "platform/win32/stream.h"
+
+namespace PendrelHost {
+
+struct DocumentHeader {
+  LONG version = DocumentFile::kFormatVersion;
+  DWORD place = DocumentFile::kRecordingInDocument;
+  // Version 1 with its recording in a file: the file, by the path it had when saved.
+  std::filesystem::path recordingFile;
+  // From version 2: the name the data document shows (the recording's file name, say).
+  std::u16string name;
+};
+
+// Writes a header of the current version, which keeps its recording. Throws DocumentFileError.
+void WriteDocumentHeader(const std::u16string& name, IStream* stream);
+
+// Throws DocumentFileError for a stream that is no document header, is damaged or ends early,
+// or is of a newer version.
+DocumentHeader ReadDocumentHeader(IStream* stream);
+
+}  // namespace PendrelHost
