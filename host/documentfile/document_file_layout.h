@@ -1,6 +1,7 @@
 // The layout of a document file: one compound file whose root holds
 //   "Document"   the file's header: a mark, the format version, where the recording is and,
-//                from version 2, the name the document shows;
+//                from version 2, the name the document shows and the file the recording was
+//                read from (document_header.h);
 //   "Recording"  the recording's channels, records with their samples and events, and the
 //                selection (version 1 kept it only when no file held the recording);
 //   "Modules"    a storage per module document, named by its class, with a stream per

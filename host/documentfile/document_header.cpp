@@ -18,12 +18,14 @@ using namespace DocumentFile;
 
 }  // namespace
 
-void WriteDocumentHeader(const std::u16string& name, IStream* stream) {
+void WriteDocumentHeader(const std::u16string& name, const std::filesystem::path& recordingFile,
+                         IStream* stream) {
   Quor::StorageBinOStreamLite out(stream);
   out.WriteInt32(LONG(kMark));
   out.WriteInt32(kFormatVersion);
   out.WriteInt32(kRecordingInDocument);
   Quor::WriteString(out, Quor::String(name));
+  Quor::WriteString(out, Quor::String(recordingFile.string()));
   if (FAILED(out.Close())) Unwritable("its header");
 }
 
@@ -44,15 +46,13 @@ DocumentHeader ReadDocumentHeader(IStream* stream) {
     if (header.version < 1) NotADocument("its header is damaged");
     in.ReadInt32(&place);
     header.place = DWORD(place);
-    Quor::String text;
+    Quor::String name, file;
     const bool named = header.version >= kSealedVersion;
-    if (in.Good() && (named || header.place == kRecordingInFile)) Quor::ReadString(in, text);
+    if (in.Good() && named) Quor::ReadString(in, name);
+    if (in.Good() && (named || header.place == kRecordingInFile)) Quor::ReadString(in, file);
     if (!in.Good()) NotADocument("its header ends early");
-    if (named) {
-      header.name = text.ToStdWString();
-    } else if (header.place == kRecordingInFile) {
-      header.recordingFile = std::filesystem::path(text.ToUtf8String());
-    }
+    header.name = name.ToStdWString();
+    header.recordingFile = std::filesystem::path(file.ToUtf8String());
   } catch (const XQuor&) {
     NotADocument("its header is damaged");
   }

@@ -71,7 +71,8 @@ std::u16string DocumentName(DataDocument& data) {
 // where that file is not, and gives the same results when the file changes or a reader reads
 // it otherwise.
 void WriteHeaderAndRecording(const HostedDocument& document, IStorage* root) {
-  WriteDocumentHeader(DocumentName(document.Data()), NewStream(root, kDocumentStream).Get());
+  WriteDocumentHeader(DocumentName(document.Data()), document.RecordingFile(),
+                      NewStream(root, kDocumentStream).Get());
   WriteRecording(document.Data().Source(), NewStream(root, kRecordingStream).Get());
 }
 
@@ -326,11 +327,8 @@ OpenedDocument ReadDocument(IStorage* root) {
   OpenedDocument opened;
   opened.document =
       std::make_unique<HostedDocument>(OpenDocument(ReadRecordingOf(header, root)));
-  if (header.recordingFile.empty()) {
-    opened.document->Data().TimeText().SetName(header.name);
-  } else {
-    opened.document->SetRecordingFile(header.recordingFile);
-  }
+  if (!header.recordingFile.empty()) opened.document->SetRecordingFile(header.recordingFile);
+  if (header.version >= kSealedVersion) opened.document->Data().TimeText().SetName(header.name);
   ReadModules(*opened.document, root, opened.problems);
   ReadChildData(*opened.document, root, opened.problems);
   ReadPlotRanges(*opened.document, root, opened.problems);

@@ -157,7 +157,8 @@ TEST_F(DocumentFiles, ARecordingReadFromAFileTravelsWithTheDocument) {
   fs::remove(csv);
   file = elsewhere / file.filename();
   EXPECT_TRUE(Reopen().empty());
-  EXPECT_TRUE(hosted->RecordingFile().empty());
+  // Remembered, not read.
+  EXPECT_EQ(hosted->RecordingFile(), csv);
   EXPECT_EQ(Name(), u"short.csv");
   ASSERT_EQ(Data().Source().TickCount(0), 500);
   EXPECT_EQ(Data().Source().Samples(0, 0)[499], float(499 % 7));
