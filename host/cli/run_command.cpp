@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "core/quor_string.h"
@@ -13,6 +12,7 @@
 #include "host/cli/option_values.h"
 #include "host/cli/plot_edit_lines.h"
 #include "host/cli/sample_options.h"
+#include "host/cli/script_lines.h"
 #include "host/cli/settings_options.h"
 #include "host/cli/unanswered_question.h"
 #include "platform/win32/message_box.h"
@@ -80,21 +80,6 @@ const char* const kRunCommandUsage =
 
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-// What follows the first word, without the blanks around it.
-std::string Rest(const std::string& line, const std::string& first) {
-  std::string rest = line.substr(line.find(first) + first.size());
-  const auto begin = rest.find_first_not_of(" \t");
-  const auto end = rest.find_last_not_of(" \t\r");
-  return begin == std::string::npos ? std::string() : rest.substr(begin, end - begin + 1);
-}
-
 int Answer(const std::string& word) {
   if (word == "ok") return IDOK;
   if (word == "cancel") return IDCANCEL;
@@ -121,15 +106,15 @@ void OpenSample(AnalysisSession& session, const std::vector<std::string>& words)
   session.OpenSample(sample);
 }
 
-void RunLine(AnalysisSession& session, const std::string& line, std::FILE* out) {
-  const std::vector<std::string> words = Words(line);
+void RunLine(AnalysisSession& session, const ScriptLine& line, std::FILE* out) {
+  const std::vector<std::string>& words = line.words;
   const std::string& verb = words[0];
   if (verb == "open") {
     Need(words, 2, 99, "open FILE, or open sample [OPTION VALUE]...");
     if (words[1] == "sample") {
       OpenSample(session, words);
     } else {
-      session.OpenFile(Rest(line, verb));
+      session.OpenFile(line.rest);
     }
   } else if (verb == "select") {
     Need(words, 2, 3, "select FROM [TO]");
@@ -141,7 +126,7 @@ void RunLine(AnalysisSession& session, const std::string& line, std::FILE* out) 
     session.SelectPoint(NumberArgument("point", words[1]));
   } else if (verb == "menu") {
     Need(words, 2, 99, "menu TEXT");
-    session.FireMenu(Quor::String::FromUtf8(Rest(line, verb)).ToStdWString());
+    session.FireMenu(Quor::String::FromUtf8(line.rest).ToStdWString());
   } else if (verb == "answer") {
     Need(words, 2, 2, "answer ok|cancel|yes|no");
     win32::QueueMessageBoxAnswer(Answer(words[1]));
@@ -156,7 +141,7 @@ void RunLine(AnalysisSession& session, const std::string& line, std::FILE* out) 
     }
   } else if (verb == "save") {
     Need(words, 2, 99, "save FILE");
-    session.Save(Rest(line, verb));
+    session.Save(line.rest);
   } else if (verb == "export") {
     Need(words, 3, 3, "export rr FILE, or export beats FILE");
     if (words[1] == "rr") {
@@ -168,12 +153,12 @@ void RunLine(AnalysisSession& session, const std::string& line, std::FILE* out) 
     }
   } else if (verb == "calc") {
     Need(words, 2, 99, "calc MEASURE [; NAME=VALUE]...");
-    const std::string name = session.AddCalculatedChannel(Rest(line, verb));
+    const std::string name = session.AddCalculatedChannel(line.rest);
     std::fprintf(out, "added channel %s\n", name.c_str());
   } else if (verb == "set" || verb == "preset") {
     Need(words, 2, 99, verb == "set" ? "set NAME=VALUE" : "preset NAME");
     SettingsRequest request;
-    ParseSettingsOption("--" + verb, Rest(line, verb), request);
+    ParseSettingsOption("--" + verb, line.rest, request);
     ApplySettings(session, request);
   } else if (!RunPlotEditLine(session, words, out)) {
     throw std::invalid_argument("unknown action '" + verb + "' (pendrel run --help lists them)");
@@ -195,29 +180,26 @@ void StopAtUnansweredQuestion() {
 int RunScript(std::istream& script, const std::string& name, std::FILE* out, std::FILE* err) {
   AnalysisSession session;
   ScriptedDialog dialog;
-  std::string line;
-  int number = 1;
-  for (; std::getline(script, line); ++number) {
-    // Editors that save UTF-8 with a byte order mark put it before the first action.
-    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-    const std::size_t comment = line.find('#');
-    if (comment != std::string::npos) line.erase(comment);
-    if (Words(line).empty()) continue;
+  ScriptReader reader(script);
+  ScriptLine line;
+  while (reader.Next(line)) {
     try {
-      if (!dialog.TakeLine(session, line, number)) RunLine(session, line, out);
+      if (!dialog.TakeLine(session, line.text, line.number)) RunLine(session, line, out);
       StopAtUnansweredQuestion();
       for (const std::string& message : session.TakeMessages()) {
-        std::fprintf(err, "%s:%d: the module said: %s\n", name.c_str(), number, message.c_str());
+        std::fprintf(err, "%s:%d: the module said: %s\n", name.c_str(), line.number,
+                     message.c_str());
       }
     } catch (const std::exception& e) {
-      std::fprintf(err, "pendrel run: %s:%d: %s\n", name.c_str(), number, e.what());
+      std::fprintf(err, "pendrel run: %s:%d: %s\n", name.c_str(), line.number, e.what());
       return 1;
     }
   }
   try {
     dialog.Finish();
   } catch (const std::exception& e) {
-    std::fprintf(err, "pendrel run: %s:%d: %s\n", name.c_str(), number - 1, e.what());
+    std::fprintf(err, "pendrel run: %s:%d: %s\n", name.c_str(), reader.LastLineNumber(),
+                 e.what());
     return 1;
   }
   return 0;
