@@ -13,12 +13,16 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-// What follows the first word, without the blanks around it.
+// The blanks that words are split at.
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
+// What follows the first word, without the blanks around it: the blanks words are split at,
+// so that a carriage return or a form feed never begins or ends a file's name.
 std::string Rest(const std::string& line, const std::string& first) {
   std::string rest = line.substr(line.find(first) + first.size());
-  const auto begin = rest.find_first_not_of(" \t");
-  const auto end = rest.find_last_not_of(" \t\r");
-  return begin == std::string::npos ? std::string() : rest.substr(begin, end - begin + 1);
+  const auto begin = rest.find_first_not_of(kBlanks);
+  if (begin == std::string::npos) return {};
+  return rest.substr(begin, rest.find_last_not_of(kBlanks) - begin + 1);
 }
 
 }  // namespace
