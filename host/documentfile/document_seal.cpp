@@ -42,7 +42,7 @@ void ChecksumStreams(IStorage* storage, const std::u16string& folder, int depth,
   ComPtr<IEnumSTATSTG> elements;
   const HRESULT listed =
       storage->EnumElements(0, nullptr, 0, ComPtrOut<IEnumSTATSTG>::Bind(elements));
-  if (FAILED(listed) || !elements) Damaged(folder, "cannot be listed");
+  if (FAILED(listed) || !elements) Damaged(folder.empty() ? u"/" : folder, "cannot be listed");
   STATSTG status{};
   ULONG fetched = 0;
   while (elements->Next(1, &status, &fetched) == S_OK && fetched == 1) {
@@ -51,8 +51,9 @@ void ChecksumStreams(IStorage* storage, const std::u16string& folder, int depth,
     const std::u16string path = PathOf(folder, name);
     if (folder.empty() && name == DocumentFile::kChecksumsStream) continue;
     if (status.type == STGTY_STORAGE) {
+      if (depth == kDeepestStorage) Damaged(path, "lies deeper than any part of a document");
       ComPtr<IStorage> child = ExistingStorage(storage, name);
-      if (!child || depth == kDeepestStorage) Damaged(path, "cannot be read");
+      if (!child) Damaged(path, "cannot be read");
       ChecksumStreams(child.Get(), path, depth + 1, sums);
       continue;
     }
@@ -93,7 +94,8 @@ void WriteSeal(const Checksums& sums, IStream* stream) {
 void CheckSealBytes(IStream* stream) {
   const std::u16string part = DocumentFile::kChecksumsStream;
   const std::optional<ULONGLONG> size = StreamSize(stream);
-  if (!size || *size < sizeof(DWORD) || *size > kMostSealBytes) Damaged(part, "is cut short");
+  if (!size || *size < sizeof(DWORD)) Damaged(part, "is cut short");
+  if (*size > kMostSealBytes) Damaged(part, "is larger than any seal");
   const std::optional<StreamChecksum> sum = ChecksumOfStream(stream, *size - sizeof(DWORD));
   DWORD stored = 0;
   ULONG read = 0;
@@ -131,7 +133,12 @@ Checksums ReadSeal(IStream* stream) {
 }  // namespace
 
 void SealDocument(IStorage* root) {
-  const Checksums sums = ChecksumsOfDocument(root);
+  Checksums sums;
+  try {
+    sums = ChecksumsOfDocument(root);
+  } catch (const DocumentFileError& error) {
+    Unwritable(std::string("its checksums, as ") + error.what());
+  }
   WriteSeal(sums, NewStream(root, DocumentFile::kChecksumsStream).Get());
 }
 

@@ -90,16 +90,19 @@ class DocumentFiles : public AnalysisHost {
   fs::path file;
 };
 
-// What an opened document holds, each part as it writes itself: the name it shows, the
-// recording, every persistent part of its module documents, the event-id cache, the plot
-// ranges and the kept state messages; and the RR intervals its analysis found.
+// What an opened document holds, each part as it writes itself: the name it shows and the file
+// it remembers, the recording, every persistent part of its module documents, the event-id
+// cache, the plot ranges and the kept state messages; and the RR intervals its analysis found.
 std::vector<testing_streams::Bytes> HeldParts(DocumentFiles& t) {
   using testing_streams::MemoryStream;
   using testing_streams::StreamBytes;
   std::vector<testing_streams::Bytes> held;
-  const std::u16string name = t.Name();
-  held.emplace_back(reinterpret_cast<const BYTE*>(name.data()),
-                    reinterpret_cast<const BYTE*>(name.data() + name.size()));
+  auto text = [](const std::u16string& text) {
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
+    return testing_streams::Bytes(bytes, bytes + text.size() * sizeof(char16_t));
+  };
+  held.push_back(text(t.Name()));
+  held.push_back(text(t.hosted->RecordingFile().u16string()));
   Quor::ComPtr<IStream> recording = MemoryStream();
   PendrelHost::WriteRecording(t.Data().Source(), recording.Get());
   held.push_back(StreamBytes(recording.Get()));
@@ -128,6 +131,7 @@ std::vector<testing_streams::Bytes> HeldParts(DocumentFiles& t) {
     numbers.insert(numbers.end(), bytes, bytes + sizeof value);
   };
   for (const auto& [key, range] : t.Data().PlotRangesKept().Ranges()) {
+    held.push_back(text(key.first));
     add(double(key.second)), add(range.min), add(range.max);
   }
   const auto& rr = t.Analysis().Engine().RRIntervals();
