@@ -2,10 +2,9 @@
 // mark, comments, blank lines, words), and the values that lines carry which are read before
 // anything runs (the numbers of select and point, the options of open sample). Nothing of a
 // script runs: its actions open, write and click. A line must keep its words whole, without
-// blanks around what follows its first word, and a value must be taken as a finite number or
-// refused with std::invalid_argument. Any crash, hang, sanitizer report, other exception or huge
+// blanks around what follows its first word, and a value must be taken or refused with
+// std::invalid_argument. Any crash, hang, sanitizer report, other exception or huge
 // allocation is a finding.
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -48,10 +47,7 @@ void ReadValues(const ScriptLine& line) {
     SyntheticEcgSettings sample;
     for (std::size_t i = 2; i + 1 < words.size(); i += 2) ParseSampleOption(words[i], words[i + 1], sample);
   } else if (verb == "select" || verb == "point") {
-    // A time is a number of seconds: what is no such number is refused, never taken.
-    for (std::size_t i = 1; i < words.size(); ++i) {
-      if (!std::isfinite(NumberArgument(verb, words[i]))) std::abort();
-    }
+    for (std::size_t i = 1; i < words.size(); ++i) NumberArgument(verb, words[i]);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "host/cli/option_values.h"
 
 #include <charconv>
-#include <cmath>
 #include <stdexcept>
 
 namespace PendrelHost {
@@ -9,8 +8,7 @@ namespace PendrelHost {
 double NumberArgument(const std::string& option, const std::string& text) {
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  // Infinities and NaN parse, yet no option takes them: times, rates and lengths are finite.
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+  if (error != std::errc() || end != text.data() + text.size()) {
     throw std::invalid_argument(option + " needs a number, not '" + text + "'");
   }
   return value;

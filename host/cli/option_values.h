@@ -7,7 +7,6 @@
 
 namespace PendrelHost {
 
-// A finite number: infinities and NaN are refused like any other text.
 double NumberArgument(const std::string& option, const std::string& text);
 
 // "A,B".
