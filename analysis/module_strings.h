@@ -6,6 +6,9 @@
 
 namespace Rhyth {
 
+// String 1: the module's name, the caption of its message boxes and the name its objects show.
+inline constexpr UINT kModuleNameString = 1;
+
 // String `id` of the module's table; empty for an id the table lacks.
 Quor::String ModuleString(UINT id);
 

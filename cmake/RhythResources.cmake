@@ -21,4 +21,6 @@ function(rhyth_add_resources target)
     COMMENT "Compiling resources of ${ARG_MODULE}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
+  # The table's names are the same in every generated file: it compiles alone.
+  set_source_files_properties(${out} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -1,10 +1,10 @@
 // The session scripts of `pendrel run`, read as the command reads them: the lines (byte order
 // mark, comments, blank lines, words), and the values that lines carry which are read before
-// anything runs (the numbers of select and point, the options of open sample). Nothing of a
-// script runs: its actions open, write and click. A line must keep its words whole, without
-// blanks around what follows its first word, and a value must be taken or refused with
-// std::invalid_argument. Any crash, hang, sanitizer report, other exception or huge
-// allocation is a finding.
+// anything runs (the numbers of select, point and sample, the options of open sample and open
+// device sample). Nothing of a script runs: its actions open, write and click. A line must keep
+// its words whole, without blanks around what follows its first word, and a value must be taken
+// or refused with std::invalid_argument. Any crash, hang, sanitizer report, other exception or
+// huge allocation is a finding.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -43,10 +43,15 @@ void CheckLine(const ScriptLine& line, int previous) {
 void ReadValues(const ScriptLine& line) {
   const std::vector<std::string>& words = line.words;
   const std::string& verb = words[0];
-  if (verb == "open" && words.size() >= 2 && words[1] == "sample") {
+  if (verb == "open") {
+    // open sample OPTION VALUE..., and open device sample OPTION VALUE...
+    const std::size_t at = words.size() > 1 && words[1] == "device" ? 2 : 1;
+    if (words.size() <= at || words[at] != "sample") return;
     SyntheticEcgSettings sample;
-    for (std::size_t i = 2; i + 1 < words.size(); i += 2) ParseSampleOption(words[i], words[i + 1], sample);
-  } else if (verb == "select" || verb == "point") {
+    for (std::size_t i = at + 1; i + 1 < words.size(); i += 2) {
+      ParseSampleOption(words[i], words[i + 1], sample);
+    }
+  } else if (verb == "select" || verb == "point" || verb == "sample") {
     for (std::size_t i = 1; i < words.size(); ++i) NumberArgument(verb, words[i]);
   }
 }

@@ -16,9 +16,9 @@ namespace Rhyth {
 
 namespace {
 
-constexpr UINT kDisplayNameId = 1;
 constexpr UINT kDescriptionId = 8;
-constexpr DWORD kNoChannel = 0x80000000;
+// The channel id that stands for no channel.
+constexpr DWORD kNoChannelId = 0x80000000;
 
 // The parent window of the dialog: the host window object's frame, when it has one.
 HWND ParentWindow(IUnknown* hostWindow) {
@@ -32,7 +32,7 @@ HWND ParentWindow(IUnknown* hostWindow) {
 
 }  // namespace
 
-Quor::String ChannelCalc::ClassDisplayName() { return ModuleString(kDisplayNameId); }
+Quor::String ChannelCalc::ClassDisplayName() { return ModuleString(kModuleNameString); }
 
 Quor::String ChannelCalc::ClassDescription() { return ModuleString(kDescriptionId); }
 
@@ -105,7 +105,7 @@ HRESULT ChannelCalc::Calculate(IUnknown* settings, DWORD first) {
     formula = Quor::Format(u"RhythSelector(%1,%2,%3)", Quor::String(kFiducialChannel), mode,
                            m_settings->interpolate ? 1 : 0);
   } else {
-    m_output->SetSource(0, kNoChannel, 0);
+    m_output->SetSource(0, kNoChannelId, 0);
   }
   result = m_output->SetFormula(ExtLib::TextArgument(formula));
   if (FAILED(result)) return result;
@@ -118,10 +118,10 @@ HRESULT ChannelCalc::Calculate(IUnknown* settings, DWORD first) {
 }
 
 std::optional<DWORD> ChannelCalc::FindFiducialChannel() const {
-  DWORD id = kNoChannel;
+  DWORD id = kNoChannelId;
   const HRESULT found =
       Channel()->FindChannel(ExtLib::TextArgument(kFiducialChannel), &id);
-  if (found != S_OK || id == kNoChannel) return std::nullopt;
+  if (found != S_OK || id == kNoChannelId) return std::nullopt;
   return id;
 }
 

@@ -10,8 +10,6 @@ namespace Rhyth {
 
 namespace {
 
-constexpr UINT kDisplayNameId = 1;
-
 struct StoredSettings {
   LONG version = 0;
   LONG mode = 0;
@@ -71,7 +69,7 @@ ChannelCalcSettings* ChannelCalcSettings::From(IUnknown* object) {
 }
 
 Quor::String ChannelCalcSettingsClass::CalcDisplayName() const {
-  return ModuleString(kDisplayNameId);
+  return ModuleString(kModuleNameString);
 }
 
 }  // namespace Rhyth

@@ -23,7 +23,6 @@ constexpr DWORD kPartData = 1;
 constexpr UINT kDiscontinuousStyle = MB_OKCANCEL | MB_ICONEXCLAMATION | MB_TASKMODAL;
 constexpr DWORD kDiscontinuousHelp = 0x800B0004;
 constexpr UINT kDiscontinuousText = 4;
-constexpr UINT kCaption = 1;
 
 }  // namespace
 
@@ -100,7 +99,7 @@ HRESULT Document::Close() {
 }
 
 HRESULT Document::OnStateChange(DWORD) {
-  m_detector.RegisterChannels(ModuleString(kCaption));
+  m_detector.RegisterChannels(ModuleString(kModuleNameString));
   return S_OK;
 }
 
@@ -113,8 +112,9 @@ HRESULT Document::OnSamplingStarting(DWORD, VARIANT_BOOL* proceed) {
   *proceed = VARIANT_TRUE;
   if (!m_settings->analysis.onlineMode || RegionReachesDataEnd()) return S_OK;
   // Without a host application nobody can answer: the analysis stays and sampling waits.
-  const int answer = TarnMessageBox(ModuleString(kDiscontinuousText), ModuleString(kCaption),
-                                    kDiscontinuousStyle, kDiscontinuousHelp);
+  const int answer =
+      TarnMessageBox(ModuleString(kDiscontinuousText), ModuleString(kModuleNameString),
+                     kDiscontinuousStyle, kDiscontinuousHelp);
   if (answer != IDOK) {
     *proceed = VARIANT_FALSE;
     return S_FALSE;

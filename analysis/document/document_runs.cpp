@@ -25,7 +25,6 @@ namespace {
 constexpr DWORD kDetectionStages = 0xFF000000;
 constexpr DWORD kNeedsRegion = kChangeFiducialStage | kChangeEngine;
 constexpr DWORD kAllChannelsWord = 0x80000000;
-constexpr UINT kCaption = 1;
 constexpr UINT kNoSelectionText = 1001;
 constexpr UINT kDetectorFailedText = 1002;
 constexpr UINT kBeatsUnreadableText = 1003;
@@ -97,13 +96,13 @@ void Document::ShowFiducialMarks() {
 void Document::ReportRunFailure(UINT textId) {
   const Quor::String text = ModuleString(textId);
   ShowStatusText(Quor::Format(ModuleString(kFailureStatusText), text));
-  TarnMessageBox(text, ModuleString(kCaption), MB_OK | MB_ICONEXCLAMATION, 0);
+  TarnMessageBox(text, ModuleString(kModuleNameString), MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 void Document::ReportNoSelection() {
   const Quor::String text = ModuleString(kNoSelectionText);
   ShowStatusText(text);
-  TarnMessageBox(text, ModuleString(kCaption), MB_OK | MB_ICONINFORMATION, 0);
+  TarnMessageBox(text, ModuleString(kModuleNameString), MB_OK | MB_ICONINFORMATION, 0);
 }
 
 // ---- Clearing --------------------------------------------------------------------------------

@@ -4,14 +4,14 @@ namespace Rhyth {
 
 namespace {
 // Constant-initialised: a maker set by static construction in another unit is never lost.
-RRExportMaker g_maker = nullptr;
+RRExportMaker g_rrExportMaker = nullptr;
 }  // namespace
 
 bool SetRRIntervalSaveClassMaker(RRExportMaker make) {
-  g_maker = make;
+  g_rrExportMaker = make;
   return true;
 }
 
-ITarnClassObject* NewRRIntervalSaveClass() { return g_maker ? g_maker() : nullptr; }
+ITarnClassObject* NewRRIntervalSaveClass() { return g_rrExportMaker ? g_rrExportMaker() : nullptr; }
 
 }  // namespace Rhyth

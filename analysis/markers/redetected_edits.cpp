@@ -22,7 +22,6 @@ namespace Rhyth {
 
 namespace {
 
-constexpr UINT kCaption = 1;
 constexpr UINT kKeptEditsText = 1012;
 constexpr UINT kKeptEditsStatusText = 1013;
 
@@ -124,8 +123,8 @@ bool Document::ConfirmDiscardingEdits(const KeptEdits& kept, UINT questionId) {
       Quor::Format(ModuleString(kKeptEditsText), Count(kept.added.size()),
                    Count(kept.addedNowFound), Count(kept.addedDiscarded),
                    Count(kept.removed.size()), Count(kept.removedDiscarded));
-  return TarnMessageBox(Quor::Format(ModuleString(questionId), counts), ModuleString(kCaption),
-                        MB_OKCANCEL | MB_ICONQUESTION, 0) == IDOK;
+  return TarnMessageBox(Quor::Format(ModuleString(questionId), counts),
+                        ModuleString(kModuleNameString), MB_OKCANCEL | MB_ICONQUESTION, 0) == IDOK;
 }
 
 void Document::TakeKeptEdits(const KeptEdits& kept) {

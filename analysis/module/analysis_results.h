@@ -1,6 +1,7 @@
 // What the analysis document shows of its last analysis, for a host without the module's views:
-// the measurements in the order of the measurement table (display name, unit, value) and the
-// beats the analysis read, one row each. The analysis document answers this interface; the
+// the measurements in the order of the measurement table (display name, unit, value), the
+// beats the analysis read, one row each, and the settings that made it (its region, source and
+// classifier limits). The analysis document answers this interface; the
 // object it gives is a snapshot taken when it was asked for, and stays valid after later
 // analyses.
 #pragma once
@@ -10,6 +11,16 @@
 
 namespace Rhyth {
 
+// How a beat stands in the analysis, as its mark's tooltip names it.
+enum RhythBeatState : DWORD {
+  kRhythBeatNormal = 0,        // classified normal, in the RR series
+  kRhythBeatEctopicRR = 1,     // its RR lies outside the RR limits
+  kRhythBeatEctopicFF = 2,     // its form factor lies outside the complexity limits
+  kRhythBeatEctopicBoth = 3,   // both
+  kRhythBeatUnused = 4,        // classified normal, but left out with the beat before it
+  kRhythBeatUnclassified = 5,  // no RR, or no change of RR, to classify it by
+};
+
 struct RhythBeatRow {
   LONG record;
   LONG tick;
@@ -18,6 +29,27 @@ struct RhythBeatRow {
   DWORD beatClass;  // 0 normal; 0xFF unclassified; bit 0 RR, bit 1 FF outside its limits
   double ff;
   DWORD userAdded;  // 1 when the user added the beat
+  DWORD state;      // a RhythBeatState
+  DWORD entered;    // 1 when its interval entered the RR series (an ectopic beat does when
+                    // ectopic beats are not excluded)
+};
+
+// The settings of the analysis: its region in record positions (both records 0x7FFFFFFF when
+// none is set; an end offset of 0x7FFFFFFF is the end of its record, an end record of
+// 0x7FFFFFFE the open end of an analysis while sampling), its source channel, and the
+// classifier's limits, inclusive, in the units the settings keep them.
+struct RhythAnalysisSetup {
+  LONG startOffset;
+  LONG startRecord;
+  LONG endOffset;
+  LONG endRecord;
+  DWORD sourceChannel;  // index among the data document's channels
+  DWORD markersShown;   // 1 when the beat marks are shown on the source channel
+  DWORD excludeEctopic; // 1 when ectopic beats are left out of the RR series
+  double rrLow;         // s
+  double rrHigh;        // s
+  double complexityLow;
+  double complexityHigh;
 };
 
 struct IRhythAnalysisResults : IUnknown {
@@ -32,6 +64,7 @@ struct IRhythAnalysisResults : IUnknown {
   // document whether or not they lie in the analysed region, in record and tick order.
   virtual HRESULT GetHandEditCount(BOOL removed, DWORD* count) = 0;
   virtual HRESULT GetHandEdit(BOOL removed, DWORD index, LONG* record, LONG* tick) = 0;
+  virtual HRESULT GetSetup(RhythAnalysisSetup* setup) = 0;
 
  protected:
   ~IRhythAnalysisResults() = default;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/document/document.h"
+#include "analysis/engine/beat_state.h"
 #include "analysis/engine/event_cache.h"
 #include "analysis/engine/record_time.h"
 #include "core/quor_string.h"
@@ -14,6 +15,14 @@
 namespace Rhyth {
 
 namespace {
+
+// The host reads the engine's states by their numbers.
+static_assert(DWORD(BeatState::kNormal) == kRhythBeatNormal);
+static_assert(DWORD(BeatState::kEctopicRR) == kRhythBeatEctopicRR);
+static_assert(DWORD(BeatState::kEctopicFF) == kRhythBeatEctopicFF);
+static_assert(DWORD(BeatState::kEctopicBoth) == kRhythBeatEctopicBoth);
+static_assert(DWORD(BeatState::kUnused) == kRhythBeatUnused);
+static_assert(DWORD(BeatState::kUnclassified) == kRhythBeatUnclassified);
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
@@ -98,11 +107,29 @@ std::vector<RhythBeatRow> Beats(Document& document) {
       if (beat.position == kNoBeatPosition) continue;
       rows.push_back({record, beat.position, TickTime(info, beat.position), beat.rr,
                       beat.flags & kBeatClassMask, beat.ff,
-                      (beat.flags & kBeatAddedByUser) ? 1u : 0u});
+                      (beat.flags & kBeatAddedByUser) ? 1u : 0u, DWORD(StateOf(beat)),
+                      beat.IsValid() && beat.IsAdmitted() ? 1u : 0u});
     }
     events.Close();
   }
   return rows;
+}
+
+RhythAnalysisSetup SetupOf(Document& document) {
+  const Settings& settings = document.GetSettings();
+  const AnalysisRegion& region = settings.analysis.region;
+  const ClassifierLimits& limits = settings.classifier;
+  return {region.startOffset,
+          region.startRecord,
+          region.endOffset,
+          region.endRecord,
+          settings.source.channelIndex,
+          settings.source.markersShown ? 1u : 0u,
+          settings.analysis.excludeEctopic ? 1u : 0u,
+          limits.rrLow,
+          limits.rrHigh,
+          limits.complexityLow,
+          limits.complexityHigh};
 }
 
 class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1> {
@@ -110,6 +137,7 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
   explicit AnalysisResults(Document& document)
       : m_measurements(Measurements(document)),
         m_beats(Beats(document)),
+        m_setup(SetupOf(document)),
         m_added(document.GetData().UserEvents()->Added().begin(),
                 document.GetData().UserEvents()->Added().end()),
         m_removed(document.GetData().UserEvents()->Removed().begin(),
@@ -158,6 +186,12 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
     return S_OK;
   }
 
+  HRESULT GetSetup(RhythAnalysisSetup* setup) override {
+    if (!setup) return E_POINTER;
+    *setup = m_setup;
+    return S_OK;
+  }
+
  private:
   const std::vector<BeatPosition>& HandEdits(BOOL removed) const {
     return removed ? m_removed : m_added;
@@ -165,6 +199,7 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
 
   std::vector<MeasurementRow> m_measurements;
   std::vector<RhythBeatRow> m_beats;
+  RhythAnalysisSetup m_setup;
   std::vector<BeatPosition> m_added;
   std::vector<BeatPosition> m_removed;
 };

@@ -5,15 +5,17 @@ namespace Rhyth {
 namespace {
 
 // Constant-initialised: a maker set by static construction in another unit is never lost.
-BeatMarkDrawClassMaker g_maker = nullptr;
+BeatMarkDrawClassMaker g_beatMarkDrawClassMaker = nullptr;
 
 }  // namespace
 
 bool SetBeatMarkDrawClassMaker(BeatMarkDrawClassMaker make) {
-  g_maker = make;
+  g_beatMarkDrawClassMaker = make;
   return true;
 }
 
-ITarnClassObject* NewBeatMarkDrawClass() { return g_maker ? g_maker() : nullptr; }
+ITarnClassObject* NewBeatMarkDrawClass() {
+  return g_beatMarkDrawClassMaker ? g_beatMarkDrawClassMaker() : nullptr;
+}
 
 }  // namespace Rhyth

@@ -8,13 +8,13 @@
 namespace PendrelHost {
 
 namespace {
-constexpr const char* kService = "ApplicationSettings";
+constexpr const char* kApplicationSettingsService = "ApplicationSettings";
 }
 
 // A value never set answers the caller's default.
 HRESULT ApplicationSettings::GetBoolValue(IQuorString* key, BOOL defaultValue, BOOL* value) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetBoolValue",
+    Tarn::RecordCall(kApplicationSettingsService, "GetBoolValue",
                      "key=" + Tarn::QuotedText(key) + ", default=" + std::to_string(defaultValue));
     if (!key || !value) return E_POINTER;
     const std::u16string name = Tarn::TextOf(key);
@@ -27,7 +27,7 @@ HRESULT ApplicationSettings::GetBoolValue(IQuorString* key, BOOL defaultValue, B
 
 HRESULT ApplicationSettings::SetBoolValue(IQuorString* key, BOOL value) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "SetBoolValue",
+    Tarn::RecordCall(kApplicationSettingsService, "SetBoolValue",
                      "key=" + Tarn::QuotedText(key) + ", value=" + std::to_string(value));
     if (!key) return E_POINTER;
     std::u16string name = Tarn::TextOf(key);

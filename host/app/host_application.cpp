@@ -9,7 +9,7 @@
 namespace PendrelHost {
 
 namespace {
-constexpr const char* kService = "HostApp";
+constexpr const char* kHostApplicationService = "HostApp";
 constexpr WORD kUsEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 }  // namespace
 
@@ -21,14 +21,14 @@ HostApplication& HostApplication::Instance() {
 HostApplication::HostApplication() : m_settings(new ApplicationSettings), m_language(kUsEnglish) {}
 
 HRESULT HostApplication::GetApplicationSettings(ITarnApplicationSettings** settings) {
-  Tarn::RecordCall(kService, "GetApplicationSettings");
+  Tarn::RecordCall(kHostApplicationService, "GetApplicationSettings");
   if (!settings) return E_POINTER;
   *settings = Tarn::Hold(m_settings.get()).release();
   return S_OK;
 }
 
 HRESULT HostApplication::GetRunState(DWORD* state, DWORD* detail) {
-  Tarn::RecordCall(kService, "GetRunState");
+  Tarn::RecordCall(kHostApplicationService, "GetRunState");
   if (!state || !detail) return E_POINTER;
   std::lock_guard lock(m_mutex);
   *state = m_runState;
@@ -38,7 +38,7 @@ HRESULT HostApplication::GetRunState(DWORD* state, DWORD* detail) {
 
 HRESULT HostApplication::ShowNotice(DWORD kind, IQuorString* text) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "ShowNotice",
+    Tarn::RecordCall(kHostApplicationService, "ShowNotice",
                      "kind=" + Tarn::HexWord(kind) + ", text=" + Tarn::QuotedText(text));
     if (!text) return E_POINTER;
     std::u16string notice = Tarn::TextOf(text);
@@ -49,7 +49,7 @@ HRESULT HostApplication::ShowNotice(DWORD kind, IQuorString* text) {
 }
 
 HRESULT HostApplication::GetUserInterfaceLanguage(WORD* language) {
-  Tarn::RecordCall(kService, "GetUserInterfaceLanguage");
+  Tarn::RecordCall(kHostApplicationService, "GetUserInterfaceLanguage");
   if (!language) return E_POINTER;
   std::lock_guard lock(m_mutex);
   *language = m_language;
@@ -57,7 +57,7 @@ HRESULT HostApplication::GetUserInterfaceLanguage(WORD* language) {
 }
 
 HRESULT HostApplication::GetMainWindow(HWND* window) {
-  Tarn::RecordCall(kService, "GetMainWindow");
+  Tarn::RecordCall(kHostApplicationService, "GetMainWindow");
   if (!window) return E_POINTER;
   std::lock_guard lock(m_mutex);
   *window = m_mainWindow;
@@ -70,7 +70,7 @@ void HostApplication::SetMainWindow(HWND window) {
 }
 
 HRESULT HostApplication::GetColourSource(ITarnColourSource** source) {
-  Tarn::RecordCall(kService, "GetColourSource");
+  Tarn::RecordCall(kHostApplicationService, "GetColourSource");
   if (!source) return E_POINTER;
   std::lock_guard lock(m_mutex);
   *source = Tarn::Hold(m_colourSource.get()).release();
@@ -80,7 +80,7 @@ HRESULT HostApplication::GetColourSource(ITarnColourSource** source) {
 HRESULT HostApplication::ShowMessageBox(IQuorString* text, IQuorString* caption, UINT style,
                                         DWORD helpContext, int* answer) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "ShowMessageBox",
+    Tarn::RecordCall(kHostApplicationService, "ShowMessageBox",
                      "text=" + Tarn::QuotedText(text) + ", caption=" + Tarn::QuotedText(caption) +
                          ", style=" + Tarn::HexWord(style) +
                          ", help=" + Tarn::HexWord(helpContext));
@@ -94,7 +94,7 @@ HRESULT HostApplication::ShowMessageBox(IQuorString* text, IQuorString* caption,
 
 HRESULT HostApplication::SetStatusText(IQuorString* text) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "SetStatusText", "text=" + Tarn::QuotedText(text));
+    Tarn::RecordCall(kHostApplicationService, "SetStatusText", "text=" + Tarn::QuotedText(text));
     std::u16string status = Tarn::TextOf(text);
     std::lock_guard lock(m_mutex);
     if (!status.empty()) m_statusTexts.push_back(status);
@@ -153,7 +153,7 @@ void HostApplication::Reset() {
 }
 
 HRESULT HostApplication::ShowHelp(IQuorString* topic, IQuorString* helpFile) {
-  Tarn::RecordCall(kService, "ShowHelp",
+  Tarn::RecordCall(kHostApplicationService, "ShowHelp",
                    "topic=" + Tarn::QuotedText(topic) + ", file=" + Tarn::QuotedText(helpFile));
   std::lock_guard lock(m_mutex);
   m_helpRequests.emplace_back(Tarn::TextOf(topic), Tarn::TextOf(helpFile));

@@ -9,7 +9,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "CalcOutput";
+constexpr const char* kCalcOutputService = "CalcOutput";
 
 HRESULT GiveText(const std::u16string& text, IQuorString** out) {
   if (!out) return E_POINTER;
@@ -20,7 +20,7 @@ HRESULT GiveText(const std::u16string& text, IQuorString** out) {
 }  // namespace
 
 HRESULT CalcOutput::SetSource(DWORD present, DWORD channel, DWORD flags) {
-  Tarn::RecordCall(kService, "SetSource",
+  Tarn::RecordCall(kCalcOutputService, "SetSource",
                    "present=" + std::to_string(present) + ", channel=" + Tarn::HexWord(channel) +
                        ", flags=" + Tarn::HexWord(flags));
   m_hasSource = present != 0;
@@ -28,7 +28,7 @@ HRESULT CalcOutput::SetSource(DWORD present, DWORD channel, DWORD flags) {
 }
 
 HRESULT CalcOutput::SetFormula(IQuorString* formula) {
-  Tarn::RecordCall(kService, "SetFormula", "formula=" + Tarn::QuotedText(formula));
+  Tarn::RecordCall(kCalcOutputService, "SetFormula", "formula=" + Tarn::QuotedText(formula));
   if (!formula) return E_POINTER;
   m_formula = Tarn::TextOf(formula);
   return S_OK;

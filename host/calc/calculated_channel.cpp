@@ -15,7 +15,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "CalculatedChannel";
+constexpr const char* kCalculatedChannelService = "CalculatedChannel";
 constexpr double kLargestSample = 32767.0;
 constexpr double kSmallestSample = -32768.0;
 
@@ -49,7 +49,7 @@ HRESULT CalculatedChannel::QueryInterface(REFIID iid, void** object) {
 }
 
 HRESULT CalculatedChannel::TakeSettings(IUnknown* settings, LONG which) {
-  Tarn::RecordCall(kService, "TakeSettings",
+  Tarn::RecordCall(kCalculatedChannelService, "TakeSettings",
                    "settings=" + Tarn::Presence(settings) + ", which=" + std::to_string(which));
   if (!settings) return E_POINTER;
   m_settings = Tarn::Hold(settings);
@@ -57,7 +57,7 @@ HRESULT CalculatedChannel::TakeSettings(IUnknown* settings, LONG which) {
 }
 
 HRESULT CalculatedChannel::Reset() {
-  Tarn::RecordCall(kService, "Reset");
+  Tarn::RecordCall(kCalculatedChannelService, "Reset");
   if (const auto index = m_document.Channels().Find(m_name)) m_document.Channels().Reset(*index);
   return S_OK;
 }
@@ -76,7 +76,7 @@ HRESULT CalculatedChannel::GetDataObject(IUnknown** data) {
 }
 
 HRESULT CalculatedChannel::SetupOutput(DWORD outputType, DWORD calcId, LONGLONG setting) {
-  Tarn::RecordCall(kService, "SetupOutput",
+  Tarn::RecordCall(kCalculatedChannelService, "SetupOutput",
                    "type=" + Tarn::HexWord(outputType) + ", calcId=" + std::to_string(calcId) +
                        ", setting=" + std::to_string(setting));
   m_outputType = outputType;
@@ -86,7 +86,7 @@ HRESULT CalculatedChannel::SetupOutput(DWORD outputType, DWORD calcId, LONGLONG 
 HRESULT CalculatedChannel::CreateOutput(const PendrelOutputScaling* scaling, IQuorString* unit,
                                         IPendrelCalcOutput** output) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "CreateOutput", "unit=" + Tarn::QuotedText(unit));
+    Tarn::RecordCall(kCalculatedChannelService, "CreateOutput", "unit=" + Tarn::QuotedText(unit));
     if (!scaling || !output) return E_POINTER;
     *output = nullptr;
     if (!std::isfinite(scaling->scale) || !std::isfinite(scaling->shift) || scaling->scale == 0.0)
@@ -108,7 +108,7 @@ HRESULT CalculatedChannel::FindChannel(IQuorString* name, DWORD* channel) {
 
 HRESULT CalculatedChannel::Commit(DWORD, DWORD, DWORD flags, IPendrelFormulaOutput* output) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "Commit", "flags=" + Tarn::HexWord(flags));
+    Tarn::RecordCall(kCalculatedChannelService, "Commit", "flags=" + Tarn::HexWord(flags));
     if (!output) return E_POINTER;
     const auto* described = dynamic_cast<CalcOutput*>(output);
     CalculatedOutput committed{TextOfOutput(output, &IPendrelFormulaOutput::GetFormula),

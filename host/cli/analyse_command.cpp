@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/cli/analysis_session.h"
+#include "host/cli/beat_usage.h"
 #include "host/cli/measurement_printer.h"
 #include "host/cli/online_replay.h"
 #include "host/cli/open_and_analyse.h"
@@ -13,42 +14,55 @@
 #include "host/cli/plot_output.h"
 #include "host/cli/report_output.h"
 #include "host/cli/sample_options.h"
+#include "host/cli/settings_labels.h"
 #include "host/cli/settings_options.h"
 #include "host/cli/trace_output.h"
 
 namespace PendrelHost {
 
-const char* const kAnalyseCommandUsage =
+const std::string kAnalyseCommandUsageText =
     "Usage: pendrel analyse [FILE] [OPTIONS]\n"
     "\n"
     "Analyses the heart rate variability of an ECG: finds the beats, builds the RR intervals\n"
-    "and prints the 27 measurements as a table with units. FILE is a recording (CSV, EDF, BDF,\n"
-    "GDF or MIT/WFDB) or a document saved with --save; without it, the built-in sample (a\n"
-    "synthetic ECG) is analysed. A saved document keeps its analysis and the beats added or\n"
-    "removed by hand and is analysed again only with settings options. Those keep the beats\n"
-    "edited by hand that still fit: an added beat where the recording has data (a beat now\n"
-    "found within the QRS width of it stands for it), a removed one where a beat is still\n"
-    "found within the QRS width. Settings that would discard any are refused, saying how\n"
+    "and prints the 27 measurements as the host's measurement table shows them, with units; a\n"
+    "measurement the analysis leaves undefined is a dash (an empty value in CSV). FILE is a\n"
+    "recording (CSV, EDF, BDF, GDF or MIT/WFDB) or a document saved with --save; without it, the\n"
+    "built-in sample (a synthetic ECG) is analysed. A saved document keeps its analysis and the\n"
+    "beats added or removed by hand and is analysed again only with settings options. Those\n"
+    "keep the beats edited by hand that still fit: an added beat where the recording has data\n"
+    "(a beat now found within the QRS width of it stands for it), a removed one where a beat is\n"
+    "still found within the QRS width. Settings that would discard any are refused, saying how\n"
     "many, unless --discard-edits is given. After the analysis of a document with such beats,\n"
     "a line on standard error says how many it keeps.\n"
+    "\n"
+    "Only the beats the classifier calls normal enter the analysis (with Exclude ectopics from\n"
+    "analysis, the default). When its limits leave beats out, standard error says how many\n"
+    "were found and entered, the limits, and how to keep them: wider limits with --set, or\n"
+    "--all-normal. When no interval enters, that is said in one line, no measurement is\n"
+    "printed and the status is 1.\n"
     "\n"
     "Options:\n"
     "  --csv              print the measurements as CSV (measurement,value,unit)\n"
     "  --beats FILE       write the beats as CSV (record,tick,time_s,rr_s,class,ff,colour,\n"
-    "                     tooltip,edit): each beat's mark colour (#rrggbb) and tooltip as the\n"
-    "                     host draws them; edit is 'added' for a beat added by hand, and a\n"
-    "                     row with only its place and 'removed' stands for each beat removed\n"
-    "                     by hand\n"
+    "                     tooltip,edit,state): each beat's mark colour (#rrggbb) and tooltip\n"
+    "                     as the host draws them; edit is 'added' for a beat added by hand,\n"
+    "                     and a row with only its place and 'removed' stands for each beat\n"
+    "                     removed by hand; state is normal, ectopic RR, ectopic form factor,\n"
+    "                     ectopic RR and form factor, unused (normal, but after an ectopic\n"
+    "                     beat) or unclassified; an undefined value is an empty cell\n"
     "  --rr FILE          write the RR intervals as text, one in seconds a line\n"
     "  --save DOC         save the document with its analysis\n"
-    "  --trace OUT.svg    draw the analysed channel with a mark per beat in its colour, its\n"
-    "                     tooltip shown on hover: the first 10 s, or from --from to --to\n"
+    "  --trace OUT.svg    draw the analysed channel with a mark per beat in its colour (when\n"
+    "                     the marks are shown), its tooltip shown on hover: the first 10 s,\n"
+    "                     or from --from to --to\n"
     "  --report OUT       open the report view on the analysis and write the page it shows\n"
     "                     (OUT.html, UTF-8) or print it (OUT.pdf); may be given more than once\n"
     "  --plots DIR        open the six plot views on the analysis and write each, once painted,\n"
     "                     as DIR/<plot id>.png and DIR/<plot id>.svg (DIR is made when missing);\n"
     "                     a view that fails is named and the others are still written\n"
     "  --plot-size WxH    the plot views' size in pixels for --plots (default 800x600)\n"
+    "  --all-normal       after the analysis, classify every beat as normal (the module's\n"
+    "                     command, which widens the limits to the beats found)\n"
     "  --online           replay the recording into a growing document, as the host samples,\n"
     "                     with the analysis in online mode; print the measurements at every\n"
     "                     recorded minute and when sampling stops (with --csv, CSV rows\n"
@@ -57,33 +71,33 @@ const char* const kAnalyseCommandUsage =
     "                     possible)\n"
     "  --module PATH      the analysis module to load (default: librhyth.so beside pendrel)\n"
     "Each file is checked before the analysis and written whole: a failed write keeps what was\n"
-    "there, and no output may replace the recording or document analysed.\n"
+    "there and says why, and no output may replace the recording or document analysed.\n"
     "\n"
     "Settings (answered to the analysis settings dialog before the analysis):\n"
     "  --from S, --to S   analyse only these seconds of the first record (selection only)\n"
     "  --channel N|NAME   the channel to analyse, by index (from 0) or title\n"
     "  --preset NAME      a species preset: Human, Large Dog, Small Dog, Guinea Pig, Mouse,\n"
     "                     Pig, Rabbit, Rat or Custom (case and blanks do not matter)\n"
-    "  --set NAME=VALUE   a field by its label, after the preset, e.g. --set 'Low pass filter=40';\n"
-    "                     labels: Low pass filter, Window (of Auto levelling), Noise, Minimum\n"
-    "                     peak height, Typical QRS width, Minimum period, Histogram bin width,\n"
-    "                     Auto (bin width, 0 or 1), pRR threshold, SDARR averaging, Exclude\n"
-    "                     ectopics from analysis (0 or 1), Maximum frequency, Number of\n"
-    "                     frequencies, Spectral window; the pairs RR Interval, Complexity, VLF,\n"
-    "                     LF and HF take LOW-HIGH (e.g. --set 'LF=0.04-0.15'), or one half as\n"
-    "                     RR low limit, RR high limit, Complexity low limit, ..., HF high.\n"
-    "                     Values are in seconds and hertz, as the settings are stored. The\n"
-    "                     detection values (Low pass filter to Minimum period) take the Custom\n"
-    "                     preset, whose values the dialog keeps.\n"
+    "  --set LABEL=VALUE  a field by its label, after the preset, entered as the dialog shows\n"
+    "                     it: in the unit beside it, typed into it, and taken or refused as\n"
+    "                     the dialog takes or refuses it (case and blanks of the label do not\n"
+    "                     matter); e.g. --set 'RR Interval=600-1100', --set 'LF=0.04-0.15'.\n"
+    "                     The detection values (Low pass filter to Minimum period) are typed\n"
+    "                     into the advanced dialog of the Custom preset, which keeps them.\n"
+    "                     The labels, with their units:\n" +
+    SettingsLabelsHelp("                       ") +
     "  --discard-edits    with a saved document, apply settings even where they discard beats\n"
     "                     added or removed by hand\n"
-    "A setting the dialog refuses stops the command with status 2 before anything is analysed.\n"
+    "A setting the dialog refuses stops the command with status 2 before anything is analysed,\n"
+    "naming the field, its unit and its range.\n"
     "\n"
     "The built-in sample takes the options of `pendrel channel` (--sample-rate, --duration,\n"
     "--heart-rate, --heart-rate-sd, --qrs-duration, --noise, --baseline-wander, --mains,\n"
     "--mains-frequency, --rate-change, --pause, --premature, --beat-height, --seed).\n"
     "\n"
     "Example: pendrel analyse 100.hea --beats beats.csv --rr rr.txt --save 100.rhy\n";
+
+const char* const kAnalyseCommandUsage = kAnalyseCommandUsageText.c_str();
 
 namespace {
 
@@ -135,6 +149,10 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& arguments) {
     }
     if (argument == "--discard-edits") {
       options.settings.discardEdits = true;
+      continue;
+    }
+    if (argument == "--all-normal") {
+      options.settings.allNormal = true;
       continue;
     }
     if (!TakesValue(argument)) throw std::invalid_argument("unknown option " + argument);
@@ -221,8 +239,15 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
   const AnalysisResults results =
       OpenAndAnalyse(session, options.file, options.sample, options.settings, err);
   if (results.beats.empty()) {
-    std::fprintf(err, "pendrel: no beats found in %s\n",
-                 options.file ? options.file->c_str() : "the built-in sample");
+    const std::string where = options.file ? *options.file : "the built-in sample";
+    std::fprintf(err, "pendrel: %s\n", NoBeatsLine(session.Data(), results.setup, where).c_str());
+    return 1;
+  }
+  const BeatUsage usage = CountBeatUsage(results.beats);
+  if (usage.entered == 0) {
+    // The files still show what was found, and why none of it entered.
+    std::fprintf(err, "pendrel: %s\n", NoIntervalLine(usage).c_str());
+    WriteOutputs(session, options, err);
     return 1;
   }
   if (options.csv) {

@@ -9,7 +9,7 @@
 #include "core/storage/compound_file_format.h"
 #include "host/document/data_document.h"
 #include "host/calc/channel_calculations.h"
-#include "host/cli/beat_mark_table.h"
+#include "host/cli/beats_csv.h"
 #include "host/cli/csv_numbers.h"
 #include "host/cli/dialog_answer.h"
 #include "host/cli/output_files.h"
@@ -26,6 +26,8 @@
 #include "platform/pendrel/framework_ids.h"
 #include "platform/pendrel/framework_services.h"
 #include "platform/win32/com_runtime.h"
+#include "platform/win32/hresult.h"
+#include "platform/win32/last_error.h"
 #include "platform/win32/message_box.h"
 
 namespace PendrelHost {
@@ -34,8 +36,12 @@ namespace {
 
 std::string Utf8(const std::u16string& text) { return Quor::String(text.c_str()).ToUtf8String(); }
 
-std::string Utf8(BSTR text) {
-  return text ? Utf8(std::u16string(text, SysStringLen(text))) : std::string();
+// The last line of a message box's text, without its line end.
+std::string LastLine(const std::u16string& text) {
+  std::string line = Utf8(text);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  const std::size_t end = line.find_last_of("\r\n");
+  return end == std::string::npos ? line : line.substr(end + 1);
 }
 
 template <class I>
@@ -112,10 +118,13 @@ void AnalysisSession::Adopt(std::unique_ptr<HostedDocument> document) {
 
 void AnalysisSession::OpenFile(const std::filesystem::path& path) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    const bool folder = std::filesystem::is_directory(path, error);
-    throw SessionError("cannot open " + path.string() +
-                       (folder ? ": it is a folder, not a file" : ": no such file"));
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::is_regular_file(status)) {
+    const std::string why = std::filesystem::is_directory(status) ? "it is a folder, not a file"
+                            : std::filesystem::exists(status)     ? "it is not a regular file"
+                            : error                               ? FileProblem(error.value())
+                                                                  : FileProblem(ENOENT);
+    throw SessionError("cannot open " + path.string() + ": " + why);
   }
   m_document.reset();
   m_openedFile.reset();
@@ -241,21 +250,32 @@ IUnknown* AnalysisSession::ModuleDocument() {
 }
 
 AnalysisResults AnalysisSession::Results() {
+  AnalysisResults results = ResultsWithoutMeasurements();
+  results.measurements = MeasureAnalysedRegion(Document(), results.setup);
+  return results;
+}
+
+Tarn::HeldReference<Rhyth::IRhythAnalysisResults> AnalysisSession::ResultsObject() {
   Rhyth::IRhythAnalysisResults* raw = nullptr;
   ModuleDocument()->QueryInterface(Rhyth::IRhythAnalysisResults::iid,
                                    reinterpret_cast<void**>(&raw));
-  Tarn::HeldReference<Rhyth::IRhythAnalysisResults> results(raw);
-  AnalysisResults out;
-  DWORD count = 0;
-  results->GetMeasurementCount(&count);
-  for (DWORD i = 0; i < count; ++i) {
-    BSTR name = nullptr, unit = nullptr;
-    double value = NAN;
-    if (FAILED(results->GetMeasurement(i, &name, &unit, &value))) continue;
-    out.measurements.push_back({Utf8(name), Utf8(unit), value});
-    SysFreeString(name);
-    SysFreeString(unit);
+  if (!raw) throw SessionError("the analysis module gives no results");
+  return Tarn::HeldReference<Rhyth::IRhythAnalysisResults>(raw);
+}
+
+AnalysisSetup AnalysisSession::Setup() {
+  AnalysisSetup setup;
+  if (FAILED(ResultsObject()->GetSetup(&setup))) {
+    throw SessionError("the analysis gave no settings");
   }
+  return setup;
+}
+
+AnalysisResults AnalysisSession::ResultsWithoutMeasurements() {
+  const auto results = ResultsObject();
+  AnalysisResults out;
+  if (FAILED(results->GetSetup(&out.setup))) throw SessionError("the analysis gave no settings");
+  DWORD count = 0;
   results->GetBeatCount(&count);
   out.beats.resize(count);
   for (DWORD i = 0; i < count; ++i) results->GetBeat(i, &out.beats[i]);
@@ -272,51 +292,58 @@ void AnalysisSession::CheckOutputTarget(const std::filesystem::path& path,
   }
 }
 
+void AnalysisSession::RequireAnalysis(const std::filesystem::path& path) {
+  if (!Setup().Analysed()) {
+    throw SessionError("cannot write " + path.string() +
+                       ": the document holds no analysis (menu Rhyth|Analyse makes one)");
+  }
+}
+
 void AnalysisSession::WriteBeats(const std::filesystem::path& path) {
   CheckOutputTarget(path);
-  const AnalysisResults results = Results();
-  const BeatMarkTable marks(Data());
-  const Recording& recording = Data().Source();
-  RemovedBeatRows removed(results.edits.removed, [&recording](LONG record, LONG tick) {
-    return recording.RecordStartTime(std::size_t(record)) + tick * recording.TickPeriod();
-  });
-  std::string table = "record,tick,time_s,rr_s,class,ff,colour,tooltip,edit\n";
-  char line[160];
-  for (const Rhyth::RhythBeatRow& beat : results.beats) {
-    std::snprintf(line, sizeof line, "%d,%d,%.6f,%.6f,%u,%.6g,", int(beat.record),
-                  int(beat.tick), beat.time, beat.rr, unsigned(beat.beatClass), beat.ff);
-    table.append(removed.Before(beat.record, beat.tick)).append(line);
-    table.append(marks.Columns(beat.record, beat.tick)).append(HandEditColumn(beat));
-    table.push_back('\n');
-  }
-  WriteWholeFile(path, table + removed.Rest());
+  RequireAnalysis(path);
+  WriteWholeFile(path, BeatsCsvText(Data(), ResultsWithoutMeasurements()));
 }
 
 void AnalysisSession::WriteRRIntervals(const std::filesystem::path& path) {
   CheckOutputTarget(path);
+  RequireAnalysis(path);
+  CheckOutputFile(path);
   const std::optional<SaveAsFormat> format = RRExportFormat(Document());
   if (!format) throw SessionError("the analysis module offers no RR interval export");
+  // The module writes the file in a folder of the command's own, and the command moves it into
+  // place: a failure at the target is then told as the target's, where the module could only
+  // call it a failed export.
+  const StagingFolder staging;
+  const std::filesystem::path staged = staging.path / "rr.txt";
   const std::size_t shown = win32::ShownMessageBoxes().size();
   const HRESULT hr =
-      SaveDocumentAs(Document(), *format, Quor::String::FromUtf8(path.string()).ToStdWString());
-  if (SUCCEEDED(hr)) return;
-  // The module told the user why in a message box: its text is the error's.
-  const std::vector<win32::ShownMessageBox> boxes = win32::ShownMessageBoxes();
-  std::string why = boxes.size() > shown ? Utf8(boxes.back().text) : "the export failed";
-  for (char& c : why) {
-    if (c == '\n' || c == '\r') c = ' ';
+      SaveDocumentAs(Document(), *format, Quor::String::FromUtf8(staged.string()).ToStdWString());
+  if (FAILED(hr)) {
+    // The module told why in a message box; its last line is the system's reason.
+    const std::vector<win32::ShownMessageBox> boxes = win32::ShownMessageBoxes();
+    const std::string why =
+        boxes.size() > shown ? LastLine(boxes.back().text) : "the export failed";
+    throw SessionError("cannot write " + path.string() + ": the module could not write it in " +
+                       staging.path.string() + ": " + why);
   }
-  throw SessionError("cannot write " + path.string() + ": " + why);
+  CopyWholeFile(staged, path);
 }
 
 void AnalysisSession::Save(const std::filesystem::path& path) {
   CheckOutputTarget(path, true);
+  CheckOutputFile(path);
   Progress(("Saving " + path.string() + " ...").c_str());
+  // The file layer keeps the system's reason for its last failure where the document's writer
+  // does not reach: cleared first, it is this save's.
+  SetLastError(ERROR_SUCCESS);
   try {
     SaveDocumentFile(Document(), path);
   } catch (const DocumentFileError& e) {
+    const DWORD system = GetLastError();
     Progress("");
-    throw SessionError(e.what());
+    throw SessionError("cannot write " + std::string(e.what()) +
+                       (system == ERROR_SUCCESS ? "" : ": " + FileProblemOfSystemCode(system)));
   }
   Progress("");
 }

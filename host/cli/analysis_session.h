@@ -17,7 +17,9 @@
 #include "analysis/module/analysis_results.h"
 #include "host/app/main_window.h"
 #include "host/cli/hand_edits.h"
+#include "host/cli/tabulon_measurements.h"
 #include "host/document/hosted_document.h"
+#include "host/framework/held_reference.h"
 #include "host/views/hosted_view.h"
 #include "host/recording/synthetic_ecg.h"
 
@@ -28,16 +30,20 @@ class SessionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct Measurement {
-  std::string name;
-  std::string unit;
-  double value;
+// The settings of the document's analysis (its region, source channel and classifier limits).
+struct AnalysisSetup : Rhyth::RhythAnalysisSetup {
+  // Whether the document holds an analysis: its region is set.
+  bool Analysed() const { return HasRegion(*this); }
 };
 
 struct AnalysisResults {
+  // Through the host's measurement table, over the analysed region; none without an analysis.
   std::vector<Measurement> measurements;
   std::vector<Rhyth::RhythBeatRow> beats;
   HandEdits edits;
+  AnalysisSetup setup;
+
+  bool Analysed() const { return setup.Analysed(); }
 };
 
 // Whether a file is one of the host's saved documents (a compound file) rather than a
@@ -75,13 +81,19 @@ class AnalysisSession {
   std::unique_ptr<HostedView> OpenViewOfMenu(std::u16string_view item, ViewFrameSize frame = {});
 
   AnalysisResults Results();
+  // The same without the measurements, which run an analysis of their own.
+  AnalysisResults ResultsWithoutMeasurements();
+  AnalysisSetup Setup();
   // Throws SessionError when writing `path` would replace the opened file or a file its
   // recording is read from; a saved document may be saved over itself (`savingDocument`).
   void CheckOutputTarget(const std::filesystem::path& path, bool savingDocument = false) const;
+  // The beats CSV (beats_csv.h). Without an analysis nothing is written and SessionError says
+  // so; so for the RR intervals.
   void WriteBeats(const std::filesystem::path& path);
   // Through the host's save-as, in the module's RR interval format; an analysis without
-  // intervals writes an empty file. Throws with the module's message when it refused.
+  // intervals writes an empty file. Throws SessionError naming the file and the reason.
   void WriteRRIntervals(const std::filesystem::path& path);
+  // Throws SessionError naming the file, the part that failed and the system's reason.
   void Save(const std::filesystem::path& path);
 
   // Adds a channel computed by the module's channel calculation, its dialog answered with the
@@ -102,6 +114,9 @@ class AnalysisSession {
   void Adopt(std::unique_ptr<HostedDocument> document);
   HostedDocument& Document();
   IUnknown* ModuleDocument();
+  Tarn::HeldReference<Rhyth::IRhythAnalysisResults> ResultsObject();
+  // Throws SessionError when the document holds no analysis to write to `path`.
+  void RequireAnalysis(const std::filesystem::path& path);
   double SampleRate();
 
   std::FILE* m_progress;

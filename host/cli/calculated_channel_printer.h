@@ -1,6 +1,7 @@
 // Writes a calculated channel of a data document, found by its name, as CSV text like any
-// event channel: `record,tick,time_s,value`, the values as the channel's 16-bit samples hold
-// them, in the classic locale.
+// event channel: `record,tick,time_s,value`, each value as the channel's 16-bit sample holds it,
+// in the shortest text that reads back as that sample, in the classic locale; a beat without a
+// value has an empty cell.
 #pragma once
 
 #include <cstdio>

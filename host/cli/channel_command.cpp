@@ -7,6 +7,7 @@
 
 #include "host/channels/channel_error.h"
 #include "host/channels/computed_channels.h"
+#include "host/cli/beat_usage.h"
 #include "host/cli/calculated_channel_printer.h"
 #include "host/cli/channel_options.h"
 #include "host/cli/open_and_analyse.h"
@@ -39,12 +40,19 @@ const char* const kChannelCommandUsage =
     "  --calc MEASURE         analyse the recording (or open a document saved by pendrel\n"
     "                         analyse --save) as pendrel analyse does, add the calculation's\n"
     "                         channel with MEASURE picked in its dialog, and print it as\n"
-    "                         record,tick,time_s,value, one row a beat. MEASURE is the beat\n"
-    "                         measure's name in the dialog's list or its code: Beat Period (0),\n"
-    "                         Change in Beat Period (1), Beat Rate (2), Beat Complexity (5)\n"
+    "                         record,tick,time_s,value, one row a beat (a beat without a\n"
+    "                         value has none). MEASURE is the beat measure's name in the\n"
+    "                         dialog's list or its code, and gives values in its unit:\n"
+    "                           Beat Period (0)            s\n"
+    "                           Change in Beat Period (1)  s\n"
+    "                           Beat Rate (2)              BPM\n"
+    "                           Beat Complexity (5)        no unit (the form factor)\n"
+    "                         each value to the step of the channel's 16-bit samples, in the\n"
+    "                         shortest text that reads back as the same sample\n"
     "  --channel, --preset, --set  with --calc, the analysis settings of pendrel analyse;\n"
     "                         --from and --to then also make the analysed span\n"
     "  --discard-edits        with --calc, as pendrel analyse --discard-edits\n"
+    "  --all-normal           with --calc, as pendrel analyse --all-normal\n"
     "\n"
     "Options of the built-in sample:\n"
     "  --sample-rate HZ       its rate (100 to 2000; default 1000)\n"
@@ -89,8 +97,9 @@ int PrintCalculation(const ChannelOptions& options, std::FILE* out, std::FILE* e
   const AnalysisResults results =
       OpenAndAnalyse(session, options.recording, options.sample, options.settings, err);
   if (results.beats.empty()) {
-    std::fprintf(err, "pendrel channel: no beats found in %s\n",
-                 options.recording ? options.recording->c_str() : "the built-in sample");
+    const std::string where = options.recording ? *options.recording : "the built-in sample";
+    const std::string line = NoBeatsLine(session.Data(), results.setup, where);
+    std::fprintf(err, "pendrel channel: %s\n", line.c_str());
     return 1;
   }
   const std::string name = session.AddCalculatedChannel(*options.calc);

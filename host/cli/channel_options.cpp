@@ -29,8 +29,10 @@ ChannelOptions ParseChannelOptions(const std::vector<std::string>& arguments) {
       positional.push_back(argument);
       continue;
     }
-    if (argument == "--discard-edits") {
-      options.settings.discardEdits = true;
+    if (argument == "--discard-edits" || argument == "--all-normal") {
+      bool& flag = argument == "--all-normal" ? options.settings.allNormal
+                                              : options.settings.discardEdits;
+      flag = true;
       analysisOption = argument;
       continue;
     }

@@ -1,14 +1,17 @@
 // Numbers as the command line's CSV output writes them, in the classic locale whatever the
-// user's: values in their shortest exact form, times in seconds with six decimals.
+// user's: values in their shortest exact form, times in seconds with six decimals. A value that
+// is no number (NaN, an infinity) is written as nothing: an empty cell.
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace PendrelHost {
 
 template <typename Number>
 void AppendShortest(std::string& line, Number value) {
+  if (!std::isfinite(value)) return;
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, value);
   line.append(text, result.ptr);
@@ -22,6 +25,7 @@ inline std::string SecondsText(double seconds) {
 }
 
 inline void AppendTime(std::string& line, double seconds) {
+  if (!std::isfinite(seconds)) return;
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 6);
   line.append(text, result.ptr);

@@ -26,8 +26,9 @@ void AnswerNextDialogs(const std::vector<win32::ModalDialogAnswer>& answers,
   action();
   const std::vector<win32::ShownDialog> dialogs = win32::ShownDialogs();
   if (dialogs.size() <= before) {
-    // Left queued, the answer would go to whatever box or dialog came next.
-    win32::ClearQueuedMessageBoxAnswers();
+    // Left queued, the answers would go to whatever dialog came next; a script's answers for
+    // message boxes stay for the boxes.
+    win32::ClearQueuedDialogAnswers();
     throw SessionError(noDialog);
   }
   win32::ClearQueuedDialogAnswers();

@@ -3,9 +3,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/quor_string.h"
 #include "host/cli/analysis_session.h"
 #include "host/cli/dialog_answer.h"
+#include "host/cli/line_words.h"
 #include "platform/win32/message_box.h"
 
 namespace PendrelHost {
@@ -18,15 +18,6 @@ std::string FirstWord(const std::string& line) {
   in >> word;
   return word;
 }
-
-// The line without the blanks around it.
-std::string Trimmed(const std::string& line) {
-  const auto begin = line.find_first_not_of(" \t");
-  if (begin == std::string::npos) return {};
-  return line.substr(begin, line.find_last_not_of(" \t\r") - begin + 1);
-}
-
-std::u16string Wide(const std::string& text) { return Quor::String::FromUtf8(text).ToStdWString(); }
 
 }  // namespace
 

@@ -45,7 +45,7 @@ std::string RemovedBeatRows::Before(LONG record, LONG tick) {
   char line[96];
   for (; m_next < m_removed.size() && m_removed[m_next] < std::pair{record, tick}; ++m_next) {
     const auto [placeRecord, placeTick] = m_removed[m_next];
-    std::snprintf(line, sizeof line, "%d,%d,%.6f,,,,,,removed\n", int(placeRecord),
+    std::snprintf(line, sizeof line, "%d,%d,%.6f,,,,,,removed,\n", int(placeRecord),
                   int(placeTick), m_time(placeRecord, placeTick));
     rows += line;
   }

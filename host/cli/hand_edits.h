@@ -26,12 +26,12 @@ HandEdits ReadHandEdits(Rhyth::IRhythAnalysisResults& results);
 // edits.
 std::string KeptEditsLine(const HandEdits& edits);
 
-// The beats CSV's last column: "added" for a beat the user added, else empty; with its comma.
+// The beats CSV's edit column: "added" for a beat the user added, else empty; with its comma.
 std::string HandEditColumn(const Rhyth::RhythBeatRow& beat);
 
-// The beats CSV's rows of the removed places ("record,tick,time_s,,,,,,removed"), handed out
-// in order between the beats' rows. `time` gives a place's seconds from the document's start;
-// `removed` must outlive this.
+// The beats CSV's rows of the removed places ("record,tick,time_s,,,,,,removed,": no state),
+// handed out in order between the beats' rows. `time` gives a place's seconds from the
+// document's start; `removed` must outlive this.
 class RemovedBeatRows {
  public:
   using TimeOf = std::function<double(LONG record, LONG tick)>;

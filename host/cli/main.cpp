@@ -52,6 +52,7 @@ void PrintUsage(std::FILE* out) {
       "\n"
       "Usage: pendrel [--module PATH] COMMAND [ARGUMENTS]\n"
       "       pendrel COMMAND --help\n"
+      "       pendrel --version\n"
       "\n"
       "Commands:\n"
       "  analyse   analyse an ECG and print its measurements (pendrel analyse --help)\n"
@@ -103,9 +104,18 @@ int Run(Arguments arguments) {
     std::fputs("pendrel: --module needs a path\n", stderr);
     return 2;
   }
-  if (arguments.empty() || (arguments.size() == 1 && IsHelp(arguments[0]))) {
+  if (arguments.size() == 1 && IsHelp(arguments[0])) {
     PrintUsage(stdout);
     return 0;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    std::puts("pendrel " PENDREL_VERSION);
+    return 0;
+  }
+  // Without a command there is nothing to do: the help goes where errors go.
+  if (arguments.empty()) {
+    PrintUsage(stderr);
+    return 2;
   }
   for (const Command& command : kCommands) {
     if (arguments[0] == command.name) {

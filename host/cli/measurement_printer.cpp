@@ -1,7 +1,6 @@
 #include "host/cli/measurement_printer.h"
 
-#include <cmath>
-#include <string>
+#include <algorithm>
 
 #include "host/cli/csv_numbers.h"
 
@@ -9,20 +8,9 @@ namespace PendrelHost {
 
 namespace {
 
-// As the measurement table shows its numbers ("0.0###"): at least one decimal, at most four;
-// counts are whole.
-std::string TableValue(const Measurement& m) {
-  if (std::isnan(m.value)) return "-";
-  char text[64];
-  if (m.name.find("Beats") != std::string::npos) {
-    std::snprintf(text, sizeof text, "%.0f", m.value);
-    return text;
-  }
-  std::snprintf(text, sizeof text, "%.4f", m.value);
-  std::string value = text;
-  while (value.size() > 2 && value.back() == '0' && value[value.size() - 2] != '.') value.pop_back();
-  return value;
-}
+constexpr char kUndefined[] = "-";
+
+std::string TableValue(const Measurement& m) { return m.text.empty() ? kUndefined : m.text; }
 
 // Display width of UTF-8 text: continuation bytes take no column.
 std::size_t Columns(const std::string& text) {
@@ -38,30 +26,35 @@ std::string Pad(const std::string& text, std::size_t width) {
 
 void PrintCsvRows(const std::vector<Measurement>& measurements, const std::string& prefix,
                   std::FILE* out) {
+  std::string rows;
   for (const Measurement& m : measurements) {
-    // Full precision: a program reading the file may compare the numbers.
-    if (std::isnan(m.value)) {
-      std::fprintf(out, "%s%s,,%s\n", prefix.c_str(), m.name.c_str(), m.unit.c_str());
-    } else {
-      std::fprintf(out, "%s%s,%.17g,%s\n", prefix.c_str(), m.name.c_str(), m.value,
-                   m.unit.c_str());
-    }
+    rows.append(prefix).append(m.name).push_back(',');
+    // The exact number: a program reading the file may compare it.
+    if (m.value) AppendShortest(rows, *m.value);
+    rows.append(",").append(m.unit).push_back('\n');
   }
+  std::fputs(rows.c_str(), out);
 }
 
 }  // namespace
+
+std::string MeasurementText(const Measurement& measurement) {
+  if (measurement.text.empty()) return kUndefined;
+  return measurement.textUnit.empty() ? measurement.text
+                                      : measurement.text + " " + measurement.textUnit;
+}
 
 void PrintMeasurementTable(const std::vector<Measurement>& measurements, std::FILE* out) {
   std::size_t nameWidth = Columns("Measurement"), valueWidth = Columns("Value");
   for (const Measurement& m : measurements) {
     nameWidth = std::max(nameWidth, Columns(m.name));
-    valueWidth = std::max(valueWidth, TableValue(m).size());
+    valueWidth = std::max(valueWidth, Columns(TableValue(m)));
   }
   std::fprintf(out, "%s  %*s  Unit\n", Pad("Measurement", nameWidth).c_str(), int(valueWidth),
                "Value");
   for (const Measurement& m : measurements) {
     std::fprintf(out, "%s  %*s%s%s\n", Pad(m.name, nameWidth).c_str(), int(valueWidth),
-                 TableValue(m).c_str(), m.unit.empty() ? "" : "  ", m.unit.c_str());
+                 TableValue(m).c_str(), m.textUnit.empty() ? "" : "  ", m.textUnit.c_str());
   }
 }
 

@@ -1,11 +1,14 @@
-// The analysis's measurements as a person reads them (an aligned table, with units) or as a
-// program reads them (CSV: measurement,value,unit).
+// The analysis's measurements as a person reads them (an aligned table, with units, each value
+// as the host's measurement table shows it) or as a program reads them (CSV:
+// measurement,value,unit, each number in its shortest exact form). An undefined measurement is
+// a dash in the table and an empty cell in CSV.
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
-#include "host/cli/analysis_session.h"
+#include "host/cli/tabulon_measurements.h"
 
 namespace PendrelHost {
 
@@ -15,5 +18,8 @@ void PrintMeasurementCsv(const std::vector<Measurement>& measurements, std::FILE
 // column with that time in seconds (time_s,measurement,value,unit); the header only when asked.
 void PrintTimedMeasurementCsv(const std::vector<Measurement>& measurements, double seconds,
                               bool header, std::FILE* out);
+
+// A measurement's value with its unit for a line of text ("828.1987 ms"); "-" when undefined.
+std::string MeasurementText(const Measurement& measurement);
 
 }  // namespace PendrelHost

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "host/cli/beat_usage.h"
 #include "host/cli/measurement_printer.h"
 #include "host/cli/option_values.h"
+#include "host/recording/recording_error.h"
 #include "host/recording/recording_file.h"
 #include "host/sampling/sampling_simulator.h"
 
@@ -21,20 +23,6 @@ double SpeedArgument(const std::string& text) {
                                 "'");
   }
   return speed;
-}
-
-Recording LoadSource(AnalysisSession& session, const std::optional<std::string>& file,
-                     const SyntheticEcgSettings& sample) {
-  if (!file) {
-    session.Progress("Making the built-in sample ...");
-    return MakeSyntheticEcg(sample).recording;
-  }
-  // A saved document is complete: there is nothing left to sample.
-  if (IsDocumentFile(*file)) {
-    throw SessionError("--online replays a recording, not a saved document: " + *file);
-  }
-  session.Progress(("Reading " + *file + " ...").c_str());
-  return LoadRecordingFile(*file);
 }
 
 int64_t TotalTicks(const Recording& recording) {
@@ -92,6 +80,8 @@ class OnlinePrinter {
         ("Sampling " + shown + " of " + ClockTime(m_totalTicks / m_rate) + " ...").c_str());
   }
 
+  // A table without an interval would hold no value: its place says so instead (the CSV rows
+  // keep their cells, empty).
   AnalysisResults Print(const std::string& heading) {
     const AnalysisResults results = m_session.Results();
     m_session.Progress("");
@@ -99,7 +89,11 @@ class OnlinePrinter {
       PrintTimedMeasurementCsv(results.measurements, Seconds(), m_tables == 0, m_out);
     } else {
       std::fprintf(m_out, "%s%s\n", m_tables == 0 ? "" : "\n", heading.c_str());
-      PrintMeasurementTable(results.measurements, m_out);
+      if (CountBeatUsage(results.beats).entered == 0) {
+        std::fputs("No interval has entered the analysis yet.\n", m_out);
+      } else {
+        PrintMeasurementTable(results.measurements, m_out);
+      }
     }
     std::fflush(m_out);
     ++m_tables;
@@ -118,6 +112,24 @@ class OnlinePrinter {
 };
 
 }  // namespace
+
+Recording LoadSamplingSource(AnalysisSession& session, const std::optional<std::string>& file,
+                             const SyntheticEcgSettings& sample) {
+  if (!file) {
+    session.Progress("Making the built-in sample ...");
+    return MakeSyntheticEcg(sample).recording;
+  }
+  // A saved document is complete: there is nothing left to sample.
+  if (IsDocumentFile(*file)) {
+    throw SessionError("only a recording can be sampled, not a saved document: " + *file);
+  }
+  session.Progress(("Reading " + *file + " ...").c_str());
+  try {
+    return LoadRecordingFile(*file);
+  } catch (const RecordingError& e) {
+    throw SessionError(e.what());
+  }
+}
 
 bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i,
                        OnlineOptions& options) {
@@ -141,7 +153,7 @@ void CheckOnlineOptions(const OnlineOptions& options) {
 int AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& file,
                   const SyntheticEcgSettings& sample, const OnlineOptions& options, bool csv,
                   const std::function<void()>& beforeSampling, std::FILE* out, std::FILE* err) {
-  const Recording source = LoadSource(session, file, sample);
+  const Recording source = LoadSamplingSource(session, file, sample);
   const std::shared_ptr<Recording> target = EmptyRecordingLike(source);
   DataDocument& data = session.OpenForSampling(target);
   beforeSampling();
@@ -157,8 +169,14 @@ int AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& fi
     std::fprintf(err, "pendrel: %s\n", message.c_str());
   }
   if (results.beats.empty()) {
-    std::fprintf(err, "pendrel: no beats found in %s\n",
-                 file ? file->c_str() : "the built-in sample");
+    const std::string where = file ? *file : "the built-in sample";
+    std::fprintf(err, "pendrel: %s\n", NoBeatsLine(data, results.setup, where).c_str());
+    return 1;
+  }
+  const BeatUsage usage = CountBeatUsage(results.beats);
+  PrintLines(BeatUsageLines(usage, results.setup, UsageAdvice::kOptions), "pendrel: ", err);
+  if (usage.entered == 0) {
+    std::fprintf(err, "pendrel: %s\n", NoIntervalLine(usage).c_str());
     return 1;
   }
   return 0;

@@ -28,6 +28,12 @@ bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i
 // Throws std::invalid_argument when --speed came without --online.
 void CheckOnlineOptions(const OnlineOptions& options);
 
+// What a simulated device replays: the recording of `file`, or the built-in sample made with
+// `sample` without it. Throws SessionError for a saved document, which has nothing left to
+// sample, and for a file that cannot be read.
+Recording LoadSamplingSource(AnalysisSession& session, const std::optional<std::string>& file,
+                             const SyntheticEcgSettings& sample);
+
 // Replays `file` (the built-in sample made with `sample` without it) into a new document of
 // `session` and prints the measurements to `out` as a table, or as CSV with a time column.
 // `beforeSampling` runs once the empty document is open, before online mode is switched on.

@@ -1,5 +1,6 @@
 #include "host/cli/open_and_analyse.h"
 
+#include "host/cli/beat_usage.h"
 #include "host/cli/unanswered_question.h"
 #include "platform/win32/message_box.h"
 
@@ -31,6 +32,22 @@ void ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& set
   }
 }
 
+// The module's command that widens the limits to the beats found; it has nothing to widen to
+// without a beat the classifier read.
+void ClassifyAllAsNormal(AnalysisSession& session, std::FILE* err) {
+  const BeatUsage usage = CountBeatUsage(session.ResultsWithoutMeasurements().beats);
+  if (usage.found == usage.unclassified) {
+    if (usage.found > 0) {
+      std::fprintf(err, "pendrel: no beat has an RR interval to classify: --all-normal changes "
+                        "nothing\n");
+    }
+    return;
+  }
+  session.FireMenu(u"Rhyth|AllBeatsNormal");
+  std::fprintf(err, "pendrel: every beat classified as normal: the limits are now %s\n",
+               LimitsText(session.Setup()).c_str());
+}
+
 }  // namespace
 
 AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std::string>& file,
@@ -43,6 +60,7 @@ AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std
   }
   if (!settings.IsEmpty()) ApplySettingsOverEdits(session, settings, err);
   if (!session.FromDocumentFile()) session.Analyse();
+  if (settings.allNormal) ClassifyAllAsNormal(session, err);
   AnalysisResults results = session.Results();
   for (const std::string& message : session.TakeMessages()) {
     std::fprintf(err, "pendrel: %s\n", message.c_str());
@@ -50,6 +68,8 @@ AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std
   if (const std::string kept = KeptEditsLine(results.edits); !kept.empty()) {
     std::fprintf(err, "pendrel: %s\n", kept.c_str());
   }
+  PrintLines(BeatUsageLines(CountBeatUsage(results.beats), results.setup, UsageAdvice::kOptions),
+             "pendrel: ", err);
   return results;
 }
 

@@ -14,8 +14,10 @@
 
 namespace PendrelHost {
 
-// What the module reported in message boxes goes to `err`, a line each, and then how many beats
-// edited by hand the document keeps. Throws SettingsRefused for settings the dialog refuses or
+// What the module reported in message boxes goes to `err`, a line each, then how many beats
+// edited by hand the document keeps, and what the classifier's limits left out (beat_usage.h).
+// With `settings.allNormal` every beat is classified as normal after the analysis, and `err`
+// is told the limits that gives. Throws SettingsRefused for settings the dialog refuses or
 // that would discard beats edited by hand, SessionError when the file cannot be opened or the
 // analysis cannot run.
 AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std::string>& file,

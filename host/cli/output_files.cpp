@@ -7,12 +7,22 @@
 
 #include "host/cli/analysis_session.h"
 #include "host/recording/recording_file.h"
+#include "platform/win32/hresult.h"
+
+// After the platform's headers: <fcntl.h> defines file lock names that its stream lock types
+// also use.
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace PendrelHost {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::size_t kCopyBlock = 1 << 20;
+// New files get the permissions the user's umask leaves, as any file the user makes.
+constexpr mode_t kNewFileMode = 0666;
 
 [[noreturn]] void CannotWrite(const fs::path& path, const std::string& why) {
   throw SessionError("cannot write " + path.string() + ": " + why);
@@ -23,12 +33,83 @@ fs::path FolderOf(const fs::path& path) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
+// The partial file of `path`, open for writing, and its calls; each failure names `path`.
+class PartialWriter {
+ public:
+  PartialWriter(const fs::path& path, const FileWriteCalls& calls)
+      : m_path(path), m_partial{PartialPathOf(path)}, m_calls(calls) {
+    m_descriptor = m_calls.open(m_partial.path.c_str());
+    if (m_descriptor < 0) CannotWrite(m_path, FileProblem(errno));
+  }
+
+  ~PartialWriter() {
+    if (m_descriptor >= 0) ::close(m_descriptor);
+  }
+
+  void Write(const char* data, std::size_t size) {
+    while (size > 0) {
+      const ssize_t written = m_calls.write(m_descriptor, data, size);
+      if (written < 0 && errno == EINTR) continue;
+      // A write that takes nothing has found no room.
+      if (written <= 0) CannotWrite(m_path, FileProblem(written < 0 ? errno : ENOSPC));
+      data += written;
+      size -= std::size_t(written);
+    }
+  }
+
+  // Closes the file, which may report a write the system deferred, and moves it into place.
+  void Finish() {
+    const int descriptor = m_descriptor;
+    m_descriptor = -1;
+    if (m_calls.close(descriptor) != 0) CannotWrite(m_path, FileProblem(errno));
+    MoveIntoPlace(m_partial.path, m_path);
+  }
+
+ private:
+  fs::path m_path;
+  PartialFile m_partial;
+  const FileWriteCalls& m_calls;
+  int m_descriptor = -1;
+};
+
 }  // namespace
+
+std::string FileProblem(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return "the disk is full";
+    case EISDIR:
+      return "it is a folder";
+    default:
+      return std::strerror(error);
+  }
+}
+
+std::string FileProblemOfSystemCode(DWORD code) {
+  switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return FileProblem(ENOSPC);
+    case ERROR_ACCESS_DENIED:
+      return FileProblem(EACCES);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return FileProblem(ENOENT);
+    case ERROR_WRITE_PROTECT:
+      return FileProblem(EROFS);
+    case ERROR_DIRECTORY:
+      return FileProblem(EISDIR);
+    default:
+      return "system error " + std::to_string(code);
+  }
+}
 
 std::string FolderUnwritableReason(const fs::path& folder) {
   const fs::path probe = folder / ".partial-probe";
   std::ofstream file(probe, std::ios::binary | std::ios::trunc);
-  const std::string why = file.is_open() ? std::string() : std::strerror(errno);
+  const std::string why = file.is_open() ? std::string() : FileProblem(errno);
   file.close();
   std::error_code ignored;
   fs::remove(probe, ignored);
@@ -37,7 +118,12 @@ std::string FolderUnwritableReason(const fs::path& folder) {
 
 void CheckOutputFile(const fs::path& path) {
   std::error_code error;
-  if (fs::is_directory(path, error)) CannotWrite(path, "it is a folder");
+  const fs::file_status status = fs::status(path, error);
+  if (fs::is_directory(status)) CannotWrite(path, "it is a folder");
+  // A device or a pipe would not take the file moved over it.
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    CannotWrite(path, "it is not a regular file");
+  }
   const fs::path folder = FolderOf(path);
   if (!fs::exists(folder, error)) {
     CannotWrite(path, "the folder " + folder.string() + " does not exist");
@@ -75,21 +161,57 @@ void MoveIntoPlace(const fs::path& partial, const fs::path& path) {
   if (!error) return;
   std::error_code ignored;
   fs::remove(partial, ignored);
-  const bool folder = fs::is_directory(path, ignored);
-  CannotWrite(path, folder ? std::string("it is a folder") : error.message());
+  CannotWrite(path, FileProblem(error.value()));
 }
 
-void WriteWholeFile(const fs::path& path, const std::string& bytes) {
+namespace {
+
+// A partial file a run that was stopped left behind is written over.
+int OpenForWriting(const char* path) {
+  return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+}
+
+}  // namespace
+
+const FileWriteCalls& SystemFileWriteCalls() {
+  static const FileWriteCalls calls{&OpenForWriting, &::write, &::close};
+  return calls;
+}
+
+void WriteWholeFile(const fs::path& path, const std::string& bytes, const FileWriteCalls& calls) {
   CheckOutputFile(path);
-  const PartialFile partial{PartialPathOf(path)};
-  {
-    std::ofstream file(partial.path, std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) CannotWrite(path, std::strerror(errno));
-    file.write(bytes.data(), std::streamsize(bytes.size()));
-    file.close();
-    if (!file) CannotWrite(path, "the file could not be written whole");
+  PartialWriter file(path, calls);
+  file.Write(bytes.data(), bytes.size());
+  file.Finish();
+}
+
+void CopyWholeFile(const fs::path& from, const fs::path& path, const FileWriteCalls& calls) {
+  CheckOutputFile(path);
+  std::ifstream in(from, std::ios::binary);
+  if (!in) CannotWrite(path, "its copy " + from.string() + " cannot be read");
+  PartialWriter file(path, calls);
+  std::string block(kCopyBlock, '\0');
+  while (in) {
+    in.read(block.data(), std::streamsize(block.size()));
+    file.Write(block.data(), std::size_t(in.gcount()));
   }
-  MoveIntoPlace(partial.path, path);
+  if (in.bad()) CannotWrite(path, "its copy " + from.string() + " cannot be read");
+  file.Finish();
+}
+
+StagingFolder::StagingFolder() {
+  std::error_code error;
+  std::string pattern = (fs::temp_directory_path(error) / "pendrel-XXXXXX").string();
+  if (error || !::mkdtemp(pattern.data())) {
+    const int why = error ? error.value() : errno;
+    throw SessionError("no temporary folder can be made: " + FileProblem(why));
+  }
+  path = pattern;
+}
+
+StagingFolder::~StagingFolder() {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
 }
 
 PartialFile::~PartialFile() {

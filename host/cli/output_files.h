@@ -1,16 +1,30 @@
 // The files the command line writes for the user. Each is written whole beside its target and
 // then moved over it, so that a file of the target's name is only ever a complete one and a
 // failure leaves whatever stood there as it was. Targets are checked before anything is
-// analysed, so a long analysis does not end in an output that could never be written.
+// analysed, so a long analysis does not end in an output that could never be written. Every
+// failure names the file and says why in the system's words (a full disk as "the disk is
+// full").
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
+#include "platform/win32/types.h"
+
 namespace PendrelHost {
 
-// Throws SessionError saying why `path` cannot be written: it is a folder, its folder is
-// missing or is no folder, or no file can be made there.
+// Why a file operation failed, for a person: the system's text of the errno value, but "the
+// disk is full" for a full disk or quota and "it is a folder" for a folder.
+std::string FileProblem(int error);
+
+// The same for a system error code that a file operation of the platform left (GetLastError).
+std::string FileProblemOfSystemCode(DWORD code);
+
+// Throws SessionError saying why `path` cannot be written: it is a folder or no regular file,
+// its folder is missing or is no folder, or no file can be made there.
 void CheckOutputFile(const std::filesystem::path& path);
 
 // Throws SessionError when writing `target` would replace what is being analysed: the file
@@ -28,8 +42,32 @@ std::filesystem::path PartialPathOf(const std::filesystem::path& path);
 // Moves a finished file into place; the partial file is gone either way. Throws SessionError.
 void MoveIntoPlace(const std::filesystem::path& partial, const std::filesystem::path& path);
 
+// The system calls that make and write a file; a test replaces them to fail as a full disk or
+// a refused permission does. `open` makes (or empties) the file at `path` for writing.
+struct FileWriteCalls {
+  int (*open)(const char* path);
+  ssize_t (*write)(int descriptor, const void* data, std::size_t size);
+  int (*close)(int descriptor);
+};
+const FileWriteCalls& SystemFileWriteCalls();
+
 // `bytes` as the whole of `path`, written under its partial name first. Throws SessionError.
-void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes,
+                    const FileWriteCalls& calls = SystemFileWriteCalls());
+
+// A copy of the finished file `from` as the whole of `path`, as WriteWholeFile writes it.
+void CopyWholeFile(const std::filesystem::path& from, const std::filesystem::path& path,
+                   const FileWriteCalls& calls = SystemFileWriteCalls());
+
+// A new folder of the command's own under the system's temporary folder, removed with all it
+// holds when the scope ends. Throws SessionError when none can be made.
+struct StagingFolder {
+  StagingFolder();
+  ~StagingFolder();
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  std::filesystem::path path;
+};
 
 // A partial file that goes with the scope unless it was moved into place.
 struct PartialFile {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "host/cli/csv_numbers.h"
+#include "host/cli/measurement_printer.h"
 #include "host/cli/option_values.h"
 #include "host/cli/plot_view_page.h"
 #include "host/document/data_document.h"
@@ -104,9 +105,9 @@ bool SameValue(double a, double b) { return a == b || (std::isnan(a) && std::isn
 void PrintChangedMeasurements(const std::vector<Measurement>& before, const std::vector<Measurement>& after,
                               std::FILE* out) {
   for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
-    if (SameValue(before[i].value, after[i].value)) continue;
-    std::fprintf(out, "  %s: %s -> %s%s%s\n", after[i].name.c_str(), NumberText(before[i].value).c_str(),
-                 NumberText(after[i].value).c_str(), after[i].unit.empty() ? "" : " ", after[i].unit.c_str());
+    if (before[i].value == after[i].value) continue;
+    std::fprintf(out, "  %s: %s -> %s\n", after[i].name.c_str(), MeasurementText(before[i]).c_str(),
+                 MeasurementText(after[i]).c_str());
   }
 }
 

@@ -7,11 +7,14 @@
 
 #include "core/quor_string.h"
 #include "host/cli/analysis_session.h"
+#include "host/cli/beat_usage.h"
 #include "host/cli/dialog_lines.h"
 #include "host/cli/measurement_printer.h"
 #include "host/cli/option_values.h"
 #include "host/cli/plot_edit_lines.h"
+#include "host/cli/sampling_lines.h"
 #include "host/cli/sample_options.h"
+#include "host/cli/script_answers.h"
 #include "host/cli/script_lines.h"
 #include "host/cli/settings_options.h"
 #include "host/cli/unanswered_question.h"
@@ -33,18 +36,30 @@ const char* const kRunCommandUsage =
     "  menu TEXT                  run the menu item of this text or path (in either letter\n"
     "                             case; pendrel menu lists them), e.g. menu Rhyth|Analyse,\n"
     "                             menu Add Beat Marker\n"
-    "  answer ok|cancel|yes|no    the answer to the next message box the module shows; a\n"
-    "                             question (such as before settings or a new region discard\n"
-    "                             beats edited by hand) that no answer line answers stops the\n"
-    "                             script, cancelled\n"
-    "  print [csv]                print the measurements\n"
+    "  open device FILE           an empty document over the simulated acquisition device,\n"
+    "                             which replays FILE into it as it samples (the module's\n"
+    "                             online mode, menu Rhyth|OnlineMode, needs such a document)\n"
+    "  open device sample [OPTION VALUE]...\n"
+    "                             the same with the built-in sample\n"
+    "  start sampling             the device starts sampling\n"
+    "  sample SECONDS             the device records SECONDS more of the recording\n"
+    "  stop sampling              the device stops (also at the script's end)\n"
+    "  answer ok|cancel|yes|no    the answer to the next message box the module shows, and\n"
+    "                             to no dialog; an answer that no box took by the end of the\n"
+    "                             script is an error. A question (such as before settings or\n"
+    "                             a new region discard beats edited by hand) that no answer\n"
+    "                             line answers stops the script, cancelled\n"
+    "  print [csv]                print the measurements as the host's measurement table\n"
+    "                             shows them (an undefined one as a dash, empty in CSV); with\n"
+    "                             no analysis or no interval in it, an error\n"
     "  save FILE                  save the document with its analysis\n"
-    "  export rr FILE             write the RR intervals\n"
-    "  export beats FILE          write the beats as CSV\n"
+    "  export rr FILE             write the RR intervals (an error without an analysis)\n"
+    "  export beats FILE          write the beats as CSV, as analyse --beats\n"
     "  preset NAME                pick a species preset in the settings dialog (as analyse\n"
     "                             --preset)\n"
-    "  set NAME=VALUE             set a field of the settings dialog by its label (as analyse\n"
-    "                             --set), e.g. set Low pass filter=40, set selectionOnly=1\n"
+    "  set LABEL=VALUE            enter a field of the settings by its label, in the unit the\n"
+    "                             dialog shows (as analyse --set, whose help lists the labels),\n"
+    "                             e.g. set RR Interval=600-1100, set Low pass filter=40\n"
     "  calc MEASURE [NAME=VALUE]...\n"
     "                             add the channel calculation's channel, its dialog answered\n"
     "                             with the beat measure (Beat Period, Change in Beat Period,\n"
@@ -75,6 +90,8 @@ const char* const kRunCommandUsage =
     "                             as it was: none of the dialog's lines is done\n"
     "\n"
     "The settings dialog takes its answer with OK; a setting it refuses stops the script.\n"
+    "After a line that changed the analysis, standard error says when the classifier's limits\n"
+    "left beats out, and how to keep them.\n"
     "Each drag and click opens its plot view, hands the view what the gesture hands it, and\n"
     "prints what changed; a value the view refuses stops the script.\n";
 
@@ -129,11 +146,16 @@ void RunLine(AnalysisSession& session, const ScriptLine& line, std::FILE* out) {
     session.FireMenu(Quor::String::FromUtf8(line.rest).ToStdWString());
   } else if (verb == "answer") {
     Need(words, 2, 2, "answer ok|cancel|yes|no");
-    win32::QueueMessageBoxAnswer(Answer(words[1]));
+    win32::QueueBoxOnlyAnswer(Answer(words[1]));
   } else if (verb == "print") {
     Need(words, 1, 2, "print [csv]");
     if (words.size() == 2 && words[1] != "csv") throw std::invalid_argument("expected: print [csv]");
     const AnalysisResults results = session.Results();
+    if (!results.Analysed()) {
+      throw SessionError("there is no analysis to print (menu Rhyth|Analyse makes one)");
+    }
+    const BeatUsage usage = CountBeatUsage(results.beats);
+    if (usage.entered == 0) throw SessionError(NoIntervalLine(usage));
     if (words.size() == 2) {
       PrintMeasurementCsv(results.measurements, out);
     } else {
@@ -180,23 +202,38 @@ void StopAtUnansweredQuestion() {
 int RunScript(std::istream& script, const std::string& name, std::FILE* out, std::FILE* err) {
   AnalysisSession session;
   ScriptedDialog dialog;
+  ScriptedSampling sampling;
+  PendingAnswers answers;
+  BeatUsageNotes notes;
   ScriptReader reader(script);
   ScriptLine line;
   while (reader.Next(line)) {
+    const std::vector<std::string>& words = line.words;
+    const std::string where = name + ":" + std::to_string(line.number);
     try {
-      if (!dialog.TakeLine(session, line.text, line.number)) RunLine(session, line, out);
-      StopAtUnansweredQuestion();
-      for (const std::string& message : session.TakeMessages()) {
-        std::fprintf(err, "%s:%d: the module said: %s\n", name.c_str(), line.number,
-                     message.c_str());
+      // The device samples into the document it opened: another document ends it first.
+      if (words[0] == "open" && !(words.size() > 1 && words[1] == "device")) sampling.Forget();
+      if (!dialog.TakeLine(session, line.text, line.number) &&
+          !sampling.TakeLine(session, words)) {
+        RunLine(session, line, out);
       }
+      if (words[0] == "answer") answers.Queued(line.number);
+      StopAtUnansweredQuestion();
+      answers.Update();
+      for (const std::string& message : session.TakeMessages()) {
+        std::fprintf(err, "%s: the module said: %s\n", where.c_str(), message.c_str());
+      }
+      notes.Tell(session, where, err);
     } catch (const std::exception& e) {
-      std::fprintf(err, "pendrel run: %s:%d: %s\n", name.c_str(), line.number, e.what());
+      std::fprintf(err, "pendrel run: %s: %s\n", where.c_str(), e.what());
       return 1;
     }
   }
   try {
     dialog.Finish();
+    sampling.Forget();
+    answers.Update();
+    answers.CheckNoneLeft();
   } catch (const std::exception& e) {
     std::fprintf(err, "pendrel run: %s:%d: %s\n", name.c_str(), reader.LastLineNumber(),
                  e.what());

@@ -4,6 +4,7 @@
 #include "host/cli/analysis_session.h"
 #include "host/cli/dialog_answer.h"
 #include "host/cli/option_values.h"
+#include "host/cli/settings_labels.h"
 
 namespace PendrelHost {
 
@@ -13,7 +14,8 @@ std::u16string Line(const std::string &name, const std::string &value) {
   return Quor::String::FromUtf8(name + "=" + value).ToStdWString();
 }
 
-// The preset first, so that fields set beside it are not overwritten by it.
+// The preset first, so that fields set beside it are not overwritten by it; the fields follow
+// (settings_labels.h).
 std::vector<std::u16string> AnswerLines(const SettingsRequest &request) {
   std::vector<std::u16string> lines;
   if (request.preset)
@@ -22,9 +24,6 @@ std::vector<std::u16string> AnswerLines(const SettingsRequest &request) {
     lines.push_back(Line("channel", *request.channel));
   if (request.from || request.to)
     lines.push_back(Line("selectionOnly", "1"));
-  for (const std::string &field : request.fields) {
-    lines.push_back(Quor::String::FromUtf8(field).ToStdWString());
-  }
   return lines;
 }
 
@@ -54,6 +53,7 @@ void ParseSettingsOption(const std::string &option, const std::string &value,
       throw std::invalid_argument("--set needs NAME=VALUE, not '" + value +
                                   "'");
     }
+    CheckSettingsField(value);
     request.fields.push_back(value);
   } else {
     throw std::invalid_argument("unknown option " + option);
@@ -63,9 +63,9 @@ void ParseSettingsOption(const std::string &option, const std::string &value,
 void ApplySettings(AnalysisSession &session, const SettingsRequest &request) {
   if (request.from || request.to)
     session.SelectSeconds(request.from.value_or(0.0), request.to);
-  AnswerNextDialog(AnswerLines(request),
-                   [&] { session.FireMenu(u"Rhyth|Settings"); },
-                   "the settings command showed no settings dialog");
+  AnswerNextDialogs(SettingsAnswers(AnswerLines(request), request.fields),
+                    [&] { session.FireMenu(u"Rhyth|Settings"); },
+                    "the settings command showed no settings dialog");
 }
 
 } // namespace PendrelHost

@@ -28,6 +28,8 @@ struct SettingsRequest {
   std::vector<std::string> fields; // "NAME=VALUE"
   // OK to the module's question before the settings discard beats edited by hand.
   bool discardEdits = false;
+  // After the analysis, the module's command that classifies every beat as normal.
+  bool allNormal = false;
 
   bool IsEmpty() const {
     return !from && !to && !channel && !preset && fields.empty();

@@ -14,13 +14,20 @@ void WriteTrace(AnalysisSession& session, const std::filesystem::path& path,
                 std::optional<double> from, std::optional<double> to) {
   session.CheckOutputTarget(path);
   DataDocument& data = session.Data();
-  const std::optional<MarkedEventChannel> marked = MarkedEventChannel::Find(data);
-  if (!marked) throw SessionError("no trace to draw: the analysis has no beat marks");
-  const std::optional<std::size_t> channel = marked->ShownOn(data);
-  if (!channel) throw SessionError("no trace to draw: the beat marks are shown on no channel");
-
   const Recording& recording = data.Source();
   if (recording.RecordCount() == 0) throw SessionError("no trace to draw: the recording is empty");
+  // The channel the marks are shown on; with the marks hidden, the analysed channel bare.
+  const std::optional<MarkedEventChannel> marked = MarkedEventChannel::Find(data);
+  std::optional<std::size_t> channel = marked ? marked->ShownOn(data) : std::nullopt;
+  const bool withMarks = channel.has_value();
+  if (!channel) {
+    const AnalysisSetup setup = session.Setup();
+    if (!setup.Analysed()) throw SessionError("no trace to draw: the document holds no analysis");
+    if (setup.sourceChannel >= recording.ChannelCount()) {
+      throw SessionError("no trace to draw: the analysed channel is no channel of the recording");
+    }
+    channel = setup.sourceChannel;
+  }
   const std::span<const float> samples = recording.Samples(0, *channel);
   const double start = from.value_or(0);
   const double end = to.value_or(start + kDefaultTraceSeconds);
@@ -41,7 +48,7 @@ void WriteTrace(AnalysisSession& session, const std::filesystem::path& path,
   picture.start = recording.RecordStartTime(0) + double(first) / rate;
   picture.period = recording.TickPeriod();
   picture.samples = samples.subspan(std::size_t(first), std::size_t(last - first));
-  picture.marks = marked->Marks(0, first, last);
+  if (withMarks) picture.marks = marked->Marks(0, first, last);
 
   WriteWholeFile(path, TraceSvg(picture));
 }

@@ -7,7 +7,7 @@
 namespace PendrelHost {
 
 namespace {
-constexpr const char* kService = "AnalysisManager";
+constexpr const char* kAnalysisManagerService = "AnalysisManager";
 }
 
 HRESULT AnalysisManager::GetTypeId(DWORD* type) {
@@ -26,7 +26,8 @@ HRESULT AnalysisManager::RegisterClient(IPersist* settings, IPersist* data, VARI
                                         IQuorString* name, IQuorString* identifier,
                                         LONG* cookie) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "RegisterClient", Tarn::Utf8(Tarn::TextOf(identifier)));
+    Tarn::RecordCall(kAnalysisManagerService, "RegisterClient",
+                     Tarn::Utf8(Tarn::TextOf(identifier)));
     if (!cookie) return E_POINTER;
     if (!settings || !data) return E_INVALIDARG;
     ManagedClient client;
@@ -41,7 +42,7 @@ HRESULT AnalysisManager::RegisterClient(IPersist* settings, IPersist* data, VARI
 
 HRESULT AnalysisManager::ReportRegion(LONG cookie, LONG startRecord, LONG startOffset,
                                       LONG endRecord, LONG endOffset) {
-  Tarn::RecordCall(kService, "ReportRegion", std::to_string(cookie));
+  Tarn::RecordCall(kAnalysisManagerService, "ReportRegion", std::to_string(cookie));
   const auto found = m_clients.find(cookie);
   if (found == m_clients.end()) return E_INVALIDARG;
   ManagedClient& client = found->second;
@@ -58,7 +59,7 @@ HRESULT AnalysisManager::TracksClient(LONG cookie) {
 }
 
 HRESULT AnalysisManager::ClientChanged(LONG cookie) {
-  Tarn::RecordCall(kService, "ClientChanged", std::to_string(cookie));
+  Tarn::RecordCall(kAnalysisManagerService, "ClientChanged", std::to_string(cookie));
   const auto found = m_clients.find(cookie);
   if (found == m_clients.end()) return E_INVALIDARG;
   ++found->second.changes;

@@ -12,7 +12,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "Calculation";
+constexpr const char* kArithmeticCalculationService = "Calculation";
 
 // The settings' text, or nothing when they cannot give it.
 template <class Getter>
@@ -27,7 +27,7 @@ std::optional<std::u16string> SettingsText(IPendrelArithmeticSettings* settings,
 
 HRESULT ArithmeticCalculation::TakeSettings(IUnknown* settings, LONG which) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "TakeSettings",
+    Tarn::RecordCall(kArithmeticCalculationService, "TakeSettings",
                      "settings=" + Tarn::Presence(settings) + ", which=" + std::to_string(which));
     if (!settings) return E_POINTER;
     IPendrelArithmeticSettings* arithmetic = nullptr;
@@ -57,14 +57,14 @@ HRESULT ArithmeticCalculation::TakeSettings(IUnknown* settings, LONG which) {
 
 HRESULT ArithmeticCalculation::Reset() {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "Reset");
+    Tarn::RecordCall(kArithmeticCalculationService, "Reset");
     if (m_channels) m_channels->Reset(m_channel);
     return S_OK;
   });
 }
 
 HRESULT ArithmeticCalculation::GetTypeId(DWORD* type) {
-  Tarn::RecordCall(kService, "GetTypeId");
+  Tarn::RecordCall(kArithmeticCalculationService, "GetTypeId");
   if (!type) return E_POINTER;
   *type = m_type;
   return S_OK;

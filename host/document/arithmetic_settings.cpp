@@ -10,7 +10,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "ArithmeticSettings";
+constexpr const char* kArithmeticSettingsService = "ArithmeticSettings";
 
 HRESULT GiveText(const std::u16string& text, IQuorString** out) {
   if (!out) return E_POINTER;
@@ -22,7 +22,7 @@ HRESULT GiveText(const std::u16string& text, IQuorString** out) {
 
 HRESULT ArithmeticSettings::SetTexts(IQuorString* formula, IQuorString* unit, DWORD reserved) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "SetTexts",
+    Tarn::RecordCall(kArithmeticSettingsService, "SetTexts",
                      "formula=" + Tarn::QuotedText(formula) + ", unit=" + Tarn::QuotedText(unit) +
                          ", reserved=" + Tarn::HexWord(reserved));
     if (!formula) return E_POINTER;
@@ -36,14 +36,14 @@ HRESULT ArithmeticSettings::SetTexts(IQuorString* formula, IQuorString* unit, DW
 
 HRESULT ArithmeticSettings::GetFormula(IQuorString** formula) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetFormula");
+    Tarn::RecordCall(kArithmeticSettingsService, "GetFormula");
     return GiveText(m_formula, formula);
   });
 }
 
 HRESULT ArithmeticSettings::GetUnit(IQuorString** unit) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetUnit");
+    Tarn::RecordCall(kArithmeticSettingsService, "GetUnit");
     return GiveText(m_unit, unit);
   });
 }

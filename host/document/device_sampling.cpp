@@ -18,7 +18,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "DeviceSampling";
+constexpr const char* kDeviceSamplingService = "DeviceSampling";
 
 std::optional<std::string> FormulaOf(IQuorChannelDataSource* source, DWORD channel) {
   IUnknown* object = nullptr;
@@ -58,7 +58,7 @@ HRESULT DeviceSampling::DescribeChannel(DWORD channel, VARIANT_BOOL enabled,
                                         IUnitName* unit, double, double, double, double,
                                         IUnknown*, IQuorChannelDataSource*) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "DescribeChannel",
+    Tarn::RecordCall(kDeviceSamplingService, "DescribeChannel",
                      "channel=" + std::to_string(channel) +
                          ", enabled=" + std::to_string(enabled != VARIANT_FALSE) + ", period=" +
                          std::to_string(periodNumerator) + "/" + std::to_string(periodDenominator));
@@ -97,7 +97,7 @@ std::optional<std::string> DeviceSampling::Obstacle() const {
 }
 
 HRESULT DeviceSampling::CanSample(VARIANT_BOOL* canSample, IQuorString** text) {
-  Tarn::RecordCall(kService, "CanSample");
+  Tarn::RecordCall(kDeviceSamplingService, "CanSample");
   if (!canSample || !text) return E_POINTER;
   const std::optional<std::string> obstacle = Obstacle();
   *canSample = obstacle ? VARIANT_FALSE : VARIANT_TRUE;
@@ -106,7 +106,7 @@ HRESULT DeviceSampling::CanSample(VARIANT_BOOL* canSample, IQuorString** text) {
 }
 
 HRESULT DeviceSampling::PrepareSampling(DWORD flags) {
-  Tarn::RecordCall(kService, "PrepareSampling", "flags=" + Tarn::HexWord(flags));
+  Tarn::RecordCall(kDeviceSamplingService, "PrepareSampling", "flags=" + Tarn::HexWord(flags));
   return S_OK;
 }
 
@@ -139,9 +139,9 @@ void DeviceSampling::OpenRecord(double startTime) {
 HRESULT DeviceSampling::StartSampling(IQuorChannelDataSource* source, double tickInterval,
                                       double startTime, DWORD value, VARIANT_BOOL) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "StartSampling",
-                     "tickInterval=" + std::to_string(tickInterval) + ", value=" +
-                         std::to_string(value));
+    Tarn::RecordCall(
+        kDeviceSamplingService, "StartSampling",
+        "tickInterval=" + std::to_string(tickInterval) + ", value=" + std::to_string(value));
     if (!source) return E_POINTER;
     if (Obstacle() || !(tickInterval > 0)) return E_UNEXPECTED;
     LONGLONG length = 0;
@@ -192,7 +192,7 @@ HRESULT DeviceSampling::StartSampling(IQuorChannelDataSource* source, double tic
 
 HRESULT DeviceSampling::TicksAvailable(LONG count) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "TicksAvailable", "count=" + std::to_string(count));
+    Tarn::RecordCall(kDeviceSamplingService, "TicksAvailable", "count=" + std::to_string(count));
     if (!m_session || !m_session->recordOpen) return E_UNEXPECTED;
     if (count < 0) return E_INVALIDARG;
     if (count == 0) return S_OK;
@@ -221,7 +221,7 @@ HRESULT DeviceSampling::TicksAvailable(LONG count) {
 
 HRESULT DeviceSampling::EndSampling(DWORD flags, DWORD* result) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "EndSampling", "flags=" + Tarn::HexWord(flags));
+    Tarn::RecordCall(kDeviceSamplingService, "EndSampling", "flags=" + Tarn::HexWord(flags));
     if (result) *result = 0;
     if (!m_session || !m_session->recordOpen) return S_FALSE;
     m_contents.EditableSource().CloseRecord(m_session->record);
@@ -237,7 +237,7 @@ HRESULT DeviceSampling::EndSampling(DWORD flags, DWORD* result) {
 
 HRESULT DeviceSampling::StopSampling(VARIANT_BOOL) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "StopSampling");
+    Tarn::RecordCall(kDeviceSamplingService, "StopSampling");
     if (!m_session) return S_FALSE;
     if (m_session->recordOpen) EndSampling(0, nullptr);
     // The session ends before the sinks hear of it: a sink may start the next one.
@@ -254,7 +254,7 @@ void DeviceSampling::TellSinks(const std::function<HRESULT(IOnlineDataSink&)>& c
 }
 
 HRESULT DeviceSampling::TickToSampleIndex(LONG record, LONG tick, LONGLONG* index) {
-  Tarn::RecordCall(kService, "TickToSampleIndex",
+  Tarn::RecordCall(kDeviceSamplingService, "TickToSampleIndex",
                    "record=" + std::to_string(record) + ", tick=" + std::to_string(tick));
   if (!index) return E_POINTER;
   const Recording& recording = m_contents.Source();
@@ -268,7 +268,7 @@ HRESULT DeviceSampling::TickToSampleIndex(LONG record, LONG tick, LONGLONG* inde
 }
 
 HRESULT DeviceSampling::SampleIndexToTick(LONGLONG index, LONG* record, LONG* tick) {
-  Tarn::RecordCall(kService, "SampleIndexToTick", "index=" + std::to_string(index));
+  Tarn::RecordCall(kDeviceSamplingService, "SampleIndexToTick", "index=" + std::to_string(index));
   if (!record || !tick) return E_POINTER;
   const Recording& recording = m_contents.Source();
   if (index < 0 || recording.RecordCount() == 0) return E_INVALIDARG;

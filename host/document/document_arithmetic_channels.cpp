@@ -11,7 +11,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "ArithmeticChannels";
+constexpr const char* kDocumentArithmeticChannelsService = "ArithmeticChannels";
 
 std::string TargetText(DWORD index, DWORD kind) {
   return "target=" + std::to_string(index) + ":" + Tarn::HexWord(kind);
@@ -44,7 +44,7 @@ HRESULT DocumentArithmeticChannels::AddChannel(DWORD reserved, VARIANT_BOOL repl
                                                IQuorString* requestedName, IQuorString** actualName,
                                                PendrelChannelRef* channel) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "AddChannel",
+    Tarn::RecordCall(kDocumentArithmeticChannelsService, "AddChannel",
                      "reserved=" + Tarn::HexWord(reserved) + ", replace=" +
                          std::to_string(replace) + ", name=" + Tarn::QuotedText(requestedName));
     if (!actualName || !channel) return E_POINTER;
@@ -69,7 +69,7 @@ HRESULT DocumentArithmeticChannels::AddChannel(DWORD reserved, VARIANT_BOOL repl
 
 HRESULT DocumentArithmeticChannels::DeleteChannel(DWORD reserved, IQuorString* name) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "DeleteChannel",
+    Tarn::RecordCall(kDocumentArithmeticChannelsService, "DeleteChannel",
                      "reserved=" + Tarn::HexWord(reserved) + ", name=" + Tarn::QuotedText(name));
     const auto computed = Computed(name);
     if (!computed) return E_INVALIDARG;
@@ -86,7 +86,7 @@ HRESULT DocumentArithmeticChannels::DeleteChannel(DWORD reserved, IQuorString* n
 HRESULT DocumentArithmeticChannels::FindChannel(DWORD reserved, IQuorString* name,
                                                 PendrelChannelRef* channel) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "FindChannel",
+    Tarn::RecordCall(kDocumentArithmeticChannelsService, "FindChannel",
                      "reserved=" + Tarn::HexWord(reserved) + ", name=" + Tarn::QuotedText(name));
     if (!channel) return E_POINTER;
     *channel = kNoChannel;
@@ -100,7 +100,7 @@ HRESULT DocumentArithmeticChannels::FindChannel(DWORD reserved, IQuorString* nam
 HRESULT DocumentArithmeticChannels::GetChannelName(DWORD reserved, DWORD index, DWORD kind,
                                                    IQuorString** name) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetChannelName",
+    Tarn::RecordCall(kDocumentArithmeticChannelsService, "GetChannelName",
                      "reserved=" + Tarn::HexWord(reserved) + ", channel=" + std::to_string(index) +
                          ":" + Tarn::HexWord(kind));
     if (!name) return E_POINTER;
@@ -115,7 +115,7 @@ HRESULT DocumentArithmeticChannels::GetChannelName(DWORD reserved, DWORD index, 
 HRESULT DocumentArithmeticChannels::AddEventLink(DWORD reserved, DWORD targetIndex,
                                                  DWORD targetKind, const PendrelEventLink* link) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "AddEventLink",
+    Tarn::RecordCall(kDocumentArithmeticChannelsService, "AddEventLink",
                      "reserved=" + Tarn::HexWord(reserved) + ", " +
                          TargetText(targetIndex, targetKind) + LinkText(link));
     if (!link) return E_POINTER;
@@ -129,7 +129,7 @@ HRESULT DocumentArithmeticChannels::EnumerateEventLinks(DWORD reserved, DWORD ta
                                                         DWORD targetKind, DWORD i,
                                                         PendrelEventLink* link, DWORD* count) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "EnumerateEventLinks",
+    Tarn::RecordCall(kDocumentArithmeticChannelsService, "EnumerateEventLinks",
                      "reserved=" + Tarn::HexWord(reserved) + ", " +
                          TargetText(targetIndex, targetKind) + ", i=" + std::to_string(i));
     if (!link || !count) return E_POINTER;
@@ -147,7 +147,7 @@ HRESULT DocumentArithmeticChannels::RemoveEventLink(DWORD reserved, DWORD target
                                                     DWORD targetKind,
                                                     const PendrelEventLink* link) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "RemoveEventLink",
+    Tarn::RecordCall(kDocumentArithmeticChannelsService, "RemoveEventLink",
                      "reserved=" + Tarn::HexWord(reserved) + ", " +
                          TargetText(targetIndex, targetKind) + LinkText(link));
     if (!link) return E_POINTER;
@@ -159,7 +159,7 @@ HRESULT DocumentArithmeticChannels::RemoveEventLink(DWORD reserved, DWORD target
 HRESULT DocumentArithmeticChannels::SetHeldFlag(DWORD reserved, IQuorString* name,
                                                 VARIANT_BOOL held) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "SetHeldFlag",
+    Tarn::RecordCall(kDocumentArithmeticChannelsService, "SetHeldFlag",
                      "reserved=" + Tarn::HexWord(reserved) + ", name=" + Tarn::QuotedText(name) +
                          ", held=" + std::to_string(held));
     const auto computed = Computed(name);
@@ -172,7 +172,7 @@ HRESULT DocumentArithmeticChannels::SetHeldFlag(DWORD reserved, IQuorString* nam
 HRESULT DocumentArithmeticChannels::GetHeldFlag(DWORD reserved, IQuorString* name,
                                                 VARIANT_BOOL* held) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetHeldFlag",
+    Tarn::RecordCall(kDocumentArithmeticChannelsService, "GetHeldFlag",
                      "reserved=" + Tarn::HexWord(reserved) + ", name=" + Tarn::QuotedText(name));
     if (!held) return E_POINTER;
     *held = VARIANT_FALSE;
@@ -184,7 +184,8 @@ HRESULT DocumentArithmeticChannels::GetHeldFlag(DWORD reserved, IQuorString* nam
 }
 
 HRESULT DocumentArithmeticChannels::GetChannelCount(DWORD reserved, DWORD* count) {
-  Tarn::RecordCall(kService, "GetChannelCount", "reserved=" + Tarn::HexWord(reserved));
+  Tarn::RecordCall(kDocumentArithmeticChannelsService, "GetChannelCount",
+                   "reserved=" + Tarn::HexWord(reserved));
   if (!count) return E_POINTER;
   const ComputedChannels& channels = m_contents.Channels();
   DWORD existing = 0;
@@ -196,7 +197,7 @@ HRESULT DocumentArithmeticChannels::GetChannelCount(DWORD reserved, DWORD* count
 HRESULT DocumentArithmeticChannels::SetOwnerText(DWORD reserved, IQuorString* name,
                                                  IQuorString* owner) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "SetOwnerText",
+    Tarn::RecordCall(kDocumentArithmeticChannelsService, "SetOwnerText",
                      "reserved=" + Tarn::HexWord(reserved) + ", name=" + Tarn::QuotedText(name) +
                          ", owner=" + Tarn::QuotedText(owner));
     const auto computed = Computed(name);

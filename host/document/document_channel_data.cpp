@@ -9,14 +9,13 @@
 #include "host/framework/call_arguments.h"
 #include "host/framework/call_log.h"
 #include "host/framework/guarded_call.h"
+#include "platform/pendrel/channel_description.h"
 
 namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "ChannelData";
-// The record word that asks about every record.
-constexpr LONG kAnyRecord = -2;
+constexpr const char* kDocumentChannelDataService = "ChannelData";
 
 std::string ChannelText(DWORD index, DWORD kind) {
   return "channel=" + std::to_string(index) + ":" + Tarn::HexWord(kind);
@@ -31,7 +30,7 @@ std::string RecordText(DWORD channelWord, LONG record, DWORD index) {
 
 HRESULT DocumentChannelData::GetCalculation(DWORD index, DWORD kind, IUnknown** calculation) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetCalculation", ChannelText(index, kind));
+    Tarn::RecordCall(kDocumentChannelDataService, "GetCalculation", ChannelText(index, kind));
     if (!calculation) return E_POINTER;
     *calculation = nullptr;
     const auto found = m_contents.Space().Resolve(index);
@@ -47,7 +46,7 @@ HRESULT DocumentChannelData::GetCalculation(DWORD index, DWORD kind, IUnknown** 
 
 HRESULT DocumentChannelData::SetCalculation(DWORD index, DWORD kind, IUnknown* calculation) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "SetCalculation",
+    Tarn::RecordCall(kDocumentChannelDataService, "SetCalculation",
                      ChannelText(index, kind) + ", calculation=" + Tarn::Presence(calculation));
     const auto found = m_contents.Space().Resolve(index);
     if (!found || found->kind != DocumentChannel::Kind::Computed) return E_INVALIDARG;
@@ -86,7 +85,8 @@ HRESULT DocumentChannelData::Bind(std::size_t computed, IUnknown* calculation) {
 }
 
 HRESULT DocumentChannelData::GetRecordCount(DWORD channelWord, LONG* count) {
-  Tarn::RecordCall(kService, "GetRecordCount", "channelWord=" + Tarn::HexWord(channelWord));
+  Tarn::RecordCall(kDocumentChannelDataService, "GetRecordCount",
+                   "channelWord=" + Tarn::HexWord(channelWord));
   if (!count) return E_POINTER;
   *count = static_cast<LONG>(m_contents.Source().RecordCount());
   return S_OK;
@@ -94,7 +94,8 @@ HRESULT DocumentChannelData::GetRecordCount(DWORD channelWord, LONG* count) {
 
 HRESULT DocumentChannelData::HasData(DWORD channelWord, LONG record, DWORD index) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "HasData", RecordText(channelWord, record, index));
+    Tarn::RecordCall(kDocumentChannelDataService, "HasData",
+                     RecordText(channelWord, record, index));
     if (!m_contents.Space().Resolve(index) || !m_contents.HasRecord(record)) return E_INVALIDARG;
     return m_contents.Source().TickCount(std::size_t(record)) > 0 ? S_OK : S_FALSE;
   });
@@ -103,7 +104,8 @@ HRESULT DocumentChannelData::HasData(DWORD channelWord, LONG record, DWORD index
 HRESULT DocumentChannelData::GetSampleInterval(DWORD channelWord, LONG record, DWORD index,
                                                double* seconds) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetSampleInterval", RecordText(channelWord, record, index));
+    Tarn::RecordCall(kDocumentChannelDataService, "GetSampleInterval",
+                     RecordText(channelWord, record, index));
     if (!seconds) return E_POINTER;
     *seconds = 0.0;
     if (!m_contents.Space().Resolve(index) || !m_contents.HasRecord(record)) return E_INVALIDARG;
@@ -115,7 +117,7 @@ HRESULT DocumentChannelData::GetSampleInterval(DWORD channelWord, LONG record, D
 HRESULT DocumentChannelData::GetValueRange(DWORD index, DWORD flags, LONG record, double* minimum,
                                            double* maximum) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetValueRange",
+    Tarn::RecordCall(kDocumentChannelDataService, "GetValueRange",
                      "index=" + std::to_string(index) + ", flags=" + Tarn::HexWord(flags) +
                          ", record=" + std::to_string(record));
     if (!minimum || !maximum) return E_POINTER;
@@ -136,7 +138,8 @@ HRESULT DocumentChannelData::GetValueRange(DWORD index, DWORD flags, LONG record
 }
 
 HRESULT DocumentChannelData::GetOffsetAndScale(DWORD index, double* offset, double* scale) {
-  Tarn::RecordCall(kService, "GetOffsetAndScale", "index=" + std::to_string(index));
+  Tarn::RecordCall(kDocumentChannelDataService, "GetOffsetAndScale",
+                   "index=" + std::to_string(index));
   if (!offset || !scale) return E_POINTER;
   if (!m_contents.Space().Resolve(index)) return E_INVALIDARG;
   *offset = 0.0;
@@ -146,14 +149,16 @@ HRESULT DocumentChannelData::GetOffsetAndScale(DWORD index, double* offset, doub
 
 HRESULT DocumentChannelData::GetChannelTitle(DWORD index, IQuorString** title) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetChannelTitle", "index=" + std::to_string(index));
+    Tarn::RecordCall(kDocumentChannelDataService, "GetChannelTitle",
+                     "index=" + std::to_string(index));
     return GiveText(index, title, &ChannelIndexSpace::Name);
   });
 }
 
 HRESULT DocumentChannelData::GetChannelUnit(DWORD index, IQuorString** unit) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetChannelUnit", "index=" + std::to_string(index));
+    Tarn::RecordCall(kDocumentChannelDataService, "GetChannelUnit",
+                     "index=" + std::to_string(index));
     return GiveText(index, unit, &ChannelIndexSpace::Unit);
   });
 }

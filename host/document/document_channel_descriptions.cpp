@@ -9,14 +9,13 @@
 #include "host/framework/call_arguments.h"
 #include "host/framework/call_log.h"
 #include "host/framework/guarded_call.h"
+#include "platform/pendrel/channel_description.h"
 #include "platform/pendrel/unit_name.h"
 #include "platform/win32/com_object.h"
 
 namespace PendrelHost {
 
 namespace {
-
-constexpr LONG kAnyRecord = -2;
 
 class ChannelDescription final : public SimpleUnknownImp1<IPendrelChannelDescription, 1> {
  public:

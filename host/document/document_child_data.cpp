@@ -7,12 +7,12 @@
 namespace PendrelHost {
 
 namespace {
-constexpr const char* kService = "ChildData";
+constexpr const char* kDocumentChildDataService = "ChildData";
 }
 
 HRESULT DocumentChildData::SetChildData(DWORD type, IPendrelDataChildData* data) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "SetChildData",
+    Tarn::RecordCall(kDocumentChildDataService, "SetChildData",
                      "type=" + Tarn::HexWord(type) + ", data=" + Tarn::Presence(data));
     Tarn::HeldReference<IPendrelDataChildData> replaced;
     const auto found = m_objects.find(type);
@@ -28,7 +28,7 @@ HRESULT DocumentChildData::SetChildData(DWORD type, IPendrelDataChildData* data)
 }
 
 HRESULT DocumentChildData::GetChildData(DWORD type, IPendrelDataChildData** data) {
-  Tarn::RecordCall(kService, "GetChildData", "type=" + Tarn::HexWord(type));
+  Tarn::RecordCall(kDocumentChildDataService, "GetChildData", "type=" + Tarn::HexWord(type));
   if (!data) return E_POINTER;
   *data = nullptr;
   const auto found = m_objects.find(type);
@@ -39,7 +39,7 @@ HRESULT DocumentChildData::GetChildData(DWORD type, IPendrelDataChildData** data
 }
 
 HRESULT DocumentChildData::GetChildDataTypes(DWORD room, DWORD* types, DWORD* count) {
-  Tarn::RecordCall(kService, "GetChildDataTypes");
+  Tarn::RecordCall(kDocumentChildDataService, "GetChildDataTypes");
   if (!count || (room > 0 && !types)) return E_POINTER;
   *count = DWORD(m_objects.size());
   DWORD written = 0;

@@ -13,7 +13,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "DataSource";
+constexpr const char* kDocumentDataSourceService = "DataSource";
 
 std::string ChannelText(const PendrelChannelRef& channel) {
   return "channel=" + std::to_string(channel.index) + ":" + Tarn::HexWord(channel.kind);
@@ -32,7 +32,7 @@ HRESULT DocumentDataSource::ReadableChannel(const PendrelChannelRef& channel, LO
 }
 
 HRESULT DocumentDataSource::GetRecordCount(LONG* count) {
-  Tarn::RecordCall(kService, "GetRecordCount");
+  Tarn::RecordCall(kDocumentDataSourceService, "GetRecordCount");
   if (!count) return E_POINTER;
   *count = static_cast<LONG>(m_contents.Source().RecordCount());
   return S_OK;
@@ -40,7 +40,8 @@ HRESULT DocumentDataSource::GetRecordCount(LONG* count) {
 
 HRESULT DocumentDataSource::GetRecordInfo(LONG record, PendrelRecordInfo* info) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetRecordInfo", "record=" + std::to_string(record));
+    Tarn::RecordCall(kDocumentDataSourceService, "GetRecordInfo",
+                     "record=" + std::to_string(record));
     if (!info) return E_POINTER;
     if (!m_contents.HasRecord(record)) return E_INVALIDARG;
     const Recording& recording = m_contents.Source();
@@ -54,7 +55,7 @@ HRESULT DocumentDataSource::GetRecordInfo(LONG record, PendrelRecordInfo* info) 
 }
 
 HRESULT DocumentDataSource::GetCurrentRecord(LONG* record) {
-  Tarn::RecordCall(kService, "GetCurrentRecord");
+  Tarn::RecordCall(kDocumentDataSourceService, "GetCurrentRecord");
   if (!record) return E_POINTER;
   const Recording& recording = m_contents.Source();
   // The record being sampled is the last one while it is open; without records there is none.
@@ -65,7 +66,7 @@ HRESULT DocumentDataSource::GetCurrentRecord(LONG* record) {
 HRESULT DocumentDataSource::GetEndOfData(DWORD channelWord, LONG record, LONG* end) {
   return Tarn::Guarded([&] {
     Tarn::RecordCall(
-        kService, "GetEndOfData",
+        kDocumentDataSourceService, "GetEndOfData",
         "channelWord=" + Tarn::HexWord(channelWord) + ", record=" + std::to_string(record));
     if (!end) return E_POINTER;
     if (!m_contents.HasRecord(record)) return E_INVALIDARG;
@@ -98,7 +99,7 @@ void SetEventEnumeratorStandIn(EventEnumeratorStandIn standIn) {
 HRESULT DocumentDataSource::OpenEventEnumerator(PendrelChannelRef channel, LONG record, LONG start,
                                                 LONG end, DWORD kind, IUnknown** enumerator) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "OpenEventEnumerator",
+    Tarn::RecordCall(kDocumentDataSourceService, "OpenEventEnumerator",
                      ChannelText(channel) + ", record=" + std::to_string(record) +
                          ", start=" + std::to_string(start) + ", end=" + std::to_string(end) +
                          ", kind=" + Tarn::HexWord(kind));
@@ -125,7 +126,7 @@ HRESULT DocumentDataSource::OpenEventEnumerator(PendrelChannelRef channel, LONG 
 HRESULT DocumentDataSource::OpenFloatEnumerator(PendrelChannelRef channel, LONG record, LONG start,
                                                 IEnumFloatEx** enumerator) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "OpenFloatEnumerator",
+    Tarn::RecordCall(kDocumentDataSourceService, "OpenFloatEnumerator",
                      ChannelText(channel) + ", record=" + std::to_string(record) +
                          ", start=" + std::to_string(start));
     if (!enumerator) return E_POINTER;
@@ -141,7 +142,8 @@ HRESULT DocumentDataSource::OpenFloatEnumerator(PendrelChannelRef channel, LONG 
 }
 
 HRESULT DocumentDataSource::GetDataEnd(DWORD channelWord, LONG* endOffset, LONG* endRecord) {
-  Tarn::RecordCall(kService, "GetDataEnd", "channelWord=" + Tarn::HexWord(channelWord));
+  Tarn::RecordCall(kDocumentDataSourceService, "GetDataEnd",
+                   "channelWord=" + Tarn::HexWord(channelWord));
   if (!endOffset || !endRecord) return E_POINTER;
   const Recording& recording = m_contents.Source();
   *endOffset = *endRecord = kRecordEndOffset;
@@ -155,7 +157,7 @@ HRESULT DocumentDataSource::GetDataEnd(DWORD channelWord, LONG* endOffset, LONG*
 
 HRESULT DocumentDataSource::IsValidRange(LONG startOffset, LONG startRecord, LONG endOffset,
                                          LONG endRecord) {
-  Tarn::RecordCall(kService, "IsValidRange",
+  Tarn::RecordCall(kDocumentDataSourceService, "IsValidRange",
                    std::to_string(startOffset) + "," + std::to_string(startRecord) + " - " +
                        std::to_string(endOffset) + "," + std::to_string(endRecord));
   const Recording& recording = m_contents.Source();

@@ -8,7 +8,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "PreviewDocument";
+constexpr const char* kDocumentPreviewService = "PreviewDocument";
 
 HRESULT GiveSize(const char* operation, const std::string& arguments, LONG size, LONG* pixels) {
   Tarn::RecordCall("DisplayMetrics", operation, arguments);
@@ -25,7 +25,7 @@ DocumentPreview::DocumentPreview()
 DocumentPreview::~DocumentPreview() = default;
 
 HRESULT DocumentPreview::GetDisplayChannelCount(LONG* count) {
-  Tarn::RecordCall(kService, "GetDisplayChannelCount");
+  Tarn::RecordCall(kDocumentPreviewService, "GetDisplayChannelCount");
   if (!count) return E_POINTER;
   if (!m_channelCount) return S_FALSE;
   *count = *m_channelCount;
@@ -33,14 +33,14 @@ HRESULT DocumentPreview::GetDisplayChannelCount(LONG* count) {
 }
 
 HRESULT DocumentPreview::GetPreferenceStore(IPendrelPreferenceStore** store) {
-  Tarn::RecordCall(kService, "GetPreferenceStore");
+  Tarn::RecordCall(kDocumentPreviewService, "GetPreferenceStore");
   if (!store) return E_POINTER;
   *store = Tarn::Hold(m_preferences.get()).release();
   return *store ? S_OK : S_FALSE;
 }
 
 HRESULT DocumentPreview::GetSamplingDevices(IPendrelSamplingDeviceList** devices) {
-  Tarn::RecordCall(kService, "GetSamplingDevices");
+  Tarn::RecordCall(kDocumentPreviewService, "GetSamplingDevices");
   if (!devices) return E_POINTER;
   *devices = Tarn::Hold(m_devices.get()).release();
   return *devices ? S_OK : S_FALSE;

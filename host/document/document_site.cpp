@@ -12,7 +12,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "DocumentSite";
+constexpr const char* kDocumentSiteService = "DocumentSite";
 
 // The host's value object of a document: it names the frame window, which a host without
 // windows does not have.
@@ -62,7 +62,7 @@ DocumentSite::~DocumentSite() {
 }
 
 HRESULT DocumentSite::Attach(IUnknown*, IUnknown* hostDocument) {
-  Tarn::RecordCall(kService, "Attach", "host=" + Tarn::Presence(hostDocument));
+  Tarn::RecordCall(kDocumentSiteService, "Attach", "host=" + Tarn::Presence(hostDocument));
   m_host = Tarn::Hold(hostDocument);
   m_document = AsDataDocument(hostDocument);
   return S_OK;
@@ -71,8 +71,8 @@ HRESULT DocumentSite::Attach(IUnknown*, IUnknown* hostDocument) {
 HRESULT DocumentSite::Notice(DWORD type, const DWORD* code) {
   return Tarn::Guarded([&] {
     if (!code) return E_POINTER;
-    Tarn::RecordCall(kService, "Notice", "type=" + Tarn::HexWord(type) + ", code=" +
-                                             std::to_string(*code));
+    Tarn::RecordCall(kDocumentSiteService, "Notice",
+                     "type=" + Tarn::HexWord(type) + ", code=" + std::to_string(*code));
     if (m_document) m_document->Log().AddNotice(type, *code);
     // Observers read up to four words of a notice: Raise gives them a whole block.
     Raise(type, {*code});
@@ -82,7 +82,8 @@ HRESULT DocumentSite::Notice(DWORD type, const DWORD* code) {
 
 LONG DocumentSite::HandleMessage(IMessage* message) {
   if (!message) return 0;
-  Tarn::RecordCall(kService, "HandleMessage", "id=" + Tarn::HexWord(message->GetMessageId()));
+  Tarn::RecordCall(kDocumentSiteService, "HandleMessage",
+                   "id=" + Tarn::HexWord(message->GetMessageId()));
   if (m_document && m_document->Properties().Keep(message)) return 1;
   if (m_document && m_document->PersistMessages().Keep(message)) {
     OfferToChildren(message);
@@ -113,7 +114,7 @@ void DocumentSite::OfferToChildren(IMessage* message) {
 
 HRESULT DocumentSite::AddHandler(IMessageHandler* child) {
   if (!child) return E_POINTER;
-  Tarn::RecordCall(kService, "AddHandler");
+  Tarn::RecordCall(kDocumentSiteService, "AddHandler");
   m_children.push_back(child);
   child->SetParent(this);
   return S_OK;
@@ -123,7 +124,7 @@ HRESULT DocumentSite::RemoveHandler(IMessageHandler* child) {
   if (!child) return S_FALSE;
   const auto found = std::find(m_children.begin(), m_children.end(), child);
   if (found == m_children.end()) return E_FAIL;
-  Tarn::RecordCall(kService, "RemoveHandler");
+  Tarn::RecordCall(kDocumentSiteService, "RemoveHandler");
   m_children.erase(found);
   child->SetParent(nullptr);
   return S_OK;

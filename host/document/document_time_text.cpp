@@ -12,7 +12,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "DocumentTimeText";
+constexpr const char* kDocumentTimeTextService = "DocumentTimeText";
 constexpr double kSecondsPerDay = 86400.0;
 
 // h:mm:ss.sss, the milliseconds rounded first so that 59.9996 s carries into the minute.
@@ -28,7 +28,7 @@ std::string ClockText(double seconds, bool twoDigitHours) {
 }  // namespace
 
 HRESULT DocumentTimeText::GetName(BSTR* name) {
-  Tarn::RecordCall(kService, "GetName");
+  Tarn::RecordCall(kDocumentTimeTextService, "GetName");
   if (!name) return E_POINTER;
   SysFreeString(*name);
   *name = m_name.empty() ? nullptr : SysAllocStringLen(m_name.data(), UINT(m_name.size()));
@@ -36,7 +36,7 @@ HRESULT DocumentTimeText::GetName(BSTR* name) {
 }
 
 HRESULT DocumentTimeText::GetTimeDisplayMode(BYTE* mode) {
-  Tarn::RecordCall(kService, "GetTimeDisplayMode");
+  Tarn::RecordCall(kDocumentTimeTextService, "GetTimeDisplayMode");
   if (!mode) return E_POINTER;
   *mode = m_mode;
   return S_OK;
@@ -45,7 +45,7 @@ HRESULT DocumentTimeText::GetTimeDisplayMode(BYTE* mode) {
 HRESULT DocumentTimeText::PositionToText(DWORD, const PendrelTextFormat* format, LONG offset,
                                          LONG record, DWORD flags, BYTE mode,
                                          IQuorString** text) {
-  Tarn::RecordCall(kService, "PositionToText",
+  Tarn::RecordCall(kDocumentTimeTextService, "PositionToText",
                    "offset=" + std::to_string(offset) + ", record=" + std::to_string(record) +
                        ", flags=" + Tarn::HexWord(flags) + ", mode=" + std::to_string(mode));
   if (!text) return E_POINTER;
@@ -68,7 +68,7 @@ HRESULT DocumentTimeText::PositionToText(DWORD, const PendrelTextFormat* format,
 }
 
 HRESULT DocumentTimeText::GetEndPosition(DWORD which, LONG* offset) {
-  Tarn::RecordCall(kService, "GetEndPosition", Tarn::HexWord(which));
+  Tarn::RecordCall(kDocumentTimeTextService, "GetEndPosition", Tarn::HexWord(which));
   if (!offset) return E_POINTER;
   if (which != kDataEndPosition || m_recording.RecordCount() == 0) return E_INVALIDARG;
   *offset = LONG(m_recording.TickCount(m_recording.RecordCount() - 1));

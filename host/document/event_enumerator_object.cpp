@@ -12,7 +12,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "EventEnumerator";
+constexpr const char* kEventEnumeratorObjectService = "EventEnumerator";
 
 // The module's ticks are 32-bit, its open end kRecordEndOffset; the cursor's open end is
 // kAllSettled.
@@ -38,7 +38,8 @@ LONG EventEnumeratorObject::Position() const {
 
 HRESULT EventEnumeratorObject::Next(int bytes, LONG end, void* buffer, int* fetched, LONG* next) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "Next", Arguments({{"bytes", bytes}, {"end", end}}));
+    Tarn::RecordCall(kEventEnumeratorObjectService, "Next",
+                     Arguments({{"bytes", bytes}, {"end", end}}));
     if (fetched) *fetched = 0;
     if (!fetched || !next) return E_POINTER;
     if (bytes < 0) return E_INVALIDARG;
@@ -57,7 +58,7 @@ HRESULT EventEnumeratorObject::Next(int bytes, LONG end, void* buffer, int* fetc
 
 HRESULT EventEnumeratorObject::Seek(BOOL backward, LONG pos, LONG from, LONG to) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "Seek",
+    Tarn::RecordCall(kEventEnumeratorObjectService, "Seek",
                      Arguments({{"backward", backward}, {"pos", pos}, {"from", from}, {"to", to}}));
     m_ended = false;
     if (m_cursor->Seek(backward != FALSE, pos, std::max<LONG>(from, 0), CursorTick(to)))
@@ -71,21 +72,21 @@ HRESULT EventEnumeratorObject::Seek(BOOL backward, LONG pos, LONG from, LONG to)
 }
 
 HRESULT EventEnumeratorObject::GetPosition(LONG* position) {
-  Tarn::RecordCall(kService, "GetPosition");
+  Tarn::RecordCall(kEventEnumeratorObjectService, "GetPosition");
   if (!position) return E_POINTER;
   *position = Position();
   return S_OK;
 }
 
 HRESULT EventEnumeratorObject::GetReservedObject(IUnknown** object) {
-  Tarn::RecordCall(kService, "GetReservedObject");
+  Tarn::RecordCall(kEventEnumeratorObjectService, "GetReservedObject");
   if (object) *object = nullptr;
   return E_NOTIMPL;
 }
 
 HRESULT EventEnumeratorObject::Clone(IEnumEventEx** copy) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "Clone");
+    Tarn::RecordCall(kEventEnumeratorObjectService, "Clone");
     if (!copy) return E_POINTER;
     *copy = nullptr;
     auto* clone = new EventEnumeratorObject(m_cursor->Clone(), m_document);
@@ -96,27 +97,27 @@ HRESULT EventEnumeratorObject::Clone(IEnumEventEx** copy) {
 }
 
 HRESULT EventEnumeratorObject::GetEventSize(DWORD* bytes) {
-  Tarn::RecordCall(kService, "GetEventSize");
+  Tarn::RecordCall(kEventEnumeratorObjectService, "GetEventSize");
   if (!bytes) return E_POINTER;
   *bytes = static_cast<DWORD>(m_cursor->RecordSize());
   return S_OK;
 }
 
 HRESULT EventEnumeratorObject::GetEventTypeId(DWORD* type) {
-  Tarn::RecordCall(kService, "GetEventTypeId");
+  Tarn::RecordCall(kEventEnumeratorObjectService, "GetEventTypeId");
   if (!type) return E_POINTER;
   *type = kEventChannelItemType;
   return S_OK;
 }
 
 HRESULT EventEnumeratorObject::GetReservedObject2(IUnknown** object) {
-  Tarn::RecordCall(kService, "GetReservedObject2");
+  Tarn::RecordCall(kEventEnumeratorObjectService, "GetReservedObject2");
   if (object) *object = nullptr;
   return E_NOTIMPL;
 }
 
 HRESULT EventEnumeratorObject::GetRateRatio(PendrelRateRatio* ratio) {
-  Tarn::RecordCall(kService, "GetRateRatio");
+  Tarn::RecordCall(kEventEnumeratorObjectService, "GetRateRatio");
   if (!ratio) return E_POINTER;
   // Every channel of a document runs at the record's tick rate.
   *ratio = {1, 1, 1.0};
@@ -124,7 +125,7 @@ HRESULT EventEnumeratorObject::GetRateRatio(PendrelRateRatio* ratio) {
 }
 
 HRESULT EventEnumeratorObject::GetDocument(IUnknown** document) {
-  Tarn::RecordCall(kService, "GetDocument");
+  Tarn::RecordCall(kEventEnumeratorObjectService, "GetDocument");
   return m_document.GetDocument(document);
 }
 

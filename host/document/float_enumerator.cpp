@@ -9,12 +9,12 @@
 namespace PendrelHost {
 
 namespace {
-constexpr const char* kService = "FloatEnumerator";
+constexpr const char* kFloatEnumeratorService = "FloatEnumerator";
 }
 
 HRESULT FloatEnumerator::Clone(IEnumFloatEx** copy) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "Clone");
+    Tarn::RecordCall(kFloatEnumeratorService, "Clone");
     if (!copy) return E_POINTER;
     *copy = nullptr;
     *copy = new FloatEnumerator(m_cursor->Clone(), m_document);
@@ -24,7 +24,7 @@ HRESULT FloatEnumerator::Clone(IEnumFloatEx** copy) {
 
 HRESULT FloatEnumerator::Skip(int n, int* skipped) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "Skip", "n=" + std::to_string(n));
+    Tarn::RecordCall(kFloatEnumeratorService, "Skip", "n=" + std::to_string(n));
     const int64_t moved = m_cursor->Skip(n);
     if (skipped) *skipped = static_cast<int>(moved);
     return moved == n ? S_OK : S_FALSE;
@@ -32,26 +32,26 @@ HRESULT FloatEnumerator::Skip(int n, int* skipped) {
 }
 
 HRESULT FloatEnumerator::GetPosition(DWORD* position) {
-  Tarn::RecordCall(kService, "GetPosition");
+  Tarn::RecordCall(kFloatEnumeratorService, "GetPosition");
   if (!position) return E_POINTER;
   *position = static_cast<DWORD>(m_cursor->Position());
   return S_OK;
 }
 
 HRESULT FloatEnumerator::GetReservedWord(DWORD* word) {
-  Tarn::RecordCall(kService, "GetReservedWord");
+  Tarn::RecordCall(kFloatEnumeratorService, "GetReservedWord");
   if (word) *word = 0;
   return E_NOTIMPL;
 }
 
 HRESULT FloatEnumerator::Reserved5() {
-  Tarn::RecordCall(kService, "Reserved5");
+  Tarn::RecordCall(kFloatEnumeratorService, "Reserved5");
   return E_NOTIMPL;
 }
 
 HRESULT FloatEnumerator::Next(int n, float* values, int* fetched) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "Next", "n=" + std::to_string(n));
+    Tarn::RecordCall(kFloatEnumeratorService, "Next", "n=" + std::to_string(n));
     if (fetched) *fetched = 0;
     if (n < 0) return E_INVALIDARG;
     if (n > 0 && !values) return E_POINTER;
@@ -62,7 +62,7 @@ HRESULT FloatEnumerator::Next(int n, float* values, int* fetched) {
 }
 
 HRESULT FloatEnumerator::GetDocument(IUnknown** document) {
-  Tarn::RecordCall(kService, "GetDocument");
+  Tarn::RecordCall(kFloatEnumeratorService, "GetDocument");
   return m_document.GetDocument(document);
 }
 

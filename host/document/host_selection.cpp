@@ -9,7 +9,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "Selection";
+constexpr const char* kHostSelectionService = "Selection";
 
 std::string PositionText(const PendrelPosition& position) {
   return std::to_string(position.offset) + "," + std::to_string(position.record);
@@ -18,14 +18,14 @@ std::string PositionText(const PendrelPosition& position) {
 }  // namespace
 
 HRESULT HostSelection::GetKind(DWORD* kind) {
-  Tarn::RecordCall(kService, "GetKind");
+  Tarn::RecordCall(kHostSelectionService, "GetKind");
   if (!kind) return E_POINTER;
   *kind = m_channelsOnly ? kSelectionOfChannels : kSelectionOfData;
   return S_OK;
 }
 
 HRESULT HostSelection::GetRange(PendrelPosition* start, PendrelPosition* end) {
-  Tarn::RecordCall(kService, "GetRange");
+  Tarn::RecordCall(kHostSelectionService, "GetRange");
   if (!start || !end) return E_POINTER;
   *start = *end = {kRecordEndOffset, kRecordEndOffset};
   if (!m_recording || !m_recording->CurrentSelection()) return S_FALSE;
@@ -36,7 +36,7 @@ HRESULT HostSelection::GetRange(PendrelPosition* start, PendrelPosition* end) {
 }
 
 HRESULT HostSelection::IsRange(VARIANT_BOOL* range) {
-  Tarn::RecordCall(kService, "IsRange");
+  Tarn::RecordCall(kHostSelectionService, "IsRange");
   if (!range) return E_POINTER;
   const auto& selection = m_recording ? m_recording->CurrentSelection() : std::nullopt;
   *range = selection && selection->start < selection->end ? VARIANT_TRUE : VARIANT_FALSE;
@@ -44,7 +44,7 @@ HRESULT HostSelection::IsRange(VARIANT_BOOL* range) {
 }
 
 HRESULT HostSelection::IsPoint(VARIANT_BOOL* point) {
-  Tarn::RecordCall(kService, "IsPoint");
+  Tarn::RecordCall(kHostSelectionService, "IsPoint");
   if (!point) return E_POINTER;
   const auto& selection = m_recording ? m_recording->CurrentSelection() : std::nullopt;
   *point = selection && selection->start == selection->end ? VARIANT_TRUE : VARIANT_FALSE;
@@ -60,7 +60,7 @@ LONGLONG HostSelection::AbsoluteTick(const RecordPosition& position) const {
 }
 
 HRESULT HostSelection::GetExtent(LONGLONG* start, LONGLONG* end) {
-  Tarn::RecordCall(kService, "GetExtent");
+  Tarn::RecordCall(kHostSelectionService, "GetExtent");
   if (!start || !end) return E_POINTER;
   *start = *end = 0;
   if (!m_recording || !m_recording->CurrentSelection()) return S_FALSE;
@@ -70,13 +70,14 @@ HRESULT HostSelection::GetExtent(LONGLONG* start, LONGLONG* end) {
 }
 
 HRESULT HostSelection::BeginChange() {
-  Tarn::RecordCall(kService, "BeginChange");
+  Tarn::RecordCall(kHostSelectionService, "BeginChange");
   return m_recording ? S_OK : E_UNEXPECTED;
 }
 
 HRESULT HostSelection::SelectRange(PendrelPosition start, PendrelPosition end) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "SelectRange", PositionText(start) + " - " + PositionText(end));
+    Tarn::RecordCall(kHostSelectionService, "SelectRange",
+                     PositionText(start) + " - " + PositionText(end));
     if (!m_recording) return E_UNEXPECTED;
     if (start.record < 0 || end.record < 0 || start.offset < 0 || end.offset < 0 ||
         std::size_t(end.record) >= m_recording->RecordCount()) {
@@ -97,9 +98,9 @@ HRESULT HostSelection::SelectRange(PendrelPosition start, PendrelPosition end) {
 }
 
 HRESULT HostSelection::SelectChannel(DWORD index, DWORD kind, double low, double high) {
-  Tarn::RecordCall(kService, "SelectChannel",
-                   std::to_string(index) + ", " + std::to_string(low) + " to " +
-                       std::to_string(high));
+  Tarn::RecordCall(
+      kHostSelectionService, "SelectChannel",
+      std::to_string(index) + ", " + std::to_string(low) + " to " + std::to_string(high));
   if (!m_recording) return E_UNEXPECTED;
   m_shown = ShownChannel{index, kind, low, high};
   return S_OK;

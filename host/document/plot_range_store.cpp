@@ -10,7 +10,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "PlotRangeStore";
+constexpr const char* kPlotRangeStoreService = "PlotRangeStore";
 
 bool IsStorable(DWORD axis, PlotRange range) {
   return (axis == kPlotAxisX || axis == kPlotAxisY) && std::isfinite(range.min) &&
@@ -20,7 +20,7 @@ bool IsStorable(DWORD axis, PlotRange range) {
 }  // namespace
 
 HRESULT PlotRangeStore::GetPlotRange(IQuorString* plotId, DWORD axis, double* min, double* max) {
-  Tarn::RecordCall(kService, "GetPlotRange",
+  Tarn::RecordCall(kPlotRangeStoreService, "GetPlotRange",
                    Tarn::QuotedText(plotId) + ", axis=" + std::to_string(axis));
   if (!min || !max) return E_POINTER;
   *min = *max = 0;
@@ -32,7 +32,7 @@ HRESULT PlotRangeStore::GetPlotRange(IQuorString* plotId, DWORD axis, double* mi
 }
 
 HRESULT PlotRangeStore::SetPlotRange(IQuorString* plotId, DWORD axis, double min, double max) {
-  Tarn::RecordCall(kService, "SetPlotRange",
+  Tarn::RecordCall(kPlotRangeStoreService, "SetPlotRange",
                    Tarn::QuotedText(plotId) + ", axis=" + std::to_string(axis));
   return Restore({Tarn::TextOf(plotId), axis}, {min, max}) ? S_OK : E_INVALIDARG;
 }

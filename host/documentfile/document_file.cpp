@@ -11,7 +11,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr DWORD kCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kNewFileMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kOpenMode = STGM_READ | STGM_SHARE_DENY_WRITE;
 
 std::u16string Wide(const std::filesystem::path& path) {
@@ -37,7 +37,7 @@ void SaveDocumentFile(const HostedDocument& document, const std::filesystem::pat
   try {
     {
       Quor::ComPtr<IStorage> root;
-      const HRESULT created = StgCreateDocfile(Wide(saving).c_str(), kCreateMode, 0,
+      const HRESULT created = StgCreateDocfile(Wide(saving).c_str(), kNewFileMode, 0,
                                                Quor::ComPtrOut<IStorage>::Bind(root));
       if (FAILED(created) || !root) Fail(path, "the file could not be created");
       WriteDocument(document, root.Get());

@@ -8,15 +8,7 @@
 
 namespace PendrelHost {
 
-namespace {
-
 using namespace DocumentFile;
-
-[[noreturn]] void NotADocument(const std::string& why) {
-  throw DocumentFileError("the file is not a document the host can open: " + why);
-}
-
-}  // namespace
 
 void WriteDocumentHeader(const std::u16string& name, const std::filesystem::path& recordingFile,
                          IStream* stream) {

@@ -151,10 +151,6 @@ void WritePersistMessages(const HostedDocument& document, IStorage* root) {
 
 // ---- Reading --------------------------------------------------------------------------------
 
-[[noreturn]] void NotADocument(const std::string& why) {
-  throw DocumentFileError("the file is not a document the host can open: " + why);
-}
-
 Recording ReadRecordingOf(const DocumentHeader& header, IStorage* root) {
   if (header.place == kRecordingInDocument) {
     ComPtr<IStream> recording = ExistingStream(root, kRecordingStream);

@@ -11,7 +11,7 @@
 namespace Tarn {
 
 namespace {
-constexpr const char* kService = "CommandService";
+constexpr const char* kCommandService = "CommandService";
 constexpr LONG kNotHandled = 1;
 }  // namespace
 
@@ -22,7 +22,8 @@ CommandService& CommandService::Instance() {
 
 HRESULT CommandService::AddCommand(DWORD id, ITarnCommandHandler* handler, ITarnCommand** command) {
   return Guarded([&] {
-    RecordCall(kService, "AddCommand", "id=" + HexWord(id) + ", handler=" + Presence(handler));
+    RecordCall(kCommandService, "AddCommand",
+               "id=" + HexWord(id) + ", handler=" + Presence(handler));
     if (command) *command = nullptr;
     if (!handler || !command) return E_POINTER;
     HeldReference<HostCommand> added(new HostCommand(id, handler));
@@ -47,7 +48,7 @@ HRESULT CommandService::AddCommand(DWORD id, ITarnCommandHandler* handler, ITarn
 
 HRESULT CommandService::RemoveCommand(ITarnCommand* command) {
   return Guarded([&] {
-    RecordCall(kService, "RemoveCommand", "command=" + Presence(command));
+    RecordCall(kCommandService, "RemoveCommand", "command=" + Presence(command));
     if (!command) return E_POINTER;
     HeldReference<HostCommand> removed;
     {
@@ -67,7 +68,7 @@ HRESULT CommandService::RemoveCommand(ITarnCommand* command) {
 HRESULT CommandService::QueryCommandService(REFGUID guid, DWORD argument, IUnknown* classObject,
                                             IUnknown** service) {
   return Guarded([&] {
-    RecordCall(kService, "QueryCommandService",
+    RecordCall(kCommandService, "QueryCommandService",
                "guid=" + GuidText(guid) + ", argument=" + HexWord(argument) +
                    ", classObject=" + Presence(classObject));
     if (!service) return E_POINTER;
@@ -81,14 +82,15 @@ HRESULT CommandService::QueryCommandService(REFGUID guid, DWORD argument, IUnkno
 
 HRESULT CommandService::ExecuteCommand(DWORD id, LONG* result) {
   return Guarded([&] {
-    RecordCall(kService, "ExecuteCommand", "id=" + HexWord(id));
+    RecordCall(kCommandService, "ExecuteCommand", "id=" + HexWord(id));
     return Route(id, result, [&](ITarnCommandHandler* handler) { return handler->OnCommand(id); });
   });
 }
 
 HRESULT CommandService::QueryCommandState(DWORD id, ITarnCommandState* state, LONG* result) {
   return Guarded([&] {
-    RecordCall(kService, "QueryCommandState", "id=" + HexWord(id) + ", state=" + Presence(state));
+    RecordCall(kCommandService, "QueryCommandState",
+               "id=" + HexWord(id) + ", state=" + Presence(state));
     // Without a state of the caller's, the host's own one records what the handler sets.
     HeldReference<ITarnCommandState> own(state ? nullptr : new HostCommandState);
     ITarnCommandState* used = state ? state : own.get();
@@ -100,8 +102,9 @@ HRESULT CommandService::QueryCommandState(DWORD id, ITarnCommandState* state, LO
 
 HRESULT CommandService::NotifyCommand(DWORD id, DWORD kind, DWORD a, DWORD b, LONG* result) {
   return Guarded([&] {
-    RecordCall(kService, "NotifyCommand",
-               "id=" + HexWord(id) + ", kind=" + HexWord(kind) + ", a=" + HexWord(a) + ", b=" + HexWord(b));
+    RecordCall(kCommandService, "NotifyCommand",
+               "id=" + HexWord(id) + ", kind=" + HexWord(kind) + ", a=" + HexWord(a) +
+                   ", b=" + HexWord(b));
     return Route(id, result, [&](ITarnCommandHandler* handler) {
       return handler->OnCommandNotify(id, kind, a, b);
     });

@@ -14,7 +14,7 @@ namespace Tarn {
 
 namespace {
 
-constexpr const char* kService = "ClassRegistry";
+constexpr const char* kHostClassRegistryService = "ClassRegistry";
 
 // Initialises the class object when it is a class of kind C.
 template <class C>
@@ -22,7 +22,7 @@ void Initialise(ITarnClassObject* classObject, const char* call, DWORD type) {
   C* typed = nullptr;
   if (FAILED(classObject->QueryInterface(C::iid, reinterpret_cast<void**>(&typed)))) return;
   HeldReference<C> held(typed);
-  RecordCall(kService, call, "type=" + HexWord(type));
+  RecordCall(kHostClassRegistryService, call, "type=" + HexWord(type));
   typed->Initialise(0);
 }
 
@@ -31,12 +31,12 @@ void Initialise(ITarnClassObject* classObject, const char* call, DWORD type) {
 HRESULT HostClassRegistry::RegisterClassObject(ITarnClassObject* classObject) {
   return Guarded([&] {
     if (!classObject) {
-      RecordCall(kService, "RegisterClassObject", "classObject=null");
+      RecordCall(kHostClassRegistryService, "RegisterClassObject", "classObject=null");
       return E_POINTER;
     }
     DWORD type = 0;
     const HRESULT typeResult = classObject->GetTypeId(&type);
-    RecordCall(kService, "RegisterClassObject",
+    RecordCall(kHostClassRegistryService, "RegisterClassObject",
                SUCCEEDED(typeResult) ? "type=" + HexWord(type) : "type=unknown");
     // A class that cannot name its type could never be found.
     if (FAILED(typeResult)) return typeResult;
@@ -53,7 +53,7 @@ HRESULT HostClassRegistry::RegisterClassObject(ITarnClassObject* classObject) {
 
 HRESULT HostClassRegistry::FindClassObject(DWORD type, ITarnClassObject** classObject) {
   return Guarded([&] {
-    RecordCall(kService, "FindClassObject", "type=" + HexWord(type));
+    RecordCall(kHostClassRegistryService, "FindClassObject", "type=" + HexWord(type));
     if (!classObject) return E_POINTER;
     *classObject = nullptr;
     std::lock_guard lock(m_mutex);
@@ -70,7 +70,7 @@ HRESULT HostClassRegistry::FindClassObject(DWORD type, ITarnClassObject** classO
 HRESULT HostClassRegistry::CreateAggregatedObject(IUnknown* outer, DWORD type, REFIID iid,
                                                   void** object) {
   return Guarded([&] {
-    RecordCall(kService, "CreateAggregatedObject",
+    RecordCall(kHostClassRegistryService, "CreateAggregatedObject",
                "outer=" + Presence(outer) + ", type=" + HexWord(type));
     if (!object) return E_POINTER;
     *object = nullptr;
@@ -84,7 +84,8 @@ HRESULT HostClassRegistry::CreateAggregatedObject(IUnknown* outer, DWORD type, R
 
 HRESULT HostClassRegistry::RevokeClassObject(ITarnClassObject* classObject) {
   return Guarded([&] {
-    RecordCall(kService, "RevokeClassObject", "classObject=" + Presence(classObject));
+    RecordCall(kHostClassRegistryService, "RevokeClassObject",
+               "classObject=" + Presence(classObject));
     if (!classObject) return E_POINTER;
     HeldReference<ITarnClassObject> revoked;
     {
@@ -102,7 +103,7 @@ HRESULT HostClassRegistry::RevokeClassObject(ITarnClassObject* classObject) {
 
 HRESULT HostClassRegistry::CreateObject(DWORD type, REFIID iid, void** object) {
   return Guarded([&] {
-    RecordCall(kService, "CreateObject", "type=" + HexWord(type));
+    RecordCall(kHostClassRegistryService, "CreateObject", "type=" + HexWord(type));
     if (!object) return E_POINTER;
     *object = nullptr;
     return MakeHostObject(type, iid, object);

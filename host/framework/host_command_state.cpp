@@ -10,12 +10,12 @@
 namespace Tarn {
 
 namespace {
-constexpr const char* kService = "CommandState";
+constexpr const char* kHostCommandStateService = "CommandState";
 }
 
 HRESULT HostCommandState::Enable(VARIANT_BOOL enable) {
   return Guarded([&] {
-    RecordCall(kService, "Enable", "enable=" + std::to_string(enable));
+    RecordCall(kHostCommandStateService, "Enable", "enable=" + std::to_string(enable));
     m_enabled = enable != VARIANT_FALSE;
     return S_OK;
   });
@@ -23,7 +23,7 @@ HRESULT HostCommandState::Enable(VARIANT_BOOL enable) {
 
 HRESULT HostCommandState::SetCheck(LONG check) {
   return Guarded([&] {
-    RecordCall(kService, "SetCheck", "check=" + std::to_string(check));
+    RecordCall(kHostCommandStateService, "SetCheck", "check=" + std::to_string(check));
     m_check = check;
     return S_OK;
   });
@@ -31,7 +31,7 @@ HRESULT HostCommandState::SetCheck(LONG check) {
 
 HRESULT HostCommandState::SetText(IQuorString* text) {
   return Guarded([&] {
-    RecordCall(kService, "SetText", "text=" + QuotedText(text));
+    RecordCall(kHostCommandStateService, "SetText", "text=" + QuotedText(text));
     m_text = TextOf(text);
     return S_OK;
   });

@@ -11,7 +11,7 @@
 namespace Tarn {
 
 namespace {
-constexpr const char* kService = "EventManager";
+constexpr const char* kHostEventManagerService = "EventManager";
 }
 
 bool HostEventManager::Attachment::Wants(DWORD eventId) const {
@@ -21,7 +21,7 @@ bool HostEventManager::Attachment::Wants(DWORD eventId) const {
 
 HRESULT HostEventManager::AttachObserver(ISubject* subject, IObserver* observer, DWORD mask) {
   return Guarded([&] {
-    RecordCall(kService, "AttachObserver", "mask=" + HexWord(mask));
+    RecordCall(kHostEventManagerService, "AttachObserver", "mask=" + HexWord(mask));
     if (!subject || !observer) return E_POINTER;
     // Asked before the lock: the observer may call back into the manager.
     HeldReference<EventRegistrar> registrar(new EventRegistrar);
@@ -43,14 +43,14 @@ HRESULT HostEventManager::AttachObserver(ISubject* subject, IObserver* observer,
 
 HRESULT HostEventManager::DetachObserver(ISubject* subject, IObserver* observer) {
   return Guarded([&] {
-    RecordCall(kService, "DetachObserver");
+    RecordCall(kHostEventManagerService, "DetachObserver");
     return Drop([&](const Attachment& a) { return a.subject == subject && a.observer == observer; });
   });
 }
 
 HRESULT HostEventManager::DetachAllObservers(ISubject* subject, DWORD argument) {
   return Guarded([&] {
-    RecordCall(kService, "DetachAllObservers", "argument=" + HexWord(argument));
+    RecordCall(kHostEventManagerService, "DetachAllObservers", "argument=" + HexWord(argument));
     return Drop([&](const Attachment& a) { return a.subject == subject; });
   });
 }
@@ -58,8 +58,9 @@ HRESULT HostEventManager::DetachAllObservers(ISubject* subject, DWORD argument) 
 HRESULT HostEventManager::Notify(ISubject* subject, DWORD eventId, LONG_PTR a,
                                  const void* parameters) {
   return Guarded([&] {
-    RecordCall(kService, "Notify",
-               "event=" + HexWord(eventId) + ", a=" + std::to_string(a) + ", parameters=" + Presence(parameters));
+    RecordCall(kHostEventManagerService, "Notify",
+               "event=" + HexWord(eventId) + ", a=" + std::to_string(a) +
+                   ", parameters=" + Presence(parameters));
     if (!subject) return E_POINTER;
     std::vector<IObserver*> observers;
     {
@@ -70,7 +71,8 @@ HRESULT HostEventManager::Notify(ISubject* subject, DWORD eventId, LONG_PTR a,
     }
     // An observer may detach others (and so end their lives) while it takes the notice.
     for (IObserver* observer : observers) {
-      if (StillWants(subject, observer, eventId)) observer->OnNotify(subject, eventId, a, parameters);
+      if (StillWants(subject, observer, eventId))
+        observer->OnNotify(subject, eventId, a, parameters);
     }
     return S_OK;
   });
@@ -78,14 +80,14 @@ HRESULT HostEventManager::Notify(ISubject* subject, DWORD eventId, LONG_PTR a,
 
 HRESULT HostEventManager::ForgetSubject(ISubject* subject) {
   return Guarded([&] {
-    RecordCall(kService, "ForgetSubject");
+    RecordCall(kHostEventManagerService, "ForgetSubject");
     return Drop([&](const Attachment& a) { return a.subject == subject; });
   });
 }
 
 HRESULT HostEventManager::RemoveObserver(IObserver* observer) {
   return Guarded([&] {
-    RecordCall(kService, "RemoveObserver");
+    RecordCall(kHostEventManagerService, "RemoveObserver");
     return Drop([&](const Attachment& a) { return a.observer == observer; });
   });
 }

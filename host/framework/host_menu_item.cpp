@@ -8,13 +8,13 @@
 namespace Tarn {
 
 namespace {
-constexpr const char* kService = "MenuItem";
+constexpr const char* kHostMenuItemService = "MenuItem";
 }
 
 HostMenuItem::HostMenuItem(MenuEntry entry) : m_entry(std::move(entry)) {}
 
 HRESULT HostMenuItem::GetOrder(DWORD* order) {
-  RecordCall(kService, "GetOrder");
+  RecordCall(kHostMenuItemService, "GetOrder");
   if (!order) return E_POINTER;
   std::lock_guard lock(m_mutex);
   *order = m_entry.order;
@@ -23,7 +23,7 @@ HRESULT HostMenuItem::GetOrder(DWORD* order) {
 
 HRESULT HostMenuItem::SetOrderWord(DWORD order) {
   return Guarded([&] {
-    RecordCall(kService, "SetOrderWord", "order=" + HexWord(order));
+    RecordCall(kHostMenuItemService, "SetOrderWord", "order=" + HexWord(order));
     std::lock_guard lock(m_mutex);
     m_entry.order = order;
     return S_OK;

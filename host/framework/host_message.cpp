@@ -7,7 +7,7 @@
 namespace Tarn {
 
 namespace {
-constexpr const char* kService = "Message";
+constexpr const char* kHostMessageService = "Message";
 }
 
 HostMessage::HostMessage(DWORD id, DWORD flags, const void* parameters, DWORD parameterBytes,
@@ -21,33 +21,33 @@ HostMessage::HostMessage(DWORD id, DWORD flags, const void* parameters, DWORD pa
 
 // Messages made by the host live only while they are delivered; they are never stored.
 HRESULT HostMessage::Load(IBinInStream*) {
-  RecordCall(kService, "Load");
+  RecordCall(kHostMessageService, "Load");
   return E_NOTIMPL;
 }
 
 HRESULT HostMessage::Save(IBinOutStream*) {
-  RecordCall(kService, "Save");
+  RecordCall(kHostMessageService, "Save");
   return E_NOTIMPL;
 }
 
 HRESULT HostMessage::GetTypeId(DWORD* type) {
-  RecordCall(kService, "GetTypeId");
+  RecordCall(kHostMessageService, "GetTypeId");
   if (type) *type = 0;
   return E_NOTIMPL;
 }
 
 DWORD HostMessage::GetMessageId() {
-  RecordCall(kService, "GetMessageId");
+  RecordCall(kHostMessageService, "GetMessageId");
   return m_id;
 }
 
 DWORD HostMessage::GetFlags() {
-  RecordCall(kService, "GetFlags");
+  RecordCall(kHostMessageService, "GetFlags");
   return m_flags;
 }
 
 HRESULT HostMessage::Clone(IMessage** copy) {
-  RecordCall(kService, "Clone");
+  RecordCall(kHostMessageService, "Clone");
   if (!copy) return E_POINTER;
   *copy = nullptr;
   // The copy starts without a sender: it outlives the delivery that set this one's.
@@ -61,26 +61,26 @@ HRESULT HostMessage::Clone(IMessage** copy) {
 }
 
 const void* HostMessage::GetData(DWORD* bytes) {
-  RecordCall(kService, "GetData");
+  RecordCall(kHostMessageService, "GetData");
   if (bytes) *bytes = DWORD(m_parameters.size());
   return m_parameters.empty() ? nullptr : m_parameters.data();
 }
 
 HRESULT HostMessage::SetSender(IMessageHandler* sender) {
-  RecordCall(kService, "SetSender", sender ? "sender=set" : "sender=null");
+  RecordCall(kHostMessageService, "SetSender", sender ? "sender=set" : "sender=null");
   m_sender = sender;
   return S_OK;
 }
 
 HRESULT HostMessage::IsSender(IMessageHandler* sender, BOOL* isSender) {
-  RecordCall(kService, "IsSender", sender ? "sender=set" : "sender=null");
+  RecordCall(kHostMessageService, "IsSender", sender ? "sender=set" : "sender=null");
   if (!isSender) return E_POINTER;
   *isSender = sender && sender == m_sender ? TRUE : FALSE;
   return S_OK;
 }
 
 HRESULT HostMessage::GetTarget(DWORD* type) {
-  RecordCall(kService, "GetTarget");
+  RecordCall(kHostMessageService, "GetTarget");
   if (!type) return E_POINTER;
   *type = m_target;
   return m_flags & kTarnMessageHasTarget ? S_OK : S_FALSE;

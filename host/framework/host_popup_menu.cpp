@@ -8,11 +8,11 @@
 namespace Tarn {
 
 namespace {
-constexpr const char* kService = "PopupMenu";
+constexpr const char* kHostPopupMenuService = "PopupMenu";
 }
 
 HRESULT HostPopupMenu::GetItemCount(DWORD* count) {
-  RecordCall(kService, "GetItemCount");
+  RecordCall(kHostPopupMenuService, "GetItemCount");
   if (!count) return E_POINTER;
   std::lock_guard lock(m_mutex);
   *count = DWORD(m_items.size());
@@ -20,7 +20,7 @@ HRESULT HostPopupMenu::GetItemCount(DWORD* count) {
 }
 
 HRESULT HostPopupMenu::RemoveItem(DWORD position) {
-  RecordCall(kService, "RemoveItem", "position=" + std::to_string(position));
+  RecordCall(kHostPopupMenuService, "RemoveItem", "position=" + std::to_string(position));
   std::lock_guard lock(m_mutex);
   if (position >= m_items.size()) return E_INVALIDARG;
   m_items.erase(m_items.begin() + position);
@@ -29,7 +29,8 @@ HRESULT HostPopupMenu::RemoveItem(DWORD position) {
 
 HRESULT HostPopupMenu::AppendItem(DWORD id, IQuorString* text) {
   return Guarded([&] {
-    RecordCall(kService, "AppendItem", "id=" + std::to_string(id) + ", text=" + QuotedText(text));
+    RecordCall(kHostPopupMenuService, "AppendItem",
+               "id=" + std::to_string(id) + ", text=" + QuotedText(text));
     std::lock_guard lock(m_mutex);
     m_items.push_back({id, TextOf(text)});
     return S_OK;

@@ -21,12 +21,24 @@ std::u16string WithoutMarks(std::u16string text) {
   return text;
 }
 
+// A module's top menu is an item whose path names the host menu it goes in after a "^"
+// ("Rhyth^EXTENSION|"): it is shown as the menu its own items stand under ("Rhyth|").
+std::u16string ShownPath(const std::u16string& path) {
+  const std::size_t mark = path.find(u'^');
+  if (mark == std::u16string::npos || !path.ends_with(u'|')) return path;
+  return path.substr(0, mark) + u"|";
+}
+
+bool IsTopMenu(const MenuEntry& entry) {
+  return entry.path.find(u'^') != std::u16string::npos && entry.path.ends_with(u'|');
+}
+
 MenuCommandState StateOf(const MenuEntry& entry) {
   MenuCommandState state;
   state.path = entry.path;
   state.text = WithoutMarks(entry.text);
   state.commandId = entry.commandId;
-  state.popup = (entry.order & kPopupOrderBit) != 0;
+  state.popup = (entry.order & kPopupOrderBit) != 0 || IsTopMenu(entry);
   HeldReference<HostCommandState> asked(new HostCommandState);
   LONG result = 1;
   CommandService::Instance().QueryCommandState(entry.commandId, asked.get(), &result);
@@ -38,7 +50,7 @@ MenuCommandState StateOf(const MenuEntry& entry) {
 }
 
 std::string LineOf(const MenuCommandState& state) {
-  std::string line = Utf8(state.path) + " \"" + Utf8(state.text) + "\" ";
+  std::string line = Utf8(ShownPath(state.path)) + " \"" + Utf8(state.text) + "\" ";
   if (state.popup) return line + "popup";
   if (!state.answered) return line + "unanswered";
   line += state.enabled ? "enabled" : "disabled";

@@ -27,7 +27,8 @@ struct MenuCommandState {
 
 TARN_API std::vector<MenuCommandState> MenuCommandStates();
 // One line per item: `Rhyth|Analyse "Analyze Channel" enabled` (with " checked" when checked,
-// "disabled" when disabled, "popup" for a popup, "unanswered" when no handler answered).
+// "disabled" when disabled, "popup" for a popup or a module's top menu, "unanswered" when no
+// handler answered).
 TARN_API std::vector<std::string> MenuStateLines();
 
 // Runs the command of the item whose shown text (accelerator marks left out) or path is

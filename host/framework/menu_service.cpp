@@ -13,7 +13,7 @@ namespace Tarn {
 
 namespace {
 
-constexpr const char* kService = "MenuService";
+constexpr const char* kMenuService = "MenuService";
 // The flags word that makes a menu rather than an item.
 constexpr DWORD kMenuFlags = 0x38;
 
@@ -50,12 +50,19 @@ HRESULT MenuService::CreateMenuItem(DWORD reserved, IQuorString* itemText, IQuor
                                     DWORD w6, DWORD kindOrFlags, DWORD w7, DWORD w8, DWORD w9,
                                     DWORD order, ITarnMenuItem** item) {
   return Guarded([&] {
-    RecordCall(kService, "CreateMenuItem",
+    RecordCall(kMenuService, "CreateMenuItem",
                "itemText=" + QuotedText(itemText) + ", name=" + QuotedText(name) +
                    ", path=" + QuotedText(path) + ", kind=" + HexWord(kindOrFlags) +
                    ", order=" + HexWord(order) +
-                   NonZeroWords({{"reserved", reserved}, {"w1", w1}, {"w2", w2}, {"w3", w3},
-                                 {"w5", w5}, {"w6", w6}, {"w7", w7}, {"w8", w8}, {"w9", w9}}));
+                   NonZeroWords({{"reserved", reserved},
+                                 {"w1", w1},
+                                 {"w2", w2},
+                                 {"w3", w3},
+                                 {"w5", w5},
+                                 {"w6", w6},
+                                 {"w7", w7},
+                                 {"w8", w8},
+                                 {"w9", w9}}));
     if (!item) return E_POINTER;
     *item = nullptr;
     MenuEntry entry;
@@ -76,12 +83,13 @@ HRESULT MenuService::InsertMenuItem(DWORD p1, DWORD flags, DWORD commandId, IQuo
                                     DWORD p5, IQuorString* text, DWORD p4, IQuorString* anchor,
                                     DWORD reserved1, DWORD reserved2, ITarnMenuItem* item) {
   return Guarded([&] {
-    RecordCall(kService, "InsertMenuItem",
-               "command=" + HexWord(commandId) + ", path=" + QuotedText(path) +
-                   ", text=" + QuotedText(text) + ", anchor=" + QuotedText(anchor) +
-                   ", p1=" + HexWord(p1) + ", flags=" + HexWord(flags) +
-                   NonZeroWords({{"p4", p4}, {"p5", p5}, {"reserved1", reserved1},
-                                 {"reserved2", reserved2}}));
+    RecordCall(
+        kMenuService, "InsertMenuItem",
+        "command=" + HexWord(commandId) + ", path=" + QuotedText(path) +
+            ", text=" + QuotedText(text) + ", anchor=" + QuotedText(anchor) +
+            ", p1=" + HexWord(p1) + ", flags=" + HexWord(flags) +
+            NonZeroWords(
+                {{"p4", p4}, {"p5", p5}, {"reserved1", reserved1}, {"reserved2", reserved2}}));
     if (!item) return E_POINTER;
     // Only the service's own items carry what the tree keeps.
     auto* own = dynamic_cast<HostMenuItem*>(item);
@@ -103,7 +111,7 @@ HRESULT MenuService::InsertMenuItem(DWORD p1, DWORD flags, DWORD commandId, IQuo
 }
 
 HRESULT MenuService::GetPopupMenu(DWORD handle, ITarnPopupMenu** popup) {
-  RecordCall(kService, "GetPopupMenu", "handle=" + std::to_string(handle));
+  RecordCall(kMenuService, "GetPopupMenu", "handle=" + std::to_string(handle));
   if (!popup) return E_POINTER;
   *popup = nullptr;
   std::lock_guard lock(m_mutex);

@@ -12,20 +12,20 @@ namespace Tarn {
 
 namespace {
 
-constexpr const char* kService = "MessageFactory";
+constexpr const char* kMessageClassTableService = "MessageFactory";
 
 }  // namespace
 
 HRESULT MessageClassTable::RegisterMessageClass(IMsgIdMessageClassObject* messageClass) {
   return Guarded([&] {
     if (!messageClass) {
-      RecordCall(kService, "RegisterMessageClass", "messageClass=null");
+      RecordCall(kMessageClassTableService, "RegisterMessageClass", "messageClass=null");
       return E_POINTER;
     }
     IQuorString* name = nullptr;
     const HRESULT nameResult = messageClass->GetName(&name);
     HeldReference<IQuorString> heldName(name);
-    RecordCall(kService, "RegisterMessageClass", "name=" + QuotedText(name));
+    RecordCall(kMessageClassTableService, "RegisterMessageClass", "name=" + QuotedText(name));
     // A class without a name could never be found.
     if (FAILED(nameResult)) return nameResult;
     if (!name) return E_INVALIDARG;
@@ -36,7 +36,7 @@ HRESULT MessageClassTable::RegisterMessageClass(IMsgIdMessageClassObject* messag
 HRESULT MessageClassTable::FindMessageClass(IQuorString* name,
                                             IMsgIdMessageClassObject** messageClass) {
   return Guarded([&] {
-    RecordCall(kService, "FindMessageClass", "name=" + QuotedText(name));
+    RecordCall(kMessageClassTableService, "FindMessageClass", "name=" + QuotedText(name));
     if (!messageClass) return E_POINTER;
     *messageClass = nullptr;
     if (!name) return E_POINTER;

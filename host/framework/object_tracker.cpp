@@ -7,12 +7,13 @@
 namespace Tarn {
 
 namespace {
-constexpr const char* kService = "FrameworkService";
+constexpr const char* kObjectTrackerService = "FrameworkService";
 }
 
 HRESULT ObjectTracker::TrackObject(IUnknown* object, DWORD code) {
   return Guarded([&] {
-    RecordCall(kService, "TrackObject", "object=" + Presence(object) + ", code=" + HexWord(code));
+    RecordCall(kObjectTrackerService, "TrackObject",
+               "object=" + Presence(object) + ", code=" + HexWord(code));
     if (!object) return E_POINTER;
     std::lock_guard lock(m_mutex);
     m_codes[object] = code;
@@ -22,7 +23,7 @@ HRESULT ObjectTracker::TrackObject(IUnknown* object, DWORD code) {
 
 HRESULT ObjectTracker::UntrackObject(IUnknown* object) {
   return Guarded([&] {
-    RecordCall(kService, "UntrackObject", "object=" + Presence(object));
+    RecordCall(kObjectTrackerService, "UntrackObject", "object=" + Presence(object));
     std::lock_guard lock(m_mutex);
     return m_codes.erase(object) > 0 ? S_OK : S_FALSE;
   });

@@ -9,7 +9,7 @@
 namespace Tarn {
 
 namespace {
-constexpr const char* kService = "SharedService";
+constexpr const char* kSharedService = "SharedService";
 }
 
 SharedService& SharedService::Instance() {
@@ -20,8 +20,9 @@ SharedService& SharedService::Instance() {
 HRESULT SharedService::CreateMessageObject(DWORD type, IQuorString* name, REFGUID typeGuid,
                                            IMessage** message) {
   return Guarded([&] {
-    RecordCall(kService, "CreateMessageObject",
-               "type=" + HexWord(type) + ", name=" + QuotedText(name) + ", guid=" + GuidText(typeGuid));
+    RecordCall(
+        kSharedService, "CreateMessageObject",
+        "type=" + HexWord(type) + ", name=" + QuotedText(name) + ", guid=" + GuidText(typeGuid));
     if (!message) return E_POINTER;
     *message = NewMessageObject(type, TextOf(name));
     return S_OK;
@@ -31,8 +32,9 @@ HRESULT SharedService::CreateMessageObject(DWORD type, IQuorString* name, REFGUI
 HRESULT SharedService::CreateKeyMessage(DWORD type, DWORD parameter1, DWORD parameter2,
                                         IMessage** key) {
   return Guarded([&] {
-    RecordCall(kService, "CreateKeyMessage",
-               "type=" + HexWord(type) + ", parameters=" + HexWord(parameter1) + "/" + HexWord(parameter2));
+    RecordCall(kSharedService, "CreateKeyMessage",
+               "type=" + HexWord(type) + ", parameters=" + HexWord(parameter1) + "/" +
+                   HexWord(parameter2));
     if (!key) return E_POINTER;
     const DWORD parameters[] = {parameter1, parameter2};
     *key = new HostMessage(type, 0, parameters, sizeof parameters);

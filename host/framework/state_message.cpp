@@ -7,7 +7,7 @@
 namespace Tarn {
 
 namespace {
-constexpr const char* kService = "StateMessage";
+constexpr const char* kStateMessageService = "StateMessage";
 }
 
 StateMessage::StateMessage(DWORD id, DWORD flags, StateRecord record, IUnknown* object)
@@ -28,7 +28,7 @@ HRESULT StateMessage::GetTypeId(DWORD* type) {
 }
 
 DWORD StateMessage::GetMessageId() {
-  RecordCall(kService, "GetMessageId");
+  RecordCall(kStateMessageService, "GetMessageId");
   return m_id;
 }
 
@@ -44,7 +44,7 @@ HRESULT StateMessage::Clone(IMessage** copy) {
 }
 
 const void* StateMessage::GetData(DWORD* bytes) {
-  RecordCall(kService, "GetData");
+  RecordCall(kStateMessageService, "GetData");
   if (bytes) *bytes = DWORD(m_packed.bytes.size());
   return m_packed.bytes.data();
 }

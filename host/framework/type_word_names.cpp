@@ -15,7 +15,7 @@ namespace Tarn {
 
 namespace {
 
-constexpr const char* kService = "IdRegistry";
+constexpr const char* kTypeWordNamesService = "IdRegistry";
 
 // A type word written as a number: decimal, or hexadecimal after "0x".
 bool ReadNumber(const std::u16string& text, DWORD* value) {
@@ -50,7 +50,7 @@ std::u16string ClassName(ITarnClassObject* classObject) {
 
 HRESULT GuidIdRegistry::GetTypeWordOfName(IQuorString* name, DWORD* type) {
   return Guarded([&] {
-    RecordCall(kService, "GetTypeWordOfName", "name=" + QuotedText(name));
+    RecordCall(kTypeWordNamesService, "GetTypeWordOfName", "name=" + QuotedText(name));
     if (!type) return E_POINTER;
     *type = 0;
     const std::u16string wanted = TextOf(name);
@@ -64,7 +64,7 @@ HRESULT GuidIdRegistry::GetTypeWordOfName(IQuorString* name, DWORD* type) {
 
 HRESULT GuidIdRegistry::GetNameOfTypeWord(DWORD type, IQuorString** name) {
   return Guarded([&] {
-    RecordCall(kService, "GetNameOfTypeWord", "type=" + HexWord(type));
+    RecordCall(kTypeWordNamesService, "GetNameOfTypeWord", "type=" + HexWord(type));
     if (!name) return E_POINTER;
     *name = nullptr;
     for (const auto& classObject : FrameworkObject::Instance().ClassObjects()) {

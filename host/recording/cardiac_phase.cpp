@@ -4,10 +4,6 @@
 
 namespace PendrelHost {
 
-namespace {
-constexpr double kPi = std::numbers::pi;
-}  // namespace
-
 CardiacPhase::CardiacPhase(BeatSchedule& beats)
     : m_beats(beats), m_last(m_beats.Next()), m_next(m_beats.Next()) {
   AdvanceTo(m_last.time);
@@ -18,9 +14,9 @@ void CardiacPhase::AdvanceTo(double time) {
     m_last = m_next;
     m_next = m_beats.Next();
   }
-  m_angularSpeed = 2.0 * kPi / (m_next.time - m_last.time);
+  m_angularSpeed = 2.0 * std::numbers::pi / (m_next.time - m_last.time);
   m_phase = m_angularSpeed * (time - m_last.time);
-  if (m_phase > kPi) m_phase -= 2.0 * kPi;
+  if (m_phase > std::numbers::pi) m_phase -= 2.0 * std::numbers::pi;
 }
 
 }  // namespace PendrelHost

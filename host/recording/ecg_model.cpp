@@ -13,12 +13,10 @@ struct Wave {
   double width;     // standard deviation, on the wave's clock
 };
 
-constexpr double kPi = std::numbers::pi;
-
 // Radians of the cardiac phase.
 constexpr Wave kPAndT[] = {
-    {-kPi / 3.0, 0.15, 0.25},  // P
-    {kPi / 2.0, 0.3, 0.4},     // T
+    {-std::numbers::pi / 3.0, 0.15, 0.25},  // P
+    {std::numbers::pi / 2.0, 0.3, 0.4},     // T
 };
 
 // QRS durations. The R wave is narrow against the complex, as in recorded ECGs: the form
@@ -35,8 +33,8 @@ constexpr Wave kQrs[] = {
 constexpr double kReachInWidths = 5.7;
 
 double Wrap(double angle) {
-  if (angle > kPi) return angle - 2.0 * kPi;
-  if (angle <= -kPi) return angle + 2.0 * kPi;
+  if (angle > std::numbers::pi) return angle - 2.0 * std::numbers::pi;
+  if (angle <= -std::numbers::pi) return angle + 2.0 * std::numbers::pi;
   return angle;
 }
 

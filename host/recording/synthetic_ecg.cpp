@@ -16,7 +16,6 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // Integration steps stay well below the waves' widths at any sample rate: below half a
 // millisecond for the P and T waves, and a fiftieth of the QRS duration for the R wave, whose
 // width is a tenth of it.
@@ -84,7 +83,7 @@ class EcgIntegrator {
         m_step(step),
         m_decay(std::exp(-step)),
         m_halfDecay(std::exp(-step / 2.0)),
-        m_respiration(2.0 * kPi * s.spectrum.hfFrequency),
+        m_respiration(2.0 * std::numbers::pi * s.spectrum.hfFrequency),
         // The baseline follows its drive through the model's decay, which takes this much of
         // a swing at the respiratory rate.
         m_wander(s.baselineWander * std::hypot(1.0, m_respiration)),
@@ -164,7 +163,7 @@ SyntheticEcg MakeSyntheticEcg(const SyntheticEcgSettings& settings) {
   std::vector<float> block;
   block.reserve(kBlockSamples);
   double value = 0.0;
-  const double mainsSpeed = 2.0 * kPi * settings.mainsFrequency;
+  const double mainsSpeed = 2.0 * std::numbers::pi * settings.mainsFrequency;
   for (int64_t sample = 0; sample < total; ++sample) {
     if (sample > 0) {
       for (int k = 1; k <= substeps; ++k) {

@@ -11,7 +11,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "SamplingDevice";
+constexpr const char* kSimulatedSamplingDeviceService = "SamplingDevice";
 
 IQuorString* TextFor(const std::u16string& text) {
   return text.empty() ? nullptr : Quor::String(text).GetInterface();
@@ -29,25 +29,26 @@ SimulatedSamplingDevice::SimulatedSamplingDevice(std::shared_ptr<const Recording
 SimulatedSamplingDevice::~SimulatedSamplingDevice() { Detach(); }
 
 HRESULT SimulatedSamplingDevice::IsSampling(DWORD, VARIANT_BOOL* sampling) {
-  Tarn::RecordCall(kService, "IsSampling");
+  Tarn::RecordCall(kSimulatedSamplingDeviceService, "IsSampling");
   if (!sampling) return E_POINTER;
   *sampling = Sampling() ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
 
 HRESULT SimulatedSamplingDevice::SelectChannels(DWORD, DWORD channelWord) {
-  Tarn::RecordCall(kService, "SelectChannels", "channels=" + Tarn::HexWord(channelWord));
+  Tarn::RecordCall(kSimulatedSamplingDeviceService, "SelectChannels",
+                   "channels=" + Tarn::HexWord(channelWord));
   return S_OK;
 }
 
 HRESULT SimulatedSamplingDevice::SetUp(DWORD, DWORD channelWord, DWORD mode) {
-  Tarn::RecordCall(kService, "SetUp",
+  Tarn::RecordCall(kSimulatedSamplingDeviceService, "SetUp",
                    "channels=" + Tarn::HexWord(channelWord) + ", mode=" + std::to_string(mode));
   return S_OK;
 }
 
 HRESULT SimulatedSamplingDevice::RequestStart(DWORD, WORD* confirm, IQuorString** error) {
-  Tarn::RecordCall(kService, "RequestStart");
+  Tarn::RecordCall(kSimulatedSamplingDeviceService, "RequestStart");
   ClearText(error);
   if (!confirm) return E_POINTER;
   *confirm = 0;
@@ -69,7 +70,7 @@ HRESULT SimulatedSamplingDevice::RequestStart(DWORD, WORD* confirm, IQuorString*
 }
 
 HRESULT SimulatedSamplingDevice::ConfirmStart(DWORD, double time, IQuorString** error) {
-  Tarn::RecordCall(kService, "ConfirmStart", "time=" + std::to_string(time));
+  Tarn::RecordCall(kSimulatedSamplingDeviceService, "ConfirmStart", "time=" + std::to_string(time));
   ClearText(error);
   if (!m_awaitingConfirmation || !m_target) return E_UNEXPECTED;
   m_awaitingConfirmation = false;
@@ -89,14 +90,14 @@ HRESULT SimulatedSamplingDevice::Begin(IQuorString** error) {
 }
 
 HRESULT SimulatedSamplingDevice::Stop(DWORD) {
-  Tarn::RecordCall(kService, "Stop");
+  Tarn::RecordCall(kSimulatedSamplingDeviceService, "Stop");
   m_awaitingConfirmation = false;
   if (m_simulator) m_simulator->Close();
   return S_OK;
 }
 
 HRESULT SimulatedSamplingDevice::AttachTarget(DWORD, IUnknown* document) {
-  Tarn::RecordCall(kService, "AttachTarget");
+  Tarn::RecordCall(kSimulatedSamplingDeviceService, "AttachTarget");
   DataDocument* target = AsDataDocument(document);
   if (!target) return E_INVALIDARG;
   if (target == m_target.get()) return S_OK;
@@ -107,7 +108,7 @@ HRESULT SimulatedSamplingDevice::AttachTarget(DWORD, IUnknown* document) {
 }
 
 HRESULT SimulatedSamplingDevice::DetachTarget(DWORD, IUnknown* document) {
-  Tarn::RecordCall(kService, "DetachTarget");
+  Tarn::RecordCall(kSimulatedSamplingDeviceService, "DetachTarget");
   if (!m_target || AsDataDocument(document) != m_target.get()) return S_FALSE;
   Detach();
   return S_OK;

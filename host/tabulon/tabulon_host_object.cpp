@@ -10,7 +10,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr std::string_view kService = "Tabulon";
+constexpr std::string_view kTabulonHostObjectService = "Tabulon";
 
 }  // namespace
 
@@ -59,7 +59,7 @@ HRESULT TabulonHostObject::GetRecordData(IUnknown** data) {
 HRESULT TabulonHostObject::FillTimeValue(DWORD, LONGLONG, DWORD, LONG offset, LONG record,
                                          DWORD flags, DWORD, VARIANT* value) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "FillTimeValue",
+    Tarn::RecordCall(kTabulonHostObjectService, "FillTimeValue",
                      "offset=" + std::to_string(offset) + " record=" + std::to_string(record) +
                          " flags=" + std::to_string(flags));
     if (!value) return E_POINTER;

@@ -8,12 +8,12 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr std::string_view kService = "ChannelDisplaySettings";
+constexpr std::string_view kChannelDisplaySettingsService = "ChannelDisplaySettings";
 
 }  // namespace
 
 const ChannelDisplay& ChannelDisplaySettings::Read(LONG channel, const char* what) {
-  Tarn::RecordCall(kService, what, "channel=" + std::to_string(channel));
+  Tarn::RecordCall(kChannelDisplaySettingsService, what, "channel=" + std::to_string(channel));
   return m_channels[channel];
 }
 

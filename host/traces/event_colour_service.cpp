@@ -12,7 +12,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr std::string_view kService = "EventColourService";
+constexpr std::string_view kEventColourService = "EventColourService";
 
 // The draw class registered for an event type; null when none is.
 IPODEventDrawClass* DrawClassOf(DWORD type) {
@@ -32,7 +32,7 @@ IPODEventDrawClass* DrawClassOf(DWORD type) {
 
 HRESULT EventColourService::SetEventType(DWORD type) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "SetEventType", "type=" + Tarn::HexWord(type));
+    Tarn::RecordCall(kEventColourService, "SetEventType", "type=" + Tarn::HexWord(type));
     m_drawClass.reset(DrawClassOf(type));
     return m_drawClass ? S_OK : S_FALSE;
   });

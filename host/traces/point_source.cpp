@@ -11,7 +11,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr std::string_view kService = "PointSource";
+constexpr std::string_view kPointSourceService = "PointSource";
 // Samples read from the enumerator at a time.
 constexpr std::size_t kSampleBlock = 16384;
 // Rows beyond these would only overflow the drawing coordinates.
@@ -161,7 +161,7 @@ HRESULT PointSource::NextPoints(LONG leftColumn, LONG columns, LONG capacity, PO
     ++m_position;
     ++*consumed;
   }
-  Tarn::RecordCall(kService, "NextPoints",
+  Tarn::RecordCall(kPointSourceService, "NextPoints",
                    "left=" + std::to_string(leftColumn) + ", columns=" + std::to_string(columns) +
                        ", count=" + std::to_string(*count) +
                        ", consumed=" + std::to_string(*consumed));
@@ -174,7 +174,8 @@ HRESULT PointSource::Skip(LONGLONG n, LONGLONG* skipped) {
   m_position = target;
   if (moved != 0) m_lastSegment = -1;
   if (skipped) *skipped = moved;
-  Tarn::RecordCall(kService, "Skip", "n=" + std::to_string(n) + ", skipped=" + std::to_string(moved));
+  Tarn::RecordCall(kPointSourceService, "Skip",
+                   "n=" + std::to_string(n) + ", skipped=" + std::to_string(moved));
   return moved == n ? S_OK : S_FALSE;
 }
 
@@ -185,7 +186,7 @@ HRESULT PointSource::GetPosition(LONGLONG* position) {
 }
 
 HRESULT PointSource::Seek(LONGLONG position) {
-  Tarn::RecordCall(kService, "Seek", std::to_string(position));
+  Tarn::RecordCall(kPointSourceService, "Seek", std::to_string(position));
   if (position < 0) return E_INVALIDARG;
   m_position = position;
   m_lastSegment = -1;

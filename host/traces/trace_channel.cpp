@@ -8,7 +8,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr std::string_view kService = "TraceChannel";
+constexpr std::string_view kTraceChannelService = "TraceChannel";
 
 // The unit of a text: a leading prefix letter before a base name of its own, else no prefix.
 Quor::UnitInfo UnitOfText(const Quor::String& text) {
@@ -38,12 +38,12 @@ HRESULT TraceChannel::GetMapping(double* mapping) {
 }
 
 HRESULT TraceChannel::GetMappingFor(DWORD address, double* mapping) {
-  Tarn::RecordCall(kService, "GetMappingFor", "address=" + Tarn::HexWord(address));
+  Tarn::RecordCall(kTraceChannelService, "GetMappingFor", "address=" + Tarn::HexWord(address));
   return GetMapping(mapping);
 }
 
 HRESULT TraceChannel::GetUnit(DWORD address, IUnitName** unit) {
-  Tarn::RecordCall(kService, "GetUnit", "address=" + Tarn::HexWord(address));
+  Tarn::RecordCall(kTraceChannelService, "GetUnit", "address=" + Tarn::HexWord(address));
   if (!unit) return E_POINTER;
   *unit = nullptr;
   if (m_unitText.IsEmpty()) return S_FALSE;

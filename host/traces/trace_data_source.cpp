@@ -9,7 +9,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr std::string_view kService = "TraceDataSource";
+constexpr std::string_view kTraceDataSourceService = "TraceDataSource";
 
 template <class I>
 Tarn::HeldReference<I> QueryHeld(IUnknown* object) {
@@ -28,7 +28,7 @@ TraceDataSource::TraceDataSource(IPendrelDataSource* records, IUnknown* document
 
 HRESULT TraceDataSource::CreateDataView(IPendrelTraceDataView** view) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "CreateDataView");
+    Tarn::RecordCall(kTraceDataSourceService, "CreateDataView");
     if (!view) return E_POINTER;
     *view = new TraceDataView(m_records.get(), m_channels.get(),
                               static_cast<IPendrelTraceRecordData*>(m_recordData.get()));
@@ -38,13 +38,13 @@ HRESULT TraceDataSource::CreateDataView(IPendrelTraceDataView** view) {
 }
 
 HRESULT TraceDataSource::SubscribeOnline(IOnlineDataSink* sink, DWORD flags) {
-  Tarn::RecordCall(kService, "SubscribeOnline", "flags=" + Tarn::HexWord(flags));
+  Tarn::RecordCall(kTraceDataSourceService, "SubscribeOnline", "flags=" + Tarn::HexWord(flags));
   if (!sink) return E_POINTER;
   return m_online ? m_online->AddSink(sink) : S_FALSE;
 }
 
 HRESULT TraceDataSource::UnsubscribeOnline(IOnlineDataSink* sink) {
-  Tarn::RecordCall(kService, "UnsubscribeOnline");
+  Tarn::RecordCall(kTraceDataSourceService, "UnsubscribeOnline");
   if (!sink) return E_POINTER;
   return m_online ? m_online->RemoveSink(sink) : S_FALSE;
 }
@@ -57,7 +57,7 @@ HRESULT TraceDataSource::QueryInterface(REFIID iid, void** object) {
 
 HRESULT TraceDataSource::GetDocument(DWORD flags, IUnknown** document) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetDocument", "flags=" + Tarn::HexWord(flags));
+    Tarn::RecordCall(kTraceDataSourceService, "GetDocument", "flags=" + Tarn::HexWord(flags));
     if (!document) return E_POINTER;
     *document = nullptr;
     const auto provider = QueryHeld<IPendrelDocumentProvider>(m_records.get());

@@ -9,7 +9,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr std::string_view kService = "TraceDataView";
+constexpr std::string_view kTraceDataViewService = "TraceDataView";
 
 // floor(a / b) for b > 0.
 LONGLONG FloorDiv(LONGLONG a, LONGLONG b) {
@@ -58,7 +58,7 @@ LONGLONG TraceDataView::PixelsOf(LONGLONG ticks) const {
 }
 
 HRESULT TraceDataView::SetCompression(LONGLONG ticks, LONGLONG pixels) {
-  Tarn::RecordCall(kService, "SetCompression",
+  Tarn::RecordCall(kTraceDataViewService, "SetCompression",
                    std::to_string(ticks) + "/" + std::to_string(pixels));
   if (ticks <= 0 || pixels <= 0) return E_INVALIDARG;
   m_ticks = ticks;
@@ -145,7 +145,7 @@ HRESULT TraceDataView::GetPendingUpdates(DWORD* flags) {
 }
 
 HRESULT TraceDataView::AcknowledgeUpdates(DWORD flags) {
-  Tarn::RecordCall(kService, "AcknowledgeUpdates", Tarn::HexWord(flags));
+  Tarn::RecordCall(kTraceDataViewService, "AcknowledgeUpdates", Tarn::HexWord(flags));
   m_pending &= ~flags;
   return S_OK;
 }

@@ -17,7 +17,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr std::string_view kService = "TraceRecordData";
+constexpr std::string_view kTraceRecordDataService = "TraceRecordData";
 constexpr std::size_t kExtremesBlock = 16384;
 
 std::string ChannelArguments(DWORD address, LONG channel) {
@@ -39,10 +39,10 @@ HRESULT TraceRecordData::CreatePointSource(DWORD address, LONG channel,
                                            double gain, double offset, DWORD traceMode,
                                            IPendrelPointSource** source) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "CreatePointSource",
+    Tarn::RecordCall(kTraceRecordDataService, "CreatePointSource",
                      ChannelArguments(address, channel) + ", record=" + std::to_string(record) +
-                         ", start=" + std::to_string(start) +
-                         ", end=" + std::to_string(endRecord) + ":" + Tarn::HexWord(DWORD(endOffset)) +
+                         ", start=" + std::to_string(start) + ", end=" + std::to_string(endRecord) +
+                         ":" + Tarn::HexWord(DWORD(endOffset)) +
                          ", mode=" + std::to_string(traceMode));
     if (!source || !mapping) return E_POINTER;
     *source = nullptr;
@@ -72,7 +72,7 @@ Quor::String TraceRecordData::UnitTextOf(LONG channel) const {
 
 HRESULT TraceRecordData::GetUnitText(DWORD address, LONG record, LONG channel, IQuorString** text) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetUnitText",
+    Tarn::RecordCall(kTraceRecordDataService, "GetUnitText",
                      ChannelArguments(address, channel) + ", record=" + std::to_string(record));
     if (!text) return E_POINTER;
     *text = nullptr;
@@ -83,7 +83,7 @@ HRESULT TraceRecordData::GetUnitText(DWORD address, LONG record, LONG channel, I
 }
 
 HRESULT TraceRecordData::GetUnitFlag(DWORD address, LONG channel, VARIANT_BOOL* flag) {
-  Tarn::RecordCall(kService, "GetUnitFlag", ChannelArguments(address, channel));
+  Tarn::RecordCall(kTraceRecordDataService, "GetUnitFlag", ChannelArguments(address, channel));
   if (!flag) return E_POINTER;
   *flag = m_flaggedUnits.count(channel) ? VARIANT_BOOL(0xFFFF) : VARIANT_BOOL(0);
   return S_OK;
@@ -92,7 +92,7 @@ HRESULT TraceRecordData::GetUnitFlag(DWORD address, LONG channel, VARIANT_BOOL* 
 HRESULT TraceRecordData::GetChannelObject(DWORD address, LONG record, LONG channel,
                                           IUnknown** object) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetChannelObject",
+    Tarn::RecordCall(kTraceRecordDataService, "GetChannelObject",
                      ChannelArguments(address, channel) + ", record=" + std::to_string(record));
     if (!object) return E_POINTER;
     *object = nullptr;
@@ -109,7 +109,7 @@ HRESULT TraceRecordData::GetChannelObject(DWORD address, LONG record, LONG chann
 HRESULT TraceRecordData::GetValueExtremes(DWORD address, LONG channel, LONG record, LONG start,
                                           LONG end, double* low, double* high) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetValueExtremes",
+    Tarn::RecordCall(kTraceRecordDataService, "GetValueExtremes",
                      ChannelArguments(address, channel) + ", record=" + std::to_string(record) +
                          ", range=" + std::to_string(start) + ".." + std::to_string(end));
     if (!low || !high) return E_POINTER;
@@ -142,14 +142,15 @@ HRESULT TraceRecordData::GetValueExtremes(DWORD address, LONG channel, LONG reco
 }
 
 HRESULT TraceRecordData::ShowsGrid(DWORD address, LONG channel, LONG record) {
-  Tarn::RecordCall(kService, "ShowsGrid",
+  Tarn::RecordCall(kTraceRecordDataService, "ShowsGrid",
                    ChannelArguments(address, channel) + ", record=" + std::to_string(record));
   return m_hiddenGrids.count({channel, record}) ? S_FALSE : S_OK;
 }
 
 HRESULT TraceRecordData::GetFlaggedChannels(LONG record, IQuorBitset** channels) {
   return Tarn::Guarded([&] {
-    Tarn::RecordCall(kService, "GetFlaggedChannels", "record=" + std::to_string(record));
+    Tarn::RecordCall(kTraceRecordDataService, "GetFlaggedChannels",
+                     "record=" + std::to_string(record));
     if (!channels) return E_POINTER;
     Quor::Bitset set;
     for (const auto& [flaggedRecord, channel] : m_flaggedChannels) {
@@ -162,7 +163,7 @@ HRESULT TraceRecordData::GetFlaggedChannels(LONG record, IQuorBitset** channels)
 
 HRESULT TraceRecordData::NotifyDataChanged(DWORD address, LONG channel, const LONG* four, LONG last) {
   if (!four) return E_POINTER;
-  Tarn::RecordCall(kService, "NotifyDataChanged",
+  Tarn::RecordCall(kTraceRecordDataService, "NotifyDataChanged",
                    ChannelArguments(address, channel) + ", values=" + std::to_string(four[0]) +
                        "," + std::to_string(four[1]) + "," + std::to_string(four[2]) + "," +
                        std::to_string(four[3]) + ", last=" + std::to_string(last));

@@ -16,7 +16,7 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr const char* kService = "HostedView";
+constexpr const char* kHostedViewService = "HostedView";
 
 template <class I>
 Quor::ComPtr<I> FrameworkFace() {
@@ -26,14 +26,14 @@ Quor::ComPtr<I> FrameworkFace() {
 }
 
 // The host's place for the view: it lets the view close and forgets it.
-class ViewSite final : public SimpleUnknownImp1<ITarnViewSite> {
+class ClosingViewSite final : public SimpleUnknownImp1<ITarnViewSite> {
  public:
   HRESULT CanCloseView(IUnknown*, VARIANT_BOOL* canClose) override {
     if (canClose) *canClose = VARIANT_TRUE;
     return S_OK;
   }
   HRESULT RemoveView(IUnknown*) override {
-    Tarn::RecordCall(kService, "RemoveView");
+    Tarn::RecordCall(kHostedViewService, "RemoveView");
     return S_OK;
   }
   HRESULT ActivateView(IUnknown*) override { return S_OK; }
@@ -78,10 +78,10 @@ Quor::ComPtr<IDocViewClass> ViewClassOf(DWORD typeWord) {
 }  // namespace
 
 HostedView::HostedView(DWORD typeWord, IUnknown* document, ViewFrameSize frameSize) {
-  Tarn::RecordCall(kService, "Open", "type=" + Tarn::HexWord(typeWord));
+  Tarn::RecordCall(kHostedViewService, "Open", "type=" + Tarn::HexWord(typeWord));
   Quor::ComPtr<IDocViewClass> viewClass = ViewClassOf(typeWord);
   if (!viewClass) return;
-  m_site = Quor::ComPtr<ITarnViewSite>(new ViewSite);
+  m_site = Quor::ComPtr<ITarnViewSite>(new ClosingViewSite);
   viewClass->CreateView(m_site.Get(), document, Quor::ComPtrOut<IDocView2>::Bind(m_view));
   if (!m_view) return;
   m_frame = std::make_unique<OWL::TWindow>(static_cast<OWL::TWindow*>(nullptr), u"view frame");
@@ -112,7 +112,7 @@ Quor::ComPtr<I> HostedView::Face() const {
 
 void HostedView::Close() {
   if (!m_view) return;
-  Tarn::RecordCall(kService, "Close");
+  Tarn::RecordCall(kHostedViewService, "Close");
   m_view->Close();
   if (auto window = Face<IClientWindow>()) window->DestroyClientWindow();
   m_hasWindow = false;

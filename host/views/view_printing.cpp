@@ -7,18 +7,18 @@
 namespace PendrelHost {
 
 namespace {
-constexpr const char* kService = "ViewPrinting";
+constexpr const char* kViewPrintingService = "ViewPrinting";
 }  // namespace
 
 HRESULT ViewPrinting::CanPrint(DWORD* canPrint) {
-  Tarn::RecordCall(kService, "CanPrint", m_canPrint ? "yes" : "no");
+  Tarn::RecordCall(kViewPrintingService, "CanPrint", m_canPrint ? "yes" : "no");
   if (!canPrint) return E_POINTER;
   *canPrint = m_canPrint ? 1 : 0;
   return S_OK;
 }
 
 HRESULT ViewPrinting::PrintSetup() {
-  Tarn::RecordCall(kService, "PrintSetup");
+  Tarn::RecordCall(kViewPrintingService, "PrintSetup");
   PRINTDLGEXW dialog{};
   dialog.lStructSize = sizeof dialog;
   const HRESULT result = PrintDlgExW(&dialog);

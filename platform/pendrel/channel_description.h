@@ -6,6 +6,10 @@
 #include "core/iquor_string.h"
 #include "platform/win32/unknown.h"
 
+// The record argument of the host's channel queries that stands for any record that has the
+// channel.
+constexpr LONG kAnyRecord = -2;
+
 struct IPendrelChannelDescription : IUnknown {
   PLATFORM_INTERFACE_ID("e86da9bf-d572-4307-9b9e-4f59f5b66e27");
   using Base = IUnknown;

@@ -19,7 +19,7 @@ struct CursorState {
   POINT position{0, 0};
 };
 
-CursorState& State() {
+CursorState& Cursors() {
   static CursorState state;
   return state;
 }
@@ -38,7 +38,7 @@ HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  CursorState& state = State();
+  CursorState& state = Cursors();
   std::lock_guard lock(state.mutex);
   HCURSOR previous = state.shape;
   state.shape = cursor;
@@ -46,21 +46,21 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 HCURSOR GetCursor() {
-  CursorState& state = State();
+  CursorState& state = Cursors();
   std::lock_guard lock(state.mutex);
   return state.shape;
 }
 
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
-  CursorState& state = State();
+  CursorState& state = Cursors();
   std::lock_guard lock(state.mutex);
   *point = state.position;
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-  CursorState& state = State();
+  CursorState& state = Cursors();
   std::lock_guard lock(state.mutex);
   state.position = {x, y};
   return TRUE;

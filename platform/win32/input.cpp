@@ -33,7 +33,7 @@ struct InputState {
   int nextListener = 1;
 };
 
-InputState& State() {
+InputState& Input() {
   static InputState* state = new InputState;
   return *state;
 }
@@ -77,7 +77,7 @@ bool IsDoubleClick(const LastPress& last, HWND window, win32::MouseButton button
 }  // namespace
 
 SHORT GetKeyState(int virtualKey) {
-  InputState& state = State();
+  InputState& state = Input();
   std::lock_guard lock(state.mutex);
   if (state.source) return state.source(virtualKey);
   return state.pressed.count(virtualKey) ? SHORT(0x8000) : 0;
@@ -89,7 +89,7 @@ UINT GetDoubleClickTime() { return kDoubleClickMs; }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   if (!track || track->cbSize < sizeof(TRACKMOUSEEVENT)) return FALSE;
-  InputState& state = State();
+  InputState& state = Input();
   std::lock_guard lock(state.mutex);
   if (track->dwFlags & TME_CANCEL) {
     if (state.tracked == track->hwndTrack) state.tracked = nullptr;
@@ -109,13 +109,13 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
 namespace win32 {
 
 void SetKeyStateSource(std::function<SHORT(int)> source) {
-  InputState& state = State();
+  InputState& state = Input();
   std::lock_guard lock(state.mutex);
   state.source = std::move(source);
 }
 
 int SubscribeKeyState(KeyStateListener listener) {
-  InputState& state = State();
+  InputState& state = Input();
   std::lock_guard lock(state.mutex);
   const int token = state.nextListener++;
   state.listeners.emplace(token, std::move(listener));
@@ -123,13 +123,13 @@ int SubscribeKeyState(KeyStateListener listener) {
 }
 
 void UnsubscribeKeyState(int token) {
-  InputState& state = State();
+  InputState& state = Input();
   std::lock_guard lock(state.mutex);
   state.listeners.erase(token);
 }
 
 std::size_t KeyStateListenerCount() {
-  InputState& state = State();
+  InputState& state = Input();
   std::lock_guard lock(state.mutex);
   return state.listeners.size();
 }
@@ -139,7 +139,7 @@ HWND SimulatePointerMove(POINT screenPoint) {
   const HWND target = MouseTarget(screenPoint);
   HWND left = nullptr;
   {
-    InputState& state = State();
+    InputState& state = Input();
     std::lock_guard lock(state.mutex);
     state.lastUnderPointer = target;
     if (state.tracked && state.tracked != target) {
@@ -161,7 +161,7 @@ HWND SimulateButton(MouseButton button, bool down, POINT screenPoint) {
   UINT message = button == MouseButton::Left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
                                              : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
   {
-    InputState& state = State();
+    InputState& state = Input();
     std::lock_guard lock(state.mutex);
     if (down)
       state.pressed.insert(key);
@@ -189,7 +189,7 @@ HWND SimulateClick(MouseButton button, POINT screenPoint) {
 void SimulateKey(int virtualKey, bool down) {
   std::vector<KeyStateListener> listeners;
   {
-    InputState& state = State();
+    InputState& state = Input();
     std::lock_guard lock(state.mutex);
     if (down)
       state.pressed.insert(virtualKey);
@@ -214,7 +214,7 @@ void SimulateKey(int virtualKey, bool down) {
 }
 
 void ResetInputSimulator() {
-  InputState& state = State();
+  InputState& state = Input();
   std::lock_guard lock(state.mutex);
   state.pressed.clear();
   state.tracked = nullptr;

@@ -34,7 +34,7 @@ struct MenuState {
   std::vector<win32::ShellRequest> shellRequests;
 };
 
-MenuState& State() {
+MenuState& Menus() {
   static auto* state = new MenuState;
   return *state;
 }
@@ -42,7 +42,7 @@ MenuState& State() {
 // The menu behind a handle; caller holds the state's mutex.
 Menu* FindLocked(HMENU handle) {
   auto* menu = reinterpret_cast<Menu*>(handle);
-  if (State().menus.count(menu)) return menu;
+  if (Menus().menus.count(menu)) return menu;
   SetLastError(ERROR_INVALID_MENU_HANDLE);
   return nullptr;
 }
@@ -61,8 +61,8 @@ MenuItem* ItemLocked(Menu* menu, UINT item, UINT flags) {
 
 HMENU Make(bool popup) {
   auto* menu = new Menu{popup, {}};
-  std::lock_guard lock(State().mutex);
-  State().menus.insert(menu);
+  std::lock_guard lock(Menus().mutex);
+  Menus().menus.insert(menu);
   return reinterpret_cast<HMENU>(menu);
 }
 
@@ -76,12 +76,12 @@ HMENU CreatePopupMenu() { return Make(true); }
 BOOL DestroyMenu(HMENU handle) {
   std::vector<HMENU> submenus;
   {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(Menus().mutex);
     Menu* menu = FindLocked(handle);
     if (!menu) return FALSE;
     for (const MenuItem& item : menu->items)
       if (item.flags & MF_POPUP) submenus.push_back(item.submenu);
-    State().menus.erase(menu);
+    Menus().menus.erase(menu);
     delete menu;
   }
   for (HMENU submenu : submenus) DestroyMenu(submenu);
@@ -89,7 +89,7 @@ BOOL DestroyMenu(HMENU handle) {
 }
 
 BOOL AppendMenuW(HMENU handle, UINT flags, UINT_PTR item, LPCWSTR text) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Menus().mutex);
   Menu* menu = FindLocked(handle);
   if (!menu) return FALSE;
   MenuItem entry{flags, (flags & MF_POPUP) ? UINT(-1) : UINT(item),
@@ -102,7 +102,7 @@ BOOL AppendMenuW(HMENU handle, UINT flags, UINT_PTR item, LPCWSTR text) {
 BOOL DeleteMenu(HMENU handle, UINT item, UINT flags) {
   HMENU submenu = nullptr;
   {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(Menus().mutex);
     Menu* menu = FindLocked(handle);
     if (!menu) return FALSE;
     auto found = menu->items.end();
@@ -122,25 +122,25 @@ BOOL DeleteMenu(HMENU handle, UINT item, UINT flags) {
 }
 
 int GetMenuItemCount(HMENU handle) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Menus().mutex);
   Menu* menu = FindLocked(handle);
   return menu ? int(menu->items.size()) : -1;
 }
 
 UINT GetMenuItemID(HMENU handle, int position) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Menus().mutex);
   MenuItem* item = ItemLocked(FindLocked(handle), UINT(position), MF_BYPOSITION);
   return item && !(item->flags & MF_POPUP) ? item->id : UINT(-1);
 }
 
 HMENU GetSubMenu(HMENU handle, int position) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Menus().mutex);
   MenuItem* item = ItemLocked(FindLocked(handle), UINT(position), MF_BYPOSITION);
   return item && (item->flags & MF_POPUP) ? item->submenu : nullptr;
 }
 
 UINT EnableMenuItem(HMENU handle, UINT id, UINT flags) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Menus().mutex);
   MenuItem* item = ItemLocked(FindLocked(handle), id, flags);
   if (!item) return UINT(-1);
   const UINT old = item->flags & (MF_GRAYED | MF_DISABLED);
@@ -149,7 +149,7 @@ UINT EnableMenuItem(HMENU handle, UINT id, UINT flags) {
 }
 
 DWORD CheckMenuItem(HMENU handle, UINT id, UINT flags) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Menus().mutex);
   MenuItem* item = ItemLocked(FindLocked(handle), id, flags);
   if (!item) return DWORD(-1);
   const DWORD old = item->flags & MF_CHECKED;
@@ -158,13 +158,13 @@ DWORD CheckMenuItem(HMENU handle, UINT id, UINT flags) {
 }
 
 UINT GetMenuState(HMENU handle, UINT id, UINT flags) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Menus().mutex);
   MenuItem* item = ItemLocked(FindLocked(handle), id, flags);
   return item ? item->flags : UINT(-1);
 }
 
 int GetMenuStringW(HMENU handle, UINT id, LPWSTR buffer, int capacity, UINT flags) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(Menus().mutex);
   MenuItem* item = ItemLocked(FindLocked(handle), id, flags);
   if (!item) return 0;
   if (!buffer || capacity <= 0) return int(item->text.size());
@@ -176,7 +176,7 @@ int GetMenuStringW(HMENU handle, UINT id, LPWSTR buffer, int capacity, UINT flag
 
 BOOL TrackPopupMenuEx(HMENU handle, UINT flags, int x, int y, HWND owner, const TPMPARAMS* params) {
   {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(Menus().mutex);
     if (!FindLocked(handle)) return FALSE;
   }
   if (!IsWindow(owner)) {
@@ -187,8 +187,8 @@ BOOL TrackPopupMenuEx(HMENU handle, UINT flags, int x, int y, HWND owner, const 
   if (notify) SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(handle), 0);
   UINT chosen = 0;
   {
-    std::lock_guard lock(State().mutex);
-    MenuState& state = State();
+    std::lock_guard lock(Menus().mutex);
+    MenuState& state = Menus();
     if (!state.choices.empty()) {
       chosen = state.choices.front();
       state.choices.pop_front();
@@ -216,8 +216,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
 HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR, int) {
   bool done = false;
   {
-    std::lock_guard lock(State().mutex);
-    MenuState& state = State();
+    std::lock_guard lock(Menus().mutex);
+    MenuState& state = Menus();
     if (!state.shellAnswers.empty()) {
       done = state.shellAnswers.front();
       state.shellAnswers.pop_front();
@@ -232,28 +232,28 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
 namespace win32 {
 
 void QueuePopupMenuChoice(UINT commandId) {
-  std::lock_guard lock(State().mutex);
-  State().choices.push_back(commandId);
+  std::lock_guard lock(Menus().mutex);
+  Menus().choices.push_back(commandId);
 }
 
 std::vector<ShownPopupMenu> ShownPopupMenus() {
-  std::lock_guard lock(State().mutex);
-  return State().shown;
+  std::lock_guard lock(Menus().mutex);
+  return Menus().shown;
 }
 
 void QueueShellExecuteAnswer(bool done) {
-  std::lock_guard lock(State().mutex);
-  State().shellAnswers.push_back(done);
+  std::lock_guard lock(Menus().mutex);
+  Menus().shellAnswers.push_back(done);
 }
 
 std::vector<ShellRequest> ShellRequests() {
-  std::lock_guard lock(State().mutex);
-  return State().shellRequests;
+  std::lock_guard lock(Menus().mutex);
+  return Menus().shellRequests;
 }
 
 void ClearShownMenusAndShellRequests() {
-  std::lock_guard lock(State().mutex);
-  MenuState& state = State();
+  std::lock_guard lock(Menus().mutex);
+  MenuState& state = Menus();
   state.choices.clear();
   state.shown.clear();
   state.shellAnswers.clear();

@@ -12,11 +12,14 @@ std::mutex& BoxMutex() {
   return mutex;
 }
 
-// An answer queued for a dialog (QueueModalDialogAnswer) is no box's: a notice box that pops up
-// first must not take what a script typed for the dialog.
+// Who may take a queued answer. One queued for a dialog (QueueModalDialogAnswer) is no box's: a
+// notice box that pops up first must not take what a script typed for the dialog; one queued
+// for a box only (a script's answer line) is no dialog's.
+enum class Taker { kEither, kDialogOnly, kBoxOnly };
+
 struct QueuedAnswer {
   win32::ModalDialogAnswer answer;
-  bool dialogOnly;
+  Taker taker;
 };
 
 std::deque<QueuedAnswer>& QueuedAnswers() {
@@ -55,10 +58,13 @@ std::optional<win32::ModalDialogAnswer> NextAnswer(bool forBox) {
   auto next = queue.begin();
   if (!forBox) {
     next = std::find_if(queue.begin(), queue.end(),
-                        [](const QueuedAnswer& queued) { return queued.dialogOnly; });
-    if (next == queue.end()) next = queue.begin();
+                        [](const QueuedAnswer& queued) { return queued.taker == Taker::kDialogOnly; });
+    if (next == queue.end()) {
+      next = std::find_if(queue.begin(), queue.end(),
+                          [](const QueuedAnswer& queued) { return queued.taker == Taker::kEither; });
+    }
   }
-  if (next == queue.end() || (forBox && next->dialogOnly)) return std::nullopt;
+  if (next == queue.end() || (forBox && next->taker == Taker::kDialogOnly)) return std::nullopt;
   win32::ModalDialogAnswer answer = std::move(next->answer);
   queue.erase(next);
   return answer;
@@ -83,12 +89,25 @@ namespace win32 {
 
 void QueueMessageBoxAnswer(int answer) {
   std::lock_guard lock(BoxMutex());
-  QueuedAnswers().push_back({{answer, {}}, false});
+  QueuedAnswers().push_back({{answer, {}}, Taker::kEither});
+}
+
+void QueueBoxOnlyAnswer(int answer) {
+  std::lock_guard lock(BoxMutex());
+  QueuedAnswers().push_back({{answer, {}}, Taker::kBoxOnly});
+}
+
+std::size_t QueuedBoxOnlyAnswerCount() {
+  std::lock_guard lock(BoxMutex());
+  return std::size_t(std::count_if(QueuedAnswers().begin(), QueuedAnswers().end(),
+                                   [](const QueuedAnswer& queued) {
+                                     return queued.taker == Taker::kBoxOnly;
+                                   }));
 }
 
 void QueueModalDialogAnswer(int answer, std::vector<std::u16string> lines) {
   std::lock_guard lock(BoxMutex());
-  QueuedAnswers().push_back({{answer, std::move(lines)}, true});
+  QueuedAnswers().push_back({{answer, std::move(lines)}, Taker::kDialogOnly});
 }
 
 std::vector<ShownMessageBox> ShownMessageBoxes() {
@@ -142,7 +161,8 @@ void ClearQueuedMessageBoxAnswers() {
 
 void ClearQueuedDialogAnswers() {
   std::lock_guard lock(BoxMutex());
-  std::erase_if(QueuedAnswers(), [](const QueuedAnswer& queued) { return queued.dialogOnly; });
+  std::erase_if(QueuedAnswers(),
+                [](const QueuedAnswer& queued) { return queued.taker == Taker::kDialogOnly; });
 }
 
 }  // namespace win32

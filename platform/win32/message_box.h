@@ -43,8 +43,12 @@ struct ShownMessageBox {
   bool answerQueued = false;
 };
 
-// Queues the answer of the next box.
+// Queues the answer of the next box (or of the next dialog, when none is queued for a dialog).
 void QueueMessageBoxAnswer(int answer);
+// Queues the answer of the next box only: no dialog takes it, whatever is queued for dialogs.
+void QueueBoxOnlyAnswer(int answer);
+// How many answers queued with QueueBoxOnlyAnswer no box has taken yet.
+std::size_t QueuedBoxOnlyAnswerCount();
 // The boxes shown so far, oldest first; and forgetting them.
 std::vector<ShownMessageBox> ShownMessageBoxes();
 void ClearShownMessageBoxes();
@@ -56,7 +60,8 @@ void ClearQueuedDialogAnswers();
 
 // Modal dialogs take their answers from the same queue, in the order boxes and dialogs are
 // shown, the first answer queued for a dialog (QueueModalDialogAnswer) before any queued for a
-// box; without a queued answer a dialog is cancelled (IDCANCEL). Each run is recorded by the
+// box, and never one queued for a box only; without a queued answer a dialog is cancelled
+// (IDCANCEL). Each run is recorded by the
 // dialog's name; ClearShownMessageBoxes forgets them too.
 struct ShownDialog {
   std::u16string name;

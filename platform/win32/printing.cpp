@@ -30,7 +30,7 @@ struct PrintState {
   std::optional<win32::PrintStep> failingStep;
 };
 
-PrintState& State() {
+PrintState& Printing() {
   static auto* state = new PrintState;
   return *state;
 }
@@ -92,7 +92,7 @@ std::string NewSpoolPath(LPCWSTR documentName, int* job) {
     return "";
   }
   {
-    PrintState& state = State();
+    PrintState& state = Printing();
     std::lock_guard lock(state.mutex);
     *job = state.nextJob++;
   }
@@ -101,7 +101,7 @@ std::string NewSpoolPath(LPCWSTR documentName, int* job) {
 
 // Whether a test asked this step to fail; the request is used up.
 bool StepFails(win32::PrintStep step) {
-  PrintState& state = State();
+  PrintState& state = Printing();
   std::lock_guard lock(state.mutex);
   if (state.failingStep != step) return false;
   state.failingStep.reset();
@@ -148,7 +148,7 @@ void CloseDocument(DeviceContext& context, bool keep) {
   cairo_surface_destroy(scratch);
   context.width = width;
   context.height = height;
-  PrintState& state = State();
+  PrintState& state = Printing();
   std::lock_guard lock(state.mutex);
   if (keep)
     state.spooled.push_back(context.printPath);
@@ -230,7 +230,7 @@ HRESULT PrintDlgExW(PRINTDLGEXW* dialog) {
   if (!dialog || dialog->lStructSize < sizeof(PRINTDLGEXW)) return E_INVALIDARG;
   DWORD answer = PD_RESULT_CANCEL;
   {
-    PrintState& state = State();
+    PrintState& state = Printing();
     std::lock_guard lock(state.mutex);
     if (!state.answers.empty()) {
       answer = state.answers.front();
@@ -253,25 +253,25 @@ HRESULT PrintDlgExW(PRINTDLGEXW* dialog) {
 namespace win32 {
 
 void SetPrinterForTesting(const PrinterDescription& printer) {
-  PrintState& state = State();
+  PrintState& state = Printing();
   std::lock_guard lock(state.mutex);
   state.printer = printer;
 }
 
 PrinterDescription CurrentPrinter() {
-  PrintState& state = State();
+  PrintState& state = Printing();
   std::lock_guard lock(state.mutex);
   return state.printer;
 }
 
 void SetSpoolFolder(const std::string& folder) {
-  PrintState& state = State();
+  PrintState& state = Printing();
   std::lock_guard lock(state.mutex);
   state.spoolFolder = folder;
 }
 
 std::string SpoolFolder() {
-  PrintState& state = State();
+  PrintState& state = Printing();
   std::lock_guard lock(state.mutex);
   if (state.spoolFolder.empty()) state.spoolFolder = DefaultSpoolFolder();
   return state.spoolFolder;
@@ -283,37 +283,37 @@ std::string NewSpoolDocumentPath(const std::u16string& documentName) {
 }
 
 void AddSpooledDocument(const std::string& path) {
-  PrintState& state = State();
+  PrintState& state = Printing();
   std::lock_guard lock(state.mutex);
   state.spooled.push_back(path);
 }
 
 std::vector<std::string> SpooledDocuments() {
-  PrintState& state = State();
+  PrintState& state = Printing();
   std::lock_guard lock(state.mutex);
   return state.spooled;
 }
 
 void FailNextPrintStepForTesting(PrintStep step) {
-  PrintState& state = State();
+  PrintState& state = Printing();
   std::lock_guard lock(state.mutex);
   state.failingStep = step;
 }
 
 void QueuePrintDialogAnswer(DWORD resultAction) {
-  PrintState& state = State();
+  PrintState& state = Printing();
   std::lock_guard lock(state.mutex);
   state.answers.push_back(resultAction);
 }
 
 std::vector<ShownPrintDialog> ShownPrintDialogs() {
-  PrintState& state = State();
+  PrintState& state = Printing();
   std::lock_guard lock(state.mutex);
   return state.shown;
 }
 
 void ClearShownPrintDialogs() {
-  PrintState& state = State();
+  PrintState& state = Printing();
   std::lock_guard lock(state.mutex);
   state.shown.clear();
   state.answers.clear();

@@ -12,7 +12,6 @@ namespace PendrelDraw {
 
 namespace {
 
-constexpr DWORD kDontFollowNewData = 0x08000000;
 constexpr DWORD kDisplayStateVersion = 2;
 constexpr DWORD kTopPane = 0x80000000;
 

@@ -46,6 +46,9 @@ inline constexpr DWORD kPaneMonochrome = 0x800000;
 inline constexpr DWORD kPaneNoTimedRedraw = 0x20000000;
 inline constexpr DWORD kPaneReuseDataView = 0x40000000;
 
+// Channel flag: a new record does not make the pane follow the data.
+inline constexpr DWORD kDontFollowNewData = 0x08000000;
+
 // A range of sample positions: 0x7FFFFFFF is the open end.
 struct RecordPositionRange {
   LONG startOffset;

@@ -5,14 +5,12 @@
 
 #include "core/com_ptr.h"
 #include "tracedisplay/datapane/data_pane.h"
+#include "tracedisplay/drawers/colour_conversion.h"
 #include "tracedisplay/panes/unit_prefix.h"
 
 namespace PendrelDraw {
 
 namespace {
-
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // Lane code = lane x 256; the quotient is truncated towards zero, so codes -255 to 2047 address
 // lanes 0 to 7 and the others none.

@@ -14,7 +14,6 @@ namespace PendrelDraw {
 
 namespace {
 
-constexpr DWORD kDontFollowNewData = 0x08000000;
 constexpr DWORD kTimedRefreshInterval = 300;
 
 }  // namespace

@@ -8,6 +8,10 @@
 
 namespace PendrelDraw {
 
+// Plain white and black, as backgrounds and their contrasts are drawn.
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);
+inline constexpr COLORREF kBlack = RGB(0, 0, 0);
+
 struct HsvColour {
   double red = 0.0;  // 0 to 1
   double green = 0.0;

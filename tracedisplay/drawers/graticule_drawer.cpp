@@ -22,8 +22,6 @@ constexpr LONG kMajorTickCapacity = 5;
 constexpr LONG kMinorTickCapacity = 25;
 // Level rows beyond this would overflow the drawing coordinates.
 constexpr LONG kLevelRowLimit = 16000;
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 // Bit of the online record asking for the pre-trigger hatch.
 constexpr DWORD kOnlinePreTrigger = 0x80000000;
 

@@ -7,12 +7,12 @@
 #include "core/xquor.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/last_error.h"
+#include "tracedisplay/drawers/colour_conversion.h"
 
 namespace PendrelDraw {
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kFrameGrey = RGB(195, 195, 195);
 constexpr DWORD kDrawSkipWhiteFill = 0x10000000;
 

@@ -17,8 +17,6 @@ namespace Rhyth {
 
 namespace {
 
-constexpr UINT kHelpTipId = 3;
-constexpr int kHelpGlyph = 1002;
 // Slider steps: the window in tenths of a second, the height in twentieths of an S.D.
 constexpr double kWindowStep = 0.1;
 constexpr double kHeightStep = 0.05;
@@ -28,23 +26,25 @@ constexpr int kUpDownRange[2] = {0, 9};
 constexpr double kHeightLimits[2] = {0.05, 9};
 
 // A field: its mark, the label it goes by in scripts, what it shows per unit of the settings'
-// value (0: the source unit's, known when the dialog is made), and its range as shown.
+// value (0: the source unit's, known when the dialog is made), the unit shown beside it (none:
+// the source's), and its range as shown.
 struct AdvancedField {
   int id;
   int markId;
   const char* label;
   double scale;
+  const char16_t* unit;
   double minimum;
   double maximum;
 };
 
 constexpr AdvancedField kFields[] = {
-    {AdvancedSettingsDialog::kWindowEdit, 510, "Window", 1, 0.1, 20},
-    {AdvancedSettingsDialog::kNoiseEdit, 512, "Noise", 0, 0, 10},
-    {AdvancedSettingsDialog::kHeightEdit, 513, "Minimum peak height", 1, 0.05, 9},
-    {AdvancedSettingsDialog::kQrsWidthEdit, 514, "Typical QRS width", 1000, 10, 10000},
-    {AdvancedSettingsDialog::kMinPeriodEdit, 515, "Minimum period", 1000, 10, 100000},
-    {AdvancedSettingsDialog::kLowPassEdit, 518, "Low pass filter", 1, 10, 200},
+    {AdvancedSettingsDialog::kWindowEdit, 510, "Window", 1, u"s", 0.1, 20},
+    {AdvancedSettingsDialog::kNoiseEdit, 512, "Noise", 0, nullptr, 0, 10},
+    {AdvancedSettingsDialog::kHeightEdit, 513, "Minimum peak height", 1, u"S.D.", 0.05, 9},
+    {AdvancedSettingsDialog::kQrsWidthEdit, 514, "Typical QRS width", 1000, u"ms", 10, 10000},
+    {AdvancedSettingsDialog::kMinPeriodEdit, 515, "Minimum period", 1000, u"ms", 10, 100000},
+    {AdvancedSettingsDialog::kLowPassEdit, 518, "Low pass filter", 1, u"Hz", 10, 200},
 };
 
 const AdvancedField& FieldOf(int id) {
@@ -144,7 +144,8 @@ bool AdvancedSettingsDialog::CanClose() {
 std::u16string AdvancedSettingsDialog::RefusalText() {
   std::vector<MarkedField> fields;
   for (const AdvancedField& field : kFields) {
-    fields.emplace_back(Quor::String::FromUtf8(field.label).ToStdWString(), m_marks[field.id].get());
+    fields.push_back({Quor::String::FromUtf8(field.label).ToStdWString(),
+                      field.unit ? field.unit : m_unitText, m_marks[field.id].get()});
   }
   return Rhyth::RefusalText(fields);
 }

@@ -71,8 +71,9 @@ class AdvancedSettingsDialog : public RefusingDialog {
   PreviewDetector& Detector() { return m_detector; }
   // Null when there is no host data to preview.
   RhythPreviewPane* Preview() { return m_pane.get(); }
-  // What a person does: empties the field key by key and types the text into it.
-  void Type(int id, const std::u16string& text);
+  // What a person does: empties the field key by key and types the text into it; false when
+  // the field refused a key, so that it shows another text.
+  bool Type(int id, const std::u16string& text);
   // Writes what the preview shows now as a PNG file; false when there is no preview or the file
   // could not be written.
   bool SavePreviewPicture(const std::filesystem::path& file);

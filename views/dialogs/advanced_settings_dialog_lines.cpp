@@ -20,7 +20,9 @@ constexpr std::pair<const char*, int> kFieldLabels[] = {
 
 }  // namespace
 
-void AdvancedSettingsDialog::Type(int id, const std::u16string& text) { TypeInto(*m_edits.at(id), text); }
+bool AdvancedSettingsDialog::Type(int id, const std::u16string& text) {
+  return TypeInto(*m_edits.at(id), text);
+}
 
 std::u16string AdvancedSettingsDialog::ApplyAnswerLines(const std::vector<std::u16string>& lines) {
   for (const std::u16string& line : lines) {
@@ -46,8 +48,8 @@ std::u16string AdvancedSettingsDialog::TypeLine(const std::u16string& line) {
   const auto& [name, value] = *parts;
   for (const auto& [label, id] : kFieldLabels) {
     if (FoldedCaption(WideText(label)) != FoldedCaption(WideText(name))) continue;
-    Type(id, WideText(value));
-    return {};
+    if (Type(id, WideText(value))) return {};
+    return WideText(std::string(label) + " does not take '" + value + "' as typed");
   }
   return WideText("the dialog has no field '" + name + "'");
 }

@@ -13,8 +13,6 @@ namespace Rhyth {
 
 namespace {
 
-constexpr UINT kHelpTipId = 3;
-constexpr int kHelpGlyph = 1002;
 // The measures in the order the list shows them.
 constexpr LONG kListedModes[] = {kCalcModeBeatPeriod, kCalcModeBeatPeriodChange,
                                  kCalcModeBeatRate, kCalcModeBeatComplexity};

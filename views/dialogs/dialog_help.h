@@ -6,6 +6,10 @@
 
 namespace Rhyth {
 
+// The help button of each dialog: its tip (a module string) and its glyph (a module bitmap).
+inline constexpr UINT kHelpTipId = 3;
+inline constexpr int kHelpGlyph = 1002;
+
 // Nothing happens without a host application.
 void ShowDialogHelp(const Quor::String& topic);
 

@@ -44,11 +44,12 @@ std::u16string RefusalOfRunsSince(std::size_t first) {
   return {};
 }
 
-void TypeInto(OWL::TEdit& edit, const std::u16string& text) {
+bool TypeInto(OWL::TEdit& edit, const std::u16string& text) {
   for (std::size_t typed = edit.GetText().size(); typed > 0; --typed) {
     edit.HandleMessage(WM_CHAR, WPARAM(u'\b'), 0);
   }
   for (const char16_t key : text) edit.HandleMessage(WM_CHAR, WPARAM(key), 0);
+  return edit.GetText() == text;
 }
 
 }  // namespace Rhyth

@@ -34,7 +34,8 @@ VerbLine SplitVerb(const std::u16string& line);
 // lines; empty when none refused.
 std::u16string RefusalOfRunsSince(std::size_t first);
 
-// Empties the field key by key and types the text into it.
-void TypeInto(OWL::TEdit& edit, const std::u16string& text);
+// Empties the field key by key and types the text into it; false when the field refused a key
+// (a field of digits only, say, a decimal point), so that it shows another text than typed.
+bool TypeInto(OWL::TEdit& edit, const std::u16string& text);
 
 }  // namespace Rhyth

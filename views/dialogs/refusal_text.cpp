@@ -21,10 +21,11 @@ std::u16string WarningText() {
 
 std::u16string RefusalText(const std::vector<MarkedField>& fields) {
   std::u16string marked;
-  for (const auto& [what, mark] : fields) {
-    if (mark->GetText().IsEmpty()) continue;
-    marked += (marked.empty() ? u" Marked: " : u"; ") + what + u" (" +
-              mark->GetText().ToStdWString() + u")";
+  for (const MarkedField& field : fields) {
+    if (field.mark->GetText().IsEmpty()) continue;
+    marked += (marked.empty() ? u" Marked: " : u"; ") + field.label +
+              (field.unit.empty() ? u"" : u", in " + field.unit) + u" (" +
+              field.mark->GetText().ToStdWString() + u")";
   }
   return WarningText() + marked;
 }

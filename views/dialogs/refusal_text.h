@@ -1,5 +1,6 @@
 // What a script's author reads when an analysis dialog refuses OK: the invalid-settings warning's
-// first line, then each marked field with what its mark says, recorded with the dialog's run.
+// first line, then each marked field with the unit it is entered in and what its mark says (its
+// range), recorded with the dialog's run.
 #pragma once
 
 #include <string>
@@ -11,11 +12,15 @@
 
 namespace Rhyth {
 
-// A field's label and its mark.
-using MarkedField = std::pair<std::u16string, const QuorControls::ErrorProvider*>;
+// A field's label, the unit it is entered in (empty for none) and its mark.
+struct MarkedField {
+  std::u16string label;
+  std::u16string unit;
+  const QuorControls::ErrorProvider* mark;
+};
 
-// "One or more settings are invalid ... Marked: LABEL (WHY); LABEL (WHY)"; fields whose mark is
-// hidden are left out.
+// "One or more settings are invalid ... Marked: LABEL, in UNIT (WHY); LABEL (WHY)"; fields
+// whose mark is hidden are left out.
 std::u16string RefusalText(const std::vector<MarkedField>& fields);
 
 // A dialog whose refused OK is recorded with its run (win32::ShownDialogs) for the script's

@@ -22,8 +22,6 @@ using namespace SettingsFields;
 
 namespace {
 
-constexpr UINT kHelpTipId = 3;
-constexpr int kHelpGlyph = 1002;
 constexpr UINT kFirstPresetNameId = 18;
 constexpr UINT kInvalidValueTitleId = 22022;
 constexpr UINT kNoChannelTextId = 1009;
@@ -126,9 +124,10 @@ bool SettingsDialog::CanClose() {
 }
 
 std::u16string SettingsDialog::RefusalText() {
-  std::vector<MarkedField> fields{{u"Data source", m_channelMark.get()}};
+  std::vector<MarkedField> fields{{u"Data source", u"", m_channelMark.get()}};
   for (const FieldEntry& field : kFields) {
-    fields.emplace_back(Quor::String::FromUtf8(field.label).ToStdWString(), m_marks[field.id].get());
+    fields.push_back({Quor::String::FromUtf8(field.label).ToStdWString(), field.unit,
+                      m_marks[field.id].get()});
   }
   return Rhyth::RefusalText(fields);
 }

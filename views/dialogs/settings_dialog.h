@@ -91,8 +91,9 @@ class SettingsDialog : public RefusingDialog, private SettingsAnswerTarget {
   QuorControls::ErrorProvider* MarkOf(int id);
   QuorControls::ErrorProvider& ChannelMark() { return *m_channelMark; }
   bool AdvancedEnabled() const;
-  // What a person does: empties the field key by key and types the text into it.
-  void Type(int id, const std::u16string& text);
+  // What a person does: empties the field key by key and types the text into it; false when
+  // the field refused a key, so that it shows another text.
+  bool Type(int id, const std::u16string& text);
 
  protected:
   std::u16string ApplyAnswerLines(const std::vector<std::u16string>& lines) override;
@@ -106,6 +107,8 @@ class SettingsDialog : public RefusingDialog, private SettingsAnswerTarget {
   void SetSelectionOnly(bool only) override;
   bool ShowValue(const char* label, double value) override;
   TogetherProblem CheckTogether() override;
+  // Types a field's text; why the field did not take it as typed, else empty.
+  std::u16string TypeField(int id, const std::string& text);
   std::u16string TypeLine(const std::u16string& line);
   std::u16string ChooseLine(const std::u16string& line);
   std::u16string ClickLine(const std::u16string& caption);

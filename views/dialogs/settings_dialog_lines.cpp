@@ -1,6 +1,7 @@
 // The settings dialog answered with lines, as a person would fill it in: typing, choosing and
 // clicking, or fields in the settings' own units entered where the dialog shows them.
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "analysis/dialogs/answer_words.h"
@@ -39,7 +40,7 @@ void SetBox(OWL::TCheckBox& box, bool checked) {
 
 }  // namespace
 
-void SettingsDialog::Type(int id, const std::u16string& text) { TypeInto(*m_edits.at(id), text); }
+bool SettingsDialog::Type(int id, const std::u16string& text) { return TypeInto(*m_edits.at(id), text); }
 
 std::u16string SettingsDialog::ApplyAnswerLines(const std::vector<std::u16string>& lines) {
   bool fieldWords = false;
@@ -70,16 +71,25 @@ std::u16string SettingsDialog::TypeLine(const std::u16string& line) {
     if (FoldedName(pair.label) != key) continue;
     const auto halves = SplitPair(value);
     if (!halves) return WideText(std::string(pair.label) + " takes LOW-HIGH, not '" + value + "'");
-    Type(pair.lowId, WideText(halves->first));
-    Type(pair.highId, WideText(halves->second));
-    return {};
+    if (std::u16string refused = TypeField(pair.lowId, halves->first); !refused.empty()) return refused;
+    return TypeField(pair.highId, halves->second);
   }
   for (const FieldEntry& field : kFields) {
-    if (FoldedName(field.label) != key) continue;
-    Type(field.id, WideText(value));
-    return {};
+    if (FoldedName(field.label) == key) return TypeField(field.id, value);
   }
   return WideText("the dialog has no field '" + name + "'");
+}
+
+std::u16string SettingsDialog::TypeField(int id, const std::string& text) {
+  if (Type(id, WideText(text))) return {};
+  // A field of digits only drops a point or a sign: what it shows is not what was typed.
+  const FieldEntry& field = *FieldOf(id);
+  char range[96];
+  std::snprintf(range, sizeof range, "%s from %.9g to %.9g",
+                id == kFrequencyCountEdit ? "a whole number" : "a number", field.minimum,
+                field.maximum);
+  const std::u16string unit = field.unit[0] ? u" " + std::u16string(field.unit) : u"";
+  return WideText(std::string(field.label) + " takes " + range) + unit + WideText(", not '" + text + "'");
 }
 
 std::u16string SettingsDialog::ChooseLine(const std::u16string& line) {
@@ -161,12 +171,8 @@ bool SettingsDialog::ShowValue(const char* label, double value) {
 
 SettingsAnswerTarget::TogetherProblem SettingsDialog::CheckTogether() {
   const auto number = [this](int id) { return TypedNumber(id); };
-  const auto ordered = [&](int lowId, int highId) {
-    const auto low = number(lowId), high = number(highId);
-    return !low || !high || *low < *high;
-  };
-  if (!ordered(kRrLowEdit, kRrHighEdit)) return TogetherProblem::kRROrder;
-  if (!ordered(kComplexityLowEdit, kComplexityHighEdit)) return TogetherProblem::kComplexityOrder;
+  // The RR and complexity pairs need no order: the dialog keeps the smaller of each as its low
+  // limit, as it does for a person who typed them the other way round.
   for (const int id : {kMaxFrequencyEdit, kFrequencyCountEdit, kVlfLowEdit, kVlfHighEdit,
                        kLfLowEdit, kLfHighEdit, kHfLowEdit, kHfHighEdit}) {
     if (!m_edits[id]->IsNumber() || !m_edits[id]->IsValid(false)) return TogetherProblem::kSpectrum;

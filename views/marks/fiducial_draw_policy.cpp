@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/engine/beat_state.h"
 #include "views/report/eng_value.h"
 
 namespace Rhyth {
@@ -11,10 +12,7 @@ namespace {
 
 DWORD ClassByte(const FiducialEvent& beat) { return beat.flags & kBeatClassMask; }
 
-// Read as the analysis reads the beat: unclassified or unreadable.
-bool IsUnknown(const FiducialEvent& beat) {
-  return ClassByte(beat) == kBeatUnclassified || !beat.IsValid();
-}
+bool IsUnknown(const FiducialEvent& beat) { return StateOf(beat) == BeatState::kUnclassified; }
 
 bool IsUserMarked(const FiducialEvent& beat) { return (beat.flags >> 16) == 1; }
 
@@ -57,11 +55,10 @@ const Quor::String& FiducialDrawPolicy::ClassText(const FiducialEvent& beat) {
   static const Quor::String kEctopic(u"Ectopic");
   static const Quor::String kNormal(u"Normal");
   static const Quor::String kUnused(u"Unused");
-  if (IsUnknown(beat)) return kUnknown;
-  const DWORD kind = ClassByte(beat);
-  if (kind & (kBeatRROutsideLimits | kBeatFFOutsideLimits)) return kEctopic;
-  if (kind == 0 && beat.IsAdmitted()) return kNormal;
-  return kUnused;
+  const BeatState state = StateOf(beat);
+  if (state == BeatState::kUnclassified) return kUnknown;
+  if (IsEctopic(state)) return kEctopic;
+  return state == BeatState::kNormal ? kNormal : kUnused;
 }
 
 // "Rhyth Beat %1: RR = %2; FF = %3 (%4)", put together piece by piece: the host asks for a

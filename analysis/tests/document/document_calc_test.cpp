@@ -108,7 +108,8 @@ TEST_F(CalcChannels, ACalculatedChannelPrintsByItsNameLikeAnEventChannel) {
   const std::string text = Printed(Data(), "Period", 1e9);
   EXPECT_EQ(text.rfind("record,tick,time_s,value\n0,", 0), 0u) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::ptrdiff_t(values.size() + 1));
-  EXPECT_NE(text.find(",nan\n"), std::string::npos);  // the first beat has no interval
+  EXPECT_NE(text.find(",\n"), std::string::npos);  // the first beat has no interval: no value
+  EXPECT_EQ(text.find("nan"), std::string::npos);
   // Only the beats before the end of the range.
   const std::string early = Printed(Data(), "Period", values[2].time);
   EXPECT_EQ(std::count(early.begin(), early.end(), '\n'), 3);

@@ -109,7 +109,7 @@ TEST_F(AdvancedDialogLines, WhatTheAdvancedDialogRefusesStopsTheScriptWithNothin
   } cases[] = {
       {"type Typical QRS width=5\n",
        "session.txt:9: One or more settings are invalid and need correcting. Marked: Typical "
-       "QRS width (Value must be in range 10 to 10000.)"},
+       "QRS width, in ms (Value must be in range 10 to 10000.)"},
       {"type Colour=red\n", "session.txt:9: the dialog has no field 'Colour'"},
   };
   for (const auto& c : cases) {

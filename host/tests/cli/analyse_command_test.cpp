@@ -2,9 +2,12 @@
 // loaded from beside it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <regex>
 #include <sstream>
 
 #include "host/tests/cli/temp_folder_test.h"
@@ -38,7 +41,8 @@ TEST(AnalyseCommand, BadInputGivesOneLineAndAFailingStatus) {
     std::string says;
   };
   const Case cases[] = {
-      {{"analyse", "/no/such/recording.edf"}, 1, "no such file"},
+      {{"analyse", "/no/such/recording.edf"}, 1,
+       "cannot open /no/such/recording.edf: No such file or directory"},
       {{"analyse", "/"}, 1, "cannot open /: it is a folder, not a file"},
       {{"analyse", "--duration", "20", "--from", "10", "--to", "30"}, 1,
        "the selection lies outside the recording, whose first record is 20 s long"},
@@ -74,6 +78,63 @@ TEST_F(CliFiles, AnUnreadableRecordingIsNamedAndNoBeatsIsAnError) {
   result = RunPendrel({"analyse", File("flat.csv")});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("no beats found"), std::string::npos) << result.err;
+
+  // A pipe is no recording, whatever its name.
+  ASSERT_EQ(::mkfifo(File("fifo.csv").c_str(), 0600), 0);
+  result = RunPendrel({"analyse", File("fifo.csv")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("cannot open " + File("fifo.csv") + ": it is not a regular file"),
+            std::string::npos)
+      << result.err;
+}
+
+// A recording whose first channel is flat and whose second is an ECG: no beats in the first,
+// and the line names the recording's channels and the option that picks another.
+TEST_F(CliFiles, NoBeatsInOneOfSeveralChannelsNamesThemAndTheOption) {
+  const ProcessResult ecg = RunPendrel({"channel", "--duration", "20", "Ch1"});
+  ASSERT_EQ(ecg.status, 0) << ecg.err;
+  std::istringstream in(ecg.out);
+  std::string line, csv = "time_s,Flat_mV,ECG_mV\n";
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    const std::size_t comma = line.find(',');
+    csv += line.substr(0, comma) + ",0" + line.substr(comma) + "\n";
+  }
+  WriteText(File("two.csv"), csv);
+  const ProcessResult flat = RunPendrel({"analyse", File("two.csv")});
+  EXPECT_EQ(flat.status, 1);
+  EXPECT_EQ(LineCount(flat.err), 1) << flat.err;
+  EXPECT_NE(flat.err.find("no beats found in " + File("two.csv") +
+                          "'s channel 0 Flat; --channel N|NAME analyses another of its "
+                          "channels: 0 Flat, 1 ECG"),
+            std::string::npos)
+      << flat.err;
+  EXPECT_EQ(RunPendrel({"analyse", File("two.csv"), "--channel", "ECG"}).status, 0);
+}
+
+// Nothing is printed or written without an analysis; a file that stood there stays as it was.
+TEST_F(CliFiles, AScriptPrintsAndExportsOnlyAnAnalysis) {
+  const struct {
+    std::string line, says;
+  } cases[] = {
+      {"print", "there is no analysis to print (menu Rhyth|Analyse makes one)"},
+      {"print csv", "there is no analysis to print"},
+      {"export rr " + File("taken"),
+       "cannot write " + File("taken") + ": the document holds no analysis"},
+      {"export beats " + File("taken"),
+       "cannot write " + File("taken") + ": the document holds no analysis"},
+  };
+  for (const auto& c : cases) {
+    WriteText(File("taken"), "earlier");
+    WriteText(File("session.txt"), "open sample --duration 20\n" + c.line + "\n");
+    const ProcessResult result = RunPendrel({"run", File("session.txt")});
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(LineCount(result.err), 1) << result.err;
+    EXPECT_NE(result.err.find("session.txt:2: " + c.says), std::string::npos) << result.err;
+    EXPECT_EQ(ReadText(File("taken")), "earlier");
+  }
 }
 
 TEST(CommandHelp, EveryCommandHasHelp) {
@@ -83,11 +144,35 @@ TEST(CommandHelp, EveryCommandHasHelp) {
     EXPECT_EQ(result.out.rfind("Usage: pendrel ", 0), 0u) << command;
   }
   EXPECT_NE(RunPendrel({"--help"}).out.find("analyse"), std::string::npos);
+  // --set's labels, each with the unit the dialog shows.
+  const std::string analyse = RunPendrel({"analyse", "--help"}).out;
+  for (const char* label : {"RR Interval (ms): LOW-HIGH", "Histogram bin width (ms)",
+                            "Typical QRS width (ms)", "LF (Hz): LOW-HIGH", "Complexity: LOW-HIGH"}) {
+    EXPECT_NE(analyse.find(label), std::string::npos) << label;
+  }
+  // The units of the channel calculation's measures.
+  EXPECT_NE(RunPendrel({"channel", "--help"}).out.find("Beat Rate (2)              BPM"),
+            std::string::npos);
+}
+
+TEST(CommandHelp, TheVersionAndNoCommand) {
+  const ProcessResult version = RunPendrel({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("pendrel [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
+  // Nothing to do: the help, where errors go.
+  const ProcessResult none = RunPendrel({});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err.rfind("pendrel: ", 0), 0u);
+  EXPECT_NE(none.err.find("Usage: pendrel"), std::string::npos);
 }
 
 TEST(MenuCommand, ListsTheAnalysisMenuWithItsStates) {
   const ProcessResult result = RunPendrel({"menu"});
   ASSERT_EQ(result.status, 0) << result.err;
+  // The module's top menu first, under its text, as the items stand under it.
+  EXPECT_EQ(result.out.rfind("Rhyth| \"Rhyth\" popup\n", 0), 0u) << result.out;
   EXPECT_NE(result.out.find("Rhyth|Analyse \"Analyze Channel\" enabled"), std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("Rhyth|Settings"), std::string::npos);

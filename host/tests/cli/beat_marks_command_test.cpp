@@ -26,27 +26,40 @@ struct MarkedBeatRow {
   std::string colour;
   std::string tooltip;
   std::string edit;
+  std::string state;
 };
+
+// An empty cell is an undefined number.
+double Number(const std::string& cell) { return cell.empty() ? NAN : std::stod(cell); }
 
 std::vector<MarkedBeatRow> ParseMarkedBeats(const std::string& csv) {
   std::istringstream in(csv);
   std::string line;
   std::getline(in, line);
-  EXPECT_EQ(line, "record,tick,time_s,rr_s,class,ff,colour,tooltip,edit");
+  EXPECT_EQ(line, "record,tick,time_s,rr_s,class,ff,colour,tooltip,edit,state");
   std::vector<MarkedBeatRow> rows;
   while (std::getline(in, line)) {
     std::vector<std::string> fields;
     std::size_t start = 0;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
       const std::size_t comma = line.find(',', start);
       fields.push_back(line.substr(start, comma - start));
       start = comma + 1;
     }
     fields.push_back(line.substr(start));
-    rows.push_back({std::stod(fields[2]), std::stod(fields[3]), unsigned(std::stoul(fields[4])),
-                    std::stod(fields[5]), fields[6], fields[7], fields[8]});
+    EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+    rows.push_back({std::stod(fields[2]), Number(fields[3]), unsigned(std::stoul(fields[4])),
+                    Number(fields[5]), fields[6], fields[7], fields[8], fields[9]});
   }
   return rows;
+}
+
+// The class text its tooltip gives a beat of each state of the beats CSV.
+std::string ClassTextOfState(const std::string& state) {
+  if (state == "normal") return "Normal";
+  if (state == "unused") return "Unused";
+  if (state == "unclassified") return "Unknown";
+  return state.rfind("ectopic ", 0) == 0 ? "Ectopic" : "?";
 }
 
 struct TraceMark {
@@ -91,8 +104,9 @@ class BeatMarksOfExcerpt : public BeatMarksOfAnalysis {
   }
 };
 
-// The colour and class text of each beat follow its class column (the first two beats, without
-// an RR or a change of RR, are unknown to the analysis); the tooltip's numbers are the row's.
+// The colour, class text and state of each beat follow its class column (the first two beats,
+// without an RR or a change of RR, are unknown to the analysis); the tooltip's numbers are the
+// row's, and an undefined one is an empty cell.
 TEST_F(BeatMarksOfExcerpt, ColoursAndTooltipsFollowEachBeatsClass) {
   const ProcessResult result = RunPendrel({"analyse", MitdbExcerpt().string(), "--beats",
                                            File("beats.csv"), "--trace", File("trace.svg")});
@@ -100,7 +114,9 @@ TEST_F(BeatMarksOfExcerpt, ColoursAndTooltipsFollowEachBeatsClass) {
   const std::vector<MarkedBeatRow> rows = ParseMarkedBeats(ReadText(File("beats.csv")));
   ASSERT_EQ(rows.size(), 74u);
   const std::map<unsigned, std::pair<std::string, std::string>> kByClass = {
-      {1, {"#ffaa00", "Ectopic"}}, {2, {"#ff00aa", "Ectopic"}}, {3, {"#ff0000", "Ectopic"}}};
+      {1, {"#ffaa00", "ectopic RR"}},
+      {2, {"#ff00aa", "ectopic form factor"}},
+      {3, {"#ff0000", "ectopic RR and form factor"}}};
   std::map<std::string, int> seen;
   int lastNumber = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -108,6 +124,7 @@ TEST_F(BeatMarksOfExcerpt, ColoursAndTooltipsFollowEachBeatsClass) {
     SCOPED_TRACE(row.tooltip);
     const std::string classText = TooltipClass(row.tooltip);
     ++seen[row.colour + " " + classText];
+    EXPECT_EQ(classText, ClassTextOfState(row.state));
     if (row.beatClass == 255 || i < 2) {
       EXPECT_EQ(row.colour, "#c8c8c8");
       EXPECT_EQ(classText, "Unknown");
@@ -117,7 +134,7 @@ TEST_F(BeatMarksOfExcerpt, ColoursAndTooltipsFollowEachBeatsClass) {
     } else {
       ASSERT_TRUE(kByClass.count(row.beatClass));
       EXPECT_EQ(row.colour, kByClass.at(row.beatClass).first);
-      EXPECT_EQ(classText, kByClass.at(row.beatClass).second);
+      EXPECT_EQ(row.state, kByClass.at(row.beatClass).second);
     }
     int number = 0;
     ASSERT_EQ(std::sscanf(row.tooltip.c_str(), "Rhyth Beat %d: RR = ", &number), 1);
@@ -203,6 +220,19 @@ TEST_F(BeatMarksOfAnalysis, TheTraceShowsTheAnalysedStretch) {
   result = RunPendrel({"analyse", "--duration", "6", "--trace", File("short.svg")});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(ReadText(File("short.svg")).find(", 0 s to 6 s</text>"), std::string::npos);
+}
+
+// With the beat marks hidden the trace still shows the analysed channel, without marks.
+TEST_F(BeatMarksOfAnalysis, ATraceWithTheMarksHiddenShowsTheChannelAlone) {
+  WriteText(File("hide.txt"), "open sample --duration 20\nmenu Rhyth|Analyse\n"
+                              "menu Rhyth|ShowMarkers\nsave " + File("doc.rhy") + "\n");
+  ASSERT_EQ(RunPendrel({"run", File("hide.txt")}).status, 0);
+  const ProcessResult result = RunPendrel({"analyse", File("doc.rhy"), "--trace", File("t.svg")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string svg = ReadText(File("t.svg"));
+  EXPECT_NE(svg.find(">ECG, 0 s to 10 s</text>"), std::string::npos) << svg.substr(0, 400);
+  EXPECT_NE(svg.find("<polyline"), std::string::npos) << "the trace is drawn";
+  EXPECT_TRUE(ParseTraceMarks(svg).empty());
 }
 
 TEST_F(BeatMarksOfAnalysis, ATraceThatCannotBeWrittenIsAnError) {

@@ -33,7 +33,7 @@ std::vector<Row> Rows(const std::string& csv) {
     fields >> row.record >> comma >> row.tick >> comma >> row.time >> comma;
     std::string value;
     std::getline(fields, value, ',');
-    row.value = value == "nan" ? NAN : std::stod(value);
+    row.value = value.empty() ? NAN : std::stod(value);  // an undefined value: no text
     rows.push_back(row);
   }
   return rows;
@@ -113,7 +113,7 @@ TEST(ChannelCalcErrors, GiveOneLineAndAFailingStatus) {
       {{"channel", "--calc", "2", "--define", "A=Ch1"}, 2, "--define does not apply with --calc"},
       {{"channel", "--calc", "2", "a.hea", "b.hea"}, 2, "too many arguments: 'b.hea'"},
       {{"channel", "--calc", "2", "--set", "Noise=-1", "--duration", "20"}, 2, "Noise"},
-      {{"channel", "--calc", "2", "/no/such/recording.edf"}, 1, "no such file"},
+      {{"channel", "--calc", "2", "/no/such/recording.edf"}, 1, "No such file or directory"},
   };
   for (const Case& c : cases) {
     const ProcessResult result = RunPendrel(c.arguments);

@@ -3,6 +3,8 @@
 // warning and marks, and dialog lines out of their place are errors.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "host/tests/cli/temp_folder_test.h"
 
 namespace CliTest {
@@ -35,7 +37,7 @@ TEST_F(DialogLines, MouseChosenInTheDialogAnalysesAsThePresetOption) {
                   "0.01", "--duration", "30", "--preset", "mouse"});
   ASSERT_EQ(analysed.status, 0) << analysed.err;
   EXPECT_EQ(scripted.out, analysed.out);
-  EXPECT_NE(scripted.out.find("Total Beats          298"), std::string::npos) << scripted.out;
+  EXPECT_TRUE(std::regex_search(scripted.out, std::regex("\nTotal Beats +298\n"))) << scripted.out;
 }
 
 TEST_F(DialogLines, ARefusedDialogStopsTheScriptWithItsWarningAndMarks) {
@@ -50,7 +52,7 @@ TEST_F(DialogLines, ARefusedDialogStopsTheScriptWithItsWarningAndMarks) {
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("session.txt:7: One or more settings are invalid and need correcting. "
                             "Marked: Number of frequencies (Value must be in range 10 to 10000.); "
-                            "HF high (Value must be in range 0 to 0.4.)"),
+                            "HF high, in Hz (Value must be in range 0 to 0.4.)"),
             std::string::npos)
       << result.err;
   EXPECT_EQ(ParseMeasurementCsv(result.out).size(), 27u) << "printed once, before the dialog";
@@ -68,6 +70,27 @@ TEST_F(DialogLines, CancelLeavesTheAnalysisAsItWas) {
   const std::string& out = result.out;
   const std::size_t half = out.size() / 2;
   EXPECT_EQ(out.substr(0, half), out.substr(half));
+}
+
+// An answer line answers the next message box only: a dialog after it still takes its own
+// lines, with the answer left for a box; one that no box took by the end is an error.
+TEST_F(DialogLines, AnAnswerLineIsTheNextBoxsAndNoDialogs) {
+  for (const char* answer : {"answer ok\n", "answer cancel\n"}) {
+    SCOPED_TRACE(answer);
+    const ProcessResult result = Run(std::string("open sample --duration 20\n"
+                                                 "menu Rhyth|Analyse\n") +
+                                     answer +
+                                     "dialog Rhyth|Settings\n"
+                                     "type pRR threshold=1\n"
+                                     "ok\n"
+                                     "menu Rhyth|Settings\n"
+                                     "print csv\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_GT(Value(ParseMeasurementCsv(result.out), "pRRx"), 90) << "the dialog took its line";
+    EXPECT_NE(result.err.find("session.txt:8: no message box took the answer of line 3"),
+              std::string::npos)
+        << result.err;
+  }
 }
 
 TEST_F(DialogLines, LinesOutOfTheirPlaceAreErrors) {

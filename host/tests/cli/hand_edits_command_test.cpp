@@ -57,7 +57,10 @@ class HandEdits : public InTempFolder {
     std::string line;
     std::getline(in, line);  // the column names
     while (std::getline(in, line)) {
-      const std::string mark = line.substr(line.rfind(',') + 1);
+      // The edit column, before the state.
+      const std::size_t state = line.rfind(',');
+      const std::size_t edit = line.rfind(',', state - 1) + 1;
+      const std::string mark = line.substr(edit, state - edit);
       if (!mark.empty()) marks.push_back(Place(line) + " " + mark);
     }
     return marks;
@@ -72,9 +75,9 @@ class HandEdits : public InTempFolder {
 // applied with answer ok only; the beats CSV marks the added beat and the removed place.
 TEST_F(HandEdits, AScriptKeepsEditsThatFitAndAnswersTheQuestionBeforeAnyGoes) {
   WriteText(File("session.txt"),
-            kOpen + EditLines() + "set RR Interval=0.5-1.5\nexport beats " + File("kept.csv") +
-                "\nanswer cancel\nset Minimum peak height=50\nexport beats " +
-                File("cancelled.csv") + "\nanswer ok\nset Minimum peak height=50\nexport beats " +
+            kOpen + EditLines() + "set RR Interval=500-1500\nexport beats " + File("kept.csv") +
+                "\nanswer cancel\nset Minimum period=100000\nexport beats " +
+                File("cancelled.csv") + "\nanswer ok\nset Minimum period=100000\nexport beats " +
                 File("discarded.csv") + "\n");
   const ProcessResult result = RunPendrel({"run", File("session.txt")});
   ASSERT_EQ(result.status, 0) << result.err;
@@ -86,15 +89,15 @@ TEST_F(HandEdits, AScriptKeepsEditsThatFitAndAnswersTheQuestionBeforeAnyGoes) {
   EXPECT_EQ(ReadText(File("cancelled.csv")), kept);
   EXPECT_EQ(EditMarks(ReadText(File("discarded.csv"))), std::vector<std::string>{marks[1]});
   // The answered questions were said, a line each.
-  EXPECT_EQ(LineCount(result.err), 2) << result.err;
+  EXPECT_EQ(Occurrences(result.err, "the module said"), 2) << result.err;
   EXPECT_NE(result.err.find("Beats removed by hand: 0 kept, 1 discarded."), std::string::npos);
 
   WriteText(File("unanswered.txt"), kOpen + EditLines() +
-                                        "set Minimum peak height=50\nexport beats " +
+                                        "set Minimum period=100000\nexport beats " +
                                         File("after.csv") + "\n");
   const ProcessResult unanswered = RunPendrel({"run", File("unanswered.txt")});
   EXPECT_EQ(unanswered.status, 1);
-  EXPECT_EQ(LineCount(unanswered.err), 1) << unanswered.err;
+  EXPECT_EQ(Occurrences(unanswered.err, "pendrel run: "), 1) << unanswered.err;
   EXPECT_NE(unanswered.err.find("unanswered.txt:7: the module asked \"The new settings find"),
             std::string::npos)
       << unanswered.err;
@@ -109,14 +112,15 @@ TEST_F(HandEdits, AScriptKeepsEditsThatFitAndAnswersTheQuestionBeforeAnyGoes) {
 TEST_F(HandEdits, ASavedDocumentWithNewSettingsKeepsItsEditsOrIsRefused) {
   WriteText(File("save.txt"), kOpen + EditLines() + "save " + File("doc.rhy") + "\n");
   ASSERT_EQ(RunPendrel({"run", File("save.txt")}).status, 0);
-  WriteText(File("afresh.txt"), kOpen + "set RR Interval=0.5-1.5\n" + EditLines() + "print csv\n");
+  WriteText(File("afresh.txt"), kOpen + "set RR Interval=500-1500\n" + EditLines() + "print csv\n");
   const ProcessResult afresh = RunPendrel({"run", File("afresh.txt")});
   ASSERT_EQ(afresh.status, 0) << afresh.err;
 
-  const std::string rr = "RR Interval=0.5-1.5", noPeaks = "Minimum peak height=50";
+  const std::string rr = "RR Interval=500-1500", noPeaks = "Minimum period=100000";
   const ProcessResult kept = RunPendrel({"analyse", File("doc.rhy"), "--csv", "--set", rr});
   ASSERT_EQ(kept.status, 0) << kept.err;
-  EXPECT_EQ(kept.err, "pendrel: 1 beat added and 1 removed by hand are kept\n");
+  EXPECT_EQ(kept.err.substr(0, kept.err.find('\n') + 1),
+            "pendrel: 1 beat added and 1 removed by hand are kept\n");
   EXPECT_EQ(kept.out, afresh.out);
 
   const ProcessResult refused = RunPendrel({"analyse", File("doc.rhy"), "--set", noPeaks});
@@ -129,9 +133,12 @@ TEST_F(HandEdits, ASavedDocumentWithNewSettingsKeepsItsEditsOrIsRefused) {
             std::string::npos)
       << refused.err;
 
+  // So long a period leaves no interval: the command says so and fails, but writes the beats.
   const ProcessResult discarded = RunPendrel({"analyse", File("doc.rhy"), "--set", noPeaks,
                                               "--discard-edits", "--beats", File("beats.csv")});
-  ASSERT_EQ(discarded.status, 0) << discarded.err;
+  EXPECT_EQ(discarded.status, 1) << discarded.err;
+  EXPECT_NE(discarded.err.find("pendrel: no interval entered the analysis"), std::string::npos);
+  EXPECT_EQ(discarded.out, "");
   EXPECT_NE(discarded.err.find("pendrel: 1 beat added and 0 removed by hand are kept\n"),
             std::string::npos)
       << discarded.err;

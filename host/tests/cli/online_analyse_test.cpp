@@ -56,9 +56,13 @@ TEST(OnlineAnalyse, TheFinalTableOfTheBuiltInSampleHasTheOfflineTimeDomain) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
 
-  // A table at every recorded minute, then the final one at the end of the recording.
+  // A table at every recorded minute, then the final one at the end of the recording; each
+  // ends its analysis where the recording stood then.
   const std::map<double, Measurements> tables = ParseTimedCsv(result.out);
   ASSERT_EQ(tables.size(), 3u) << result.out;
+  for (const auto& [time, measurements] : tables) {
+    EXPECT_NEAR(Value(measurements, "Analysis End"), time, 1e-6) << time;
+  }
   auto table = tables.begin();
   EXPECT_NEAR(table->first, 60, 1);
   const double beatsAfterAMinute = Value(table->second, "Total Beats");
@@ -108,6 +112,54 @@ TEST(OnlineAnalyse, PrintsATableAtEveryMinuteAndWhenSamplingStops) {
   EXPECT_EQ(headers, 2u);
 }
 
+// A script starts, runs and stops the device's sampling, with the module's online mode, which
+// only a document over a device offers, following the recording as it grows.
+TEST(OnlineAnalyse, AScriptSamplesWithTheOnlineModeOn) {
+  const fs::path folder = MakeTempFolder();
+  const fs::path script = folder / "sampling.txt";
+  WriteText(script, "open device sample --duration 150\n"
+                    "menu Rhyth|OnlineMode\n"
+                    "start sampling\n"
+                    "sample 60\n"
+                    "print csv\n"
+                    "sample 60\n"
+                    "print csv\n"
+                    "stop sampling\n"
+                    "print csv\n"
+                    "start sampling\n");
+  const ProcessResult result = RunPendrel({"run", script.string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::vector<Measurements> tables;
+  std::istringstream in(result.out);
+  std::string table;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("measurement,", 0) == 0 && !table.empty()) {
+      tables.push_back(ParseMeasurementCsv(table));
+      table.clear();
+    }
+    table += line + "\n";
+  }
+  tables.push_back(ParseMeasurementCsv(table));
+  ASSERT_EQ(tables.size(), 3u) << result.out;
+  EXPECT_NEAR(Value(tables[0], "Analysis End"), 60, 1e-6);
+  EXPECT_NEAR(Value(tables[1], "Analysis End"), 120, 1e-6);
+  EXPECT_GT(Value(tables[1], "Total Beats"), Value(tables[0], "Total Beats") + 40);
+  // Stopped, the device records nothing more.
+  EXPECT_NEAR(Value(tables[2], "Analysis End"), 120, 1e-6);
+
+  // Without a device there is nothing to start.
+  WriteText(script, "open sample --duration 20\nmenu Rhyth|OnlineMode\n");
+  const ProcessResult plain = RunPendrel({"run", script.string()});
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_NE(plain.err.find("sampling.txt:2: the menu item 'Rhyth|OnlineMode' is disabled now"),
+            std::string::npos)
+      << plain.err;
+  WriteText(script, "open sample --duration 20\nstart sampling\n");
+  EXPECT_NE(RunPendrel({"run", script.string()}).err.find("sampling.txt:2: no device is open"),
+            std::string::npos);
+  fs::remove_all(folder);
+}
+
 TEST(OnlineAnalyse, BadOptionsGiveOneLineAndStatusTwo) {
   struct Case {
     std::vector<std::string> arguments;
@@ -140,7 +192,7 @@ TEST(OnlineAnalyse, ASavedDocumentIsRefused) {
   const ProcessResult result = RunPendrel({"analyse", document, "--online"});
   fs::remove_all(folder);
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("--online replays a recording, not a saved document"),
+  EXPECT_NE(result.err.find("only a recording can be sampled, not a saved document"),
             std::string::npos)
       << result.err;
   EXPECT_EQ(result.out, "");

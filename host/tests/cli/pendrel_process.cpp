@@ -84,4 +84,12 @@ double Value(const std::vector<std::pair<std::string, double>>& measurements,
 
 int LineCount(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
 
+int Occurrences(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 }  // namespace CliTest

@@ -23,6 +23,8 @@ std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 // How many lines a command's output has, counting line ends.
 int LineCount(const std::string& text);
+// How many times `what` stands in `text`.
+int Occurrences(const std::string& text, const std::string& what);
 
 // The CSV printed by `analyse --csv`, as name → value.
 std::vector<std::pair<std::string, double>> ParseMeasurementCsv(const std::string& csv);

@@ -50,7 +50,7 @@ TEST_F(PlotEditLines, ADragGivesTheMeasurementsOfAnAnalysisWithItsEdges) {
       {"drag band LF high 0.2\n", "band edges: LF high 0.15 -> 0.2 Hz, HF low 0.15 -> 0.2 Hz\n",
        {"--set", "LF=0.04-0.2", "--set", "HF=0.2-0.45"}},
       {"drag box left 1000\ndrag box top 1.3\n", "classifier box: left 800 -> 1000 ms\n",
-       {"--set", "RR Interval=1-1.2", "--set", "Complexity=1-1.3"}},
+       {"--set", "RR Interval=1000-1200", "--set", "Complexity=1-1.3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);

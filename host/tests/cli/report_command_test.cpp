@@ -1,12 +1,17 @@
 // `pendrel analyse --report`: the report view opened on the analysis by the command line, the
-// page it shows written as HTML and its printed page as PDF, both read back.
+// page it shows written as HTML and its printed page as PDF, both read back, and its figures
+// those of the table the command prints.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "host/tests/cli/temp_folder_test.h"
 
@@ -42,7 +47,89 @@ std::string CellAfter(const std::string& page, const std::string& rowTitle) {
   return page.substr(start, page.find("</td>", start) - start);
 }
 
+// Each row of the page's tables: its title and the texts of the cells after it.
+std::map<std::string, std::vector<std::string>> ReportRows(const std::string& page) {
+  static const std::regex row("<tr[^>]*>(.*?)</tr>"), cell("<t[dh][^>]*>(.*?)</t[dh]>");
+  std::map<std::string, std::vector<std::string>> rows;
+  for (auto r = std::sregex_iterator(page.begin(), page.end(), row); r != std::sregex_iterator();
+       ++r) {
+    const std::string inner = (*r)[1];
+    std::vector<std::string> cells;
+    for (auto c = std::sregex_iterator(inner.begin(), inner.end(), cell);
+         c != std::sregex_iterator(); ++c) {
+      cells.push_back((*c)[1]);
+    }
+    if (cells.size() > 1) rows[cells[0]] = std::vector<std::string>(cells.begin() + 1, cells.end());
+  }
+  return rows;
+}
+
+// A report figure ("828.2 ms", "60.01 BPM", "0.1511") in the table's unit (ms, BPM, ...): the
+// number scaled by its SI prefix, and by the table's when the table's unit has one.
+double InTableUnit(const std::string& figure, const std::string& tableUnit) {
+  std::size_t used = 0;
+  double value = std::stod(figure, &used);
+  std::string unit = figure.substr(used);
+  unit.erase(0, unit.find_first_not_of(' '));
+  // A prefix is a letter before a unit of its own ("ms", "µs"), not a unit ("s", "BPM", "%").
+  const auto exponent = [](const std::string& text) {
+    if (text.rfind("m", 0) == 0 && text.size() > 1) return -3;
+    if (text.rfind("\u00B5", 0) == 0) return -6;
+    return 0;
+  };
+  if (!unit.empty()) value *= std::pow(10.0, exponent(unit));
+  if (tableUnit == "ms" && !unit.empty()) value *= 1000.0;
+  return value;
+}
+
+// The rows of the printed table: name, value text and unit.
+std::map<std::string, std::pair<std::string, std::string>> TableRows(const std::string& table) {
+  static const std::regex row("^(.*?) {2,}(\\S+)(?: {2,}(\\S+))?$");
+  std::map<std::string, std::pair<std::string, std::string>> rows;
+  std::istringstream in(table);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch match;
+    if (std::regex_match(line, match, row)) rows[match[1]] = {match[2], match[3]};
+  }
+  return rows;
+}
+
 class ReportCommand : public InTempFolder {};
+
+// The table the command prints and the report of the same analysis give the same figures, the
+// report to its four significant digits.
+TEST_F(ReportCommand, ThePrintedTableHoldsTheReportsFigures) {
+  if (!fs::exists(MitdbExcerpt())) GTEST_SKIP() << "no shared data at " << SharedDataFolder();
+  const fs::path html = folder / "report.html";
+  const ProcessResult result = RunPendrel({"analyse", MitdbExcerpt().string(), "--report", html.string()});
+  if (result.status != 0 && result.err.find("is a browser installed") != std::string::npos) {
+    GTEST_SKIP() << result.err;
+  }
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto report = ReportRows(ReadFile(html));
+  const auto table = TableRows(result.out);
+  // The table's names and where the report shows each (its row and the cell after the title).
+  const std::vector<std::tuple<std::string, std::string, std::size_t>> places = {
+      {"Total Beats", "Total Included Beats", 0}, {"Normal Beats", "Included Normal Beats", 0},
+      {"Ectopic Beats", "Included Ectopic Beats", 0}, {"Average RR", "Average RR", 0},
+      {"Median RR", "Median RR", 0}, {"SDRR", "SDRR", 0}, {"CVRR", "CVRR", 0},
+      {"Average Rate", "Average Rate", 0}, {"SD Rate", "SD Rate", 0}, {"SDSD", "SDSD", 0},
+      {"RMSSD", "RMSSD", 0}, {"pRRx", "pRR50", 0}, {"SD1", "SD1", 0}, {"SD2", "SD2", 0},
+      {"SDARR", "SDARR", 0}, {"Total Power", "Total", 0}, {"VLF Power", "VLF", 0},
+      {"VLF Power (%)", "VLF", 1}, {"LF Power", "LF", 0}, {"LF Power (%)", "LF", 1},
+      {"LF Power (nu)", "LF", 2}, {"HF Power", "HF", 0}, {"HF Power (%)", "HF", 1},
+      {"HF Power (nu)", "HF", 2}, {"LF/HF", "LF/HF", 1}};
+  for (const auto& [name, title, cell] : places) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(table.count(name)) << result.out;
+    ASSERT_TRUE(report.count(title) && report.at(title).size() > cell);
+    const auto& [text, unit] = table.at(name);
+    const double shown = std::stod(text);
+    const double reported = InTableUnit(report.at(title)[cell], unit);
+    // Four significant digits in the report, four decimals in the table.
+    EXPECT_NEAR(shown, reported, 5e-4 * std::fabs(reported) + 1e-4) << report.at(title)[cell];
+  }
+}
 
 TEST_F(ReportCommand, WritesThePageItShowsAndItsPrintedPage) {
   const fs::path html = folder / "report.html";

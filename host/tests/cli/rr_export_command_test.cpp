@@ -1,6 +1,6 @@
 // The RR intervals written through the host's save-as, as a user runs pendrel: the file another
-// program reads, a refused target reported with the module's message, and a session script that
-// answers the channel calculation's dialog.
+// program reads, a refused target named with its reason, and a session script that answers the
+// channel calculation's dialog.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,26 +25,28 @@ TEST_F(RRExportFiles, TheMitdbExcerptsIntervalsReadBackByAnIndependentReader) {
   EXPECT_EQ(std::system(command.c_str()), 0) << "see the checker's output above";
 }
 
-TEST_F(RRExportFiles, ARefusedTargetGivesTheModulesMessageAndKeepsTheEarlierFile) {
+// A target that cannot be written is named with its reason, never the analysis's validity, and
+// whatever stood there stays; without an analysis nothing is written.
+TEST_F(RRExportFiles, ARefusedTargetIsNamedWithItsReasonAndKeepsTheEarlierFile) {
   WriteText(File("taken"), "earlier");
   fs::create_directory(File("folder"));
+  const std::string analyse = "menu Rhyth|Analyse\n";
   const struct {
-    const char* what;
+    std::string analysis;
     std::string target;
+    std::string says;
   } cases[] = {
-      {"a missing folder", File("missing/rr.txt")},
-      {"a folder", File("folder")},
+      {analyse, File("missing/rr.txt"), "the folder " + File("missing") + " does not exist"},
+      {analyse, File("folder"), "cannot write " + File("folder") + ": it is a folder"},
+      {"", File("taken"), "cannot write " + File("taken") + ": the document holds no analysis"},
   };
   for (const auto& c : cases) {
-    // `analyse --rr` refuses such a target before analysing; a script's export asks the module.
-    WriteText(File("export.script"), "open sample --duration 20\n"
-                                     "menu Rhyth|Analyse\n"
-                                     "export rr " + c.target + "\n");
+    WriteText(File("export.script"),
+              "open sample --duration 20\n" + c.analysis + "export rr " + c.target + "\n");
     const ProcessResult result = RunPendrel({"run", File("export.script")});
-    EXPECT_EQ(result.status, 1) << c.what;
-    EXPECT_NE(result.err.find("Rhyth Export RR Interval requires a valid Rhyth analysis."),
-              std::string::npos)
-        << c.what << ": " << result.err;
+    EXPECT_EQ(result.status, 1) << c.target;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("requires a valid"), std::string::npos) << result.err;
   }
   EXPECT_TRUE(fs::is_directory(File("folder")));
   EXPECT_EQ(ReadText(File("taken")), "earlier");

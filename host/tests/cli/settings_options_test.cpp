@@ -107,16 +107,17 @@ TEST(SettingsOptions, WhatTheDialogRefusesGivesOneLineAndNothingAnalysed) {
   };
   const Case cases[] = {
       {{"--preset", "hamster"}, "no preset is named 'hamster'"},
-      {{"--set", "Colour=red"}, "no field 'Colour' (pendrel analyse --help lists them)"},
+      {{"--set", "Colour=red"}, "the settings have no field 'Colour' (pendrel analyse --help)"},
+      // Each refusal names the field, its unit and its range.
       {{"--set", "Low pass filter=fast"},
-       "Low pass filter takes a number, not 'fast'"},
-      {{"--set", "Low pass filter=nan"}, "takes a number"},
-      {{"--set", "Typical QRS width=0"}, "must be above 0"},
-      {{"--set", "Number of frequencies=2.5"}, "whole number"},
+       "Marked: Low pass filter, in Hz (Value must be in range 10 to 200.)"},
+      {{"--set", "Low pass filter=nan"}, "Low pass filter, in Hz (Value must be in range"},
+      {{"--set", "Typical QRS width=0"},
+       "Typical QRS width, in ms (Value must be in range 10 to 10000.)"},
+      {{"--set", "Number of frequencies=2.5"},
+       "Number of frequencies takes a whole number from 10 to 10000, not '2.5'"},
       {{"--set", "Exclude ectopics=2"}, "takes 0 or 1"},
-      {{"--set", "RR low limit=1.5"},
-       "RR low limit must be below RR high limit"},
-      {{"--set", "LF high=0.01"}, "do not fit together"},
+      {{"--set", "LF high=0.01"}, "in Hz (Value must be in range 0 to 0.01.)"},
       {{"--set", "Noise"}, "--set needs NAME=VALUE"},
       {{"--channel", "3"}, "no channel '3' can be analysed (the channels: 0 ECG)"},
       {{"--channel", "EMG"}, "no channel 'EMG'"},
@@ -132,6 +133,54 @@ TEST(SettingsOptions, WhatTheDialogRefusesGivesOneLineAndNothingAnalysed) {
     EXPECT_EQ(LineCount(result.err), 1) << result.err;
     EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "") << c.says;
+  }
+}
+
+// The reason of a refusal, after the command's (and a script line's) own prefix.
+std::string Reason(const ProcessResult &result) {
+  const std::string first = result.err.substr(0, result.err.find('\n'));
+  const std::size_t script = first.find(".txt:");
+  const std::size_t start = script != std::string::npos
+                                ? first.find(": ", script + 5) + 2
+                                : first.find(": ") + 2;
+  return first.substr(start);
+}
+
+// --set and the settings dialog's type line take a field's text in the same unit (the one the
+// dialog shows) and take or refuse the same texts: equal and reversed limits are taken (the
+// dialog keeps the smaller one low), a negative one, one out of range and one that is not a
+// number are refused with the same reason.
+TEST_F(SettingsFiles, SetAndTypeTakeOrRefuseTheSameTexts) {
+  const struct {
+    std::string field;
+    int status;  // of pendrel analyse
+  } cases[] = {
+      {"RR Interval=1200-800", 0},  {"RR Interval=1000-1000", 1},
+      {"RR Interval=-5-1200", 2},   {"RR Interval=800-70000", 2},
+      {"RR Interval=abc-1200", 2},  {"Number of frequencies=2.5", 2},
+  };
+  const ProcessResult straight =
+      RunPendrel({"analyse", "--duration", "20", "--csv", "--set", "RR Interval=800-1200"});
+  ASSERT_EQ(straight.status, 0) << straight.err;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.field);
+    const ProcessResult set =
+        RunPendrel({"analyse", "--duration", "20", "--csv", "--set", c.field});
+    WriteText(File("type.txt"), "open sample --duration 20\nmenu Rhyth|Analyse\n"
+                                "dialog Rhyth|Settings\ntype " + c.field +
+                                    "\nok\nprint csv\n");
+    const ProcessResult typed = RunPendrel({"run", File("type.txt")});
+    EXPECT_EQ(set.status, c.status) << set.err;
+    EXPECT_EQ(typed.status == 0, set.status == 0) << typed.err;
+    if (c.status == 0) {
+      EXPECT_EQ(set.out, straight.out) << "1200-800 is 800-1200";
+      EXPECT_EQ(typed.out, set.out);
+    } else if (c.status == 1) {
+      EXPECT_NE(set.err.find("no interval entered the analysis"), std::string::npos);
+      EXPECT_NE(typed.err.find("no interval entered the analysis"), std::string::npos);
+    } else {
+      EXPECT_EQ(Reason(typed), Reason(set)) << typed.err << set.err;
+    }
   }
 }
 

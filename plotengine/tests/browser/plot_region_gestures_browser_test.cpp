@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const PlotGeometry kPlot = PlotGeometry::ForMargins(10, 10).WithRange(0, 100, 0, 100);
+const PlotGeometry kRegionPlot = PlotGeometry::ForMargins(10, 10).WithRange(0, 100, 0, 100);
 const char kScales[] =
     "topmargin: 10, rightmargin: 10, xscalemin: 0, xscalemax: 100, yscalemin: 0, yscalemax: 100, "
     "tplot: {id: 'line', ydata: 'flat' [0:1:end], xdata: [0:1:end], colour: #ff0000ff}, ";
@@ -46,7 +46,7 @@ class RegionGestures : public PlotScriptsInBrowser {
     EXPECT_THAT(calls[0].args, ElementsAre("zoom", undo, redo));
     EXPECT_EQ(calls[1].method, "ZoomLevelChanged");
     EXPECT_EQ(calls[1].args[0], "zoom");
-    const double half = 100 / kPlot.height / 2;
+    const double half = 100 / kRegionPlot.height / 2;
     EXPECT_TRUE(NumbersNear(ReadNumbers(calls[1].args[1]), ranges, half));
     EXPECT_EQ(calls[2].method, "XScalingChanged");
     EXPECT_TRUE(NumbersNear(ReadNumbers(calls[2].args[1]), {ranges[0], ranges[1], 0}, half));
@@ -66,14 +66,16 @@ TEST_F(RegionGestures, ARectangleZoomsOnlyWhenTheNativeSideAllowsItAndUndoesAndR
     SCOPED_TRACE(std::string(c.enabled ? "true" : "false") + " '" + c.text + "'");
     proxy->SetZoomEnabledAnswer(c.enabled, c.text);
     Show("");
-    Drag(kPlot.Px(25), kPlot.Py(75), kPlot.Px(75), kPlot.Py(25));
+    Drag(kRegionPlot.Px(25), kRegionPlot.Py(75), kRegionPlot.Px(75), kRegionPlot.Py(25));
     // The rectangle the page saw, in whole pixels.
-    const double x0 = std::round(kPlot.Px(25)), x1 = x0 + std::round(kPlot.Px(75) - kPlot.Px(25));
-    const double y0 = std::round(kPlot.Py(75)), y1 = y0 + std::round(kPlot.Py(25) - kPlot.Py(75));
-    const std::vector<double> zoomed = {(x0 - kPlot.left) / kPlot.width * 100,
-                                        (x1 - kPlot.left) / kPlot.width * 100,
-                                        100 - (y1 - kPlot.top) / kPlot.height * 100,
-                                        100 - (y0 - kPlot.top) / kPlot.height * 100};
+    const double x0 = std::round(kRegionPlot.Px(25)),
+                 x1 = x0 + std::round(kRegionPlot.Px(75) - kRegionPlot.Px(25));
+    const double y0 = std::round(kRegionPlot.Py(75)),
+                 y1 = y0 + std::round(kRegionPlot.Py(25) - kRegionPlot.Py(75));
+    const std::vector<double> zoomed = {(x0 - kRegionPlot.left) / kRegionPlot.width * 100,
+                                        (x1 - kRegionPlot.left) / kRegionPlot.width * 100,
+                                        100 - (y1 - kRegionPlot.top) / kRegionPlot.height * 100,
+                                        100 - (y0 - kRegionPlot.top) / kRegionPlot.height * 100};
     if (!c.zooms) {
       EXPECT_THAT(TakeNotices(), IsEmpty());
       Key("z", PendrelBrowser::kCtrlKey);
@@ -94,7 +96,8 @@ TEST_F(RegionGestures, ARectangleZoomsOnlyWhenTheNativeSideAllowsItAndUndoesAndR
 TEST_F(RegionGestures, TheLegendSitsWhereItsSettingsSayAndReportsWhereItWasDragged) {
   Show("tplot: {id: 'wave', equation: 'sin(t)', ydata: 'flat' [0:1:end], colour: #0000ffff}, "
        "legend: {id: 'key', background: #00ff00ff, x_percent: 0.5, y_percent: 0.25}");
-  const double left = kPlot.left + std::round(0.5 * kPlot.width), top = kPlot.top + std::round(0.25 * kPlot.height);
+  const double left = kRegionPlot.left + std::round(0.5 * kRegionPlot.width),
+               top = kRegionPlot.top + std::round(0.25 * kRegionPlot.height);
   const Rgb background{0, 255, 0};
   EXPECT_EQ(Probe(left + 2.5, top + 2.5), background);
   EXPECT_NE(Probe(left - 2.5, top - 2.5), background);
@@ -104,8 +107,9 @@ TEST_F(RegionGestures, TheLegendSitsWhereItsSettingsSayAndReportsWhereItWasDragg
   EXPECT_EQ(calls[0].method, "RegionPosChanged");
   ASSERT_EQ(calls[0].args.size(), 3u);
   EXPECT_EQ(calls[0].args[0], "key");
-  EXPECT_NEAR(std::stod(calls[0].args[1]), 0.5 + 55 / kPlot.width, 0.5 / kPlot.width);
-  EXPECT_NEAR(std::stod(calls[0].args[2]), 0.25 - 40 / kPlot.height, 0.5 / kPlot.height);
+  EXPECT_NEAR(std::stod(calls[0].args[1]), 0.5 + 55 / kRegionPlot.width, 0.5 / kRegionPlot.width);
+  EXPECT_NEAR(std::stod(calls[0].args[2]), 0.25 - 40 / kRegionPlot.height,
+              0.5 / kRegionPlot.height);
 }
 
 TEST_F(RegionGestures, TheLegendShowsATimeplotsEquationAsTheNativeSideWritesIt) {
@@ -126,14 +130,15 @@ TEST_F(RegionGestures, TheLegendShowsATimeplotsEquationAsTheNativeSideWritesIt) 
 
 TEST_F(RegionGestures, ATextRegionMovesAndItsEditArrivesIntactOnceOrNotAtAll) {
   Show("text_region: {id: 'note', text: 'Hello', x_percent: 0.5, y_percent: 0.5}");
-  double cx = kPlot.left + 0.5 * kPlot.width, cy = kPlot.top + 0.5 * kPlot.height;
+  double cx = kRegionPlot.left + 0.5 * kRegionPlot.width,
+         cy = kRegionPlot.top + 0.5 * kRegionPlot.height;
   Drag(cx, cy, cx + 55, cy + 40);
   std::vector<LoggedCall> calls = Notices();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].method, "RegionPosChanged");
   EXPECT_EQ(calls[0].args[0], "note");
-  EXPECT_NEAR(std::stod(calls[0].args[1]), 0.5 + 55 / kPlot.width, 0.5 / kPlot.width);
-  EXPECT_NEAR(std::stod(calls[0].args[2]), 0.5 + 40 / kPlot.height, 0.5 / kPlot.height);
+  EXPECT_NEAR(std::stod(calls[0].args[1]), 0.5 + 55 / kRegionPlot.width, 0.5 / kRegionPlot.width);
+  EXPECT_NEAR(std::stod(calls[0].args[2]), 0.5 + 40 / kRegionPlot.height, 0.5 / kRegionPlot.height);
   cx += 55, cy += 40;
 
   const std::string edited = "Say \"hi\" & 'bye' </script> \xc3\xbcn\xc3\xaf \xe6\x9d\xb1";
@@ -155,7 +160,7 @@ TEST_F(RegionGestures, ATextRegionMovesAndItsEditArrivesIntactOnceOrNotAtAll) {
     if (*c.key) {
       Key(c.key);
     } else {
-      Click(kPlot.Px(10), kPlot.Py(10));
+      Click(kRegionPlot.Px(10), kRegionPlot.Py(10));
     }
     EXPECT_EQ(Ask("test.report('editing ' + $('.etch_text_editor').length);", "editing "), "0");
     EXPECT_EQ(TakeNotices(), c.notices);

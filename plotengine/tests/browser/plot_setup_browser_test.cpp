@@ -17,7 +17,7 @@ using ::testing::IsEmpty;
 const Rgb kCyan{0, 255, 255};
 
 // Scales from 0 to 100 on both axes, grid lines every 10.
-const PlotGeometry kPlot = PlotGeometry::ForMargins(10, 10).WithRange(0, 100, 0, 100);
+const PlotGeometry kSetupPlot = PlotGeometry::ForMargins(10, 10).WithRange(0, 100, 0, 100);
 const char kScales[] =
     "topmargin: 10, rightmargin: 10, xscalemin: 0, xscalemax: 100, yscalemin: 0, yscalemax: 100, ";
 const char kRedAt20[] = "tplot: {ydata: 'low' [0:1:end], xdata: [0:1:end], colour: #ff0000ff, width: 3}";
@@ -49,9 +49,10 @@ class PlotSetupInBrowser : public PlotScriptsInBrowser {
       for (const Spot& p : c.probes) {
         // A line of width 3 covers the pixel of its point; a grid line of width 1 sits on the
         // pixel row or column that holds it.
-        const Rgb seen = p.colour == kCyan || p.colour == kWhite
-                             ? Probe(std::floor(kPlot.Px(p.x)) + 0.5, std::floor(kPlot.Py(p.y)) + 0.5)
-                             : NearestProbe(kPlot.Px(p.x), kPlot.Py(p.y), p.colour);
+        const Rgb seen =
+            p.colour == kCyan || p.colour == kWhite
+                ? Probe(std::floor(kSetupPlot.Px(p.x)) + 0.5, std::floor(kSetupPlot.Py(p.y)) + 0.5)
+                : NearestProbe(kSetupPlot.Px(p.x), kSetupPlot.Py(p.y), p.colour);
         EXPECT_EQ(seen, p.colour) << "at " << p.x << ", " << p.y << ": " << RgbText(seen);
       }
       std::vector<std::string> reports;

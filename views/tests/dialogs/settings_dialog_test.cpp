@@ -170,7 +170,7 @@ TEST_F(SettingsDialogSessions, WhatOkHandsTheDocument) {
       {"a channel chosen", [](auto& s) { s.source.channelWord = 0x00010002; }, false,
        {u"choose Data source=ECG"}, [](auto& s) { s.source.channelWord = 0xC0000000; }},
       {"a decimal comma", nullptr, false, {u"type SDARR averaging=1,5"}, nullptr,
-       u"SDARR averaging (Value must be in range 1 to 3600.)"},
+       u"SDARR averaging, in s (Value must be in range 1 to 3600.)"},
       // Stored as it stood, the index of no channel went into the settings as -1.
       {"no channel chosen", [](auto& s) { s.source.channelIndex = 7; }, false, {}, nullptr,
        u"Data source (Choose the channel to analyze.)"},
@@ -190,8 +190,12 @@ TEST_F(SettingsDialogSessions, WhatOkHandsTheDocument) {
          s.detection.preset = Rhyth::kCustomPreset;
          s.detection.lowPassCutoff = 40;
        }},
-      {"limits named out of order", nullptr, false, {u"RR low limit=1.5"}, nullptr,
-       u"RR low limit must be below RR high limit"},
+      // As a person's reversed pair: the dialog keeps the smaller limit low.
+      {"limits named out of order", nullptr, false, {u"RR low limit=1.5"},
+       [](auto& s) {
+         s.classifier.rrLow = 1.2;
+         s.classifier.rrHigh = 1.5;
+       }},
   };
   Quor::ComPtr<Rhyth::Settings> opened;
   opened.Attach(Settings().Clone());
@@ -337,9 +341,9 @@ TEST_F(SettingsDialogSessions, TypingABandMovesTheEdgesItSharesWithItsNeighbours
       {"HF low alone", {u"type HF low=0.1"}, {0, 0.04, 0.04, 0.1, 0.1, 0.45}},
       {"in the settings' units", {u"LF=0.05-0.25"}, {0, 0.05, 0.05, 0.25, 0.25, 0.45}},
       {"LF past the HF high", {u"type LF=0.04-0.5"}, {0, 0.04, 0.04, 0.15, 0.15, 0.45},
-       u"LF high (Value must be in range 0 to 0.45.)"},
+       u"LF high, in Hz (Value must be in range 0 to 0.45.)"},
       {"HF low below the LF low", {u"type HF=0.03-0.45"}, {0, 0.04, 0.04, 0.15, 0.15, 0.45},
-       u"LF low (Value must be in range 0 to 0.03.)"},
+       u"LF low, in Hz (Value must be in range 0 to 0.03.)"},
   };
   const auto edges = [](const Rhyth::SpectrumParams& s) {
     return Edges{s.vlfLow, s.vlfHigh, s.lfLow, s.lfHigh, s.hfLow, s.hfHigh};

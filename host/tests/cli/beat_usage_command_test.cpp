@@ -1,0 +1,81 @@
+// What pendrel tells of the beats the classifier's limits leave out of the analysis: how many
+// were found and entered, the limits in the dialog's units, and the two ways to keep them; and,
+// when no interval enters, one line, no values and status 1.
+#include <gtest/gtest.h>
+
+#include "host/tests/cli/temp_folder_test.h"
+
+namespace CliTest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BeatUsage : public InTempFolder {};
+
+TEST_F(BeatUsage, TheExcerptsAnalysisSaysWhatTheLimitsLeftOutAndHowToKeepIt) {
+  if (!fs::exists(MitdbExcerpt())) GTEST_SKIP() << "no shared data at " << SharedDataFolder();
+  const ProcessResult plain = RunPendrel({"analyse", MitdbExcerpt().string(), "--csv"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.err.find("pendrel: 33 of the 74 beats found entered the analysis; the "
+                           "classifier's limits (RR Interval 800-1200 ms, Complexity 1-1.5) left "
+                           "out 41: 27 ectopic by their RR interval, 12 unused (after an ectopic "
+                           "beat), 2 unclassified (no RR interval before them)\n"),
+            std::string::npos)
+      << plain.err;
+  EXPECT_NE(plain.err.find("--set 'RR Interval=LOW-HIGH' in ms"), std::string::npos);
+  EXPECT_NE(plain.err.find("add --all-normal"), std::string::npos);
+  // The counts keep their meaning: the intervals that entered.
+  EXPECT_EQ(Value(ParseMeasurementCsv(plain.out), "Total Beats"), 33);
+
+  // Either way keeps them, and then nothing is said of beats left out.
+  for (const std::vector<std::string>& keep :
+       {std::vector<std::string>{"--all-normal"},
+        std::vector<std::string>{"--set", "RR Interval=600-1100"}}) {
+    std::vector<std::string> arguments = {"analyse", MitdbExcerpt().string(), "--csv"};
+    arguments.insert(arguments.end(), keep.begin(), keep.end());
+    const ProcessResult kept = RunPendrel(arguments);
+    SCOPED_TRACE(keep.front());
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.err.find("left out"), std::string::npos) << kept.err;
+    EXPECT_EQ(Value(ParseMeasurementCsv(kept.out), "Total Beats"), 72);
+  }
+}
+
+// A rhythm whose every interval lies outside the limits, as the default limits leave those of 40
+// and 180 beats a minute.
+TEST(BeatUsageWithoutIntervals, IsOneLineWithoutValuesAndStatus1) {
+  for (const char* rate : {"40", "180"}) {
+    SCOPED_TRACE(rate);
+    const ProcessResult result =
+        RunPendrel({"analyse", "--duration", "30", "--heart-rate", rate});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Occurrences(result.err, "no interval entered the analysis"), 1) << result.err;
+    EXPECT_NE(result.err.find("0 of the "), std::string::npos) << result.err;
+  }
+}
+
+// A script is told after the line that analysed, in the words of its own lines, and its print
+// refuses an analysis without intervals.
+TEST_F(BeatUsage, AScriptIsToldAfterTheLineThatAnalysed) {
+  WriteText(File("slow.txt"), "open sample --duration 30 --heart-rate 40\n"
+                              "menu Rhyth|Analyse\n"
+                              "print\n");
+  const ProcessResult slow = RunPendrel({"run", File("slow.txt")});
+  EXPECT_EQ(slow.status, 1);
+  EXPECT_EQ(slow.out, "");
+  EXPECT_NE(slow.err.find("slow.txt:2: 0 of the "), std::string::npos) << slow.err;
+  EXPECT_NE(slow.err.find("with the line menu Rhyth|AllBeatsNormal"), std::string::npos);
+  EXPECT_NE(slow.err.find("slow.txt:3: no interval entered the analysis"), std::string::npos);
+
+  WriteText(File("kept.txt"), "open sample --duration 30 --heart-rate 40\n"
+                              "menu Rhyth|Analyse\n"
+                              "menu Rhyth|AllBeatsNormal\n"
+                              "print csv\n");
+  const ProcessResult kept = RunPendrel({"run", File("kept.txt")});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_GT(Value(ParseMeasurementCsv(kept.out), "Total Beats"), 15);
+}
+
+}  // namespace
+}  // namespace CliTest
