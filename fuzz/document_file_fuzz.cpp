@@ -174,7 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mode == 2) {
     bytes = BytesOf(nullptr, 0);
     root = NewFile(bytes.Get());
-    WriteListedStreams(root.Get(), std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    WriteListedStreams(root.Get(),
+                       std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   } else {
     bytes = BytesOf(data + 1, size - 1);
     root = OpenFile(bytes.Get(), mode == 0 ? STGM_READ | STGM_SHARE_DENY_WRITE : kChildMode);

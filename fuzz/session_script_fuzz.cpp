@@ -21,7 +21,9 @@ using namespace PendrelHost;
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // The words are the line's text split at blanks, none empty; the rest is the text after the
 // first word without blanks around it.

@@ -213,8 +213,7 @@ int RunScript(std::istream& script, const std::string& name, std::FILE* out, std
     try {
       // The device samples into the document it opened: another document ends it first.
       if (words[0] == "open" && !(words.size() > 1 && words[1] == "device")) sampling.Forget();
-      if (!dialog.TakeLine(session, line.text, line.number) &&
-          !sampling.TakeLine(session, words)) {
+      if (!dialog.TakeLine(session, line.text, line.number) && !sampling.TakeLine(session, words)) {
         RunLine(session, line, out);
       }
       if (words[0] == "answer") answers.Queued(line.number);
@@ -235,8 +234,7 @@ int RunScript(std::istream& script, const std::string& name, std::FILE* out, std
     answers.Update();
     answers.CheckNoneLeft();
   } catch (const std::exception& e) {
-    std::fprintf(err, "pendrel run: %s:%d: %s\n", name.c_str(), reader.LastLineNumber(),
-                 e.what());
+    std::fprintf(err, "pendrel run: %s:%d: %s\n", name.c_str(), reader.LastLineNumber(), e.what());
     return 1;
   }
   return 0;

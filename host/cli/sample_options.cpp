@@ -66,8 +66,8 @@ bool ParseSampleOption(const std::string& option, const std::string& value,
     const char* const last = value.data() + value.size();
     const auto [end, error] = std::from_chars(value.data(), last, sample.seed);
     if (error != std::errc() || end != last) {
-      throw std::invalid_argument("--seed needs a whole number from 0 to 2^64 - 1, not '" +
-                                  value + "'");
+      throw std::invalid_argument("--seed needs a whole number from 0 to 2^64 - 1, not '" + value +
+                                  "'");
     }
     return true;
   }

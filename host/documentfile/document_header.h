@@ -1,7 +1,7 @@
 // The "Document" stream of a document file, its header: the mark, the format version, where
-// the recording is, the name the document shows and the file its recording was read from. The writer writes the current version;
-// the reader reads every version the host wrote, and refuses what is no document or a newer
-// version before reading more of it.
+// the recording is, the name the document shows and the file its recording was read from. The
+// writer writes the current version; the reader reads every version the host wrote, and refuses
+// what is no document or a newer version before reading more of it.
 #pragma once
 
 #include <filesystem>

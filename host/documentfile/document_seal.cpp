@@ -29,8 +29,7 @@ constexpr DWORD kMostStreams = 4096;
 constexpr ULONGLONG kMostSealBytes = 1 << 20;
 
 [[noreturn]] void Damaged(const std::u16string& part, const std::string& how) {
-  throw DocumentFileError("the document is damaged: its part \"" + Tarn::Utf8(part) + "\" " +
-                          how);
+  throw DocumentFileError("the document is damaged: its part \"" + Tarn::Utf8(part) + "\" " + how);
 }
 
 std::u16string PathOf(const std::u16string& folder, const std::u16string& name) {
@@ -58,7 +57,8 @@ void ChecksumStreams(IStorage* storage, const std::u16string& folder, int depth,
       continue;
     }
     ComPtr<IStream> stream = ExistingStream(storage, name);
-    const std::optional<StreamChecksum> sum = stream ? ChecksumOfStream(stream.Get()) : std::nullopt;
+    const std::optional<StreamChecksum> sum =
+        stream ? ChecksumOfStream(stream.Get()) : std::nullopt;
     if (!sum) Damaged(path, "cannot be read");
     // Two elements of one path would leave one of them unchecked.
     if (!sums.emplace(path, *sum).second) Damaged(path, "is there twice");

@@ -321,8 +321,7 @@ OpenedDocument ReadDocument(IStorage* root) {
   if (!root) NotADocument("it cannot be read");
   const DocumentHeader header = ReadCheckedHeader(root);
   OpenedDocument opened;
-  opened.document =
-      std::make_unique<HostedDocument>(OpenDocument(ReadRecordingOf(header, root)));
+  opened.document = std::make_unique<HostedDocument>(OpenDocument(ReadRecordingOf(header, root)));
   if (!header.recordingFile.empty()) opened.document->SetRecordingFile(header.recordingFile);
   if (header.version >= kSealedVersion) opened.document->Data().TimeText().SetName(header.name);
   ReadModules(*opened.document, root, opened.problems);

@@ -176,8 +176,8 @@ TEST_F(DocumentFiles, ADocumentOfTheFirstVersionReadsTheRecordingFileItNames) {
   {
     Quor::ComPtr<IStorage> root;
     const std::u16string name = Quor::String(file.string()).ToStdWString();
-    ASSERT_EQ(StgOpenStorage(name.c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                             nullptr, 0, Quor::ComPtrOut<IStorage>::Bind(root)),
+    ASSERT_EQ(StgOpenStorage(name.c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr,
+                             0, Quor::ComPtrOut<IStorage>::Bind(root)),
               S_OK);
     root->DestroyElement(u"Checksums");
     root->DestroyElement(u"Recording");

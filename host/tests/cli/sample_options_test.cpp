@@ -17,8 +17,8 @@ TEST(SampleOptions, TheSeedIsAWholeNumberOf64Bits) {
     const char* text;
     std::optional<uint64_t> seed;
   } cases[] = {
-      {"4", 4},      {"18446744073709551615", UINT64_MAX}, {"0", 0},    {"-5", {}},
-      {"2.5", {}},   {"18446744073709551616", {}},         {"1e3", {}}, {"nan", {}},
+      {"4", 4},    {"18446744073709551615", UINT64_MAX}, {"0", 0},    {"-5", {}},
+      {"2.5", {}}, {"18446744073709551616", {}},         {"1e3", {}}, {"nan", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -39,8 +39,7 @@ ComPtr<IStream> Stream(IStorage* parent, const std::u16string& name) {
 
 void WriteStream(IStorage* parent, const std::u16string& name, const std::string& bytes) {
   ComPtr<IStream> stream;
-  ASSERT_EQ(parent->CreateStream(name.c_str(), kCreateMode, 0, 0,
-                                 ComPtrOut<IStream>::Bind(stream)),
+  ASSERT_EQ(parent->CreateStream(name.c_str(), kCreateMode, 0, 0, ComPtrOut<IStream>::Bind(stream)),
             S_OK);
   ULONG written = 0;
   ASSERT_EQ(stream->Write(bytes.data(), ULONG(bytes.size()), &written), S_OK);
@@ -78,16 +77,15 @@ class DocumentSeal : public testing::Test {
   void SetUp() override {
     ComPtr<ILockBytes> bytes;
     ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, ComPtrOut<ILockBytes>::Bind(bytes)), S_OK);
-    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.Get(), kCreateMode, 0,
-                                           ComPtrOut<IStorage>::Bind(root)),
-              S_OK);
+    ASSERT_EQ(
+        StgCreateDocfileOnILockBytes(bytes.Get(), kCreateMode, 0, ComPtrOut<IStorage>::Bind(root)),
+        S_OK);
     WriteStream(root.Get(), u"Document", "header");
     WriteStream(root.Get(), u"Recording", std::string(70000, 'r'));
     ComPtr<IStorage> module = Storage(Storage(root.Get(), u"Modules").Get(), u"Rhyth2 Document");
     WriteStream(module.Get(), u"Part0", "settings");
     WriteStream(module.Get(), u"Part1", "");
   }
-
 
  public:
   // The message of the refusal; empty when the seal held.
@@ -143,11 +141,9 @@ TEST_F(DocumentSeal, EveryChangeAfterTheSealIsRefusedNamingThePart) {
                      u"Part1", std::string(1, '\0'));
        },
        "its part \"Modules/Rhyth2 Document/Part1" + changed},
-      {"a stream gone",
-       [](DocumentSeal& t) { t.root->DestroyElement(u"Document"); },
+      {"a stream gone", [](DocumentSeal& t) { t.root->DestroyElement(u"Document"); },
        "its part \"Document\" is missing"},
-      {"a storage gone",
-       [](DocumentSeal& t) { t.root->DestroyElement(u"Modules"); },
+      {"a storage gone", [](DocumentSeal& t) { t.root->DestroyElement(u"Modules"); },
        "its part \"Modules/Rhyth2 Document/Part0\" is missing"},
       {"a stream added",
        [](DocumentSeal& t) { WriteStream(Storage(t.root.Get(), u"Modules").Get(), u"Extra", "x"); },
@@ -155,9 +151,7 @@ TEST_F(DocumentSeal, EveryChangeAfterTheSealIsRefusedNamingThePart) {
       {"a stream renamed",
        [](DocumentSeal& t) { t.root->RenameElement(u"Recording", u"Recordinf"); },
        "its part \"Recording\" is missing"},
-      {"the seal gone",
-       [](DocumentSeal& t) { t.root->DestroyElement(u"Checksums"); },
-       ""},
+      {"the seal gone", [](DocumentSeal& t) { t.root->DestroyElement(u"Checksums"); }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
