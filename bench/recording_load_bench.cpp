@@ -1,7 +1,7 @@
-// A day of ECG at 360 Hz loaded from a file and detected, in the two forms a user brings it in:
-// a WFDB record in format 212 (47 MB) and a two-column CSV of about 1 GB. The files are written
-// once, to a temporary folder, from the built-in sample quantised to 12 bits, so both forms
-// hold the same samples. Each measurement runs in a process of its own, so that its peak
+// A day of ECG at 360 Hz loaded from a file and detected, in the forms a user brings it in: a
+// WFDB record in format 212 (47 MB), an EDF file (62 MB) and a two-column CSV of about 1 GB. The
+// files are written once, to a temporary folder, from the built-in sample quantised to 12 bits,
+// so every form holds the same samples. Each measurement runs in a process of its own, so that its peak
 // memory is its own: the load, the detector's chain over the whole day and every beat read.
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/edf_file.h"
 #include "bench/module_detection.h"
 #include "bench/wfdb_file.h"
 #include "host/recording/recording_file.h"
@@ -67,7 +68,8 @@ Measurement InChild(Work work) {
 struct DayFiles {
   DayFiles() : folder(std::filesystem::temp_directory_path() / "rhyth-recording-load-bench") {
     std::filesystem::create_directories(folder);
-    if (std::filesystem::exists(folder / "day.csv")) return;  // written whole by an earlier run
+    // Each form is written whole under its own name, so one that an earlier run wrote stays.
+    if (std::filesystem::exists(folder / "day.csv") && std::filesystem::exists(folder / "day.edf")) return;
     InChild([this] {
       Write();
       return Measurement{};
@@ -77,6 +79,8 @@ struct DayFiles {
   void Write() const {
     const std::vector<int> adc = BenchSupport::QuantisedSample(kRate, kDay, kGain);
     BenchSupport::WriteWfdb212(folder, "day", adc, kRate, kGain);
+    BenchSupport::WriteEdf16(folder / "day.edf.part", adc, int(kRate), kGain);
+    std::filesystem::rename(folder / "day.edf.part", folder / "day.edf");
     WriteCsv(adc, folder / "day.csv.part");
     std::filesystem::rename(folder / "day.csv.part", folder / "day.csv");
   }
@@ -139,6 +143,10 @@ void LoadedAndDetectedDay(benchmark::State& state, const char* file, const char*
   state.counters["file_MB"] = double(std::filesystem::file_size(Files().folder / data)) / 1e6;
 }
 BENCHMARK_CAPTURE(LoadedAndDetectedDay, wfdb_212, "day.hea", "day.dat")
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(LoadedAndDetectedDay, edf, "day.edf", "day.edf")
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(3);

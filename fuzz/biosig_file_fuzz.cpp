@@ -1,5 +1,5 @@
-// An EDF, BDF or GDF file: the host's check of its headers, and libbiosig's reading of the files
-// that pass it. Whatever passes the check must not hang or crash the library, nor make it
+// A GDF file: the host's check of its headers, and libbiosig's reading of the files that pass
+// it (EDF and BDF files have the host's own reader, and a target of their own). Whatever passes the check must not hang or crash the library, nor make it
 // allocate beyond what the file can hold; anything else ends in a RecordingError.
 #include <unistd.h>
 

@@ -122,9 +122,3 @@ HRESULT TarnMenuService::SetItemOrder(ITarnMenuItem* item, WORD lowWord, WORD pl
   }
   return order->SetOrder(MenuOrder(lowWord, placement));
 }
-
-COMDebugClass::COMDebugClass(IUnknown* object) {
-  if (ITarnFrameworkService* tracker = GetTarnFrameworkService()) {
-    tracker->TrackObject(object, kTarnTrackViewObject);
-  }
-}

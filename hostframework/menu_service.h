@@ -43,9 +43,3 @@ class TarnMenuService {
   // The host's popup menu of a handle; null when the host has none.
   static Quor::ComPtr<ITarnPopupMenu> PopupMenu(DWORD handle);
 };
-
-// Tells the host's debug object tracker of a new view object.
-class COMDebugClass {
- public:
-  explicit COMDebugClass(IUnknown* object);
-};

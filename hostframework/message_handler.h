@@ -6,10 +6,12 @@
 #include "core/iunknown_array.h"
 #include "hostframework/message_sender.h"
 
-// Answers E_NOTIMPL for every handler operation a derived class does not replace.
+// Answers E_NOTIMPL for every handler operation a derived class does not replace, HandleMessage
+// included: a class that only sends messages must replace it before it joins a tree, since a
+// parent takes any nonzero answer for "handled".
 class UnimplementedIMessageHandler : public IMessageHandler {
  public:
-  LONG HandleMessage(IMessage*) override { return 0; }
+  LONG HandleMessage(IMessage*) override { return E_NOTIMPL; }
   HRESULT AddHandler(IMessageHandler*) override { return E_NOTIMPL; }
   HRESULT RemoveHandler(IMessageHandler*) override { return E_NOTIMPL; }
   HRESULT SetParent(IMessageHandler*) override { return E_NOTIMPL; }

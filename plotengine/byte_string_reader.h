@@ -16,7 +16,7 @@ class ByteStringReader : public SimpleUnknownImp1<IQuorStreamReader, 0> {
   // Moves to the clamped position; a position before the end reads again from there.
   HRESULT Seek(LONG offset, DWORD origin) override;
   HRESULT GetPosition(DWORD* position) override;
-  // S_OK once every byte has been read, S_FALSE before, like every reader of the module.
+  // S_OK once every byte has been read, S_FALSE before.
   HRESULT IsEnd() override;
 
   const std::string& Data() const { return m_data; }

@@ -31,7 +31,14 @@ EtchFileStream::EtchFileStream(const std::string& name, std::string& mime)
 
 HRESULT EtchFileStream::Read(void* target, DWORD elementSize, DWORD count, DWORD* read) {
   if (!target || !read) return E_INVALIDARG;
+  if (m_atEnd) {
+    *read = 0;
+    return S_OK;
+  }
   *read = CopyOut(target, static_cast<unsigned long long>(elementSize) * count);
+  DWORD position = 0;
+  GetPosition(&position);
+  m_atEnd = position >= Data().size();
   return S_OK;
 }
 

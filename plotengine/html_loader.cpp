@@ -4,11 +4,16 @@
 
 namespace Quor {
 
-HtmlLoader::HtmlLoader(const String& html) : BrowserLoaderBase(kEtchHtmlPrefix), m_html(html) {}
+HtmlLoader::HtmlLoader(const String& html)
+    : BrowserLoaderBase(kEtchHtmlPrefix), m_reader(new HtmlStringReader(html)) {
+  m_reader->AddRef();
+}
+
+HtmlLoader::~HtmlLoader() { m_reader->Release(); }
 
 bool HtmlLoader::LoadResource(const String& url, String& mime, IQuorStreamReader** stream) {
   if (url != Prefix()) return false;
-  *stream = new HtmlStringReader(m_html);
+  *stream = m_reader;
   (*stream)->AddRef();
   mime = u"text/html";
   return true;

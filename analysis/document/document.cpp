@@ -111,7 +111,7 @@ HRESULT Document::OnSamplingStarting(DWORD, VARIANT_BOOL* proceed) {
   if (!proceed) return E_POINTER;
   *proceed = VARIANT_TRUE;
   if (!m_settings->analysis.onlineMode || RegionReachesDataEnd()) return S_OK;
-  // Without a host application nobody can answer: the analysis stays and sampling waits.
+  // Without a host application the box answers OK: the analysis goes and sampling starts.
   const int answer =
       TarnMessageBox(ModuleString(kDiscontinuousText), ModuleString(kModuleNameString),
                      kDiscontinuousStyle, kDiscontinuousHelp);

@@ -18,7 +18,9 @@ void TJSlider::SBEndScroll() {
   Tell(kEndTrackNotification);
 }
 
+// The header names the slider by its control id alone: the dialog reads the position from the
+// slider object it holds, never through a window handle.
 void TJSlider::Tell(UINT code) {
-  NMHDR header{GetHandle(), UINT_PTR(GetId()), code};
+  NMHDR header{nullptr, UINT_PTR(GetId()), code};
   m_target->HandleMessage(WM_NOTIFY, WPARAM(GetId()), reinterpret_cast<LPARAM>(&header));
 }

@@ -9,7 +9,6 @@
 #include "core/branded_strings.h"
 #include "core/format_stream.h"
 #include "core/locale_info.h"
-#include "platform/owl/application.h"
 #include "platform/win32/message_box.h"
 
 namespace {
@@ -74,11 +73,7 @@ bool FltRangeValidator::IsValid(const std::u16string& text) {
 void FltRangeValidator::Error(OWL::TWindow*) {
   static const Quor::String format = Quor::LoadResourceString(GetModuleHandleW(nullptr), kHostRangeMessage, true);
   const Quor::String message = RangeText(format, m_min, m_max);
-  if (const HWND over = QuorControls::LastActivePopupOfMainWindow()) {
-    MessageBoxW(over, message.c_str(), u"", MB_ICONEXCLAMATION);
-  } else {
-    MessageBoxExW(GetActiveWindow(), message.c_str(), u"", MB_TASKMODAL | MB_ICONEXCLAMATION, 0);
-  }
+  QuorControls::ShowApplicationMessage(message.c_str(), MB_ICONEXCLAMATION);
 }
 
 UINT FltRangeValidator::Transfer(WCHAR* text, void* data, TTransferDirection direction) {

@@ -54,6 +54,7 @@ class NotifiedDialog : public OWL::TWindow {
            self.codes.push_back(header->code);
            self.positions.push_back(self.slider->GetTrackedPosition());
            EXPECT_EQ(wParam, header->idFrom);
+           EXPECT_EQ(header->hwndFrom, nullptr);
            return 0;
          }},
     };

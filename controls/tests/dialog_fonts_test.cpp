@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls/drawing/button_colours.h"
 #include "controls/drawing/frame_lines.h"
 #include "controls/drawing/screen_bitmap_dc.h"
 #include "controls/fonts/dialog_fonts.h"
@@ -73,6 +74,23 @@ TEST(ScreenBitMapDCTest, AnEmptySizeMakesNoBitmapAndDrawingLandsInTheBitmap) {
   } probes[] = {{2, 2, kFrameLineColour}, {11, 5, kFrameLineColour}, {6, 7, kFrameLineColour},
                 {6, 5, RGB(255, 255, 255)}, {12, 5, RGB(255, 255, 255)}, {6, 8, RGB(255, 255, 255)}};
   for (const Probe& p : probes) EXPECT_EQ(GetPixel(dc, p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+// The table holds the system's colours from the first read on, in its fixed order.
+TEST(ButtonColoursTest, HoldTheSystemsColoursInTheirOrder) {
+  const struct {
+    ButtonColourIndex index;
+    COLORREF value;
+  } cases[] = {{kButtonText, GetSysColor(COLOR_BTNTEXT)},
+               {kButtonShadow, GetSysColor(COLOR_BTNSHADOW)},
+               {kButtonFace, GetSysColor(COLOR_BTNFACE)},
+               {kButtonHighlight, GetSysColor(COLOR_BTNHIGHLIGHT)},
+               {kButtonWhite, RGB(255, 255, 255)},
+               {kButtonWindow, GetSysColor(COLOR_WINDOW)}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetButtonColour(c.index).value, c.value) << c.index;
+    EXPECT_EQ(COLORREF(GetButtonColour(c.index).colour), c.value) << c.index;
+  }
 }
 
 }  // namespace

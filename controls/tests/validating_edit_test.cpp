@@ -9,6 +9,7 @@
 #include "controls/tests/control_test_resources.h"
 #include "controls/tests/two_monitor_desktop.h"
 #include "core/locale_info.h"
+#include "platform/owl/application.h"
 #include "platform/tests/gui/window_test_support.h"
 #include "platform/win32/message_box.h"
 
@@ -198,8 +199,21 @@ TEST_F(ValidatingEdits, WithoutAMarkTheRangeIsToldInAMessageBoxThatNobodyWaitsFo
   const auto shown = win32::ShownMessageBoxes();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, u"The value must lie between 0 and 100.");
+  EXPECT_EQ(shown[0].caption, u"") << "no application object, no name";
   EXPECT_EQ(shown[0].style, MB_TASKMODAL | MB_ICONEXCLAMATION);
   EXPECT_FALSE(edit.CanClose());
+}
+
+TEST_F(ValidatingEdits, TheRangeMessageBoxIsCaptionedWithTheApplicationsName) {
+  OWL::TApplication application;
+  application.SetName(u"Pendrel");
+  DoubleEdit edit(&dialog, 400, 0, 100);
+  ASSERT_TRUE(dialog.Create());
+  Type(edit, u"200");
+  SendMessageW(edit, OWL::WM_CHILDINVALID, 0, 0);
+  const auto shown = win32::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, u"Pendrel");
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ SharedSlot& TheSlot() {
   return slot;
 }
 
+// Set on the reader thread when a listener it called let go of the last reference to the
+// connection: from there on the thread may touch nothing of it, only end.
+thread_local bool readerConnectionGone = false;
+
 std::string MakeProfileFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pendrel-browser-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return "";
@@ -179,6 +183,7 @@ DevtoolsConnection::~DevtoolsConnection() {
   // The last page may let go of a dead connection on its reader thread, which then just ends.
   if (m_reader.joinable()) {
     if (m_reader.get_id() == std::this_thread::get_id()) {
+      readerConnectionGone = true;
       m_reader.detach();
     } else {
       m_reader.join();
@@ -227,6 +232,10 @@ void DevtoolsConnection::ReadLoop(int readFd) {
     size_t start = 0;
     for (size_t end; (end = buffer.find('\0', searchFrom)) != std::string::npos; start = end + 1) {
       Route(buffer.substr(start, end - start));
+      if (readerConnectionGone) {
+        close(readFd);
+        return;
+      }
       searchFrom = end + 1;
     }
     buffer.erase(0, start);

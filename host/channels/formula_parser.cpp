@@ -131,6 +131,7 @@ class Parser {
     if (AtEnd()) Fail("the formula ends where a value is expected");
     if (IsDigit(c) || c == '.') return Number();
     if (IsNameStart(c)) return NameOrCall();
+    if (c == '"') return QuotedName();
     if (Take('(')) {
       Formula inner = Sum();
       if (!Take(')')) Fail("expected ')'");
@@ -189,6 +190,34 @@ class Parser {
     }
     node.kind = Formula::Kind::ChannelNumber;
     node.channel = *channel;
+    return node;
+  }
+
+  // A name in quotes is a channel's name, whatever it holds: never a number or a call.
+  Formula QuotedName() {
+    Formula node;
+    node.kind = Formula::Kind::Name;
+    node.position = m_at;
+    ++m_at;
+    while (true) {
+      if (AtEnd()) {
+        m_at = node.position;
+        Fail("the quoted name has no closing '\"'");
+      }
+      const char c = m_text[m_at++];
+      if (c != '"') {
+        node.name += c;
+      } else if (Peek() == '"') {
+        node.name += '"';
+        ++m_at;
+      } else {
+        break;
+      }
+    }
+    if (node.name.empty()) {
+      m_at = node.position;
+      Fail("the quoted name is empty");
+    }
     return node;
   }
 

@@ -14,7 +14,10 @@ void PeakDetector::Feed(int64_t firstTick, std::span<const float> values, EventR
   for (std::size_t i = 0; i < values.size(); ++i) {
     const int64_t tick = firstTick + static_cast<int64_t>(i);
     const double value = values[i];
-    if (!m_inExcursion) {
+    if (std::isnan(value)) {
+      // A gap holds no signal: an excursion ends where one starts.
+      if (m_inExcursion) EndExcursion(events);
+    } else if (!m_inExcursion) {
       if (value > m_height) {
         m_inExcursion = true;
         m_excursionStart = tick;

@@ -1,7 +1,8 @@
 // The peak detector of cmpeakdet: one event per excursion of the signal above a height, at the
 // excursion's largest sample. An excursion ends when the signal falls below the height less a
 // hysteresis, so that noise on a slope does not split it. No two events lie closer than a
-// minimum period: of two peaks closer than that, the higher one stays.
+// minimum period: of two peaks closer than that, the higher one stays. A NaN sample (a gap)
+// ends an excursion and starts none.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// A sampled channel of the recording, as the first stage of computed channels.
+// A sampled channel of the recording, as the first stage of computed channels. Its missing
+// samples (the gaps of the recording) read as NaN, as do ticks past its data.
 #pragma once
 
 #include "host/channels/signal_node.h"

@@ -55,12 +55,11 @@ Tarn::HeldReference<I> FrameworkService() {
 // The module's RR interval export among the formats the host's save-as offers for the document:
 // the text format of the analysis document's kind.
 std::optional<SaveAsFormat> RRExportFormat(const HostedDocument& document) {
-  constexpr DWORD kRRExportNumber = 4;
   auto ids = FrameworkService<ITarnIdRegistry>();
   WORD id = 0;
   if (!ids || FAILED(ids->GetGuidId(Rhyth::GUID_RhythDocumentObj, &id))) return std::nullopt;
   for (SaveAsFormat& format : SaveAsFormats(document)) {
-    if (format.typeWord == ((DWORD(id) << 16) | kRRExportNumber)) return std::move(format);
+    if (format.typeWord == DWORD(id) << 16 && format.extension == u"txt") return std::move(format);
   }
   return std::nullopt;
 }
@@ -92,6 +91,11 @@ void AnalysisSession::Progress(const char* text) {
   if (!m_progress) return;
   std::fprintf(m_progress, "\r\033[K%s", text);
   std::fflush(m_progress);
+}
+
+void AnalysisSession::Tell(const std::string& text) {
+  if (m_progress) std::fprintf(m_progress, "\r\033[K");
+  std::fprintf(stderr, "pendrel: %s\n", text.c_str());
 }
 
 namespace {
@@ -132,16 +136,15 @@ void AnalysisSession::OpenFile(const std::filesystem::path& path) {
   try {
     if (IsDocumentFile(path)) {
       OpenedDocument opened = OpenDocumentFile(path);
-      for (const std::string& problem : opened.problems) {
-        if (m_progress) std::fprintf(m_progress, "\r\033[K");
-        std::fprintf(stderr, "pendrel: %s\n", problem.c_str());
-      }
+      for (const std::string& problem : opened.problems) Tell(problem);
       m_fromDocumentFile = true;
       Adopt(std::move(opened.document));
       m_openedFile = path;
       return;
     }
-    auto hosted = std::make_unique<HostedDocument>(OpenDocument(LoadRecordingFile(path)));
+    Recording recording = LoadRecordingFile(path);
+    for (const std::string& note : recording.ReadingNotes()) Tell(note);
+    auto hosted = std::make_unique<HostedDocument>(OpenDocument(std::move(recording)));
     hosted->SetRecordingFile(std::filesystem::absolute(path));
     hosted->StartNew();
     m_fromDocumentFile = false;

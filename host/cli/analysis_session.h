@@ -109,6 +109,8 @@ class AnalysisSession {
 
   // Replaces the progress line, when there is one; an empty text clears it.
   void Progress(const char* text);
+  // One line on standard error ("pendrel: TEXT"), the progress line cleared first.
+  void Tell(const std::string& text);
 
  private:
   void Adopt(std::unique_ptr<HostedDocument> document);

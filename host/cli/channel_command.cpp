@@ -22,13 +22,15 @@ const char* const kChannelCommandUsage =
     "Usage: pendrel channel [OPTIONS] [RECORDING] FORMULA\n"
     "       pendrel channel --calc MEASURE [OPTIONS] [FILE]\n"
     "\n"
-    "Prints a computed channel as CSV: time_s,value for a sampled channel, or\n"
-    "record,tick,time_s,value for an event channel. RECORDING is a CSV file (time_s and one\n"
-    "column per channel) or an EDF, BDF, GDF or MIT/WFDB file; without it, the built-in sample,\n"
-    "a synthetic ECG (McSharry et al. 2003), is used.\n"
+    "Prints a computed channel as CSV: time_s,value for a sampled channel (the value empty\n"
+    "where a sample is missing), or record,tick,time_s,value for an event channel. RECORDING\n"
+    "is a CSV file (time_s and one column per channel) or an EDF, BDF, GDF or MIT/WFDB file;\n"
+    "without it, the built-in sample, a synthetic ECG (McSharry et al. 2003), is used. What\n"
+    "reading the file changed (signals put on one rate) or left out is said on standard error.\n"
     "\n"
     "FORMULA is in the host's arithmetic channel language: numbers, Ch1/RCh1 (channels by\n"
-    "number), channel names, + - * /, parentheses and the functions lowpass(x, fc),\n"
+    "number), channel names (in double quotes when they hold more than letters, digits and\n"
+    "_: \"EEG Fpz-Cz\"), + - * /, parentheses and the functions lowpass(x, fc),\n"
     "differentiate(x, k), resample(x, 1, 1, 1, N, 0, 2) (a Hilbert transformer),\n"
     "normalizeSec(x, W, H, noise), cmpeakdet(x, h, Tmin, p) and sinewave(f).\n"
     "\n"
@@ -55,7 +57,7 @@ const char* const kChannelCommandUsage =
     "  --all-normal           with --calc, as pendrel analyse --all-normal\n"
     "\n"
     "Options of the built-in sample:\n"
-    "  --sample-rate HZ       its rate (100 to 2000; default 1000)\n"
+    "  --sample-rate HZ       its rate (100 to 10000; default 1000)\n"
     "  --duration S           its length (default 300)\n"
     "  --heart-rate BPM       its mean heart rate (default 60)\n"
     "  --heart-rate-sd BPM    its heart rate's standard deviation (default 1)\n"
@@ -82,9 +84,11 @@ const char* const kChannelCommandUsage =
 
 namespace {
 
-Recording OpenRecording(const ChannelOptions& options) {
-  if (options.recording) return LoadRecordingFile(*options.recording);
-  return MakeSyntheticEcg(options.sample).recording;
+Recording OpenRecording(const ChannelOptions& options, std::FILE* err) {
+  if (!options.recording) return MakeSyntheticEcg(options.sample).recording;
+  Recording recording = LoadRecordingFile(*options.recording);
+  for (const std::string& note : recording.ReadingNotes()) std::fprintf(err, "pendrel channel: %s\n", note.c_str());
+  return recording;
 }
 
 TimeRange PrintedRange(const ChannelOptions& options) {
@@ -107,8 +111,8 @@ int PrintCalculation(const ChannelOptions& options, std::FILE* out, std::FILE* e
   return 0;
 }
 
-int Print(const ChannelOptions& options, std::FILE* out) {
-  const Recording recording = OpenRecording(options);
+int Print(const ChannelOptions& options, std::FILE* out, std::FILE* err) {
+  const Recording recording = OpenRecording(options, err);
   const EventEnumeratorRegistry registry;
   ComputedChannels channels(recording, registry);
   for (const auto& [name, formula] : options.definitions) channels.SetFormula(channels.Add(name), formula);
@@ -141,7 +145,7 @@ int RunChannelCommand(const std::vector<std::string>& arguments, std::FILE* out,
     return 2;
   }
   try {
-    return options.calc ? PrintCalculation(options, out, err) : Print(options, out);
+    return options.calc ? PrintCalculation(options, out, err) : Print(options, out, err);
   } catch (const SettingsRefused& error) {
     std::fprintf(err, "pendrel channel: %s\n", error.what());
     return 2;

@@ -44,7 +44,8 @@ void PrintSamples(const Recording& recording, const ChannelValue& channel, const
       for (std::size_t i = 0; i < read; ++i) {
         AppendTime(lines, start + static_cast<double>(tick + static_cast<int64_t>(i)) * recording.TickPeriod());
         lines += ',';
-        AppendShortest(lines, values[i]);
+        // A missing sample (a gap) is an empty cell: no number stands for it.
+        if (!std::isnan(values[i])) AppendShortest(lines, values[i]);
         lines += '\n';
       }
       std::fwrite(lines.data(), 1, lines.size(), out);

@@ -1,6 +1,6 @@
 // Writes a computed channel as CSV text: `time_s,value` for a sampled channel, and
 // `record,tick,time_s,value` for an event channel, record by record. Numbers are written in the
-// classic locale, values in their shortest exact form.
+// classic locale, values in their shortest exact form; a missing sample leaves its cell empty.
 #pragma once
 
 #include <cstdio>

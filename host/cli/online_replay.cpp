@@ -125,7 +125,9 @@ Recording LoadSamplingSource(AnalysisSession& session, const std::optional<std::
   }
   session.Progress(("Reading " + *file + " ...").c_str());
   try {
-    return LoadRecordingFile(*file);
+    Recording recording = LoadRecordingFile(*file);
+    for (const std::string& note : recording.ReadingNotes()) session.Tell(note);
+    return recording;
   } catch (const RecordingError& e) {
     throw SessionError(e.what());
   }

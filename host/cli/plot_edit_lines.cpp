@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "host/cli/csv_numbers.h"
+#include "host/cli/line_words.h"
 #include "host/cli/measurement_printer.h"
 #include "host/cli/option_values.h"
 #include "host/cli/plot_view_page.h"
@@ -60,12 +61,6 @@ std::string ScriptNumber(double value) {
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   std::string text;
   AppendShortest(text, value);
-  return text;
-}
-
-std::string NumberText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
   return text;
 }
 

@@ -27,10 +27,6 @@ int PlotSide(const std::string& text, const std::string& whole) {
     throw std::invalid_argument("--plot-size takes WIDTHxHEIGHT in pixels, e.g. 800x600, not '" +
                                 whole + "'");
   }
-  if (value < kMinimumPlotSide || value > kMaximumPlotSide) {
-    throw std::invalid_argument("--plot-size: each side is from " + std::to_string(kMinimumPlotSide) +
-                                " to " + std::to_string(kMaximumPlotSide) + " pixels, not " + text);
-  }
   return value;
 }
 
@@ -66,7 +62,17 @@ ViewFrameSize ParsePlotSize(const std::string& text) {
     throw std::invalid_argument("--plot-size takes WIDTHxHEIGHT in pixels, e.g. 800x600, not '" +
                                 text + "'");
   }
-  return {PlotSide(text.substr(0, x), text), PlotSide(text.substr(x + 1), text)};
+  const ViewFrameSize size{PlotSide(text.substr(0, x), text), PlotSide(text.substr(x + 1), text)};
+  if (size.width < kMinimumPlotWidth || size.height < kMinimumPlotHeight) {
+    throw std::invalid_argument("--plot-size: the smallest plot is " + std::to_string(kMinimumPlotWidth) + "x" +
+                                std::to_string(kMinimumPlotHeight) +
+                                " pixels (below it the labels would overlap or be cut), not " + text);
+  }
+  if (size.width > kMaximumPlotSide || size.height > kMaximumPlotSide) {
+    throw std::invalid_argument("--plot-size: each side is at most " + std::to_string(kMaximumPlotSide) +
+                                " pixels, not " + text);
+  }
+  return size;
 }
 
 void PreparePlotFolder(const fs::path& folder) {

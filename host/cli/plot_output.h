@@ -12,10 +12,15 @@
 
 namespace PendrelHost {
 
-// "WIDTHxHEIGHT" in pixels, each from kMinimumPlotSide to kMaximumPlotSide; throws
-// std::invalid_argument saying what is wrong.
-inline constexpr int kMinimumPlotSide = 100;
+// The smallest plot whose labels can all be laid out: the plots keep fixed margins (75 pixels
+// for each scale, 40 above and right of the data), their longest axis titles ("Delta RR
+// Interval (ms)" across, "Next RR Interval (ms)" up) must fit beside the data area, and each
+// scale must show at least two labelled ticks apart. Below it, labels would overlap or be cut.
+inline constexpr int kMinimumPlotWidth = 240;
+inline constexpr int kMinimumPlotHeight = 180;
 inline constexpr int kMaximumPlotSide = 4000;
+// "WIDTHxHEIGHT" in pixels, from kMinimumPlotWidth by kMinimumPlotHeight up to
+// kMaximumPlotSide each way; throws std::invalid_argument saying what is wrong.
 ViewFrameSize ParsePlotSize(const std::string& text);
 
 // Makes the folder when it is missing and makes sure files can be written in it; throws

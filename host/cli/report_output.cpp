@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/quor_string.h"
+#include "host/cli/line_words.h"
 #include "host/cli/output_files.h"
 #include "platform/pendrel/view_messages.h"
 #include "platform/win32/clipboard.h"
@@ -16,13 +17,6 @@ namespace PendrelHost {
 namespace {
 
 constexpr char16_t kReportMenuItem[] = u"Rhyth|Report";
-
-std::string LowerExtension(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return extension;
-}
 
 bool IsPdf(const std::filesystem::path& path) { return LowerExtension(path) == ".pdf"; }
 

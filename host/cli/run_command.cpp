@@ -12,6 +12,7 @@
 #include "host/cli/measurement_printer.h"
 #include "host/cli/option_values.h"
 #include "host/cli/plot_edit_lines.h"
+#include "host/cli/plot_view_lines.h"
 #include "host/cli/sampling_lines.h"
 #include "host/cli/sample_options.h"
 #include "host/cli/script_answers.h"
@@ -73,6 +74,17 @@ const char* const kRunCommandUsage =
     "  click VIEW N               click the N-th point (from 1) of a plot view: tachogram,\n"
     "                             rr-histogram, delta-rr-histogram, poincare, spectrum or\n"
     "                             classifier\n"
+    "  scale VIEW x|y NAME=VALUE...\n"
+    "                             set a plot view's scale range in its dialog (the scale menu's\n"
+    "                             Set Scale...), by the fields' labels: Left and Right for x,\n"
+    "                             Bottom and Top for y, e.g. scale tachogram y Bottom=900 Top=1100\n"
+    "  zoom VIEW [x|y]            press a scale's zoom-in button (both scales without x or y)\n"
+    "  unzoom VIEW [x|y]          press a scale's zoom-out button\n"
+    "  copy VIEW FILE             copy a plot view and write what the clipboard holds: FILE.emf\n"
+    "                             (the picture) or FILE.svg (its SVG text)\n"
+    "  print VIEW FILE.pdf        print a plot view to a PDF file\n"
+    "                             A view's scale ranges are kept with the document, so that its\n"
+    "                             next picture (copy, print) shows them.\n"
     "  dialog MENU                open the dialog of this menu item and fill it in with the\n"
     "                             lines up to ok or cancel, e.g. dialog Rhyth|Settings:\n"
     "    type LABEL=TEXT          type into the field of this label (a pair of fields under\n"
@@ -126,6 +138,7 @@ void OpenSample(AnalysisSession& session, const std::vector<std::string>& words)
 void RunLine(AnalysisSession& session, const ScriptLine& line, std::FILE* out) {
   const std::vector<std::string>& words = line.words;
   const std::string& verb = words[0];
+  if (RunPlotViewLine(session, words, out)) return;
   if (verb == "open") {
     Need(words, 2, 99, "open FILE, or open sample [OPTION VALUE]...");
     if (words[1] == "sample") {

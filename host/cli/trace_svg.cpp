@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <limits>
 
 #include "host/cli/csv_numbers.h"
 
@@ -45,9 +46,18 @@ std::string ShortNumber(double value) {
 class TraceScale {
  public:
   explicit TraceScale(const TracePicture& picture) : m_start(picture.start) {
-    const auto [low, high] = std::minmax_element(picture.samples.begin(), picture.samples.end());
-    m_low = low == picture.samples.end() || !std::isfinite(*low) ? -1.0 : *low;
-    m_high = high == picture.samples.end() || !std::isfinite(*high) ? 1.0 : *high;
+    // Missing samples (NaN) have no value to range over.
+    m_low = std::numeric_limits<double>::infinity();
+    m_high = -m_low;
+    for (const float sample : picture.samples) {
+      if (!std::isfinite(sample)) continue;
+      m_low = std::min(m_low, double(sample));
+      m_high = std::max(m_high, double(sample));
+    }
+    if (m_high < m_low) {
+      m_low = -1.0;
+      m_high = 1.0;
+    }
     if (m_high <= m_low) {
       m_low -= 1;
       m_high += 1;
@@ -67,17 +77,27 @@ class TraceScale {
   double m_high;
 };
 
+// One line for each run of samples: a gap of missing ones (NaN) is left blank, not bridged.
 std::string Polyline(const TracePicture& picture, const TraceScale& scale) {
-  std::string points;
-  points.reserve(picture.samples.size() * 16);
+  std::string lines, points;
+  const auto endLine = [&] {
+    if (!points.empty()) {
+      lines += "<polyline class=\"trace\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" points=\"" +
+               points + "\"/>\n";
+    }
+    points.clear();
+  };
   for (std::size_t i = 0; i < picture.samples.size(); ++i) {
-    if (!std::isfinite(picture.samples[i])) continue;
+    if (!std::isfinite(picture.samples[i])) {
+      endLine();
+      continue;
+    }
     if (!points.empty()) points += ' ';
     points += Number(scale.X(picture.start + double(i) * picture.period)) + ',' +
               Number(scale.Y(picture.samples[i]));
   }
-  return "<polyline class=\"trace\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" points=\"" +
-         points + "\"/>\n";
+  endLine();
+  return lines;
 }
 
 // Whole seconds along the bottom, and the value range at the left.

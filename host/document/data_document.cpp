@@ -23,6 +23,7 @@ DataDocument::DataDocument(std::shared_ptr<Recording> recording)
       DeviceSampling(static_cast<DocumentContents&>(*this), static_cast<DocumentOnlineSource&>(*this)),
       DocumentTimeText(static_cast<DocumentContents&>(*this).Source()),
       DocumentChannelDescriptions(static_cast<DocumentContents&>(*this)),
+      DocumentRecordContents(static_cast<DocumentContents&>(*this)),
       m_sampling(new SamplingController),
       m_selection(new HostSelection(EditableSource())),
       m_printing(new ViewPrinting),
@@ -53,7 +54,8 @@ HRESULT DataDocument::QueryInterface(REFIID iid, void** object) {
                            IPendrelPlotRangeStore, IPendrelPersistMessages,
                            IPendrelPreviewDocument, IPendrelDisplayMetrics, IPendrelShownRange,
                            IPendrelChannelDescriptions, IPendrelDocumentProvider,
-                           IPendrelDocumentStorage, IPendrelTypedObjects>(
+                           IPendrelDocumentStorage, IPendrelTypedObjects,
+                           IPendrelRecordContents>(
       this, iid, object);
 }
 

@@ -27,6 +27,7 @@
 #include "host/document/device_sampling.h"
 #include "host/document/document_channel_descriptions.h"
 #include "host/document/document_preview.h"
+#include "host/document/document_record_contents.h"
 #include "host/document/display_settings.h"
 #include "host/document/document_contents.h"
 #include "host/document/document_data_source.h"
@@ -58,6 +59,7 @@ class DataDocument final : private DocumentContents,
                            public PlotRangeStore,
                            public DocumentPreview,
                            public DocumentChannelDescriptions,
+                           public DocumentRecordContents,
                            public IPendrelDocumentProvider,
                            public IPendrelDocumentStorage,
                            public IPendrelTypedObjects,

@@ -5,44 +5,14 @@
 #include "host/framework/call_log.h"
 #include "host/framework/guarded_call.h"
 #include "host/framework/held_reference.h"
-#include "platform/win32/interlocked.h"
 
 namespace PendrelHost {
-
-DocumentClassPart::DocumentClassPart(IUnknown* outer) : m_outer(outer), m_inner(this) {}
-
-HRESULT DocumentClassPart::QueryInterface(REFIID iid, void** object) {
-  return m_outer->QueryInterface(iid, object);
-}
-
-ULONG DocumentClassPart::AddRef() { return m_outer->AddRef(); }
-
-ULONG DocumentClassPart::Release() { return m_outer->Release(); }
-
-HRESULT DocumentClassPart::InnerQueryInterface(REFIID iid, void** object) {
-  if (iid == ITarnCommandHandler::iid) {
-    // The face counts on the outer object, as every face of an aggregated part does.
-    *object = static_cast<ITarnCommandHandler*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG DocumentClassPart::InnerAddRef() { return ULONG(InterlockedIncrement(&m_refCount)); }
-
-ULONG DocumentClassPart::InnerRelease() {
-  const LONG count = InterlockedDecrement(&m_refCount);
-  if (count == 0) delete this;
-  return ULONG(count);
-}
 
 ITarnCommandHandler* DocumentClassPart::ActiveHandler() {
   HostedDocument* active = ActiveDocument();
   if (!active) return nullptr;
   ITarnClassObject* classObject = nullptr;
-  if (FAILED(m_outer->QueryInterface(ITarnClassObject::iid,
+  if (FAILED(Outer()->QueryInterface(ITarnClassObject::iid,
                                      reinterpret_cast<void**>(&classObject)))) {
     return nullptr;
   }

@@ -2,9 +2,11 @@
 
 #include <mutex>
 
+#include "host/document/calc_part.h"
 #include "host/document/data_document.h"
 #include "host/document/document_class_part.h"
 #include "host/document/document_site.h"
+#include "host/document/view_class_part.h"
 #include "host/framework/guarded_call.h"
 #include "host/framework/held_reference.h"
 #include "host/framework/host_object_makers.h"
@@ -38,6 +40,9 @@ void AddDocumentObjectMakers() {
   std::call_once(once, [] {
     Tarn::AddHostTypeMaker(kTarnTypeDocumentObject, MakeObject<DocumentSite>);
     Tarn::AddHostTypeMaker(kTarnTypeDocumentClassObject, MakeObject<DocumentClassFactory>);
+    Tarn::AddHostTypeMaker(kTarnTypeViewClassFactory, MakeObject<ViewClassFactory>);
+    Tarn::AddHostAggregateMaker(CalcPartType(), MakeCalcPart);
+    Tarn::AddHostInterfaceMaker(IPendrelOutputFactory::iid, MakeOutputFactory);
     Tarn::AddHostTypeMaker(kTarnTypeEmptyDataDocument, MakeEmptyDataDocument);
   });
 }

@@ -46,8 +46,16 @@ bool ShownBeatOf(IMessage* message, PendrelPosition* beat) {
   IPendrelComment* comment = nullptr;
   if (!show || show->GetComment(&comment) != S_OK || !comment) return false;
   Tarn::HeldReference<IPendrelComment> held(comment);
+  // Where the comment lies in the recording, as its absolute position says; a comment without
+  // one gives its plain position.
   CommentOffsetRecord position{};
-  if (comment->GetPosition(&position) != S_OK) return false;
+  IPendrelCommentEx* extended = nullptr;
+  comment->QueryInterface(IPendrelCommentEx::iid, reinterpret_cast<void**>(&extended));
+  Tarn::HeldReference<IPendrelCommentEx> heldExtended(extended);
+  if ((!extended || extended->GetAbsolutePosition(&position) != S_OK) &&
+      comment->GetPosition(&position) != S_OK) {
+    return false;
+  }
   *beat = {position.offset, position.record};
   return true;
 }
@@ -134,6 +142,11 @@ HRESULT DocumentSite::GetSender(IMessageHandler** sender) {
   if (!sender) return E_POINTER;
   *sender = Tarn::Hold(static_cast<IMessageHandler*>(this)).release();
   return S_OK;
+}
+
+HRESULT DocumentSite::ActivateView(IUnknown* view) {
+  Tarn::RecordCall(kDocumentSiteService, "ActivateView", "view=" + Tarn::Presence(view));
+  return view ? S_OK : E_POINTER;
 }
 
 HRESULT DocumentSite::GetHostValue(IUnknown** value) {

@@ -2,7 +2,8 @@
 // document's notices to its observers (and logs them with the data document), takes the
 // messages the document's own handlers leave (the host's open-view message and the channel
 // display messages, which the data document keeps, among them), relays
-// the notices the document hears, and gives the document's host value object. It lives as long
+// the notices the document hears, hears which of the document's views is activated, and gives
+// the document's host value object. It lives as long
 // as the module document holds it.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "platform/pendrel/documents.h"
 #include "platform/pendrel/events.h"
 #include "platform/pendrel/messages.h"
+#include "platform/pendrel/view_classes.h"
 #include "platform/win32/com_object.h"
 
 namespace PendrelHost {
@@ -22,7 +24,8 @@ class DataDocument;
 // Its subject face is the document's own: the views observe the document through it.
 class DocumentSite final
     : public SimpleUnknownImpBase<IPendrelDocumentSite, ITarnFrameworkNotice, IMessageHandler,
-                                  IObserver, IPendrelHostDocument, DocumentSubject> {
+                                  IObserver, IPendrelHostDocument, ITarnViewActivation,
+                                  DocumentSubject> {
  public:
   DocumentSite();
 
@@ -47,6 +50,8 @@ class DocumentSite final
   HRESULT GetHostValue(IUnknown** value) override;
   // The data document the site belongs to; none before it is attached.
   HRESULT GetPropertyObject(IUnknown** properties) override;
+  // ITarnViewActivation: noted in the call log.
+  HRESULT ActivateView(IUnknown* view) override;
 
  private:
   ~DocumentSite() override;

@@ -8,6 +8,7 @@
 #include "host/framework/host_object_makers.h"
 #include "host/framework/host_objects.h"
 #include "platform/pendrel/documents.h"
+#include "platform/pendrel/file_save_as.h"
 #include "platform/pendrel/view_classes.h"
 
 namespace Tarn {
@@ -40,7 +41,8 @@ HRESULT HostClassRegistry::RegisterClassObject(ITarnClassObject* classObject) {
                SUCCEEDED(typeResult) ? "type=" + HexWord(type) : "type=unknown");
     // A class that cannot name its type could never be found.
     if (FAILED(typeResult)) return typeResult;
-    const HRESULT added = Add(classObject, type);
+    const bool savesAs = classObject->IsCategory(CATID_TarnFileSaveAsClass) == S_OK;
+    const HRESULT added = Add(classObject, type, savesAs);
     // Document and view classes are initialised as they arrive: they register their menus
     // and commands and fetch their command services.
     if (added == S_OK) {
@@ -58,7 +60,7 @@ HRESULT HostClassRegistry::FindClassObject(DWORD type, ITarnClassObject** classO
     *classObject = nullptr;
     std::lock_guard lock(m_mutex);
     for (const Registration& registration : m_registrations) {
-      if (registration.type == type) {
+      if (registration.type == type && !registration.savesAs) {
         *classObject = Hold(registration.classObject.get()).release();
         return S_OK;
       }
@@ -74,8 +76,10 @@ HRESULT HostClassRegistry::CreateAggregatedObject(IUnknown* outer, DWORD type, R
                "outer=" + Presence(outer) + ", type=" + HexWord(type));
     if (!object) return E_POINTER;
     *object = nullptr;
-    // The host's services are process-wide: none of them can live inside another object.
     if (outer) {
+      const HRESULT made = MakeAggregateOfMakers(type, outer, iid, object);
+      if (made != REGDB_E_CLASSNOTREG) return made;
+      // The host's services are process-wide: none of them can live inside another object.
       return HostObjectOfType(type) || MakersAnswer(type) ? CLASS_E_NOAGGREGATION : REGDB_E_CLASSNOTREG;
     }
     return MakeHostObject(type, iid, object);
@@ -127,14 +131,14 @@ std::vector<HeldReference<ITarnClassObject>> HostClassRegistry::ClassObjects() {
   return objects;
 }
 
-HRESULT HostClassRegistry::Add(ITarnClassObject* classObject, DWORD type) {
+HRESULT HostClassRegistry::Add(ITarnClassObject* classObject, DWORD type, bool savesAs) {
   std::lock_guard lock(m_mutex);
   for (const Registration& registration : m_registrations) {
     if (registration.classObject.get() == classObject) return S_FALSE;
     // One class per type word, or finding by type would depend on registration order.
-    if (registration.type == type) return E_INVALIDARG;
+    if (registration.type == type && !savesAs && !registration.savesAs) return E_INVALIDARG;
   }
-  m_registrations.push_back({type, Hold(classObject)});
+  m_registrations.push_back({type, savesAs, Hold(classObject)});
   return S_OK;
 }
 

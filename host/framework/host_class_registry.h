@@ -1,6 +1,8 @@
 // The class registry: keeps the class objects that modules register, one per type word (a
 // document class is initialised as it is registered), and makes the host's own objects by their
-// type codes.
+// type codes. A save-as class is the exception: its type word names the kind of document it
+// saves, which it shares with that document's class and with other formats of the kind, so it
+// is found through its category and never by its type word.
 #pragma once
 
 #include <mutex>
@@ -32,11 +34,12 @@ class HostClassRegistry : public ITarnClassRegistry {
  private:
   struct Registration {
     DWORD type;  // asked once, when the class object is registered
+    bool savesAs;  // a save-as class: not found by its type word
     HeldReference<ITarnClassObject> classObject;
   };
 
   // Registers a class object whose type word is known.
-  HRESULT Add(ITarnClassObject* classObject, DWORD type);
+  HRESULT Add(ITarnClassObject* classObject, DWORD type, bool savesAs);
   HRESULT MakeHostObject(DWORD type, REFIID iid, void** object);
 
   std::mutex m_mutex;

@@ -20,10 +20,22 @@ struct TypeMaker {
   HostObjectMaker make;
 };
 
+struct AggregateMaker {
+  DWORD type;
+  HostAggregateMaker make;
+};
+
+struct InterfaceMaker {
+  IID iid;
+  HostObjectMaker make;
+};
+
 struct Makers {
   std::mutex mutex;
   std::vector<Maker> list;
   std::vector<TypeMaker> types;
+  std::vector<AggregateMaker> aggregates;
+  std::vector<InterfaceMaker> interfaces;
 };
 
 // Never destroyed: modules may still create objects while the process exits.
@@ -69,9 +81,43 @@ void AddHostTypeMaker(DWORD type, HostObjectMaker maker) {
   makers.types.push_back({type, maker});
 }
 
+void AddHostAggregateMaker(DWORD type, HostAggregateMaker maker) {
+  if (!maker) return;
+  Makers& makers = TheMakers();
+  std::lock_guard lock(makers.mutex);
+  std::erase_if(makers.aggregates, [&](const AggregateMaker& m) { return m.type == type; });
+  makers.aggregates.push_back({type, maker});
+}
+
+void AddHostInterfaceMaker(REFIID iid, HostObjectMaker maker) {
+  if (!maker) return;
+  Makers& makers = TheMakers();
+  std::lock_guard lock(makers.mutex);
+  std::erase_if(makers.interfaces, [&](const InterfaceMaker& m) { return m.iid == iid; });
+  makers.interfaces.push_back({iid, maker});
+}
+
 HRESULT MakeObjectOfMakers(DWORD type, REFIID iid, void** object) {
-  const HostObjectMaker make = MakerOf(type);
-  return make ? make(type, iid, object) : REGDB_E_CLASSNOTREG;
+  if (const HostObjectMaker make = MakerOf(type)) return make(type, iid, object);
+  HostObjectMaker forInterface = nullptr;
+  {
+    std::lock_guard lock(TheMakers().mutex);
+    for (const InterfaceMaker& maker : TheMakers().interfaces) {
+      if (maker.iid == iid) forInterface = maker.make;
+    }
+  }
+  return forInterface ? forInterface(type, iid, object) : REGDB_E_CLASSNOTREG;
+}
+
+HRESULT MakeAggregateOfMakers(DWORD type, IUnknown* outer, REFIID iid, void** object) {
+  HostAggregateMaker make = nullptr;
+  {
+    std::lock_guard lock(TheMakers().mutex);
+    for (const AggregateMaker& maker : TheMakers().aggregates) {
+      if (maker.type == type) make = maker.make;
+    }
+  }
+  return make ? make(outer, iid, object) : REGDB_E_CLASSNOTREG;
 }
 
 bool MakersAnswer(DWORD type) { return MakerOf(type) != nullptr; }

@@ -6,6 +6,7 @@
 
 #include "host/framework/tarn_api.h"
 #include "platform/win32/guid.h"
+#include "platform/win32/unknown.h"
 
 namespace Tarn {
 
@@ -21,8 +22,22 @@ TARN_API void AddHostObjectMaker(REFGUID family, HostObjectMaker maker);
 // takes the earlier one's place.
 TARN_API void AddHostTypeMaker(DWORD type, HostObjectMaker maker);
 
-// The object of the maker whose GUID forms `type`; REGDB_E_CLASSNOTREG when none does.
+// Makes a new object of a type inside `outer` (aggregated), `object` receiving its own
+// IUnknown.
+using HostAggregateMaker = HRESULT (*)(IUnknown* outer, REFIID iid, void** object);
+// A maker of one fixed type word for objects that live inside another object, such as the
+// host's part of a module's channel calculation. A later maker of the same word takes the
+// earlier one's place.
+TARN_API void AddHostAggregateMaker(DWORD type, HostAggregateMaker maker);
+// A maker of an interface that the host makes for any type word it has no object of its own
+// for, such as the output factory of the output type a calculation names.
+TARN_API void AddHostInterfaceMaker(REFIID iid, HostObjectMaker maker);
+
+// The object of the maker whose GUID forms `type`, else of the maker of `iid`;
+// REGDB_E_CLASSNOTREG when none does.
 HRESULT MakeObjectOfMakers(DWORD type, REFIID iid, void** object);
+// The object of the aggregate maker of `type`; REGDB_E_CLASSNOTREG when there is none.
+HRESULT MakeAggregateOfMakers(DWORD type, IUnknown* outer, REFIID iid, void** object);
 // Whether a maker answers the type words of the GUID that forms `type`.
 bool MakersAnswer(DWORD type);
 

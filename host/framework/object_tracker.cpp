@@ -10,10 +10,12 @@ namespace {
 constexpr const char* kObjectTrackerService = "FrameworkService";
 }
 
-HRESULT ObjectTracker::TrackObject(IUnknown* object, DWORD code) {
+HRESULT ObjectTracker::TrackObject(IObjInfo* object, DWORD code) {
   return Guarded([&] {
+    const char* name = object ? object->GetObjectName() : nullptr;
     RecordCall(kObjectTrackerService, "TrackObject",
-               "object=" + Presence(object) + ", code=" + HexWord(code));
+               "object=" + Presence(object) + ", code=" + HexWord(code) +
+                   (name ? ", name=\"" + std::string(name) + "\"" : std::string()));
     if (!object) return E_POINTER;
     std::lock_guard lock(m_mutex);
     m_codes[object] = code;
@@ -21,7 +23,7 @@ HRESULT ObjectTracker::TrackObject(IUnknown* object, DWORD code) {
   });
 }
 
-HRESULT ObjectTracker::UntrackObject(IUnknown* object) {
+HRESULT ObjectTracker::UntrackObject(IObjInfo* object) {
   return Guarded([&] {
     RecordCall(kObjectTrackerService, "UntrackObject", "object=" + Presence(object));
     std::lock_guard lock(m_mutex);

@@ -1,6 +1,7 @@
 // The framework service: the debug object tracker, which modules tell of objects as they are
-// made and destroyed. It knows each object only by address and never calls it, since it hears
-// of objects in their constructors and destructors.
+// made and destroyed. It reads each object's name from its tracker face during the call (and
+// logs it) and keeps the last code by the face's address; it never holds or calls the object
+// afterwards.
 #pragma once
 
 #include <map>
@@ -13,8 +14,8 @@ namespace Tarn {
 // One face of the framework object, which answers IUnknown for it.
 class ObjectTracker : public ITarnFrameworkService {
  public:
-  HRESULT TrackObject(IUnknown* object, DWORD code) override;
-  HRESULT UntrackObject(IUnknown* object) override;
+  HRESULT TrackObject(IObjInfo* object, DWORD code) override;
+  HRESULT UntrackObject(IObjInfo* object) override;
 
   void Reset();
 

@@ -1,6 +1,7 @@
-// Recordings in EDF, BDF and GDF, read by Debian's libbiosig after the host has checked their
-// headers (biosig_file_check.h): other files never reach the library. Channels of lower rates
-// arrive at the file's common rate; samples are in physical units.
+// Recordings in GDF, read by Debian's libbiosig after the host has checked their headers
+// (biosig_file_check.h): other files never reach the library. The recording takes the rate of
+// the file's fastest signal, as the host's own readers put a file, with a note naming the signals
+// put on it; samples are in physical units.
 #pragma once
 
 #include <filesystem>

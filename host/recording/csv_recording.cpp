@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "host/recording/line_reader.h"
+#include "host/recording/rate_converter.h"
 #include "host/recording/recording_error.h"
+#include "host/recording/signal_rates.h"
 
 namespace PendrelHost {
 
@@ -157,6 +159,13 @@ class CsvReader {
 
   void ReadHeader(std::string_view line) {
     const std::size_t fields = FieldCount(line);
+    // Counted before a column is kept: a line of millions of empty names would otherwise take
+    // gigabytes before the recording refused them.
+    if (fields > Recording::kMaxChannels + 1) {
+      Fail("the first line names " + std::to_string(fields) + " columns, more than the time and the " +
+               std::to_string(Recording::kMaxChannels) + " channels a recording can hold",
+           m_lines.Number());
+    }
     std::string_view rest = line;
     for (std::size_t column = 0; column < fields; ++column)
       m_columns.emplace_back(TrimBlanks(NextField(rest)));
@@ -299,9 +308,20 @@ class CsvReader {
 
   Recording Build(double rate) {
     try {
-      Recording recording(rate);
+      const int64_t samplesPerTick = SamplesPerTickFor(rate);
+      Recording recording(rate / double(samplesPerTick));
+      std::vector<SignalRate> rates;
       for (std::size_t column = 1; column < m_columns.size(); ++column) {
-        recording.AddChannel(ChannelFromColumn(m_columns[column]));
+        const ChannelInfo channel = ChannelFromColumn(m_columns[column]);
+        rates.push_back({channel.title, rate});
+        recording.AddChannel(channel);
+      }
+      for (std::string& note : RateChangeNotes(m_source.Name(), rates, recording.SampleRate())) {
+        recording.AddReadingNote(std::move(note));
+      }
+      // Rows faster than the host's limit are filtered and decimated by a whole number.
+      if (samplesPerTick > 1) {
+        for (std::vector<float>& samples : m_samples) samples = Decimated(samples, samplesPerTick);
       }
       const std::size_t record = recording.AddRecord(m_times.First());
       recording.AppendSamples(record, std::move(m_samples));

@@ -14,13 +14,13 @@ namespace {
 // Ticks travel to modules as 32-bit words.
 constexpr int64_t kMaxTicksPerRecord = std::numeric_limits<int32_t>::max();
 
+}  // namespace
+
 std::string RateText(double rate) {
   char text[32];
   std::snprintf(text, sizeof text, "%g Hz", rate);
   return text;
 }
-
-}  // namespace
 
 void Recording::SetSampleRate(double sampleRate) {
   if (!m_channels.empty() || !m_eventChannels.empty() || !m_records.empty()) {
@@ -40,6 +40,9 @@ Recording::Recording(double sampleRate) : m_sampleRate(sampleRate) {
 
 std::size_t Recording::AddChannel(ChannelInfo info) {
   if (!m_records.empty()) throw RecordingError("channels are added before the first record");
+  if (m_channels.size() == kMaxChannels) {
+    throw RecordingError("a recording holds at most " + std::to_string(kMaxChannels) + " channels");
+  }
   m_channels.push_back(std::move(info));
   return m_channels.size() - 1;
 }

@@ -1,6 +1,7 @@
 // A recording document: records of sampled channels and event channels at one tick rate. A
 // record grows while it is being sampled and is closed when its data is complete; the samples
-// of every channel of a record reach the same tick. Not thread-safe: the document's owner
+// of every channel of a record reach the same tick. A sample that the source marks as missing
+// (invalid) is NaN: the ticks of a gap hold no signal. Not thread-safe: the document's owner
 // serialises access.
 #pragma once
 
@@ -16,6 +17,9 @@
 
 namespace PendrelHost {
 
+// "360 Hz": a rate as the host's messages write it.
+std::string RateText(double rate);
+
 struct ChannelInfo {
   std::string title;
   std::string unit;
@@ -23,8 +27,14 @@ struct ChannelInfo {
 
 class Recording {
  public:
+  // The rates the detection chain works at. Below 100 Hz the slowest preset's 80 ms QRS complex
+  // spans fewer than eight samples, too few to measure its form; rodent ECGs, with QRS complexes
+  // of 10 ms, are recorded at up to 10 kHz. Readers bring faster files down to this range.
   static constexpr double kMinSampleRate = 100.0;
-  static constexpr double kMaxSampleRate = 2000.0;
+  static constexpr double kMaxSampleRate = 10000.0;
+  // More channels than any acquisition system records, and than EDF (9,999) or GDF (65,535)
+  // can hold: a source that names more is not a recording.
+  static constexpr std::size_t kMaxChannels = 65536;
 
   // Throws RecordingError for a rate outside kMinSampleRate to kMaxSampleRate.
   explicit Recording(double sampleRate);
@@ -39,7 +49,7 @@ class Recording {
   std::optional<double> StartDateTime() const { return m_startDateTime; }
   void SetStartDateTime(std::optional<double> seconds) { m_startDateTime = seconds; }
 
-  // Channels are laid out before the first record.
+  // Channels are laid out before the first record; throws RecordingError past kMaxChannels.
   std::size_t AddChannel(ChannelInfo info);
   std::size_t AddEventChannel(ChannelInfo info);
   std::size_t ChannelCount() const { return m_channels.size(); }
@@ -67,6 +77,11 @@ class Recording {
   std::span<const float> Samples(std::size_t record, std::size_t channel) const;
   const EventRecords& Events(std::size_t record, std::size_t eventChannel) const;
 
+  // What the reader changed or left out of the source to make the recording (signals put on
+  // another rate, signals it could not hold), one line each, for the user to read.
+  const std::vector<std::string>& ReadingNotes() const { return m_readingNotes; }
+  void AddReadingNote(std::string note) { m_readingNotes.push_back(std::move(note)); }
+
   const std::optional<Selection>& CurrentSelection() const { return m_selection; }
   // Throws RecordingError for a selection outside the data or ending before it starts.
   void Select(std::optional<Selection> selection);
@@ -92,6 +107,7 @@ class Recording {
   std::vector<ChannelInfo> m_eventChannels;
   std::vector<Record> m_records;
   std::optional<Selection> m_selection;
+  std::vector<std::string> m_readingNotes;
 };
 
 }  // namespace PendrelHost

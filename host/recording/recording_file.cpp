@@ -9,6 +9,8 @@
 #include "host/recording/biosig_recording.h"
 #include "host/recording/byte_source.h"
 #include "host/recording/csv_recording.h"
+#include "host/recording/edf_header.h"
+#include "host/recording/edf_recording.h"
 #include "host/recording/recording_error.h"
 #include "host/recording/wfdb_recording.h"
 
@@ -38,10 +40,13 @@ std::optional<std::filesystem::path> WfdbHeaderOf(const std::filesystem::path& p
 }  // namespace
 
 Recording LoadRecordingFile(const std::filesystem::path& path) {
-  OpenFileBytes(path);  // says what is wrong with a path that names no readable file
+  const std::unique_ptr<ByteSource> file = OpenFileBytes(path);  // says what is wrong with the path
   const std::string extension = LowerExtension(path);
-  if (extension == ".csv") return LoadCsvRecording(path);
+  if (extension == ".csv") return ReadCsvRecording(*file);
   if (const auto header = WfdbHeaderOf(path)) return LoadWfdbRecording(*header);
+  std::string version(8, '\0');
+  version.resize(file->Read(version));
+  if (IsEdfVersion(version)) return ReadEdfRecording(*file);
   return LoadBiosigRecording(path);
 }
 

@@ -1,6 +1,7 @@
 // Opening a recording file by its kind: CSV text by the `.csv` extension, WFDB records by their
-// header (`100.hea`, or the signal file `100.dat` beside it) with the host's own reader, and
-// EDF, BDF and GDF files through libbiosig once their headers have passed the host's checks.
+// header (`100.hea`, or the signal file `100.dat` beside it), EDF and BDF files by their version
+// field, each with the host's own reader; and GDF files through libbiosig once their headers
+// have passed the host's checks.
 #pragma once
 
 #include <filesystem>

@@ -7,15 +7,20 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr std::array<WfdbFormat, 8> kFormats = {{
-    {8, 1, 1, {0, 0, 0, 0}},    // 8-bit first differences
-    {16, 1, 2, {0, 0, 0, 0}},   // 16-bit two's complement, low byte first
-    {61, 1, 2, {0, 0, 0, 0}},   // 16-bit two's complement, high byte first
-    {80, 1, 1, {0, 0, 0, 0}},   // 8-bit offset binary
-    {160, 1, 2, {0, 0, 0, 0}},  // 16-bit offset binary, low byte first
-    {212, 2, 3, {0, 0, 1, 0}},  // two 12-bit samples in three bytes
-    {310, 3, 4, {0, 0, 1, 1}},  // three 10-bit samples in two 16-bit words
-    {311, 3, 4, {0, 0, 1, 2}},  // three 10-bit samples in one 32-bit word
+// The most negative value of a sample of `bits` bits.
+constexpr int64_t Lowest(int bits) { return -(int64_t(1) << (bits - 1)); }
+
+const std::array<WfdbFormat, 10> kFormats = {{
+    {8, 1, 1, {0, 0, 0, 0}, std::nullopt},  // 8-bit first differences
+    {16, 1, 2, {0, 0, 0, 0}, Lowest(16)},   // 16-bit two's complement, low byte first
+    {24, 1, 3, {0, 0, 0, 0}, Lowest(24)},   // 24-bit two's complement, low byte first
+    {32, 1, 4, {0, 0, 0, 0}, Lowest(32)},   // 32-bit two's complement, low byte first
+    {61, 1, 2, {0, 0, 0, 0}, Lowest(16)},   // 16-bit two's complement, high byte first
+    {80, 1, 1, {0, 0, 0, 0}, Lowest(8)},    // 8-bit offset binary
+    {160, 1, 2, {0, 0, 0, 0}, Lowest(16)},  // 16-bit offset binary, low byte first
+    {212, 2, 3, {0, 0, 1, 0}, Lowest(12)},  // two 12-bit samples in three bytes
+    {310, 3, 4, {0, 0, 1, 1}, Lowest(10)},  // three 10-bit samples in two 16-bit words
+    {311, 3, 4, {0, 0, 1, 2}, Lowest(10)},  // three 10-bit samples in one 32-bit word
 }};
 
 // The two's-complement value of the low `bits` bits of `raw`.
@@ -27,6 +32,10 @@ constexpr int64_t Signed(uint32_t raw, int bits) {
 
 uint32_t Word16(const unsigned char* bytes) { return bytes[0] | uint32_t(bytes[1]) << 8; }
 
+uint32_t Word24(const unsigned char* bytes) {
+  return bytes[0] | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16;
+}
+
 uint32_t Word32(const unsigned char* bytes) {
   return bytes[0] | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
@@ -37,6 +46,12 @@ void DecodeGroup(int format, const unsigned char* bytes, int64_t* samples) {
   switch (format) {
     case 16:
       samples[0] = Signed(Word16(bytes), 16);
+      break;
+    case 24:
+      samples[0] = Signed(Word24(bytes), 24);
+      break;
+    case 32:
+      samples[0] = int32_t(Word32(bytes));
       break;
     case 61:
       samples[0] = Signed(uint32_t(bytes[0]) << 8 | bytes[1], 16);

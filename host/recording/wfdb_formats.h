@@ -1,12 +1,14 @@
-// The byte layouts of the WFDB signal formats the host reads (8, 16, 61, 80, 160, 212, 310,
-// 311), as the published format describes them, and a decoder that turns the bytes of one
+// The byte layouts of the WFDB signal formats the host reads (8, 16, 24, 32, 61, 80, 160, 212,
+// 310, 311), as the published format describes them, and a decoder that turns the bytes of one
 // signal file into its samples, block after block. A signal file holds the samples of its
-// signals interleaved, frame after frame; the decoder yields them in that order. One decoder
-// reads one file, owned by the loader while it reads.
+// signals interleaved, frame after frame; the decoder yields them in that order. Every format
+// but 8 (differences) keeps its most negative value to mark a sample as invalid (missing). One
+// decoder reads one file, owned by the loader while it reads.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,6 +21,8 @@ struct WfdbFormat {
   int bytesPerGroup;
   // Whole samples that a group cut after 0, 1, 2 or 3 bytes still holds.
   int samplesInCutGroup[4];
+  // The value that marks a sample invalid, when the format has one.
+  std::optional<int64_t> invalidSample;
 };
 
 // The format with this number, or nullptr for one the host does not read.

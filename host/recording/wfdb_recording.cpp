@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "host/recording/rate_converter.h"
 #include "host/recording/recording_error.h"
 #include "host/recording/sample_pages.h"
+#include "host/recording/signal_rates.h"
 #include "host/recording/wfdb_formats.h"
 
 namespace PendrelHost {
@@ -54,13 +58,18 @@ class WfdbLoader {
     CheckRecord();
     for (const WfdbSignal& signal : m_header.signals) CheckSignal(signal);
     FormGroups();
+    LeaveOutUnreadableGroups();
     Recording recording = MakeRecording();
     const int64_t frames = CountFrames();
-    std::vector<std::vector<float>> channels(m_header.signals.size());
+    std::vector<std::vector<float>> channels(m_channelCount);
     for (std::vector<float>& samples : channels) ResizeForFilling(samples, std::size_t(frames));
     m_sums.assign(m_header.signals.size(), 0);
     for (SignalGroup& group : m_groups) ReadGroup(group, frames, channels);
     CheckSums();
+    // A record faster than the host's limit is filtered and decimated by a whole number.
+    if (m_samplesPerTick > 1) {
+      for (std::vector<float>& samples : channels) samples = Decimated(samples, m_samplesPerTick);
+    }
     const std::size_t record = recording.AddRecord(0.0);
     recording.AppendSamples(record, std::move(channels));
     recording.CloseRecord(record);
@@ -92,13 +101,6 @@ class WfdbLoader {
       Fail("is a multi-frequency record: " + Describe(signal) + " has " +
                std::to_string(signal.samplesPerFrame) +
                " samples per frame; the host reads records whose signals share one frequency",
-           signal.line);
-    }
-    if (signal.format == 0)
-      Fail(Describe(signal) + " is in format 0, which holds no samples", signal.line);
-    if (!FindWfdbFormat(signal.format)) {
-      Fail(Describe(signal) + " is in format " + std::to_string(signal.format) +
-               ", which the host does not read (it reads 8, 16, 61, 80, 160, 212, 310 and 311)",
            signal.line);
     }
     if (signal.skew != 0) {
@@ -134,6 +136,33 @@ class WfdbLoader {
         }
       }
       m_groups.push_back({i, 1, FindWfdbFormat(signals[i].format), nullptr});
+    }
+  }
+
+  // The signals of a file in a format the host does not read are left out, named in a note,
+  // and the record is read without them. Format 0 stands for signals that were not recorded.
+  void LeaveOutUnreadableGroups() {
+    std::string leftOut;
+    std::vector<SignalGroup> readable;
+    for (SignalGroup& group : m_groups) {
+      if (group.format) {
+        readable.push_back(std::move(group));
+        continue;
+      }
+      for (std::size_t i = group.first; i < group.first + group.count; ++i) {
+        const WfdbSignal& signal = m_header.signals[i];
+        leftOut += (leftOut.empty() ? "" : "; ") + Describe(signal) + ", in format " + std::to_string(signal.format) +
+                   (signal.format == 0 ? ", which holds no samples" : "");
+      }
+    }
+    m_groups = std::move(readable);
+    if (!leftOut.empty()) {
+      const std::string reads = " (the host reads formats 8, 16, 24, 32, 61, 80, 160, 212, 310 and 311)";
+      if (m_groups.empty()) Fail("no signal is in a format the host reads: " + leftOut + reads);
+      m_notes.push_back(std::string(m_name) + ": left out: " + leftOut + reads);
+    }
+    for (const SignalGroup& group : m_groups) {
+      for (std::size_t i = 0; i < group.count; ++i) m_channelOf[group.first + i] = m_channelCount++;
     }
   }
 
@@ -191,17 +220,27 @@ class WfdbLoader {
     }
   }
 
-  Recording MakeRecording() const {
+  std::string TitleOf(std::size_t signal) const {
+    const std::string& description = m_header.signals[signal].description;
+    return description.empty() ? "record " + m_header.recordName + ", signal " + std::to_string(signal) : description;
+  }
+
+  Recording MakeRecording() {
     try {
-      Recording recording(m_header.samplingFrequency);
+      const double rate = m_header.samplingFrequency;
+      m_samplesPerTick = SamplesPerTickFor(rate);
+      Recording recording(rate / double(m_samplesPerTick));
+      std::vector<SignalRate> rates;
       for (std::size_t i = 0; i < m_header.signals.size(); ++i) {
-        const WfdbSignal& signal = m_header.signals[i];
-        std::string title = signal.description;
-        if (title.empty())
-          title = "record " + m_header.recordName + ", signal " + std::to_string(i);
-        recording.AddChannel({title, signal.units});
+        if (!m_channelOf.contains(i)) continue;
+        recording.AddChannel({TitleOf(i), m_header.signals[i].units});
+        rates.push_back({TitleOf(i), rate});
       }
       recording.SetStartDateTime(StartDateTime());
+      for (std::string& note : m_notes) recording.AddReadingNote(std::move(note));
+      for (std::string& note : RateChangeNotes(std::string(m_name), rates, recording.SampleRate())) {
+        recording.AddReadingNote(std::move(note));
+      }
       return recording;
     } catch (const RecordingError& error) {
       Fail(error.what());
@@ -233,6 +272,7 @@ class WfdbLoader {
     uint64_t done = 0;
     std::size_t signal = 0;
     std::size_t frame = 0;
+    const std::size_t firstChannel = m_channelOf.at(group.first);
     while (done < wanted) {
       const std::size_t read = group.file->Read(bytes);
       if (read == 0) Fail("the signal file " + signals[0].fileName + " ended while it was read");
@@ -242,16 +282,14 @@ class WfdbLoader {
       if (group.count == 1) {
         // One signal in the file: its samples follow one another.
         const std::size_t taken = std::size_t(std::min<uint64_t>(count, wanted - done));
-        Convert(signals[0], std::span(decoded).first(taken),
-                channels[group.first].data() + frame, m_sums[group.first]);
+        Convert(signals[0], format, std::span(decoded).first(taken),
+                channels[firstChannel].data() + frame, m_sums[group.first]);
         frame += taken;
         done += taken;
         continue;
       }
       for (std::size_t i = 0; i < count && done < wanted; ++i, ++done) {
-        const WfdbSignal& spec = signals[signal];
-        channels[group.first + signal][frame] =
-            float(double(decoded[i] - spec.baseline) / spec.gain);
+        channels[firstChannel + signal][frame] = Physical(signals[signal], format, decoded[i]);
         m_sums[group.first + signal] += uint64_t(decoded[i]);  // wraps: only 16 bits count
         if (++signal == group.count) {
           signal = 0;
@@ -261,12 +299,18 @@ class WfdbLoader {
     }
   }
 
+  // A sample in physical units; NaN for one marked invalid.
+  static float Physical(const WfdbSignal& spec, const WfdbFormat& format, int64_t sample) {
+    if (sample == format.invalidSample) return std::numeric_limits<float>::quiet_NaN();
+    return float(double(sample - spec.baseline) / spec.gain);
+  }
+
   // One signal's samples in physical units, their sum added to `sum`.
-  static void Convert(const WfdbSignal& spec, std::span<const int64_t> samples, float* values,
-                      uint64_t& sum) {
+  static void Convert(const WfdbSignal& spec, const WfdbFormat& format, std::span<const int64_t> samples,
+                      float* values, uint64_t& sum) {
     uint64_t added = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-      values[i] = float(double(samples[i] - spec.baseline) / spec.gain);
+      values[i] = Physical(spec, format, samples[i]);
       added += uint64_t(samples[i]);  // wraps: only 16 bits count
     }
     sum += added;
@@ -293,7 +337,11 @@ class WfdbLoader {
   const WfdbHeader& m_header;
   std::string_view m_name;
   const WfdbFileOpener& m_open;
-  std::vector<SignalGroup> m_groups;
+  std::vector<SignalGroup> m_groups;  // those the host reads
+  std::map<std::size_t, std::size_t> m_channelOf;  // of each signal read
+  std::size_t m_channelCount = 0;
+  std::vector<std::string> m_notes;
+  int64_t m_samplesPerTick = 1;
   std::vector<uint64_t> m_sums;
 };
 

@@ -1,9 +1,12 @@
 // Recordings in the WFDB form: a header file (`100.hea`) and the signal files it names, read by
 // the host's own reader. Every signal becomes a channel at the record's sampling frequency, in
-// physical units ((sample - baseline) / gain). Records that the host cannot show as one record
-// of channels at one rate (multi-segment and multi-frequency records, skewed signals) are
-// refused with a message saying which they are, as are signals of gain 0 (uncalibrated), signal
-// files shorter or longer than the header says, and checksums that do not match.
+// physical units ((sample - baseline) / gain); a sample marked invalid is missing (NaN). A record
+// faster than the host's limit is filtered and decimated, and the signals of a file in a format
+// the host does not read are left out; reading notes say both. Records that the host cannot show
+// as one record of channels at one rate (multi-segment and multi-frequency records, skewed
+// signals) are refused with a message saying which they are, as are signals of gain 0
+// (uncalibrated), signal files shorter or longer than the header says, and checksums that do
+// not match.
 #pragma once
 
 #include <filesystem>

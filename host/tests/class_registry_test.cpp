@@ -3,7 +3,9 @@
 #include "host/tests/host_test.h"
 
 #include "host/framework/call_arguments.h"
+#include "host/framework/host_object_makers.h"
 #include "platform/pendrel/commands.h"
+#include "platform/pendrel/file_save_as.h"
 #include "platform/pendrel/framework_services.h"
 #include "platform/win32/com_object.h"
 
@@ -12,7 +14,8 @@ namespace {
 
 class FakeClass final : public SimpleUnknownImp1<ITarnClassObject, 1> {
  public:
-  explicit FakeClass(DWORD type) : m_type(type) {}
+  explicit FakeClass(DWORD type, const GUID& category = GUID_NULL)
+      : m_type(type), m_category(category) {}
   HRESULT GetTypeId(DWORD* type) override {
     *type = m_type;
     return S_OK;
@@ -25,10 +28,13 @@ class FakeClass final : public SimpleUnknownImp1<ITarnClassObject, 1> {
     *name = nullptr;
     return E_NOTIMPL;
   }
-  HRESULT IsCategory(REFGUID) override { return S_FALSE; }
+  HRESULT IsCategory(REFGUID category) override {
+    return m_category != GUID_NULL && category == m_category ? S_OK : S_FALSE;
+  }
 
  private:
   DWORD m_type;
+  GUID m_category;
 };
 
 using ClassRegistry = HostFixture;
@@ -65,6 +71,57 @@ TEST_F(ClassRegistry, OneClassPerTypeWord) {
   EXPECT_EQ(registry->RegisterClassObject(sameType.get()), E_INVALIDARG);
   EXPECT_EQ(References(sameType.get()), 1u);
   EXPECT_EQ(registry->RegisterClassObject(nullptr), E_POINTER);
+}
+
+// A save-as class names the kind of document it saves: it shares the document class's type
+// word, as other formats of the kind do, and finding by that word gives the document class.
+TEST_F(ClassRegistry, SaveAsClassesShareTheirDocumentsTypeWordAndAreNotFoundByIt) {
+  auto registry = Framework<ITarnClassRegistry>();
+  HeldReference<FakeClass> document(new FakeClass(0x01000000));
+  HeldReference<FakeClass> text(new FakeClass(0x01000000, CATID_TarnFileSaveAsClass));
+  HeldReference<FakeClass> table(new FakeClass(0x01000000, CATID_TarnFileSaveAsClass));
+  EXPECT_EQ(registry->RegisterClassObject(text.get()), S_OK);
+  EXPECT_EQ(registry->RegisterClassObject(document.get()), S_OK);
+  EXPECT_EQ(registry->RegisterClassObject(table.get()), S_OK);
+  ITarnClassObject* found = nullptr;
+  ASSERT_EQ(registry->FindClassObject(0x01000000, &found), S_OK);
+  EXPECT_EQ(found, document.get());
+  found->Release();
+  EXPECT_EQ(Framework<ITarnClassRegistry>()->RevokeClassObject(document.get()), S_OK);
+  EXPECT_EQ(registry->FindClassObject(0x01000000, &found), REGDB_E_CLASSNOTREG);
+}
+
+// A part the host makes inside a module's object, by its type word; and an interface the host
+// makes for any type word.
+TEST_F(ClassRegistry, MakesPartsInsideObjectsAndInterfacesForAnyTypeWordWhereAMakerSaysSo) {
+  static IUnknown* lastOuter = nullptr;
+  Tarn::AddHostAggregateMaker(0x80000098, [](IUnknown* outer, REFIID, void** object) {
+    lastOuter = outer;
+    *object = nullptr;
+    return S_FALSE;
+  });
+  auto registry = Framework<ITarnClassRegistry>();
+  HeldReference<FakeClass> outer(new FakeClass(0));
+  void* object = &object;
+  EXPECT_EQ(registry->CreateAggregatedObject(outer.get(), 0x80000098, IUnknown::iid, &object), S_FALSE);
+  EXPECT_EQ(lastOuter, static_cast<IUnknown*>(outer.get()));
+  EXPECT_EQ(registry->CreateAggregatedObject(outer.get(), 0x80000097, IUnknown::iid, &object),
+            REGDB_E_CLASSNOTREG);
+
+  // An interface of this test alone, so that the maker, which stays for the process, makes
+  // nothing another test asks for.
+  static constexpr IID kMadeForAnyType = win32::ParseGuid("9d4c2b7e-51a8-4f03-b6e9-2c7a0d85f14b");
+  Tarn::AddHostInterfaceMaker(kMadeForAnyType, [](DWORD type, REFIID, void** object) {
+    *object = static_cast<ITarnClassObject*>(new FakeClass(type));
+    return S_OK;
+  });
+  ITarnClassObject* made = nullptr;
+  ASSERT_EQ(registry->CreateObject(0x01230004, kMadeForAnyType, reinterpret_cast<void**>(&made)), S_OK);
+  DWORD type = 0;
+  made->GetTypeId(&type);
+  EXPECT_EQ(type, 0x01230004u);
+  made->Release();
+  EXPECT_EQ(registry->CreateObject(0x01230004, IUnknown::iid, &object), REGDB_E_CLASSNOTREG);
 }
 
 TEST_F(ClassRegistry, ResetGivesBackEveryClassObject) {

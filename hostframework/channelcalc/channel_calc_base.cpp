@@ -1,5 +1,8 @@
 #include "hostframework/channelcalc/channel_calc_base.h"
 
+#include "hostframework/host_services.h"
+#include "platform/pendrel/framework_ids.h"
+
 namespace ExtLib {
 
 ChannelCalcBase::ChannelCalcBase(DWORD calcId, IUnknown* channel, LONGLONG setting)
@@ -17,15 +20,40 @@ ChannelCalcBase::ChannelCalcBase(DWORD calcId, IUnknown* channel, LONGLONG setti
       data->Release();
     }
   }
+  CreateHostPart();
+}
+
+ChannelCalcBase::~ChannelCalcBase() {
+  m_output.Clear();
+  m_innerOutput = nullptr;
+  m_inner.Clear();
+}
+
+void ChannelCalcBase::CreateHostPart() {
+  ITarnClassRegistry* registry = GetTarnClassRegistry();
+  if (!registry) return;
+  const DWORD type = (DWORD(GetTarnGuidId(GUID_TarnCore)) << 16) | kTarnCalcPartNumber;
+  registry->CreateAggregatedObject(static_cast<IChannelCalc*>(this), type, IUnknown::iid,
+                                   Quor::ComPtrOut<IUnknown>::Bind(m_inner));
+  if (!m_inner) return;
+  IPendrelCalcOutputSetup* output = nullptr;
+  if (SUCCEEDED(m_inner->QueryInterface(IPendrelCalcOutputSetup::iid,
+                                        reinterpret_cast<void**>(&output))) &&
+      output) {
+    m_innerOutput = output;
+    output->Release();
+  }
 }
 
 HRESULT ChannelCalcBase::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  if (iid != IUnknown::iid && iid != IChannelCalc::iid) return E_NOINTERFACE;
-  *object = static_cast<IChannelCalc*>(this);
-  AddRef();
-  return S_OK;
+  if (iid == IUnknown::iid || iid == IChannelCalc::iid) {
+    *object = static_cast<IChannelCalc*>(this);
+    AddRef();
+    return S_OK;
+  }
+  return m_inner ? m_inner->QueryInterface(iid, object) : E_NOINTERFACE;
 }
 
 ULONG ChannelCalcBase::Release() {
@@ -41,8 +69,15 @@ HRESULT ChannelCalcBase::GetOutputName(DWORD, BSTR* name) {
 
 HRESULT ChannelCalcBase::SetupOutput(DWORD typeCode) {
   m_outputType = typeCode;
-  if (!m_channel) return E_FAIL;
-  return m_channel->SetupOutput(typeCode, m_calcId, m_setting);
+  Quor::ComPtr<IPendrelOutputFactory> factory;
+  if (ITarnClassRegistry* registry = GetTarnClassRegistry()) {
+    registry->CreateObject(typeCode, IPendrelOutputFactory::iid,
+                           Quor::ComPtrOut<IPendrelOutputFactory>::Bind(factory));
+  }
+  if (!factory || !m_innerOutput) return E_FAIL;
+  Quor::ComPtr<IUnknown> description;
+  factory->CreateOutputDescription(m_data, Quor::ComPtrOut<IUnknown>::Bind(description));
+  return m_innerOutput->SetupOutput(m_calcId, m_setting, m_channel, description.Get());
 }
 
 void ChannelCalcBase::SetOutputRange(float maximum, float minimum, PendrelOutputScaling* scaling) {

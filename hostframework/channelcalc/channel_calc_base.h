@@ -2,8 +2,10 @@
 // creates through a calculation class to produce one computed channel. It keeps the host's
 // object behind the channel (the calculation context) and the host data document it belongs
 // to, neither with a reference: the host keeps both alive while the calculation lives, and the
-// context holds the calculation. It offers what every calculation needs: preparing the output
-// channel with a type word and deriving the 16-bit output scaling from a value range.
+// context holds the calculation. The host's part of the calculation lives aggregated inside it
+// and answers every interface the calculation does not. It offers what every calculation
+// needs: preparing the output channel with a type word, through the host's output factory of
+// that word and the host part, and deriving the 16-bit output scaling from a value range.
 // Created with one reference; deletes itself at its last Release.
 #pragma once
 
@@ -28,7 +30,9 @@ class ChannelCalcBase : public IChannelCalc {
   HRESULT GetOutputName(DWORD, BSTR* name) override;
   HRESULT Notify10(DWORD) override { return S_OK; }
 
-  // Prepares the output channel with the output's type word.
+  // Prepares the output channel with the output's type word: the host's factory of that word
+  // describes the output for the data document, and the host part sets it up. E_FAIL when
+  // the host makes no factory or has no part in this calculation.
   HRESULT SetupOutput(DWORD typeCode);
   // Drops the output object and derives the scaling that holds the range in 16-bit samples.
   void SetOutputRange(float maximum, float minimum, PendrelOutputScaling* scaling);
@@ -41,7 +45,7 @@ class ChannelCalcBase : public IChannelCalc {
  protected:
   // `setting`: the 64-bit word the host gives with the calculation id.
   ChannelCalcBase(DWORD calcId, IUnknown* channel, LONGLONG setting);
-  virtual ~ChannelCalcBase() = default;
+  virtual ~ChannelCalcBase();
 
   IPendrelCalcChannel* Channel() const { return m_channel; }
   IUnknown* DataObject() const { return m_data; }
@@ -52,7 +56,12 @@ class ChannelCalcBase : public IChannelCalc {
   Quor::ComPtr<IPendrelCalcOutput> m_output;
 
  private:
+  void CreateHostPart();
+
   volatile LONG m_refCount = 1;
+  Quor::ComPtr<IUnknown> m_inner;  // the host's part, aggregated; null without a host
+  // The part's face, without a reference: it counts on this object.
+  IPendrelCalcOutputSetup* m_innerOutput = nullptr;
   IPendrelCalcChannel* m_channel = nullptr;
   IUnknown* m_data = nullptr;
   DWORD m_calcId;

@@ -1,5 +1,14 @@
 #include "hostframework/comments/show_comment2_msg.h"
 
+#include <cstring>
+#include <vector>
+
+#include "hostframework/comments/event_data_comment.h"
+#include "hostframework/host_services.h"
+#include "hostframework/multi_event_iterator.h"
+#include "platform/pendrel/event_colours.h"
+#include "platform/pendrel/record_channels.h"
+
 ShowComment2Msg::ShowComment2Msg(IPendrelComment* comment, DWORD position, IMessageHandler* sender)
     : m_comment(comment), m_position(position), m_sender(sender) {}
 
@@ -51,13 +60,42 @@ HRESULT ShowComment2Msg::GetPosition(DWORD* position) {
   return S_OK;
 }
 
-HRESULT ShowComment2Msg::Send(TarnMessageSender& sender, IMessageHandler* target, LONG record,
-                              LONG offset, bool showComments,
-                              const std::function<IPendrelComment*(LONG, LONG)>& commentAt) {
+namespace {
+
+// The colour the host gives events of the type of `events`, for the event record; white when
+// it gives none.
+COLORREF EventColour(IEnumEventEx* events, const std::vector<BYTE>& record) {
+  COLORREF colour = 0xFFFFFF;
+  DWORD type = 0;
+  ITarnClassRegistry* registry = GetTarnClassRegistry();
+  if (!events || !registry || FAILED(events->GetEventTypeId(&type))) return colour;
+  Quor::ComPtr<IPendrelEventColours> colours;
+  registry->CreateObject(kTarnTypeEventColourService, IPendrelEventColours::iid,
+                         Quor::ComPtrOut<IPendrelEventColours>::Bind(colours));
+  if (colours && colours->SetEventType(type) == S_OK) colours->GetEventColour(record.data(), &colour);
+  return colour;
+}
+
+}  // namespace
+
+HRESULT ShowComment2Msg::Send(TarnMessageSender& sender, IMessageHandler* target, IUnknown* source,
+                              LONG record, LONG offset, bool showComments, DWORD listA,
+                              DWORD listB) {
   if (offset == kNoPosition || !showComments) return S_FALSE;
+  Quor::ComPtr<IPendrelRecordContents> contents = Quor::QueryFace<IPendrelRecordContents>(source);
+  if (!contents) return S_FALSE;
+  // The events at the position itself, and no later one.
+  QuorEvent::MultiEventIterator walk(contents.Get(), record, listA, listB, offset, true, offset + 1);
+  std::vector<BYTE> event;
+  if (walk.Next(event) != S_OK) return S_FALSE;
+  Quor::ComPtr<IEnumEventEx> events;
+  DWORD channel = 0;
+  walk.GetCurrentSource(Quor::ComPtrOut<IEnumEventEx>::Bind(events), &channel);
+  LONG position = 0;
+  std::memcpy(&position, event.data(), sizeof position);
   Quor::ComPtr<IPendrelComment> comment;
-  comment.Attach(commentAt(record, offset));
-  if (!comment) return S_FALSE;
+  comment.Attach(PendrelClient::EventDataCommentTP::Create(record, position, Quor::String(),
+                                                           EventColour(events.Get(), event)));
   auto* message = new ShowComment2Msg(comment.Get(), kShowComment2Position);
   message->AddRef();
   const HRESULT hr = sender.Send(target, message);

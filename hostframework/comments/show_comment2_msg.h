@@ -1,9 +1,8 @@
-// The message by which a view asks the host to show a comment. The message holds a counted
-// reference to its comment, so the host may keep the message (or a clone of it) after the
-// sender has let the comment go.
+// The message by which a view asks the host to show a comment, and the routine that sends it
+// for the event at a point of a view's data. The message holds a counted reference to its
+// comment, so the host may keep the message (or a clone of it) after the sender has let the
+// comment go.
 #pragma once
-
-#include <functional>
 
 #include "core/com_ptr.h"
 #include "hostframework/message_sender.h"
@@ -33,12 +32,14 @@ class ShowComment2Msg : public SimpleUnknownImp2<IMessage, IShowComment2Message,
   // Where a view's data has no position.
   static constexpr LONG kNoPosition = 0x7FFFFFFF;
 
-  // Sends the comment at `offset` of `record` through `sender` to `target`: nothing without a
-  // position, when the view does not show comments, or when `commentAt` finds none there (it
-  // returns the comment with a reference, or null).
-  static HRESULT Send(TarnMessageSender& sender, IMessageHandler* target, LONG record, LONG offset,
-                      bool showComments,
-                      const std::function<IPendrelComment*(LONG record, LONG offset)>& commentAt);
+  // Sends, through `sender` to `target`, the comment of the event that lies at `offset` of
+  // `record` among the events of `source` (its IPendrelRecordContents, walked with the channel
+  // list words `listA` and `listB`): an event-data comment at the event, in its type's colour.
+  // Nothing is sent without a position, when the view does not show comments, or when no event
+  // lies there (S_FALSE).
+  static HRESULT Send(TarnMessageSender& sender, IMessageHandler* target, IUnknown* source,
+                      LONG record, LONG offset, bool showComments, DWORD listA = 0,
+                      DWORD listB = 0);
 
  private:
   ~ShowComment2Msg() override = default;

@@ -3,6 +3,7 @@
 #include "hostframework/host_services.h"
 #include "platform/pendrel/framework_ids.h"
 #include "platform/pendrel/recording_document.h"
+#include "platform/pendrel/view_classes.h"
 #include "platform/win32/bstr.h"
 
 TarnDocument::TarnDocument(IUnknown* parent, IUnknown* host, DWORD tag, DWORD)
@@ -50,6 +51,9 @@ HRESULT TarnDocument::QueryInterface(REFIID iid, void** object) {
     *object = static_cast<IObserver*>(this);
   } else if (iid == IMessageHandler::iid) {
     *object = static_cast<IMessageHandler*>(this);
+  } else if (iid == ITarnViewActivation::iid) {
+    // The document's views tell its host-side object which of them the user activated.
+    return m_site ? m_site->QueryInterface(iid, object) : E_NOINTERFACE;
   } else {
     return E_NOINTERFACE;
   }

@@ -6,7 +6,7 @@
 int TarnMessageBox(const Quor::String& text, const Quor::String& caption, UINT style,
                    DWORD helpContext) {
   ITarnHostApp* application = GetTarnHostApp();
-  if (!application) return IDCANCEL;
+  if (!application) return IDOK;
   IQuorString* shown = text.GetInterface();
   IQuorString* title = caption.GetInterface();
   int answer = IDCANCEL;

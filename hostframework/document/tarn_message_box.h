@@ -1,5 +1,5 @@
 // Message boxes that a module shows through the host application. Without a host application
-// nobody can answer, and the box counts as cancelled.
+// no box is shown and the answer is OK (1), so that what the box guards goes on.
 #pragma once
 
 #include "core/quor_string.h"

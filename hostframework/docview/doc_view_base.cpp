@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/pendrel/framework_ids.h"
+
 namespace {
 
 template <class T>
@@ -76,6 +78,12 @@ HRESULT DocViewBase::GetViewKey(DWORD key[2]) {
 }
 
 HRESULT DocViewBase::Activate() {
+  Quor::ComPtr<ITarnViewActivation> activation;
+  if (m_document) {
+    m_document->QueryInterface(ITarnViewActivation::iid,
+                               Quor::ComPtrOut<ITarnViewActivation>::Bind(activation));
+  }
+  if (activation) activation->ActivateView(static_cast<IDocView2*>(this));
   if (m_site) m_site->ActivateView(static_cast<IDocView2*>(this));
   return S_OK;
 }
@@ -102,6 +110,13 @@ HRESULT DocViewBase::SetViewInstance(DWORD instance) {
   m_viewInstance = instance;
   return S_OK;
 }
+
+DocWindowViewBase::DocWindowViewBase(IUnknown* document, ITarnViewSite* site)
+    : DocViewBase(document, site) {
+  m_tracker.Announce(kTarnTrackMade);
+}
+
+DocWindowViewBase::~DocWindowViewBase() { m_tracker.Announce(kTarnTrackDestroyed); }
 
 HRESULT DocWindowViewBase::CreateClientWindow(ITarnHostWindow* hostWindow) {
   if (!hostWindow) return E_POINTER;

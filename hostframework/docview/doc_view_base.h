@@ -1,12 +1,14 @@
 // The document side of a view the host opens on a module's document: it ties the view to its
-// document (which it tells of the view) and to the host's view site, with the view's id and
-// instance. DocWindowViewBase adds the view's window, which it owns, and closes the window
-// before the site forgets the view. The host owns both through their reference counts.
+// document (which it tells of the view, and of its activation) and to the host's view site,
+// with the view's id and instance. DocWindowViewBase adds the view's window, which it owns, and
+// closes the window before the site forgets the view; the host's debug object tracker hears of
+// it as it is made and as it goes. The host owns both through their reference counts.
 #pragma once
 
 #include <memory>
 
 #include "core/com_ptr.h"
+#include "hostframework/docview/com_debug_class.h"
 #include "platform/pendrel/view_classes.h"
 #include "platform/win32/com_object.h"
 
@@ -22,6 +24,7 @@ class DocViewBase : public SimpleUnknownImp1<IDocView2> {
   HRESULT SetViewId(DWORD id) override;
   HRESULT GetViewId(DWORD* id) override;
   HRESULT GetViewKey(DWORD key[2]) override;
+  // The document's host side hears of it first (ITarnViewActivation), then the site.
   HRESULT Activate() override;
   HRESULT GetDocument(IUnknown** document) override;
   HRESULT GetViewSite(ITarnViewSite** site) override;
@@ -50,7 +53,7 @@ class ViewWindow {
 
 class DocWindowViewBase : public DocViewBase {
  public:
-  using DocViewBase::DocViewBase;
+  DocWindowViewBase(IUnknown* document, ITarnViewSite* site);
 
   // The view's window inside `hostWindow`, made by the view type; E_FAIL when the view has a
   // window already or the view type makes none.
@@ -66,9 +69,11 @@ class DocWindowViewBase : public DocViewBase {
   bool HasWindow() const { return static_cast<bool>(m_window); }
 
  protected:
+  ~DocWindowViewBase() override;
   virtual std::unique_ptr<ViewWindow> MakeViewWindow(HWND parent) = 0;
 
  private:
+  COMDebugClass m_tracker;
   Quor::ComPtr<ITarnHostWindow> m_hostWindow;
   // Owned outright: the window goes with the view whatever flags the framework gave it.
   std::unique_ptr<ViewWindow> m_window;

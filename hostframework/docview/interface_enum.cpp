@@ -7,18 +7,20 @@
 
 namespace QuorCOM {
 
-HRESULT IterEnum::CreateInterfaceEnum(const IID* const* first, ULONG count, IEnumInterface** out) {
+HRESULT IterEnum::CreateInterfaceEnum(const IID* const* first, ULONG count, IEnumInterface** out,
+                                      IUnknown* owner) {
   if (!out) return E_POINTER;
   *out = nullptr;
   return Quor::GuardedCall([&] {
-    *out = new IterEnum(first, first + count, first);
+    *out = new IterEnum(owner, first, first + count, first);
     (*out)->AddRef();
     return S_OK;
   });
 }
 
-IterEnum::IterEnum(const IID* const* first, const IID* const* end, const IID* const* current)
-    : m_first(first), m_end(end), m_current(current) {
+IterEnum::IterEnum(IUnknown* owner, const IID* const* first, const IID* const* end,
+                   const IID* const* current)
+    : m_owner(owner), m_first(first), m_end(end), m_current(current) {
   ATL::LockModule();
 }
 
@@ -52,7 +54,7 @@ HRESULT IterEnum::Clone(IEnumInterface** clone) {
   if (!clone) return E_POINTER;
   *clone = nullptr;
   return Quor::GuardedCall([&] {
-    *clone = new IterEnum(m_first, m_end, m_current);
+    *clone = new IterEnum(m_owner.Get(), m_first, m_end, m_current);
     (*clone)->AddRef();
     return S_OK;
   });

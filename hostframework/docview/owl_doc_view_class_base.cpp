@@ -1,6 +1,9 @@
 #include "hostframework/docview/owl_doc_view_class_base.h"
 
 #include "core/com_call_guard.h"
+#include "hostframework/host_services.h"
+#include "platform/pendrel/framework_ids.h"
+#include "platform/win32/interlocked.h"
 
 OwlDocViewClassBase::OwlDocViewClassBase(DWORD typeWord, Quor::String displayName,
                                          const GUID* category, DWORD flags,
@@ -9,7 +12,31 @@ OwlDocViewClassBase::OwlDocViewClassBase(DWORD typeWord, Quor::String displayNam
       m_displayName(std::move(displayName)),
       m_className(className.IsEmpty() ? m_displayName : std::move(className)),
       m_category(category),
-      m_flags(flags) {}
+      m_flags(flags) {
+  CreateHostPart();
+}
+
+OwlDocViewClassBase::~OwlDocViewClassBase() = default;
+
+void OwlDocViewClassBase::CreateHostPart() {
+  ITarnClassRegistry* registry = GetTarnClassRegistry();
+  if (!registry) return;
+  Quor::ComPtr<IPendrelViewClassFactory> factory;
+  registry->CreateObject(kTarnTypeViewClassFactory, IPendrelViewClassFactory::iid,
+                         Quor::ComPtrOut<IPendrelViewClassFactory>::Bind(factory));
+  if (!factory) return;
+  // The part counts on this object, which is still being made: hold it while the part is made,
+  // so that the count only goes up and down again.
+  InterlockedIncrement(&m_refCount);
+  factory->CreateInner(static_cast<IDocViewClass*>(this), Quor::ComPtrOut<IUnknown>::Bind(m_inner));
+  InterlockedDecrement(&m_refCount);
+}
+
+HRESULT OwlDocViewClassBase::QueryInterface(REFIID iid, void** object) {
+  const HRESULT own = SimpleUnknownImp1<IDocViewClass>::QueryInterface(iid, object);
+  if (own != E_NOINTERFACE || !m_inner) return own;
+  return m_inner->QueryInterface(iid, object);
+}
 
 HRESULT OwlDocViewClassBase::GetTypeId(DWORD* type) {
   if (!type) return E_POINTER;
@@ -51,6 +78,9 @@ HRESULT OwlDocViewClassBase::GetFlags(DWORD* flags) {
 
 HRESULT OwlDocViewClassBase::Initialise(DWORD argument) {
   return Quor::GuardedCall([&] {
+    Quor::ComPtr<ITarnViewClassHost> host;
+    QueryInterface(ITarnViewClassHost::iid, Quor::ComPtrOut<ITarnViewClassHost>::Bind(host));
+    if (host) host->Initialise(argument);
     RegisterCommands(argument);
     return S_OK;
   });

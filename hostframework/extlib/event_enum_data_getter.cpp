@@ -71,7 +71,8 @@ Quor::ComPtr<IPendrelOnlineDataSource> EventEnumDataGetter::OnlineSource() const
   return online;
 }
 
-bool EventEnumDataGetter::Run(PendrelChannelRef channel, LONG record, LONG from, double time) {
+bool EventEnumDataGetter::Run(PendrelChannelRef channel, LONG record, LONG from, double time,
+                              Form form) {
   Stop();
   if (!m_source) return false;
   if (time == -1.0) {
@@ -79,25 +80,40 @@ bool EventEnumDataGetter::Run(PendrelChannelRef channel, LONG record, LONG from,
     if (SUCCEEDED(m_source->GetRecordInfo(record, &info))) time = info.startTime;
   }
   m_time = time;
+  if (form == Form::kValues) {
+    Quor::ComPtr<IEnumFloatEx> values;
+    const HRESULT opened =
+        m_source->OpenFloatEnumerator(channel, record, from, Quor::ComPtrOut<IEnumFloatEx>::Bind(values));
+    if (FAILED(opened) || !values) return false;
+    m_pass = Quor::ComPtr<IUnknown>(values.Get());
+    m_running = true;
+    CollectValues(*values.Get());
+    return true;
+  }
   Quor::ComPtr<IUnknown> object;
   const HRESULT opened =
       m_source->OpenEventEnumerator(channel, record, from, kRecordEndOffset,
                                     kEventKindExtended | kEventKindMarks,
                                     Quor::ComPtrOut<IUnknown>::Bind(object));
   if (FAILED(opened) || !object) return false;
-  Quor::ComPtr<IEnumEventEx> events;
-  object->QueryInterface(IEnumEventEx::iid, Quor::ComPtrOut<IEnumEventEx>::Bind(events));
-  DWORD size = 0;
-  if (!events || FAILED(events->GetEventSize(&size)) || size == 0 || size > kLargestRecord) {
-    return false;
-  }
+  Quor::ComPtr<IEnumEventEx> events = Query<IEnumEventEx>(object.Get());
+  if (!events) return false;
+  m_pass = object;
   m_running = true;
+  if (CollectEvents(*events.Get())) return true;
+  Stop();
+  return false;
+}
+
+bool EventEnumDataGetter::CollectEvents(IEnumEventEx& events) {
+  DWORD size = 0;
+  if (FAILED(events.GetEventSize(&size)) || size == 0 || size > kLargestRecord) return false;
   const auto buffer = std::make_unique<BYTE[]>(std::size_t(size) * kRecordsPerBlock);
   for (;;) {
     int fetched = 0;
     LONG next = 0;
-    const HRESULT hr = events->Next(int(size) * kRecordsPerBlock, kRecordEndOffset, buffer.get(),
-                                    &fetched, &next);
+    const HRESULT hr = events.Next(int(size) * kRecordsPerBlock, kRecordEndOffset, buffer.get(),
+                                   &fetched, &next);
     if (FAILED(hr) || fetched <= 0) break;
     const int count = std::min(fetched, kRecordsPerBlock);
     for (int i = 0; i < count; ++i) {
@@ -107,6 +123,40 @@ bool EventEnumDataGetter::Run(PendrelChannelRef channel, LONG record, LONG from,
     if (hr == S_FALSE) break;
   }
   return true;
+}
+
+void EventEnumDataGetter::CollectValues(IEnumFloatEx& values) {
+  float block[kRecordsPerBlock];
+  for (;;) {
+    int fetched = 0;
+    const HRESULT hr = values.Next(kRecordsPerBlock, block, &fetched);
+    if (FAILED(hr) || fetched <= 0) break;
+    for (int i = 0; i < std::min(fetched, kRecordsPerBlock); ++i) {
+      const auto* bytes = reinterpret_cast<const BYTE*>(&block[i]);
+      m_items.emplace_back(bytes, bytes + sizeof(float));
+    }
+    if (hr == S_FALSE) break;
+  }
+}
+
+bool EventEnumDataGetter::OpenEnumeration(DWORD classType, bool withoutData,
+                                          const Quor::String& params) {
+  std::u16string lowered(params.c_str(), params.Length());
+  for (char16_t& c : lowered) {
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  }
+  m_references = ReadChannelReferences(lowered);
+  ITarnClassRegistry* registry = GetTarnClassRegistry();
+  if (!registry) return false;
+  Quor::ComPtr<ITarnClassObject> found;
+  registry->FindClassObject(classType, Quor::ComPtrOut<ITarnClassObject>::Bind(found));
+  const auto enumClass = Query<ICalcEnumClass2>(found.Get());
+  if (!enumClass) return false;
+  m_opened.Clear();
+  const LONG_PTR data = withoutData ? 0 : reinterpret_cast<LONG_PTR>(m_source.Get());
+  enumClass->CreateEnum(nullptr, data, Quor::ComPtrOut<ICalcEnum>::Bind(m_opened));
+  if (!m_opened) return false;
+  return SUCCEEDED(m_opened->SetParams(TextArgument(params)));
 }
 
 bool EventEnumDataGetter::CreateEnum(DWORD enumId, const Quor::String& formula) {
@@ -153,6 +203,7 @@ bool EventEnumDataGetter::SetSources(LONG record, LONG tick, double time) {
 
 void EventEnumDataGetter::Stop() {
   if (!m_running) return;
+  m_pass.Clear();
   m_items.clear();
   m_running = false;
 }

@@ -1,9 +1,11 @@
-// Collects what a host event enumeration yields (the events of a channel from a position to
-// the end of its record) into memory, in one pass over recorded data, and listens to the
-// host's online data while it samples so that a pass stops when sampling stops. The module's
-// self-tests use it to compare what an enumerator gives offline and while data arrives. The
-// owner deletes the getter (its reference count does nothing); the getter holds a reference
-// on its source for as long as it lives, since it still calls the source when it goes.
+// Collects what a host enumeration yields (the events, or the values, of a channel from a
+// position to the end of its record) into memory, in one pass over recorded data, and listens
+// to the host's online data while it samples so that a pass stops when sampling stops. It can
+// also open a calculated event enumerator of a registered class with a parameter text. The
+// module's self-tests use it to compare what an enumerator gives offline and while data
+// arrives. The owner deletes the getter (its reference count does nothing); the getter holds a
+// reference on its source for as long as it lives, since it still calls the source when it
+// goes, and on the host's enumeration of a pass until the pass stops.
 #pragma once
 
 #include <functional>
@@ -13,6 +15,7 @@
 
 #include "core/com_ptr.h"
 #include "core/quor_string.h"
+#include "platform/pendrel/calc_enum.h"
 #include "platform/pendrel/data_source.h"
 #include "platform/pendrel/online_data.h"
 #include "platform/win32/com_object.h"
@@ -44,12 +47,26 @@ class EventEnumDataGetter final : public NoDeleteUnknownImpBase<IOnlineDataSink>
   EventEnumDataGetter(const EventEnumDataGetter&) = delete;
   EventEnumDataGetter& operator=(const EventEnumDataGetter&) = delete;
 
-  // One pass over the events of `channel` in `record` from `from` to the record's end. A time
-  // of exactly -1 stands for the start time of the record. False when the host gives no
-  // enumeration.
-  bool Run(PendrelChannelRef channel, LONG record, LONG from, double time);
-  // Forgets the pass's events.
+  // What a pass reads: the channel's events (each item an event record's bytes) or its values
+  // (each item one float32 sample's bytes).
+  enum class Form { kEvents, kValues };
+
+  // One pass over `channel` in `record` from `from` to the record's end. A time of exactly -1
+  // stands for the start time of the record. False when the host gives no enumeration.
+  bool Run(PendrelChannelRef channel, LONG record, LONG from, double time,
+           Form form = Form::kEvents);
+  // Ends a running pass: lets go of the host's enumeration and forgets what it yielded.
   void Stop();
+
+  // A new enumerator of the registered calculated event enumerator class `classType`, made over
+  // the source's data (over none with `withoutData`) and given `params`; the channels the text
+  // names are read first. False when no such class is registered, it makes no enumerator, or
+  // the enumerator refuses the text. The enumerator replaces the one opened before.
+  bool OpenEnumeration(DWORD classType, bool withoutData, const Quor::String& params);
+  // The enumerator OpenEnumeration made; null before, or when it made none.
+  ICalcEnum* OpenedEnumeration() const { return m_opened.Get(); }
+  // The channels the last parameter text named.
+  const std::vector<ChannelReference>& ChannelReferences() const { return m_references; }
 
   // The enumerator under test: `formula` (a calculated event enumerator's call) becomes a
   // computed channel of the source's document, of its own for this getter (asked again for
@@ -87,6 +104,9 @@ class EventEnumDataGetter final : public NoDeleteUnknownImpBase<IOnlineDataSink>
 
  private:
   Quor::ComPtr<IPendrelOnlineDataSource> OnlineSource() const;
+  // The items of an enumeration, collected until it ends.
+  bool CollectEvents(IEnumEventEx& events);
+  void CollectValues(IEnumFloatEx& values);
 
   Quor::ComPtr<IPendrelDataSource> m_source;
   Callback m_stopped;
@@ -95,6 +115,9 @@ class EventEnumDataGetter final : public NoDeleteUnknownImpBase<IOnlineDataSink>
   bool m_running = false;
   double m_time = 0.0;
   std::vector<std::vector<BYTE>> m_items;
+  Quor::ComPtr<IUnknown> m_pass;  // the host's enumeration of the running pass
+  Quor::ComPtr<ICalcEnum> m_opened;
+  std::vector<ChannelReference> m_references;
   DWORD m_enumId = 0;
   std::optional<PendrelChannelRef> m_channel;
   Quor::String m_formula;

@@ -19,7 +19,7 @@ HRESULT HandOut(DWORD word, DWORD* out) {
 FileSaveAsBase::FileSaveAsBase(DWORD docTypeId, Quor::String extension,
                                Quor::String fileTypeName)
     : SimpleUnknownImpBase(0),
-      m_descriptor(static_cast<IDocFileDescr*>(this), docTypeId, std::move(extension),
+      m_descriptor(docTypeId, std::move(extension),
                    std::move(fileTypeName)) {}
 
 HRESULT FileSaveAsBase::GetTypeId(DWORD* type) { return HandOut(m_descriptor.DocTypeId(), type); }

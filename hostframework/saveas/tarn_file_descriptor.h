@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/quor_string.h"
+#include "hostframework/docview/com_debug_class.h"
 #include "platform/win32/unknown.h"
 
 class TarnFileDescriptor {
@@ -12,9 +13,7 @@ class TarnFileDescriptor {
   static constexpr DWORD kFormatWord = 2;
   static constexpr DWORD kVersionWord = 1;
 
-  // `identity` is the object the tracker hears of; it is never called.
-  TarnFileDescriptor(IUnknown* identity, DWORD docTypeId, Quor::String extension,
-                     Quor::String fileTypeName);
+  TarnFileDescriptor(DWORD docTypeId, Quor::String extension, Quor::String fileTypeName);
   ~TarnFileDescriptor();
   TarnFileDescriptor(const TarnFileDescriptor&) = delete;
   TarnFileDescriptor& operator=(const TarnFileDescriptor&) = delete;
@@ -24,7 +23,7 @@ class TarnFileDescriptor {
   const Quor::String& FileTypeName() const { return m_fileTypeName; }
 
  private:
-  IUnknown* m_identity;
+  COMDebugClass m_tracker;
   DWORD m_docTypeId;
   Quor::String m_extension;
   Quor::String m_fileTypeName;

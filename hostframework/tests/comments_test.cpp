@@ -3,8 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "hostframework/comments/event_data_comment.h"
 #include "hostframework/comments/pendrel_comment_base.h"
 #include "hostframework/comments/show_comment2_msg.h"
+#include "hostframework/tests/in_memory_sources.h"
+#include "platform/pendrel/record_channels.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/com_object.h"
 #include "platform/win32/monitors.h"
@@ -219,21 +222,57 @@ TEST(ShowComment2Msg, AClonedMessageAnswersLikeItsOriginal) {
   EXPECT_EQ(position, 0xE0000000u);
 }
 
-TEST(ShowComment2Msg, AKeptCloneStillHoldsItsCommentAfterTheSenderLetsGo) {
+// A record of one event channel, whose events the test adds.
+class OneEventChannel final : public SimpleUnknownImp2<IPendrelRecordChannel, IPendrelChannelRate, 1> {
+ public:
+  explicit OneEventChannel(std::shared_ptr<testing_sources::EventData> events)
+      : m_events(std::move(events)) {}
+  HRESULT OpenEvents(LONG position, IEnumEventEx** events) override {
+    *events = new testing_sources::InMemoryEvents(m_events, position);
+    return S_OK;
+  }
+  HRESULT GetRateRatio(PendrelRateRatio* ratio) override { return *ratio = {1, 1, 1.0}, S_OK; }
+  HRESULT GetSampleOffset(double* offset) override { return *offset = 0.0, S_OK; }
+
+ private:
+  std::shared_ptr<testing_sources::EventData> m_events;
+};
+
+class OneChannelRecord final : public SimpleUnknownImp1<IPendrelRecordContents, 1> {
+ public:
+  HRESULT GetChannelCount(LONG, DWORD, DWORD, LONG* count) override { return *count = 1, S_OK; }
+  HRESULT GetChannelItem(LONG, DWORD, DWORD, LONG, DWORD* number, DWORD* type) override {
+    *number = 3;
+    *type = kEventChannelItemType;
+    return S_OK;
+  }
+  HRESULT GetChannel(LONG, DWORD, IPendrelRecordChannel** channel) override {
+    *channel = new OneEventChannel(events);
+    return S_OK;
+  }
+  HRESULT GetComments(LONG, IPendrelCommentList** comments) override {
+    *comments = nullptr;
+    return S_FALSE;
+  }
+  std::shared_ptr<testing_sources::EventData> events = std::make_shared<testing_sources::EventData>();
+};
+
+// The record's events lie at ticks 10 and 20.
+struct ShownEvent : ::testing::Test {
+  void SetUp() override {
+    for (LONG tick : {10, 20}) record.events->Add(testing_sources::PlainEvent{tick, 0.0f, 1.0});
+  }
+  OneChannelRecord record;
+};
+
+TEST_F(ShownEvent, IsSentWithTheCommentOfTheEventAtThePositionWhichAKeptCloneStillHolds) {
   KeepingSender sender;
-  bool asked = false;
-  auto commentAt = [&](LONG record, LONG offset) -> IPendrelComment* {
-    asked = true;
-    // The only reference is the one handed to the sending routine.
-    auto* comment = new Comment(1, 2, record, offset, u"kept");
-    comment->AddRef();
-    return comment;
-  };
-  EXPECT_EQ(ShowComment2Msg::Send(sender, nullptr, 1, ShowComment2Msg::kNoPosition, true, commentAt), S_FALSE);
-  EXPECT_EQ(ShowComment2Msg::Send(sender, nullptr, 1, 10, false, commentAt), S_FALSE);
-  EXPECT_FALSE(asked);
+  EXPECT_EQ(ShowComment2Msg::Send(sender, nullptr, &record, 0, ShowComment2Msg::kNoPosition, true), S_FALSE);
+  EXPECT_EQ(ShowComment2Msg::Send(sender, nullptr, &record, 0, 10, false), S_FALSE);
+  EXPECT_EQ(ShowComment2Msg::Send(sender, nullptr, &record, 0, 15, true), S_FALSE) << "no event there";
+  EXPECT_EQ(ShowComment2Msg::Send(sender, nullptr, nullptr, 0, 10, true), S_FALSE) << "no events at all";
   EXPECT_TRUE(sender.kept.empty());
-  ASSERT_EQ(ShowComment2Msg::Send(sender, nullptr, 1, 10, true, commentAt), S_OK);
+  ASSERT_EQ(ShowComment2Msg::Send(sender, nullptr, &record, 0, 20, true), S_OK);
   ASSERT_EQ(sender.kept.size(), 1u);
   // The sender has released its reference: the kept message's comment must still be alive.
   Quor::ComPtr<IShowComment2Message> show;
@@ -241,9 +280,35 @@ TEST(ShowComment2Msg, AKeptCloneStillHoldsItsCommentAfterTheSenderLetsGo) {
   Quor::ComPtr<IPendrelComment> comment;
   show->GetComment(Quor::ComPtrOut<IPendrelComment>::Bind(comment));
   ASSERT_TRUE(comment);
-  Quor::ComPtr<IQuorString> text;
-  comment->GetLocation(nullptr, nullptr, nullptr, Quor::ComPtrOut<IQuorString>::Bind(text));
-  EXPECT_EQ(Quor::String().AssignFrom(text.Get()), Quor::String(u"kept"));
+  Quor::ComPtr<IPendrelCommentEx> extended;
+  ASSERT_EQ(comment->QueryInterface(IPendrelCommentEx::iid, Quor::ComPtrOut<IPendrelCommentEx>::Bind(extended)), S_OK);
+  CommentOffsetRecord at{};
+  EXPECT_EQ(extended->GetAbsolutePosition(&at), S_OK);
+  EXPECT_EQ(at.offset, 20);
+  EXPECT_EQ(at.record, 0);
+}
+
+// The comment of an event stands at the event itself: its relative positions mean nothing.
+TEST(EventDataComment, AnswersItsOwnPositionAndNoRelativeOne) {
+  Quor::ComPtr<PendrelClient::EventDataCommentTP> comment;
+  comment.Attach(PendrelClient::EventDataCommentTP::Create(2, 150, u"beat", RGB(1, 2, 3)));
+  CommentRecordOffset location{};
+  comment->GetLocation(&location, nullptr, nullptr, nullptr);
+  EXPECT_EQ(location.record, 2);
+  EXPECT_EQ(location.offset, 150);
+  CommentOffsetRecord position{};
+  EXPECT_EQ(comment->GetPosition(&position), E_NOTIMPL);
+  LONG offset = 0;
+  EXPECT_EQ(comment->GetOffset(&offset), E_NOTIMPL);
+  EXPECT_EQ(comment->GetRecordPosition(&location), E_NOTIMPL);
+  EXPECT_EQ(comment->GetAbsoluteOffset(&offset), S_OK);
+  EXPECT_EQ(offset, 150);
+  EXPECT_EQ(comment->GetAbsoluteOffset(nullptr), E_INVALIDARG);
+  EXPECT_EQ(comment->GetAbsolutePosition(nullptr), E_INVALIDARG);
+  EXPECT_EQ(comment->GetColour(FALSE), RGB(1, 2, 3));
+  LONG absolute = 0;
+  comment->GetAbsoluteLocation(&absolute, nullptr, nullptr, nullptr);
+  EXPECT_EQ(absolute, 150);
 }
 
 }  // namespace

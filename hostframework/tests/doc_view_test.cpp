@@ -37,9 +37,13 @@ class FakeSite final : public SimpleUnknownImp1<ITarnViewSite, 1> {
   Log& m_log;
 };
 
-class FakeDocument final : public SimpleUnknownImp1<ITarnViewDocument, 1> {
+class FakeDocument final : public SimpleUnknownImp2<ITarnViewDocument, ITarnViewActivation, 1> {
  public:
   explicit FakeDocument(Log& log) : m_log(log) {}
+  HRESULT ActivateView(IUnknown*) override {
+    m_log.push_back("document activate");
+    return S_OK;
+  }
   HRESULT AddView(IUnknown*) override {
     m_log.push_back("document add");
     return S_OK;
@@ -92,13 +96,14 @@ class TestView final : public DocWindowViewBase {
 struct DocView : ::testing::Test {
   Log log;
   FakeSite site{log};
-  FakeDocument document{log};
+  FakeDocument documentObject{log};
+  ITarnViewDocument* document = &documentObject;
   FakeHostWindow hostWindow;
   int windows = 0;
 };
 
 TEST_F(DocView, TellsTheDocumentAndTheSiteEachOnce) {
-  auto* view = new TestView(&document, &site, windows);
+  auto* view = new TestView(document, &site, windows);
   view->SetViewInstance(2);
   view->SetViewId(5);
   DWORD key[2] = {};
@@ -122,13 +127,22 @@ TEST_F(DocView, TellsTheDocumentAndTheSiteEachOnce) {
 
 TEST_F(DocView, AViewWithoutADocumentCallsNone) {
   auto* view = new TestView(nullptr, &site, windows);
+  view->Activate();
   view->Close();
   view->Release();
-  EXPECT_EQ(log, (Log{"site remove"}));
+  EXPECT_EQ(log, (Log{"site activate", "site remove"}));
+}
+
+TEST_F(DocView, ActivationTellsTheDocumentsHostSideAndThenTheSite) {
+  auto* view = new TestView(document, &site, windows);
+  log.clear();
+  EXPECT_EQ(view->Activate(), S_OK);
+  EXPECT_EQ(log, (Log{"document activate", "site activate"}));
+  view->Release();
 }
 
 TEST_F(DocView, AHostWindowThatRefusesKeepsTheViewOpen) {
-  auto* view = new TestView(&document, &site, windows);
+  auto* view = new TestView(document, &site, windows);
   view->CreateClientWindow(&hostWindow);
   hostWindow.refuse = true;
   EXPECT_EQ(view->Close(), S_FALSE);
@@ -140,7 +154,7 @@ TEST_F(DocView, AHostWindowThatRefusesKeepsTheViewOpen) {
 }
 
 TEST_F(DocView, OnlyAViewWithAWindowMayCloseAndTheSiteDecides) {
-  auto* view = new TestView(&document, &site, windows);
+  auto* view = new TestView(document, &site, windows);
   VARIANT_BOOL canClose = VARIANT_TRUE;
   EXPECT_EQ(view->CanClose(&canClose), S_FALSE);
   EXPECT_EQ(canClose, VARIANT_FALSE);
@@ -228,6 +242,30 @@ TEST(InterfaceEnum, CopiesWhatIsLeftSkipsAndClonesItsPlace) {
   clone->Release();
   iids->Release();
   EXPECT_EQ(ATL::ModuleLockCount(), locksBefore);
+}
+
+// An enumerator over an array its owner keeps holds the owner, and so does each clone.
+TEST(InterfaceEnum, HoldsItsOwnerAsLongAsItAndItsClonesLive) {
+  static const IID* const ids[] = {&IUnknown::iid};
+  class Owner final : public SimpleUnknownImp1<IUnknown, 1> {
+   public:
+    ULONG Count() {
+      AddRef();
+      return Release();
+    }
+  };
+  auto* owner = new Owner;
+  IEnumInterface* iids = nullptr;
+  ASSERT_EQ(QuorCOM::IterEnum::CreateInterfaceEnum(ids, 1, &iids, owner), S_OK);
+  EXPECT_EQ(owner->Count(), 2u);
+  IEnumInterface* clone = nullptr;
+  ASSERT_EQ(iids->Clone(&clone), S_OK);
+  EXPECT_EQ(owner->Count(), 3u);
+  iids->Release();
+  EXPECT_EQ(owner->Count(), 2u);
+  clone->Release();
+  EXPECT_EQ(owner->Count(), 1u);
+  owner->Release();
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
-// The module's menu helpers, against the host's menu tree and command service.
+// The module's menu helpers, against the host's menu tree and command service; and the host's
+// debug object tracker as the document views tell it of themselves.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "host/framework/menu_tree_text.h"
+#include "hostframework/docview/doc_view_base.h"
 #include "hostframework/host_services.h"
 #include "hostframework/menu_service.h"
 #include "hostframework/tests/host_fixture.h"
@@ -54,12 +60,31 @@ TEST_F(HostMenus, ServicesAreMadeOnceAndTheCommandServiceAnswersQueries) {
   EXPECT_EQ(Tarn::CountCalls("CommandService.QueryCommandService"), 2u);
 }
 
-TEST_F(HostMenus, TheDebugTrackerLearnsOfNewViewObjects) {
-  Quor::ComPtr<IUnknown> someObject(GetTarnCommandService());
-  COMDebugClass tracked(someObject.Get());
-  EXPECT_EQ(Tarn::CountCalls("FrameworkService.TrackObject"), 1u);
-  const auto calls = Tarn::RecordedCallTexts();
-  EXPECT_THAT(calls, ::testing::Contains("FrameworkService.TrackObject(object=set, code=0x80030003)"));
+// The host's debug object tracker hears of a document view as it is made and as it goes, by
+// its tracker face and the name that gives.
+TEST_F(HostMenus, TheDebugTrackerHearsOfEachDocumentViewByName) {
+  class TrackedView final : public DocWindowViewBase {
+   public:
+    TrackedView() : DocWindowViewBase(nullptr, nullptr) {}
+
+   protected:
+    std::unique_ptr<ViewWindow> MakeViewWindow(HWND) override { return nullptr; }
+  };
+  auto* view = new TrackedView;
+  view->AddRef();
+  EXPECT_EQ(Tarn::RecordedCallTexts(),
+            (std::vector<std::string>{"FrameworkService.TrackObject(object=set, code=0x80030000, "
+                                      "name=\"Unamed object\")"}));
+  Tarn::ClearRecordedCalls();
+  view->Release();
+  EXPECT_EQ(Tarn::RecordedCallTexts(),
+            (std::vector<std::string>{"FrameworkService.TrackObject(object=set, code=0x80030003, "
+                                      "name=\"Unamed object\")"}));
+  COMDebugClass face;
+  BSTR name = nullptr;
+  EXPECT_EQ(face.Describe(&name), S_OK);
+  EXPECT_EQ(std::u16string(name, SysStringLen(name)), u"Unamed object");
+  SysFreeString(name);
 }
 
 }  // namespace

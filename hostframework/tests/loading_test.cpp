@@ -114,11 +114,11 @@ TEST(HostServiceAccess, ALibraryWithoutTheEntryIsReportedAndTheHostRunsOn) {
   EXPECT_EQ(win32::ShownMessageBoxes().size(), 2u);
 }
 
-// Nobody can answer a box without a host application: it counts as cancelled, which never
-// agrees to what the box asks (clearing the user's beat edits, say).
-TEST(MessageBoxes, WithoutAHostApplicationCountAsCancelled) {
+// A box that no host application can show answers OK, so that what waits on it (sampling
+// that starts, say) goes on.
+TEST(MessageBoxes, WithoutAHostApplicationAnswerOK) {
   win32::ClearShownMessageBoxes();
-  EXPECT_EQ(TarnMessageBox(u"Delete the analysis?", u"Rhyth", MB_OKCANCEL, 0), IDCANCEL);
+  EXPECT_EQ(TarnMessageBox(u"Delete the analysis?", u"Rhyth", MB_OKCANCEL, 0), IDOK);
   EXPECT_TRUE(win32::ShownMessageBoxes().empty());
   win32::ClearShownMessageBoxes();
 }

@@ -131,6 +131,23 @@ TEST_F(Tree, AttachAndDetach) {
   EXPECT_EQ(alive, 0);
 }
 
+// A class that replaces none of the handler operations answers each with E_NOTIMPL.
+TEST(UnimplementedHandler, AnswersEveryOperationWithNotImplemented) {
+  struct Bare final : UnimplementedIMessageHandler {
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+  } bare;
+  TestMessage message(1, 0);
+  IMessageHandler* sender = nullptr;
+  EXPECT_EQ(bare.HandleMessage(&message), E_NOTIMPL);
+  EXPECT_EQ(bare.AddHandler(&bare), E_NOTIMPL);
+  EXPECT_EQ(bare.RemoveHandler(&bare), E_NOTIMPL);
+  EXPECT_EQ(bare.SetParent(nullptr), E_NOTIMPL);
+  EXPECT_EQ(bare.GetSender(&sender), E_NOTIMPL);
+  EXPECT_EQ(sender, nullptr);
+}
+
 TEST_F(Tree, SendingWithoutTheHostFails) {
   Node* root = Make("root");
   TestMessage message(1, 0);

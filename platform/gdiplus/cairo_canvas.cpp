@@ -222,16 +222,35 @@ class SurfaceContextCanvas : public CairoCanvas {
 
 }  // namespace
 
-RectF MeasureText(const TextRun& run) {
+namespace {
+
+// What `read` takes from the layout of a run as the surface canvases lay it out.
+template <class Read>
+auto ReadLayout(const TextRun& run, Read read) {
   cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   cairo_t* cairo = cairo_create(scratch);
   PangoLayout* layout = TextLayout(cairo, run, CAIRO_ANTIALIAS_GRAY);
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
+  const auto value = read(layout, logical);
   g_object_unref(layout);
   cairo_destroy(cairo);
   cairo_surface_destroy(scratch);
-  return RectF(0, 0, REAL(double(logical.width) / PANGO_SCALE), REAL(double(logical.height) / PANGO_SCALE));
+  return value;
+}
+
+}  // namespace
+
+RectF MeasureText(const TextRun& run) {
+  return ReadLayout(run, [](PangoLayout*, const PangoRectangle& logical) {
+    return RectF(0, 0, REAL(double(logical.width) / PANGO_SCALE), REAL(double(logical.height) / PANGO_SCALE));
+  });
+}
+
+LineBox MeasureLine(const TextRun& run) {
+  return ReadLayout(run, [](PangoLayout* layout, const PangoRectangle& logical) {
+    return LineBox{double(pango_layout_get_baseline(layout)) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
+  });
 }
 
 std::unique_ptr<Canvas> MakeBitmapCanvas(Bitmap& bitmap) { return std::make_unique<BitmapCanvas>(bitmap); }

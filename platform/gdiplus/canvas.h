@@ -62,6 +62,13 @@ class Canvas {
 
 // The logical box of a run as the surface canvases lay it out, at the origin.
 RectF MeasureText(const TextRun& run);
+// Where the surface canvases put a run's line: the baseline below the line's top, and the
+// line's height, in pixels.
+struct LineBox {
+  double baseline;
+  double height;
+};
+LineBox MeasureLine(const TextRun& run);
 
 std::unique_ptr<Canvas> MakeBitmapCanvas(Bitmap& bitmap);
 // A context that draws on a surface: window, memory, screen or printer.

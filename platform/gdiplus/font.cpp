@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/gdiplus/canvas.h"
 #include "platform/gdiplus/startup.h"
 #include "platform/win32/gdi_internal.h"
 
@@ -61,6 +62,39 @@ const FontFamily* FontFamily::GenericSansSerif() {
     return made;
   }();
   return family;
+}
+
+namespace {
+
+// The em of the design units the metrics are given in, as the common outline fonts have it.
+constexpr UINT16 kDesignEm = 2048;
+
+detail::LineBox DesignLine(const std::string& family) {
+  detail::TextRun run;
+  run.text = "Hg";
+  run.family = family;
+  run.pixelSize = kDesignEm;
+  return detail::MeasureLine(run);
+}
+
+UINT16 DesignUnits(double value) { return UINT16(std::clamp(value + 0.5, 0.0, 65535.0)); }
+
+}  // namespace
+
+UINT16 FontFamily::GetEmHeight(INT) const { return m_status == Ok ? kDesignEm : 0; }
+
+UINT16 FontFamily::GetCellAscent(INT) const {
+  return m_status == Ok ? DesignUnits(DesignLine(m_installed).baseline) : 0;
+}
+
+UINT16 FontFamily::GetCellDescent(INT) const {
+  if (m_status != Ok) return 0;
+  const detail::LineBox line = DesignLine(m_installed);
+  return DesignUnits(line.height - line.baseline);
+}
+
+UINT16 FontFamily::GetLineSpacing(INT) const {
+  return m_status == Ok ? DesignUnits(DesignLine(m_installed).height) : 0;
 }
 
 Status FontFamily::GetFamilyName(WCHAR name[LF_FACESIZE_GDIPLUS], LANGID) const {

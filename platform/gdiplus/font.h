@@ -22,6 +22,13 @@ class FontFamily {
   explicit FontFamily(const WCHAR* name, const FontCollection* collection = nullptr);
 
   static const FontFamily* GenericSansSerif();
+  // The family's vertical metrics in design units, as drawn text places its line: the em, the
+  // ascent of a line above its baseline, its descent below it, and the line's height. The style
+  // is not used (every style shares the regular face's metrics). 0 for a family not found.
+  UINT16 GetEmHeight(INT style) const;
+  UINT16 GetCellAscent(INT style) const;
+  UINT16 GetCellDescent(INT style) const;
+  UINT16 GetLineSpacing(INT style) const;
   // Copies the installed name, truncated to 31 characters and terminated.
   Status GetFamilyName(WCHAR name[LF_FACESIZE_GDIPLUS], LANGID language = 0) const;
   BOOL IsAvailable() const { return m_status == Ok; }

@@ -1,6 +1,8 @@
 // Drawing on a metafile context through its GDI calls, so that what is drawn is held as GDI
-// records and saves as a plain EMF. GDI has no transparency: colours are drawn opaque, and fully
-// transparent ones not at all; coordinates are rounded to whole device pixels.
+// records and saves as a plain EMF. GDI has no transparency: a translucent colour is drawn as it
+// shows over white (a plot's tinted bands stay tints, not solid blocks that hide the grid and the
+// labels in them), and a fully transparent one not at all; coordinates are rounded to whole
+// device pixels.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -17,7 +19,10 @@ namespace Gdiplus::detail {
 
 namespace {
 
-COLORREF Opaque(ARGB colour) { return RGB(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF); }
+COLORREF Opaque(ARGB colour) {
+  const ARGB shown = OverWhite(colour);
+  return RGB(shown >> 16 & 0xFF, shown >> 8 & 0xFF, shown & 0xFF);
+}
 
 POINT DevicePoint(const Matrix& world, PointF point) {
   world.TransformPoints(&point, 1);
@@ -156,7 +161,7 @@ class MetafileContextCanvas : public Canvas {
     const REAL height = outer.Height * std::max<REAL>(0, gradient.FocusScaleY());
     const REAL x = outer.X + (outer.Width - width) / 2, y = outer.Y + (outer.Height - height) / 2;
     const Figures focus = {{{{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}}, true}};
-    FillOpaque(state, focus, Opaque(OverWhite(centre.GetValue())));
+    FillOpaque(state, focus, Opaque(centre.GetValue()));
   }
 
   HDC m_dc;

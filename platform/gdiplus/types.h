@@ -6,6 +6,9 @@
 
 #include "platform/win32/types.h"
 
+// The design units of font metrics.
+using UINT16 = std::uint16_t;
+
 namespace Gdiplus {
 
 enum Status {

@@ -68,7 +68,7 @@ struct IPendrelCalcChannel : IUnknown {
   // The host data document the channel belongs to, with a reference.
   virtual HRESULT GetDataObject(IUnknown** data) = 0;
   // Prepares the output channel of a calculation: the output's type word, the calculation's
-  // id and its 64-bit setting.
+  // id and its 64-bit setting. The host's part of the calculation calls it.
   virtual HRESULT SetupOutput(DWORD outputType, DWORD calcId, LONGLONG setting) = 0;
   // A new output of that scaling and unit, with a reference.
   virtual HRESULT CreateOutput(const PendrelOutputScaling* scaling, IQuorString* unit,
@@ -83,6 +83,42 @@ struct IPendrelCalcChannel : IUnknown {
 
  protected:
   ~IPendrelCalcChannel() = default;
+};
+
+// The host's part of a channel calculation: type (the framework core's id << 16) | 17, made
+// aggregated inside the calculation, which reaches it through its own QueryInterface.
+constexpr DWORD kTarnCalcPartNumber = 17;
+
+// What the host makes for an output type word: the output's description for a data document.
+struct IPendrelOutputFactory : IUnknown {
+  PLATFORM_INTERFACE_ID("b94e07c3-1a5d-4f62-8c3b-6d2f0e91a7c5");
+  using Base = IUnknown;
+  virtual HRESULT CreateOutputDescription(IUnknown* dataObject, IUnknown** description) = 0;
+
+ protected:
+  ~IPendrelOutputFactory() = default;
+};
+
+// An output description: the output type word it was made for.
+struct IPendrelOutputDescription : IUnknown {
+  PLATFORM_INTERFACE_ID("2f6a8d51-c30e-4b97-a1d4-8e5c7b203f69");
+  using Base = IUnknown;
+  virtual HRESULT GetOutputType(DWORD* type) = 0;
+
+ protected:
+  ~IPendrelOutputDescription() = default;
+};
+
+// The host part's face: prepares the output channel of the calculation over `channel` (its
+// IPendrelCalcChannel) from the output description.
+struct IPendrelCalcOutputSetup : IUnknown {
+  PLATFORM_INTERFACE_ID("7c1d5e28-94b0-4a6f-b3e2-05d9a8c4f167");
+  using Base = IUnknown;
+  virtual HRESULT SetupOutput(DWORD calcId, LONGLONG setting, IUnknown* channel,
+                              IUnknown* description) = 0;
+
+ protected:
+  ~IPendrelCalcOutputSetup() = default;
 };
 
 // A channel calculation object. The unnamed slots keep the host's order and are not called.

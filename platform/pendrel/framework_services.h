@@ -4,6 +4,7 @@
 
 #include "core/iquor_string.h"
 #include "platform/pendrel/messages.h"
+#include "platform/win32/bstr.h"
 
 // Assigns each GUID a stable 16-bit id for the life of the process; the module forms its
 // message, event and type words as (id << 16) | n.
@@ -24,12 +25,27 @@ struct ITarnIdRegistry : IUnknown {
   ~ITarnIdRegistry() = default;
 };
 
+// What the debug object tracker knows of an object: its name. An object's tracker face lives
+// as long as the object and its reference counting does nothing, so the tracker may read it
+// while the object is being made or destroyed.
+struct IObjInfo : IUnknown {
+  PLATFORM_INTERFACE_ID("6c2f8e14-93b5-4d07-a1e8-5b9d3c7f0a26");
+  using Base = IUnknown;
+  // The name as a new BSTR, which the caller frees.
+  virtual HRESULT Describe(BSTR* name) = 0;
+  virtual const char* GetObjectName() = 0;
+
+ protected:
+  ~IObjInfo() = default;
+};
+
 struct ITarnFrameworkService : IUnknown {
   PLATFORM_INTERFACE_ID("a7662fba-b67b-43f0-a48b-4591bc838d78");
   using Base = IUnknown;
-  // The debug object tracker: told of objects as they are made (and with which code).
-  virtual HRESULT TrackObject(IUnknown* object, DWORD code) = 0;
-  virtual HRESULT UntrackObject(IUnknown* object) = 0;
+  // The debug object tracker: told of objects as they are made and as they go (kTarnTrackMade,
+  // kTarnTrackDestroyed), by their tracker face, which it reads during the call only.
+  virtual HRESULT TrackObject(IObjInfo* object, DWORD code) = 0;
+  virtual HRESULT UntrackObject(IObjInfo* object) = 0;
 
  protected:
   ~ITarnFrameworkService() = default;

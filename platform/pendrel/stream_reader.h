@@ -16,7 +16,8 @@ struct IQuorStreamReader : IUnknown {
   virtual HRESULT Read(void* target, DWORD elementSize, DWORD count, DWORD* read) = 0;
   virtual HRESULT Seek(LONG offset, DWORD origin) = 0;
   virtual HRESULT GetPosition(DWORD* position) = 0;
-  // S_OK at the end, S_FALSE before it.
+  // Whether the end is reached; each reader says which answer means the end (the plot page's
+  // file reader answers S_FALSE there, the others S_OK). Read until Read gives nothing.
   virtual HRESULT IsEnd() = 0;
 
  protected:

@@ -35,6 +35,29 @@ struct IDocViewClass : ITarnClassObject {
   ~IDocViewClass() = default;
 };
 
+// Host object type 0x8000000F: makes the host's part of a module's view class. The part is
+// aggregated in the class object (`outer`); `inner` receives its own IUnknown, through which the
+// class object finds ITarnViewClassHost.
+struct IPendrelViewClassFactory : IUnknown {
+  PLATFORM_INTERFACE_ID("d3a71f4e-2b86-4c59-9e0d-81f6a4c2b7e9");
+  using Base = IUnknown;
+  virtual HRESULT CreateInner(IUnknown* outer, IUnknown** inner) = 0;
+
+ protected:
+  ~IPendrelViewClassFactory() = default;
+};
+
+// The host's side of a view class, answered by its part inside the class object: the class
+// passes on the host's initialisation to it.
+struct ITarnViewClassHost : IUnknown {
+  PLATFORM_INTERFACE_ID("5e9c2a71-4f38-4d0b-a6e1-c7b3d95f8024");
+  using Base = IUnknown;
+  virtual HRESULT Initialise(DWORD argument) = 0;
+
+ protected:
+  ~ITarnViewClassHost() = default;
+};
+
 // The host's place for one view: it decides whether the view may close and forgets it when it
 // closes.
 struct ITarnViewSite : IUnknown {
@@ -58,6 +81,17 @@ struct ITarnViewDocument : IUnknown {
 
  protected:
   ~ITarnViewDocument() = default;
+};
+
+// The host's side of a document, told which of the document's views the user activated. A
+// document answers it for its host-side object.
+struct ITarnViewActivation : IUnknown {
+  PLATFORM_INTERFACE_ID("0b8e5d3a-7c21-4f96-b4a0-e2d61c9f3b58");
+  using Base = IUnknown;
+  virtual HRESULT ActivateView(IUnknown* view) = 0;
+
+ protected:
+  ~ITarnViewActivation() = default;
 };
 
 // The host window a view's window lives in; it may refuse to close (a nonzero answer).

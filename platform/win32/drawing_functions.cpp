@@ -131,6 +131,7 @@ cairo_status_t cairo_region_xor(cairo_region_t* dst, const cairo_region_t* other
 }
 void cairo_reset_clip(cairo_t* cr) { RHYTH_FORWARD(cairo_reset_clip, cr); }
 void cairo_restore(cairo_t* cr) { RHYTH_FORWARD(cairo_restore, cr); }
+void cairo_rotate(cairo_t* cr, double angle) { RHYTH_FORWARD(cairo_rotate, cr, angle); }
 void cairo_save(cairo_t* cr) { RHYTH_FORWARD(cairo_save, cr); }
 void cairo_scale(cairo_t* cr, double sx, double sy) { RHYTH_FORWARD(cairo_scale, cr, sx, sy); }
 void cairo_set_antialias(cairo_t* cr, cairo_antialias_t antialias) {

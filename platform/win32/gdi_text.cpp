@@ -174,9 +174,15 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
   const int baseline = PANGO_PIXELS(pango_layout_get_baseline(layout));
-  double left = x, top = y;
   const UINT align = context->textAlign;
-  if (align & TA_UPDATECP) left = context->position.x, top = context->position.y;
+  const POINT reference = (align & TA_UPDATECP) ? context->position : POINT{x, y};
+  // The text is laid out along its baseline from the reference point; a font's escapement
+  // (tenths of a degree, counter-clockwise) turns that baseline about the point.
+  const int escapement = SelectedFont(*context).lfEscapement;
+  cairo_save(cairo);
+  cairo_translate(cairo, reference.x, reference.y);
+  if (escapement % 3600 != 0) cairo_rotate(cairo, -escapement * G_PI / 1800.0);
+  double left = 0, top = 0;
   if ((align & TA_CENTER) == TA_CENTER) left -= logical.width / 2.0;
   else if (align & TA_RIGHT) left -= logical.width;
   if ((align & TA_BASELINE) == TA_BASELINE) top -= baseline;
@@ -195,6 +201,7 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
   } else {
     ShowLayout(*context, layout, left, top);
   }
+  cairo_restore(cairo);
   if (align & TA_UPDATECP) context->position.x += logical.width;
   g_object_unref(layout);
   return TRUE;

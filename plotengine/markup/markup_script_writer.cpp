@@ -1,5 +1,7 @@
 #include "plotengine/markup/markup_script_writer.h"
 
+#include <algorithm>
+
 #include <boost/variant/apply_visitor.hpp>
 #include <boost/variant/get.hpp>
 
@@ -14,10 +16,21 @@ using namespace Zavi::Markup;
 // The float-or-keyword parts of a range: the number, or null for "begin" and "end".
 struct RangeEndText {
   std::string& script;
-  void operator()(double number) const { AppendScriptNumber(script, number); }
+  void operator()(double number) const { AppendSixDigitScriptNumber(script, number); }
   void operator()(BeginType) const { script += "null"; }
   void operator()(EndType) const { script += "null"; }
 };
+
+// Whether a member name can stand unquoted in an object literal: letters, digits, "_" and "$",
+// not starting with a digit.
+bool IsPlainName(const std::string& name) {
+  const auto plain = [](char c, bool first) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' ||
+           (!first && c >= '0' && c <= '9');
+  };
+  if (name.empty() || !plain(name.front(), true)) return false;
+  return std::all_of(name.begin() + 1, name.end(), [&](char c) { return plain(c, false); });
+}
 
 int HexPair(const std::string& digits, std::size_t at) {
   return std::stoi(digits.substr(at, 2), nullptr, 16);
@@ -44,7 +57,7 @@ bool EtchMarkupScriptWriter::Write(const AST& ast, std::string& script) {
 
 void EtchMarkupScriptWriter::WriteValue(const Value& value) { boost::apply_visitor(*this, value); }
 
-void EtchMarkupScriptWriter::operator()(double number) { AppendScriptNumber(m_script, number); }
+void EtchMarkupScriptWriter::operator()(double number) { AppendSixDigitScriptNumber(m_script, number); }
 
 void EtchMarkupScriptWriter::operator()(bool boolean) { m_script += boolean ? "true" : "false"; }
 
@@ -74,7 +87,13 @@ void EtchMarkupScriptWriter::operator()(const Object& object) {
   m_script += "{\n";
   for (std::size_t i = 0; i < object.declarations.size(); ++i) {
     if (i) m_script += ",\n";
-    AppendJsStringLiteral(m_script, object.declarations[i].name);
+    // Any other name would end the literal's syntax: it goes in quotes.
+    const std::string& name = object.declarations[i].name;
+    if (IsPlainName(name)) {
+      m_script += name;
+    } else {
+      AppendJsStringLiteral(m_script, name);
+    }
     m_script += ": ";
     WriteValue(object.declarations[i].value);
   }
@@ -100,7 +119,7 @@ void EtchMarkupScriptWriter::operator()(const Interval& interval) {
   m_script += "['interval', ";
   boost::apply_visitor(RangeEndText{m_script}, range->begin);
   m_script += ", ";
-  AppendScriptNumber(m_script, range->step);
+  AppendSixDigitScriptNumber(m_script, range->step);
   m_script += ", ";
   boost::apply_visitor(RangeEndText{m_script}, range->end);
   m_script += boost::get<OpenInterval>(&interval.end) ? ", etch.kOpenInterval]"

@@ -1,7 +1,8 @@
 // EtchMarkupScriptWriter: writes a parsed plot markup tree as the script source that the plot's
-// setup call reads: an array with one {property_name, markup} object per declaration. Names,
-// ids and strings become escaped string literals and numbers their shortest exact text, so any
-// tree the parser accepts is valid script. One writer serves one tree.
+// setup call reads: an array with one {property_name, markup} object per declaration. Member
+// names stand as they are, or as escaped string literals when they are not plain names; ids and
+// strings become escaped string literals and numbers their text to six significant digits, so
+// any tree the parser accepts is valid script. One writer serves one tree.
 #pragma once
 
 #include <string>

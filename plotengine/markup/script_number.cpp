@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 namespace Quor {
 
@@ -15,6 +17,15 @@ void AppendScriptNumber(std::string& script, double value) {
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     script.append(digits, result.ptr);
   }
+}
+
+void AppendSixDigitScriptNumber(std::string& script, double value) {
+  if (!std::isfinite(value)) return AppendScriptNumber(script, value);
+  // A stream's default settings: general notation, six digits, no grouping.
+  std::ostringstream digits;
+  digits.imbue(std::locale::classic());
+  digits << value;
+  script += digits.str();
 }
 
 std::string ScriptNumberText(double value) {

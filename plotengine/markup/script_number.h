@@ -10,4 +10,9 @@ namespace Quor {
 std::string ScriptNumberText(double value);
 void AppendScriptNumber(std::string& script, double value);
 
+// The form a plot's setup call gets its markup numbers in: rounded to six significant digits,
+// in the general notation of the classic locale ("0.123457", "1e+06", "-0"); the values without
+// digits as above.
+void AppendSixDigitScriptNumber(std::string& script, double value);
+
 }  // namespace Quor

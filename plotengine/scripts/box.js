@@ -75,27 +75,33 @@
     var left = layer.crisp(p.left, 1), right = layer.crisp(p.right, 1);
     var top = layer.crisp(p.top, 1), bottom = layer.crisp(p.bottom, 1);
     ctx.strokeRect(left, top, right - left, bottom - top);
-    if (v.showvalues) this.draw_values(ctx, p);
+    if (v.showvalues) this.draw_values(ctx, p, layer.rect.height);
     ctx.restore();
     return $.Deferred().resolve().promise();
   };
 
-  // The edges' values beside them: x values under the bottom corners, y values left of the
-  // left edge's ends.
-  Box.prototype.draw_values = function (ctx, p) {
+  // The edges' values beside them: the x values under the bottom corners, the top value over
+  // the top left corner, the bottom value inside the bottom left corner. A value that would run
+  // past the top or bottom of the data area (`height` pixels) goes inside the box instead.
+  Box.prototype.draw_values = function (ctx, p, height) {
     var e = this.extent(), plot = this.plot, digits = plot.values.scalesigfigs;
     ctx.fillStyle = etch.css_colour(this.values.colour);
     ctx.font = plot.values.canvas_fontsize + 'pt ' + plot.values.fontfamily;
+    var probe = ctx.measureText('0');
+    var line = Math.ceil((probe.fontBoundingBoxAscent || 0) + (probe.fontBoundingBoxDescent || 0)) || 14;
+    // The x values' line: under the box, or inside above its bottom edge.
+    var xTop = p.bottom + 2 + line <= height ? p.bottom + 2 : p.bottom - 2 - line;
     ctx.textBaseline = 'top';
     ctx.textAlign = 'left';
-    ctx.fillText(etch.util.number_text(e[0], digits), p.left + 2, p.bottom + 2);
+    ctx.fillText(etch.util.number_text(e[0], digits), p.left + 2, xTop);
     ctx.textAlign = 'right';
-    ctx.fillText(etch.util.number_text(e[1], digits), p.right - 2, p.bottom + 2);
-    ctx.textBaseline = 'bottom';
+    ctx.fillText(etch.util.number_text(e[1], digits), p.right - 2, xTop);
     ctx.textAlign = 'left';
-    ctx.fillText(etch.util.number_text(e[3], digits), p.left + 2, p.top - 2);
-    ctx.textBaseline = 'top';
-    ctx.fillText(etch.util.number_text(e[2], digits), p.left + 2, p.bottom - 14);
+    var yTop = p.top - 2 - line >= 0 ? p.top - 2 - line : p.top + 2;
+    ctx.fillText(etch.util.number_text(e[3], digits), p.left + 2, yTop);
+    // Over the x value when that is inside too.
+    var bottomValue = Math.min(p.bottom, xTop) - 2 - line;
+    ctx.fillText(etch.util.number_text(e[2], digits), p.left + 2, bottomValue);
   };
 
   // The edges a press at `pos` takes: their names, or 'all' inside, or null.

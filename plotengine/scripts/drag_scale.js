@@ -68,12 +68,83 @@
     this.scaling = new etch.Scaling(ends[0], ends[1], length, this.vertical);
   };
 
+  // The smallest step between ticks that the plot allows on this scale (#scaleticksmin; 0 or
+  // unset: any). A scale of counts sets 1, so that it is never labelled in fractions.
+  Scale.prototype.smallest_step = function () {
+    var least = Number(this.value('#scaleticksmin'));
+    return is_finite(least) && least > 0 ? least : 0;
+  };
+
+  // The smallest 1, 2 or 5 times a power of ten that is at least `least`.
+  function stepAtLeast(least) {
+    var power = Math.pow(10, Math.floor(Math.log(least) / Math.LN10));
+    var mantissas = [1, 2, 5];
+    for (var i = 0; i < mantissas.length; ++i) {
+      if (mantissas[i] * power >= least * (1 - 1e-9)) return {size: mantissas[i] * power, mantissa: mantissas[i]};
+    }
+    return {size: 10 * power, mantissa: 1};
+  }
+
+  // The step after `step` on the 1, 2, 5 ladder.
+  function coarserStep(step) {
+    var power = step.size / step.mantissa;
+    if (step.mantissa === 1) return {size: 2 * power, mantissa: 2};
+    if (step.mantissa === 2) return {size: 5 * power, mantissa: 5};
+    return {size: 10 * power, mantissa: 1};
+  }
+
+  var measuring = null;
+  function measuringContext() {
+    if (!measuring) measuring = document.createElement('canvas').getContext('2d');
+    return measuring;
+  }
+
+  // Pixels kept free between two tick labels.
+  var kLabelGap = 4;
+
+  // Whether the labels of the major ticks at `step` would run into one another: side by side
+  // along a horizontal scale, one above the other along a vertical one. Measured in the font
+  // the labels are drawn in, whatever the surface.
+  Scale.prototype.labels_crowd = function (step) {
+    var v = this.plot.values;
+    var shown = this.vertical ? v.show_y_scale_labels : v.show_x_scale_labels && v.x_scale_labels;
+    if (!shown) return false;
+    var lo = Math.min(this.scaling.min, this.scaling.max);
+    var hi = Math.max(this.scaling.min, this.scaling.max);
+    var ticks = ticksAt(lo, hi, step.size);
+    if (ticks.length < 2) return false;
+    var ctx = measuringContext();
+    ctx.font = v.canvas_fontsize + 'pt ' + v.fontfamily;
+    var self = this;
+    var extent = function (value) {
+      if (self.vertical) {
+        var m = ctx.measureText('0');
+        return (m.fontBoundingBoxAscent || 0) + (m.fontBoundingBoxDescent || 0) || v.canvas_fontsize * 2;
+      }
+      return ctx.measureText(self.label(value)).width;
+    };
+    for (var i = 1; i < ticks.length; ++i) {
+      var apart = Math.abs(this.scaling.to_pixel(ticks[i]) - this.scaling.to_pixel(ticks[i - 1]));
+      if (apart < (extent(ticks[i]) + extent(ticks[i - 1])) / 2 + kLabelGap) return true;
+    }
+    return false;
+  };
+
   // The major step: the largest 1, 2 or 5 times a power of ten that still gives the plot's
-  // minimum number of tick labels.
+  // minimum number of tick labels, but not below the scale's smallest step, and coarser still
+  // while the labels would run into one another.
   Scale.prototype.step = function () {
+    var step = this.preferred_step();
+    for (var tries = 0; tries < 40 && this.labels_crowd(step); ++tries) step = coarserStep(step);
+    return step;
+  };
+
+  Scale.prototype.preferred_step = function () {
     var span = Math.abs(this.scaling.max - this.scaling.min);
     var labels = Math.max(2, this.plot.values.minticklabels);
     var most = span / (labels - 1);
+    var least = this.smallest_step();
+    if (least > 0 && !(most >= least)) return stepAtLeast(least);
     var power = Math.pow(10, Math.floor(Math.log(most) / Math.LN10));
     var mantissas = [5, 2, 1];
     for (var i = 0; i < mantissas.length; ++i) {
@@ -100,8 +171,9 @@
     var major = ticksAt(lo, hi, step.size);
     var spacing = Math.abs(step.size * this.scaling.pixels_per_unit());
     var minor = [];
-    if (spacing > this.plot.values.minortickthreshold) {
-      var parts = step.mantissa === 2 ? 4 : 5;
+    var parts = step.mantissa === 2 ? 4 : 5;
+    // Minor ticks too stand no closer than the smallest step.
+    if (spacing > this.plot.values.minortickthreshold && step.size / parts >= this.smallest_step() * (1 - 1e-9)) {
       minor = $.grep(ticksAt(lo, hi, step.size / parts), function (value) {
         return Math.abs(value / step.size - Math.round(value / step.size)) > 1e-6;
       });

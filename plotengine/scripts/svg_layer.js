@@ -1,7 +1,9 @@
 // A drawing layer that writes printable SVG: the layer's context() answers the canvas calls the
 // plotters make and turns them into the small SVG dialect the native renderer reads. Numbers are
-// plain decimals, colours rgba() without blanks, paths M and L only, every text carries its
-// dominant-baseline, a rect is either filled or outlined, marks are drawn through defs and use,
+// plain decimals, colours rgba() without blanks, paths M and L only, every text stands on its
+// alphabetic baseline (placed from the font's metrics as the canvas measures them, for readers
+// that do not know dominant-baseline), a rect is either filled or outlined, marks are drawn
+// through defs and use,
 // and what cannot be said in the dialect (fills of paths other than rectangles, images) is left
 // out. Every stroked shape says fill:none, so that other SVG readers, which fill a shape black
 // by default, show it as the plot does. Made by copy for one copy and dropped with it.
@@ -77,7 +79,27 @@
   }
 
   var anchors = {center: 'middle', right: 'end', end: 'end'};
-  var baselines = {top: 'text-before-edge', hanging: 'text-before-edge', middle: 'middle'};
+
+  var baselineShifts = {};
+  // How far below the point that a canvas text of this font and textBaseline is drawn at its
+  // alphabetic baseline lies, in the font's own units: the canvas's own measure, so that the
+  // printable text stands where the canvas draws it.
+  function baselineShift(font, textBaseline) {
+    if (!textBaseline || textBaseline === 'alphabetic') return 0;
+    var key = font + '|' + textBaseline;
+    if (Object.prototype.hasOwnProperty.call(baselineShifts, key)) return baselineShifts[key];
+    var ctx = scratchContext();
+    ctx.save();
+    ctx.font = font;
+    ctx.textBaseline = 'alphabetic';
+    var onBaseline = ctx.measureText('Hg').actualBoundingBoxAscent;
+    ctx.textBaseline = textBaseline;
+    var atLine = ctx.measureText('Hg').actualBoundingBoxAscent;
+    ctx.restore();
+    var shift = is_finite(onBaseline) && is_finite(atLine) ? onBaseline - atLine : 0;
+    baselineShifts[key] = shift;
+    return shift;
+  }
 
   // ---- The document ---------------------------------------------------------------------
 
@@ -413,12 +435,12 @@
     if (!is_finite(x) || !is_finite(y)) return;
     var colour = rgbaText(css, this.state.globalAlpha);
     if (!colour.visible) return;
-    var font = fontOf(this.state.font), at = this.point(x, y), angle = this.angle();
+    var font = fontOf(this.state.font), angle = this.angle();
+    var at = this.point(x, y + baselineShift(this.state.font, this.state.textBaseline));
     var element = '<text style="fill:' + colour.text + ';font-size:' +
                   num(font.size * this.length_scale()) + 'px;font-family:' + xml(font.family) +
                   '" x="' + num(at[0]) + '" y="' + num(at[1]) + '" text-anchor="' +
-                  (anchors[this.state.textAlign] || 'start') + '" dominant-baseline="' +
-                  (baselines[this.state.textBaseline] || 'text-after-edge') + '"';
+                  (anchors[this.state.textAlign] || 'start') + '"';
     if (Math.abs(angle) > 1e-6) {
       element += ' transform="rotate(' + num(angle) + ' ' + num(at[0]) + ' ' + num(at[1]) + ')"';
     }

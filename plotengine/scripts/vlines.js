@@ -81,18 +81,36 @@
       ctx.lineTo(at, height);
     }
     ctx.stroke();
-    if (v.showvalues) {
-      ctx.fillStyle = etch.css_colour(v.textcolour);
-      ctx.font = this.plot.values.canvas_fontsize + 'pt ' + this.plot.values.fontfamily;
-      ctx.textAlign = 'left';
-      ctx.textBaseline = 'top';
-      for (var k = 0; k < lines.length; ++k) {
-        ctx.fillText(etch.util.number_text(lines[k], this.plot.values.scalesigfigs),
-                     sx.to_pixel(lines[k]) + 2, 2 + 12 * (k % 2));
-      }
-    }
+    if (v.showvalues) this.draw_values(ctx, lines, layer.rect.width);
     ctx.restore();
     return $.Deferred().resolve().promise();
+  };
+
+  // Rows of the values, in pixels from the top.
+  var kValueRow = 12;
+
+  // Each line's value at the top, right of its line, or left of it where the value would run
+  // past the right edge. Neighbours take turns on the first two rows; a value that would still
+  // run into one written before it goes a row further down.
+  VLines.prototype.draw_values = function (ctx, lines, width) {
+    var sx = this.plot.scales[etch.kXScale].scaling, placed = [];
+    ctx.fillStyle = etch.css_colour(this.values.textcolour);
+    ctx.font = this.plot.values.canvas_fontsize + 'pt ' + this.plot.values.fontfamily;
+    ctx.textBaseline = 'top';
+    for (var k = 0; k < lines.length; ++k) {
+      var text = etch.util.number_text(lines[k], this.plot.values.scalesigfigs);
+      var at = sx.to_pixel(lines[k]), wide = ctx.measureText(text).width;
+      var left = at + 2 + wide <= width ? at + 2 : at - 2 - wide;
+      var row = k % 2;
+      while (placed.some(function (p) {
+        return p.row === row && left < p.right + 2 && left + wide > p.left - 2;
+      })) {
+        ++row;
+      }
+      placed.push({row: row, left: left, right: left + wide});
+      ctx.textAlign = 'left';
+      ctx.fillText(text, left, 2 + kValueRow * row);
+    }
   };
 
   // The line nearest to the pointer within reach, or undefined.

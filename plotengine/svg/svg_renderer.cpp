@@ -62,6 +62,20 @@ std::runtime_error WriteFailure(const std::string& path, const std::string& reas
   return std::runtime_error("The plot could not be written to " + path + ": " + reason);
 }
 
+// Whether a dominant-baseline value puts the text's alphabetic baseline at y.
+bool SitsOnBaseline(const std::string& baseline) {
+  return baseline.empty() || baseline == "alphabetic" || baseline == "auto";
+}
+
+// The font's ascent in its size's units: how far a line's top stands above its baseline.
+float AscentOf(const Gdiplus::Font& font) {
+  Gdiplus::FontFamily family;
+  font.GetFamily(&family);
+  const UINT16 em = family.GetEmHeight(font.GetStyle());
+  if (em == 0) return 0.0f;
+  return font.GetSize() * float(family.GetCellAscent(font.GetStyle())) / float(em);
+}
+
 }  // namespace
 
 SvgGdiplusRenderer::SvgGdiplusRenderer(const std::string& applicationName, const std::string& pictureName,
@@ -356,15 +370,19 @@ void SvgGdiplusRenderer::DrawText(const std::string& text, const std::string& an
   format.SetLineAlignment(baseline == "middle"            ? Gdiplus::StringAlignmentCenter
                           : baseline == "text-after-edge" ? Gdiplus::StringAlignmentFar
                                                           : Gdiplus::StringAlignmentNear);
+  // Without a baseline named (or the alphabetic one), y is the baseline, as every SVG reader
+  // takes it: the line's top stands the font's ascent above it.
+  const float top = SitsOnBaseline(baseline) ? -AscentOf(font) : 0.0f;
   const std::u16string content = Utf8ToStdWString(text);
   if (angle == 0) {
-    m_graphics->DrawString(content.c_str(), INT(content.size()), &font, RectF(x, y, 0, 0), &format, &brush);
+    m_graphics->DrawString(content.c_str(), INT(content.size()), &font, RectF(x, y + top, 0, 0), &format,
+                           &brush);
     return;
   }
   const Gdiplus::GraphicsState state = m_graphics->Save();
   m_graphics->TranslateTransform(x, y, Gdiplus::MatrixOrderPrepend);
   m_graphics->RotateTransform(angle, Gdiplus::MatrixOrderPrepend);
-  m_graphics->DrawString(content.c_str(), INT(content.size()), &font, RectF(0, 0, 0, 0), &format, &brush);
+  m_graphics->DrawString(content.c_str(), INT(content.size()), &font, RectF(0, top, 0, 0), &format, &brush);
   m_graphics->Restore(state);
 }
 

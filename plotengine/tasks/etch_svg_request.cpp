@@ -2,7 +2,11 @@
 
 #include <exception>
 
+#include "controls/dialogs/message_owner.h"
+#include "core/branded_strings.h"
+#include "hostframework/this_module.h"
 #include "platform/win32/debug_output.h"
+#include "platform/win32/message_box.h"
 #include "plotengine/markup/plot_script_calls.h"
 
 namespace Quor {
@@ -60,7 +64,7 @@ void EtchSvgRequest::OnSetSvg(const EtchSvgPayload& answer) {
   StopListening();
   if (!answer.svg) {
     m_failed = true;
-    ReportFailure("the plot gave no SVG");
+    WriteFailure("the plot gave no SVG");
     return;
   }
   try {
@@ -77,9 +81,23 @@ void EtchSvgRequest::OnSetSvg(const EtchSvgPayload& answer) {
   }
 }
 
-void EtchSvgRequest::ReportFailure(const std::string& reason) const {
+UINT EtchSvgRequest::FailureText() const {
+  const std::string action = m_action;
+  if (action == "print") return kPrintFailedText;
+  return action == "copy" ? kCopyFailedText : kSaveFailedText;
+}
+
+void EtchSvgRequest::WriteFailure(const std::string& reason) const {
   const String text = String::FromUtf8("The plot's " + std::string(m_action) + " failed: " + reason + "\n");
   OutputDebugStringW(text.c_str());
+}
+
+void EtchSvgRequest::ReportFailure(const std::string& reason) const {
+  WriteFailure(reason);
+  String told = LoadResourceString(ExtLib::OwnResourceModule(), FailureText(), true);
+  told += u"\n";
+  told += String::FromUtf8(reason);
+  QuorControls::ShowApplicationMessage(told.c_str(), MB_ICONERROR);
 }
 
 String SvgRequestScript(const std::string& plotId, const std::string& userData) {

@@ -2,9 +2,12 @@
 // the plot's page for the plot as printable SVG, listens on the plot model's subject for the
 // SetSVG notice that answers it, and acts once, on the first answer meant for it: it stops
 // listening before it acts, so a later answer (another task's) never runs it again. Whatever
-// the action throws is caught here: the request is then failed, the error goes to the debug
-// output, and the page's SetSVG call itself still succeeds. Reference counted from 0; the plot
-// window keeps each request until it is finished. Touched only on the plot window's thread.
+// the action throws is caught here, since the notice comes through the host's event manager,
+// which nothing may throw into: the request is then failed and the user is told why in a
+// message box (and the debug output), and the page's SetSVG call itself still succeeds. An
+// answer without SVG text fails the request and goes to the debug output only.
+// Reference counted from 0; the plot window keeps each request until it is finished. Touched
+// only on the plot window's thread.
 #pragma once
 
 #include <string>
@@ -20,6 +23,13 @@ namespace Quor {
 
 class EtchSvgRequest : public TarnEventHandlerT<1>, public CComObjectRoot {
  public:
+  // The texts that tell the user a print, a copy or a save failed.
+  static constexpr UINT kPrintFailedText = 22010;
+  static constexpr UINT kCopyFailedText = 22011;
+  static constexpr UINT kSaveFailedText = 22012;
+  // The one of them for this request's action.
+  UINT FailureText() const;
+
   // IUnknown and IObserver.
   HRESULT QueryInterface(REFIID iid, void** object) override;
   ULONG AddRef() override;
@@ -35,7 +45,8 @@ class EtchSvgRequest : public TarnEventHandlerT<1>, public CComObjectRoot {
   bool IsListening() const { return static_cast<bool>(m_subject); }
 
  protected:
-  // `action` names the action in the debug output ("print", "copy", "save").
+  // `action` names the action ("print", "copy", "save") in the debug output, and picks the
+  // text that tells the user it failed.
   explicit EtchSvgRequest(const char* action) : m_action(action) {}
   ~EtchSvgRequest() override;
 
@@ -48,6 +59,9 @@ class EtchSvgRequest : public TarnEventHandlerT<1>, public CComObjectRoot {
 
  private:
   void StopListening();
+  // To the debug output.
+  void WriteFailure(const std::string& reason) const;
+  // What the action threw: to the debug output, and to the user.
   void ReportFailure(const std::string& reason) const;
 
   const char* m_action;

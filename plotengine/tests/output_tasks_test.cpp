@@ -22,8 +22,10 @@
 #include "platform/win32/com_object.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/global_memory.h"
+#include "platform/win32/message_box.h"
 #include "platform/win32/metafile.h"
 #include "platform/win32/printing.h"
+#include "platform/win32/resources.h"
 #include "platform/win32/user_name.h"
 #include "platform/win32/window.h"
 #include "plotengine/tasks/etch_copy_task_win.h"
@@ -34,6 +36,8 @@
 #include "plotengine/tests/plotengine_test_support.h"
 #include "plotengine/tests/recording_plot_model.h"
 #include "plotengine/tests/svg/svg_test_support.h"
+
+HMODULE PlotEngineModelTestResources();
 
 namespace Quor {
 namespace {
@@ -87,8 +91,12 @@ class PlotTasks : public HostFrameworkTest {
     browser.window = m_window;
     win32::ResetClipboardForTesting();
     win32::SetDebugOutputSink([this](std::u16string_view text) { debugOutput += String(std::u16string(text)).ToUtf8String(); });
+    win32::ClearShownMessageBoxes();
+    win32::SetExecutableModule(PlotEngineModelTestResources());
   }
   void TearDown() override {
+    win32::SetExecutableModule(nullptr);
+    win32::ClearShownMessageBoxes();
     win32::SetDebugOutputSink(nullptr);
     win32::ResetClipboardForTesting();
     DestroyWindow(m_window);
@@ -97,6 +105,15 @@ class PlotTasks : public HostFrameworkTest {
     HostFrameworkTest::TearDown();
   }
   std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
+  // The texts of the message boxes the user was shown, which are then forgotten.
+  std::vector<std::u16string> ToldUser() {
+    std::vector<std::u16string> texts;
+    for (const auto& box : win32::ShownMessageBoxes()) {
+      if (box.style & MB_ICONERROR) texts.push_back(box.text);
+    }
+    win32::ClearShownMessageBoxes();
+    return texts;
+  }
 
   // What the clipboard holds in a format, as bytes.
   std::string ClipboardBytes(UINT format) {
@@ -175,12 +192,13 @@ TEST_F(PlotTasks, ACopyThatCannotCompleteFailsAndKeepsNothingItMade) {
     UINT refused;
     bool clipboardKept;  // what was on the clipboard before stays
     const char* message;
+    bool told;  // the user is shown why
   } cases[] = {
-      {"no SVG text", nullptr, false, 0, true, "gave no SVG"},
-      {"invalid SVG", &notSvg, false, 0, true, "copy failed"},
-      {"busy clipboard", &plot, true, 0, true, nullptr},
-      {"metafile refused", &plot, false, CF_ENHMETAFILE, false, nullptr},
-      {"SVG text refused", &plot, false, EtchCopyTaskWin::SvgClipboardFormat(), false, nullptr},
+      {"no SVG text", nullptr, false, 0, true, "gave no SVG", false},
+      {"invalid SVG", &notSvg, false, 0, true, "copy failed", true},
+      {"busy clipboard", &plot, true, 0, true, nullptr, false},
+      {"metafile refused", &plot, false, CF_ENHMETAFILE, false, nullptr, false},
+      {"SVG text refused", &plot, false, EtchCopyTaskWin::SvgClipboardFormat(), false, nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,6 +231,11 @@ TEST_F(PlotTasks, ACopyThatCannotCompleteFailsAndKeepsNothingItMade) {
       EXPECT_NE(debugOutput.find(c.message), std::string::npos) << debugOutput;
       EXPECT_NE(debugOutput.find("copy failed"), std::string::npos) << debugOutput;
     }
+    const std::vector<std::u16string> told = ToldUser();
+    ASSERT_EQ(told.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_TRUE(told[0].starts_with(u"The plot could not be copied.\n")) << String(told[0]).ToUtf8String();
+    }
   }
 }
 
@@ -235,7 +258,8 @@ TEST_F(PlotTasks, ASaveIsDoneOnlyWithItsFileWrittenAndFailsLeavingNoFile) {
     EXPECT_EQ(std::filesystem::is_empty(m_folder) || c.written, true) << "no partial file";
     std::filesystem::remove(path);
   }
-  // A save that fails leaves an existing file as it was.
+  ToldUser();
+  // A save that fails leaves an existing file as it was, and tells the user why.
   const std::string existing = PathOf("kept.png");
   std::ofstream(existing) << "earlier";
   ComPtr<EtchCopyTask> task;
@@ -243,6 +267,9 @@ TEST_F(PlotTasks, ASaveIsDoneOnlyWithItsFileWrittenAndFailsLeavingNoFile) {
   const std::string broken = "<svg width='64' height='48'><rect x='0'/></svg>";
   subject.Answer("local", "copy", &broken);
   EXPECT_TRUE(task->IsFailed());
+  const std::vector<std::u16string> told = ToldUser();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].starts_with(u"The plot could not be saved.\n"));
   std::ifstream kept(existing);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier");
 }
@@ -437,6 +464,9 @@ TEST_F(PrintJobs, AFailedStepOrAPlotWithoutHeightFailsTheJobAndLeavesNoDocument)
     EXPECT_FALSE(job->IsListening());
     EXPECT_TRUE(Spooled().empty()) << "no partial PDF";
     EXPECT_NE(debugOutput.find("print failed"), std::string::npos) << debugOutput;
+    const std::vector<std::u16string> told = ToldUser();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].starts_with(u"The plot could not be printed.\n"));
   }
 }
 

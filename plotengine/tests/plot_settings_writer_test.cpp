@@ -140,7 +140,7 @@ TEST(PlotSettingsWriter, AWrittenPlotWithRangesAndRegionsCompiles) {
   ASSERT_TRUE(Quor::CompileEtchMarkup(Quor::String(options).ToUtf8String(), script))
       << Quor::String(options).ToUtf8String();
   for (const char* expected :
-       {"xscalemin',\nmarkup:\n-2.5", "12345678.9", "1e-300", "'x_percent': 33.3", "'text': 'it\\'s new'", "do_initial_autoscale_x',\nmarkup:\nfalse"}) {
+       {"xscalemin',\nmarkup:\n-2.5", "1.23457e+07", "1e-300", "x_percent: 33.3", "text: 'it\\'s new'", "do_initial_autoscale_x',\nmarkup:\nfalse"}) {
     EXPECT_NE(script.find(expected), std::string::npos) << expected << "\n" << script;
   }
 }

@@ -73,7 +73,7 @@ LONGLONG DataPane::WalkRecords(HDC dc, const RECT& clip, LONGLONG first, LONGLON
     if (FAILED(m_dataView->GetRecordInformation(record, &info))) break;
     const LONGLONG segmentEnd = std::min(end, info.endPixel);
     if (first < segmentEnd) {
-      const DrawSpan span = {first, segmentEnd, info.firstPixel - first, record,
+      const DrawSpan span = {first, segmentEnd, first - info.firstPixel, record,
                              LONG(ClientXOf(first)), clip, TimeGridOf(dc, info)};
       DrawSegment(dc, span, SegmentFlags(record, sampled), dirt);
     }
@@ -143,7 +143,7 @@ void DataPane::RedrawLane(LONG lane, bool keepRange, DWORD flags, HDC dc, LONG p
   PendrelTraceRecordInfo info{};
   info.record.startTime = -1.0;
   if (FAILED(m_dataView->GetRecordInformation(record, &info))) return;
-  const DrawSpan span = {first, std::min(end, info.endPixel), info.firstPixel - first, record,
+  const DrawSpan span = {first, std::min(end, info.endPixel), first - info.firstPixel, record,
                          LONG(ClientXOf(first)),
                          {BorderWidth(), 0, m_paneWidth - BorderWidth(), m_paneHeight},
                          TimeGridOf(dc, info)};

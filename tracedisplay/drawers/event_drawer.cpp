@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "core/com_ptr.h"
 #include "hostframework/host_services.h"
@@ -118,21 +120,37 @@ HRESULT EventDrawer::ReleaseSource(DWORD) {
 HRESULT EventDrawer::Draw(HDC dc, const DrawSpan* span, DWORD flags) {
   if (!span) return E_POINTER;
   if (flags & kDrawReleaseFirst) m_events.ReleaseEnumerator();
+  const MarkGlyph glyph = GlyphFor(dc);
   LONG start = 0;
-  if (StartTick(*span, &start) && EnsureEnumerator(span->record, start)) {
+  // From where a mark could crowd the first mark that reaches into the span.
+  if (StartTick(*span, glyph.reach + glyph.size, &start) && EnsureEnumerator(span->record, start)) {
     FollowEventType();
-    if (m_events.Start(start)) DrawMarks(dc, *span);
+    if (m_events.Start(start)) DrawMarks(dc, *span, glyph);
   }
   if (!(flags & kDrawKeepSource)) m_events.ReleaseEnumerator();
   return S_OK;
 }
 
-bool EventDrawer::StartTick(const DrawSpan& span, LONG* tick) {
+EventDrawer::MarkGlyph EventDrawer::GlyphFor(HDC dc) const {
+  MarkGlyph glyph;
+  const double scale = std::max(1.0, GetDeviceCaps(dc, LOGPIXELSX) / 96.0);
+  glyph.h = int(3.0 * scale);
+  const double ratio = ResolutionRatio(dc);
+  // The circle's box; on a device finer than the pane's, enlarged about the circle's centre.
+  const LONG small = 2 * glyph.h + 1;
+  glyph.size = std::isfinite(ratio) && ratio > 1.0 ? LONG(small * ratio + 0.5) : small;
+  // The circle's outline reaches one pixel beyond its box; a position is rounded to a column.
+  glyph.reach = glyph.size / 2 + 2;
+  return glyph;
+}
+
+bool EventDrawer::StartTick(const DrawSpan& span, LONG before, LONG* tick) {
+  const LONGLONG first = span.first - before;
   if (m_overlay) {
-    LONG first = 0, end = 0;
-    if (FAILED(m_overlay->GetTickRange(span.record, span.first, span.end, &first, &end)))
+    LONG firstTick = 0, endTick = 0;
+    if (FAILED(m_overlay->GetTickRange(span.record, first, span.end + before, &firstTick, &endTick)))
       return false;
-    *tick = std::max<LONG>(first, 0);
+    *tick = std::max<LONG>(firstTick, 0);
     return true;
   }
   const auto view = Quor::QueryFace<IPendrelTraceDataView>(Source());
@@ -141,9 +159,9 @@ bool EventDrawer::StartTick(const DrawSpan& span, LONG* tick) {
   // A span that begins after the record or ends before it shows none of it.
   if (span.first >= info.endPixel || span.end <= info.firstPixel) return false;
   *tick = 0;
-  if (span.first <= info.firstPixel) return true;
+  if (first <= info.firstPixel) return true;
   LONG record = 0;
-  return view->PixelToPosition(span.first, &record, tick) == S_OK && record == span.record;
+  return view->PixelToPosition(first, &record, tick) == S_OK && record == span.record;
 }
 
 bool EventDrawer::EnsureEnumerator(LONG record, LONG tick) {
@@ -195,54 +213,83 @@ COLORREF EventDrawer::FillColour(const void* event) {
   return Contrast(colour);
 }
 
-void EventDrawer::DrawMarks(HDC dc, const DrawSpan& span) {
+void EventDrawer::DrawMarks(HDC dc, const DrawSpan& span, const MarkGlyph& glyph) {
   const auto view = Quor::QueryFace<IPendrelTraceDataView>(Source());
   TickMapping mapping = {};
   PendrelTraceRecordInfo info = {};
   if (!MappingOf(view.Get(), span.record, &mapping, &info)) return;
-
-  const double scale = std::max(1.0, GetDeviceCaps(dc, LOGPIXELSX) / 96.0);
-  const LOGBRUSH grey = {BS_SOLID, kEventLineColour, 0};
-  const HPEN linePen =
-      GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY
-          ? ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &grey, 0, nullptr)
-          : ExtCreatePen(PS_GEOMETRIC | PS_DOT, DWORD(scale), &grey, 0, nullptr);
-  const HPEN outlinePen = CreatePen(PS_SOLID, 1, Contrast(RGB(0, 0, 0)));
-  const HGDIOBJ previousPen = SelectObject(dc, linePen);
-  const HGDIOBJ previousBrush = GetCurrentObject(dc, OBJ_BRUSH);
-
-  const int h = int(3.0 * scale);
-  const double ratio = ResolutionRatio(dc);
-  // The circle's box; on a device finer than the pane's, enlarged about the circle's centre.
-  const LONG small = 2 * h + 1;
-  const LONG size = std::isfinite(ratio) && ratio > 1.0 ? LONG(small * ratio + 0.5) : small;
-  const LONG top = rect.top + h - size / 2;
-
+  MarkPens pens(dc, Contrast(RGB(0, 0, 0)));
+  // Each mark is drawn once the mark after it is known, so that it knows its neighbours. The
+  // marks read before the span only say whether the first ones in it crowd.
+  std::optional<PendingMark> pending;
+  double before = -std::numeric_limits<double>::infinity();
+  // Marks at one place cover no more than one mark does.
+  const auto crowd = [&](double left, double right) {
+    return right - left > 0.0 && right - left < double(glyph.size);
+  };
   do {
     const PendrelEventRecord event = GenericFields(m_events.Current(), m_events.EventSize());
     if (!std::isfinite(event.value)) continue;
     const double position = mapping.PixelOf(double(event.tick) + double(event.fraction));
     m_currentPosition = position;
     if (span.record == latestRecord) m_lastMark = LONGLONG(position + 1.0);
-    if (position < double(span.first)) continue;
-    if (position >= double(span.end)) break;
-    const LONG x = LONG(std::floor(position + 0.5) - double(span.first)) + span.leftColumn;
-
-    SelectObject(dc, linePen);
-    MoveToEx(dc, x, rect.top, nullptr);
-    LineTo(dc, x, rect.bottom);
-
-    const HBRUSH fill = CreateSolidBrush(FillColour(m_events.Current()));
-    SelectObject(dc, outlinePen);
-    SelectObject(dc, fill);
-    Ellipse(dc, x - size / 2, top, x - size / 2 + size, top + size);
-    SelectObject(dc, previousBrush);
-    DeleteObject(fill);
+    if (pending) {
+      const bool crowded = crowd(before, pending->position) || crowd(pending->position, position);
+      DrawMark(dc, span, glyph, pens, *pending, crowded);
+      before = pending->position;
+      pending.reset();
+    }
+    if (position - glyph.reach >= double(span.end)) break;
+    pending = PendingMark{position, FillColour(m_events.Current())};
   } while (m_events.Advance());
+  if (pending) DrawMark(dc, span, glyph, pens, *pending, crowd(before, pending->position));
+}
 
+EventDrawer::MarkPens::MarkPens(HDC dc_, COLORREF outline) : dc(dc_) {
+  const double scale = std::max(1.0, GetDeviceCaps(dc, LOGPIXELSX) / 96.0);
+  const LOGBRUSH grey = {BS_SOLID, kEventLineColour, 0};
+  line = GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY
+             ? ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &grey, 0, nullptr)
+             : ExtCreatePen(PS_GEOMETRIC | PS_DOT, DWORD(scale), &grey, 0, nullptr);
+  this->outline = CreatePen(PS_SOLID, 1, outline);
+  previousPen = GetCurrentObject(dc, OBJ_PEN);
+  previousBrush = GetCurrentObject(dc, OBJ_BRUSH);
+}
+
+EventDrawer::MarkPens::~MarkPens() {
   SelectObject(dc, previousPen);
-  DeleteObject(linePen);
-  DeleteObject(outlinePen);
+  SelectObject(dc, previousBrush);
+  DeleteObject(line);
+  DeleteObject(outline);
+}
+
+void EventDrawer::DrawMark(HDC dc, const DrawSpan& span, const MarkGlyph& glyph,
+                           const MarkPens& pens, const PendingMark& mark, bool crowded) {
+  // Read only to know its neighbours: its drawing does not reach into the span.
+  if (mark.position + glyph.reach < double(span.first)) return;
+  const LONG x = LONG(std::floor(mark.position + 0.5) - double(span.first)) + span.leftColumn;
+  const LONG size = glyph.size;
+  const LONG top = rect.top + glyph.h - size / 2;
+  // A mark that reaches into the span from beside it is drawn whole, not clipped: the columns
+  // beside the span show that very mark already (marks lie over everything else in the lane),
+  // and a clip would round the circle's outline differently from a paint of a wider span.
+  if (crowded) {
+    // Marks closer together than a circle is wide would cover the lane and the trace in it:
+    // each is a short stroke at the lane's top instead, which a run of them turns into a band.
+    SelectObject(dc, pens.outline);
+    MoveToEx(dc, x, top, nullptr);
+    LineTo(dc, x, top + size);
+    return;
+  }
+  SelectObject(dc, pens.line);
+  MoveToEx(dc, x, rect.top, nullptr);
+  LineTo(dc, x, rect.bottom);
+  const HBRUSH fill = CreateSolidBrush(mark.fill);
+  SelectObject(dc, pens.outline);
+  const HGDIOBJ previous = SelectObject(dc, fill);
+  Ellipse(dc, x - size / 2, top, x - size / 2 + size, top + size);
+  SelectObject(dc, previous);
+  DeleteObject(fill);
 }
 
 }  // namespace PendrelDraw

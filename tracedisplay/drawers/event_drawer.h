@@ -1,8 +1,10 @@
-// EventDrawer: the marks of one event channel in its lane. For each event inside the span it
-// draws a dotted grey line over the lane's height and a small circle at the top, filled in the
-// event's colour, which the host's colour service for the event type answers. Events are read
-// from the host's event enumerator through an event cache; the drawer remembers how far the
-// marks of the host's latest record reach. It lives as long as the band that holds it.
+// EventDrawer: the marks of one event channel in its lane. For each event whose mark reaches
+// into the span it draws a dotted grey line over the lane's height and a small circle at the
+// top, filled in the event's colour, which the host's colour service for the event type
+// answers; marks closer together than a circle is wide (a long stretch in few pixels) are short
+// strokes at the top instead, which leave the lane's traces readable. Events are read from the host's event enumerator through an event
+// cache; the drawer remembers how far the marks of the host's latest record reach. It lives as
+// long as the band that holds it.
 #pragma once
 
 #include "platform/pendrel/event_colours.h"
@@ -45,13 +47,43 @@ class EventDrawer final : public DrawerBase {
  private:
   EventDrawer(const EventDrawer& other);
 
-  // The first tick of `record` shown in the span; false when the span shows none of it.
-  bool StartTick(const DrawSpan& span, LONG* tick);
+  // A mark's circle on a device: its half height, the side of its box, and how far from its
+  // position (in pixels) the mark's drawing reaches.
+  struct MarkGlyph {
+    int h = 3;
+    LONG size = 7;
+    LONG reach = 5;
+  };
+  MarkGlyph GlyphFor(HDC dc) const;
+  // The pens of one pass of marks, given back to the device context when it ends.
+  struct MarkPens {
+    MarkPens(HDC dc, COLORREF outline);
+    ~MarkPens();
+    MarkPens(const MarkPens&) = delete;
+    MarkPens& operator=(const MarkPens&) = delete;
+    HDC dc;
+    HPEN line;
+    HPEN outline;
+    HGDIOBJ previousPen;
+    HGDIOBJ previousBrush;
+  };
+  // A mark read and not yet drawn: its pixel and its fill.
+  struct PendingMark {
+    double position;
+    COLORREF fill;
+  };
+  // The first tick of `record` from `before` pixels left of the span on; false when the span
+  // shows none of the record.
+  bool StartTick(const DrawSpan& span, LONG before, LONG* tick);
   // Opens an enumerator over the record's events from `tick` when none is kept for it.
   bool EnsureEnumerator(LONG record, LONG tick);
   // Makes the colour service follow the enumerator's event type.
   void FollowEventType();
-  void DrawMarks(HDC dc, const DrawSpan& span);
+  void DrawMarks(HDC dc, const DrawSpan& span, const MarkGlyph& glyph);
+  // One mark; a crowded one (another mark of its record closer than a circle is wide, but not
+  // at the same place) as a short stroke at the lane's top.
+  void DrawMark(HDC dc, const DrawSpan& span, const MarkGlyph& glyph, const MarkPens& pens,
+                const PendingMark& mark, bool crowded);
   COLORREF FillColour(const void* event);
   COLORREF Contrast(COLORREF colour);
 

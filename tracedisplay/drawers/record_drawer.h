@@ -19,11 +19,23 @@ struct TimeGrid {
   LONG minorPerMajor = 0;
 };
 
-// The part of a record a band asks its drawers to draw.
+// The part of a record a band asks its drawers to draw. Pixels are data pixels of the pane's
+// axis (pixel 0 is the first tick of the first record at the current compression); columns are
+// client x of the band's device context.
+//
+// The origin convention, which every drawer and every caller follows: `origin` is `first`
+// counted from the record's first pixel, origin = first - record's first pixel. So:
+//   - origin >= 0: the span begins inside the record, `origin` pixels after its start; a drawer
+//     reads the record's data from that position on (a scrolled view, a repaint of a strip);
+//   - origin < 0: the record starts inside the span, at column leftColumn - origin; the columns
+//     before it are not the record's (a drawer draws no data there, and the graticule marks the
+//     record's start just left of it).
+// The record walk of a paint hands each record its own columns only, so from it origin >= 0,
+// and 0 exactly when the span starts at the record's first pixel.
 struct DrawSpan {
   LONGLONG first = 0;   // first data pixel
   LONGLONG end = 0;     // one past the last
-  LONGLONG origin = 0;  // the record's start relative to `first`
+  LONGLONG origin = 0;  // first - the record's first pixel (above)
   LONG record = 0;
   LONG leftColumn = 0;  // client x of `first`
   RECT clip = {};

@@ -112,12 +112,20 @@ void PreviewPaneBase::PlaceInDialog(HWND dialog) {
   m_ownerDialog = dialog;
   const PlaceholderRect placeholder(dialog);
   Pane().SetPaneRect(placeholder.rect);
+  // The pane keeps its right edge when it is sized: the asked position goes to its left edge
+  // again, as wide as the pane now is.
+  ShowAskedPosition();
 }
 
 void PreviewPaneBase::SetTimeScale(LONG tick, LONG record, double compression) {
-  PendrelDraw::PreviewDataPane& pane = Pane();
-  pane.SetCompression(QuorRational::FromDouble(compression), nullptr, false);
-  pane.ScrollToPosition(tick, record);
+  Pane().SetCompression(QuorRational::FromDouble(compression), nullptr, false);
+  m_askedRecord = record;
+  m_askedTick = tick;
+  ShowAskedPosition();
+}
+
+void PreviewPaneBase::ShowAskedPosition() {
+  if (m_askedRecord >= 0) Pane().ScrollToPosition(m_askedTick, m_askedRecord);
 }
 
 void PreviewPaneBase::Refresh(LONG unitPrefix) {

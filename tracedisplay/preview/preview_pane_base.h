@@ -43,9 +43,12 @@ class PreviewPaneBase {
   virtual void AutoScale(bool secondary, const double* range);
   virtual void SetAxisRange(bool secondary, double minimum, double maximum);
 
-  // Puts the preview over the dialog's placeholder control.
+  // Puts the preview over the dialog's placeholder control, with the position the time scale
+  // asked for at its left edge.
   void PlaceInDialog(HWND dialog);
-  // Sets the compression (ticks per pixel) and shows the position of the record.
+  // Sets the compression (ticks per pixel) and shows the position of the record at the left
+  // edge; a dialog may ask before the preview has its width, and placing it puts the position
+  // there again.
   void SetTimeScale(LONG tick, LONG record, double compression);
   // Gives the primary axis of the first channel pane a unit prefix (0 to 14, 8 none).
   void Refresh(LONG unitPrefix);
@@ -76,12 +79,17 @@ class PreviewPaneBase {
   void FindSamplingController();
   // Whether any channel pane auto-scales the axis (1 or 2): none without data.
   bool AnyPaneAutoScales(LONG axis) const;
+  // Scrolls the pane so that the position the time scale asked for stands at its left edge.
+  void ShowAskedPosition();
 
   DWORD m_preferenceValue = 0;
   bool m_preferenceFlag = true;
   LONG m_minimumMetric = 0;
   HWND m_ownerDialog = nullptr;
   bool m_constructed = false;
+  // The record and tick the time scale asked to show first; record -1 until it asks.
+  LONG m_askedRecord = -1;
+  LONG m_askedTick = 0;
   std::unique_ptr<PendrelDraw::PreviewDataWinWButtons> m_window;
   OWL::TWindow* m_parent;
   Quor::ComPtr<IUnknown> m_channelSource;

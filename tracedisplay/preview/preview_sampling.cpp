@@ -44,14 +44,10 @@ void PreviewDataPane::StartSampling() {
   if (!m_samplingDocument) OpenSamplingDocument();
   Quor::String error;
   const HRESULT result = RequestStart(error);
-  if (SUCCEEDED(result)) {
-    m_state = kPreviewSampling;
-    return;
-  }
-  ShowStartFailure(result, error);
-  // A start that failed leaves nothing sampling: the preview shows its document again.
-  StopSampling();
-  m_state = kPreviewStopped;
+  // A start that failed is told; the pane stays in the sampling state with its scratch document
+  // until the user stops it.
+  if (FAILED(result)) ShowStartFailure(result, error);
+  m_state = kPreviewSampling;
 }
 
 void PreviewDataPane::OpenSamplingDocument() {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "core/com_ptr.h"
 #include "hostframework/host_services.h"
@@ -143,24 +144,34 @@ TEST_F(EventDrawerTest, TheCircleGrowsWithTheDeviceResolution) {
   EXPECT_EQ(surface.At(10, 14), kEventLineColour);
 }
 
-TEST_F(EventDrawerTest, AnEventAtTheEndPositionEndsThePass) {
+TEST_F(EventDrawerTest, AMarkWhollyRightOfTheSpanEndsThePass) {
   records.latestRecord = 0;
   drawer->SetChannel(0, VARIANT_FALSE);
   DrawingCanvas surface(200, kLaneHeight);
-  DrawSpanOn(surface, 0, 70, 0x80000000);
+  // The marks at pixel 70 reach 5 pixels to their left, not into pixels 0 to 63.
+  DrawSpanOn(surface, 0, 64, 0x80000000);
   EXPECT_TRUE(surface.RowsOf(70, kEventLineColour).empty());
-  // The last mark is the event at the end (70 + 1); the ones after it were not read.
+  EXPECT_TRUE(surface.RowsOf(67, kMarkBlack).empty());
+  // The last mark is the first one beyond the span (70 + 1); the ones after it were not read.
   LONGLONG end = 0;
   EXPECT_EQ(drawer->GetDataRange(0, 0, &end), S_OK);
   EXPECT_EQ(end, 71);
 }
 
-TEST_F(EventDrawerTest, ASpanLeftOfTheEventsStartsAtItsFirstTick) {
+TEST_F(EventDrawerTest, ASpanReadsTheEventsWhoseMarksReachIntoIt) {
   DrawingCanvas surface(200, kLaneHeight);
   DrawSpanOn(surface, 25, 125);
-  // Pixel 30.5 is client column 6, pixels 70 and 120 columns 45 and 95.
+  // Pixel 30.5 is client column 6, pixels 70 and 120 columns 45 and 95. The events are read
+  // from pixel 13 on: a mark 5 pixels left of the span reaches into it, and one a circle's
+  // width (7) before that would crowd it.
   EXPECT_EQ(surface.InkedColumns(3), (std::vector<int>{3, 9, 42, 48, 92, 98}));
-  EXPECT_EQ(records.opened.back(), "3/2147487744 r0 250..2147483647 k1073741824");
+  EXPECT_EQ(records.opened.back(), "3/2147487744 r0 130..2147483647 k1073741824");
+  // Marks beside a span are drawn where they reach into it: the mark at pixel 10 from a span
+  // that begins at pixel 12, and the one at 30.5 from a span that ends at pixel 28.
+  DrawingCanvas beside(200, kLaneHeight);
+  DrawSpanOn(beside, 12, 28);
+  EXPECT_EQ(beside.At(0, 3), kMarkBlack) << "the circle of pixel 10 ends at pixel 13";
+  EXPECT_EQ(beside.At(16, 3), kMarkBlack) << "the circle of pixel 31 begins at pixel 28";
   // A span of the second record reads that record's events; one beyond it reads nothing.
   DrawingCanvas second(200, kLaneHeight);
   DrawSpanOn(second, 400, 600, 0, 1);
@@ -168,6 +179,31 @@ TEST_F(EventDrawerTest, ASpanLeftOfTheEventsStartsAtItsFirstTick) {
   const std::size_t opens = records.opened.size();
   DrawSpanOn(second, 600, 700, 0, 1);
   EXPECT_EQ(records.opened.size(), opens);
+}
+
+TEST_F(EventDrawerTest, MarksCloserThanACircleAreStrokesAtTheTop) {
+  // Pixels 20 and 25 crowd each other, 60 stands alone, 100 and 100 lie at one place.
+  EventListSource crowded{{{4000, {At(200), At(250), At(600), At(1000), At(1000)}}}};
+  Quor::ComPtr<PendrelHost::TraceDataView> crowdedView(
+      new PendrelHost::TraceDataView(&crowded, nullptr, &crowded));
+  drawer->Attach(0, static_cast<IPendrelTraceDataView*>(crowdedView.Get()));
+  // The drawer goes back to the fixture's source before this one goes.
+  const std::shared_ptr<void> reattach(nullptr, [&](void*) {
+    drawer->Attach(0, static_cast<IPendrelTraceDataView*>(view.Get()));
+  });
+  DrawingCanvas surface(200, kLaneHeight);
+  DrawSpanOn(surface, 0, 200);
+  for (const int x : {20, 25}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(surface.RowsOf(x, kMarkBlack), (std::vector<int>{0, 1, 2, 3, 4, 5, 6})) << "a stroke";
+    EXPECT_TRUE(surface.RowsOf(x, kEventLineColour).empty()) << "no line down the lane";
+  }
+  EXPECT_EQ(surface.InkedColumns(3), (std::vector<int>{20, 25, 57, 63, 97, 103})) << "circles";
+  // Whether a mark crowds does not depend on where the span begins: from a span that begins
+  // between the two, the second is a stroke still.
+  DrawingCanvas later(200, kLaneHeight);
+  DrawSpanOn(later, 23, 60);
+  EXPECT_EQ(later.RowsOf(2, kMarkBlack), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(EventDrawerTest, FillsFollowTheDrawClassOfTheEventType) {

@@ -293,7 +293,7 @@ TEST_F(PaintingTest, AChangedEventRedrawsOnlyItsSpanInItsLanes) {
   PaintAll();
   // Ticks 500 to 520 of record 1 lie on pixels 350 to 352, client x 351 to 353; a mark
   // 3 pixels wide widens that to 348 .. 356.
-  const std::array<LONGLONG, 5> span = {347, 356, -47, 1, 348};
+  const std::array<LONGLONG, 5> span = {347, 356, 47, 1, 348};
   const struct {
     const char* what;
     LONG channel;

@@ -150,17 +150,22 @@ TEST_F(PreviewPaneBaseTest, ThePreviewGoesOnThePlaceholderAtTheTimeScaleAsked) {
   placeholder.Attr.W = 402;
   placeholder.Attr.H = 220;
   ASSERT_TRUE(placeholder.Create());
-  auto base = MakeBase();
-  ASSERT_TRUE(base->Window()->Create());
-  base->PlaceInDialog(host.GetHandle());
-  EXPECT_EQ(Box(base->Pane().GetPaneRect()), (std::array<LONG, 4>{20, 30, 422, 250}));
-
-  base->SetTimeScale(2500, 0, 5.0);
-  QuorRational compression;
-  base->Pane().GetCompression(&compression);
-  EXPECT_EQ(compression.ToDouble(), 5.0);
-  EXPECT_EQ(base->Pane().GetScrollPosition(), 500 + base->Pane().DataWidth())
-      << "tick 2500 stands at the left edge";
+  // A dialog sets the time scale before it places the preview, when the pane has no width yet.
+  for (const bool placedFirst : {true, false}) {
+    SCOPED_TRACE(placedFirst ? "placed first" : "time scale first");
+    auto base = MakeBase();
+    ASSERT_TRUE(base->Window()->Create());
+    if (placedFirst) base->PlaceInDialog(host.GetHandle());
+    base->SetTimeScale(2500, 0, 5.0);
+    if (!placedFirst) base->PlaceInDialog(host.GetHandle());
+    EXPECT_EQ(Box(base->Pane().GetPaneRect()), (std::array<LONG, 4>{20, 30, 422, 250}));
+    QuorRational compression;
+    base->Pane().GetCompression(&compression);
+    EXPECT_EQ(compression.ToDouble(), 5.0);
+    ASSERT_GT(base->Pane().DataWidth(), 0);
+    EXPECT_EQ(base->Pane().GetScrollPosition(), 500 + base->Pane().DataWidth())
+        << "tick 2500 stands at the left edge";
+  }
 }
 
 TEST_F(PreviewPaneBaseTest, TheUnitPrefixNeedsATraceInTheFirstLane) {

@@ -119,12 +119,15 @@ TEST_F(PreviewWindowTest, TheButtonsDriveThePaneAndShowItsState) {
   EXPECT_EQ(window->Pane().SamplingState(), kPreviewStopped);
   EXPECT_EQ(control.StopButton()->GetButtonState(), OWL::TButtonGadget::Down);
 
-  // A start that fails shows the preview stopped again.
+  // A start that fails leaves the pane sampling, as its buttons show, until it is stopped.
   sample->device->SetStartFailure(PendrelHost::StartFailure{HRESULT(0xA004820F), u""});
   control.HandleMessage(WM_COMMAND, kSamplingStartCommand);
+  EXPECT_EQ(window->Pane().SamplingState(), kPreviewSampling);
+  EXPECT_EQ(control.StartButton().GetButtonState(), OWL::TButtonGadget::Down);
+  EXPECT_EQ(control.StopButton()->GetButtonState(), OWL::TButtonGadget::Up);
+  control.HandleMessage(WM_COMMAND, kSamplingStopCommand);
   EXPECT_EQ(window->Pane().SamplingState(), kPreviewStopped);
   EXPECT_EQ(control.StopButton()->GetButtonState(), OWL::TButtonGadget::Down);
-  EXPECT_EQ(control.StartButton().GetButtonState(), OWL::TButtonGadget::Up);
 }
 
 TEST_F(PreviewWindowTest, ClosingThePreviewStopsSamplingAndLetsGoOfTheWindow) {

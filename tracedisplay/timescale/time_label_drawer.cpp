@@ -35,12 +35,19 @@ bool ShowsNumber(LONG i, LONGLONG ratio) {
   return n % 100 == 0;
 }
 
+// The longest time label, in characters ("-23:59:59.999" and a little more): how far beside
+// its tick a label may reach.
+constexpr LONG kLongestLabelChars = 16;
+
 }  // namespace
 
-// The time of a span: its first column's time, and the seconds per pixel.
+// The time of a span: its first column's time, the seconds per pixel, and where its record's
+// pixels begin and end, counted from the span's first pixel.
 struct TimeLabelDrawer::SpanTime {
   double firstSeconds;
   double secondsPerPixel;
+  LONGLONG recordFirst;
+  LONGLONG recordEnd;
 };
 
 TimeLabelDrawer::TimeLabelDrawer(TimeScale* scale)
@@ -84,6 +91,8 @@ bool TimeLabelDrawer::TimeOfSpan(const DrawSpan& span, SpanTime* time) {
   time->secondsPerPixel = record.secondsPerPixel;
   time->firstSeconds =
       record.startSeconds + double(span.first - info.firstPixel) * record.secondsPerPixel;
+  time->recordFirst = info.firstPixel - span.first;
+  time->recordEnd = info.endPixel - span.first;
   return true;
 }
 
@@ -99,12 +108,19 @@ LONG LabelInterval(DWORD longestChars, LONG charWidth, double majorPixels) {
   return double(longestChars + 2) * charWidth >= majorPixels ? 2 : 1;
 }
 
-void TimeLabelDrawer::ChooseLabelInterval(HDC dc, double firstLabel, LONG charWidth) {
+void TimeLabelDrawer::ChooseLabelInterval(HDC dc, const SpanTime& time, LONG charWidth) {
   m_labelEvery = 1;
   if (!dc) return;
-  const DWORD longest =
-      std::max(TimeLabelText(m_modeWord, firstLabel).Length(),
-               TimeLabelText(m_modeWord, firstLabel + m_layout.major.seconds).Length());
+  // The labels at the record's two ends, whichever part of it a paint draws: every paint of the
+  // record labels the same ticks.
+  const double major = m_layout.major.seconds;
+  const double start = time.firstSeconds + double(time.recordFirst) * time.secondsPerPixel;
+  const double end = time.firstSeconds + double(time.recordEnd) * time.secondsPerPixel;
+  const double firstLabel = std::ceil(start / major) * major;
+  const double lastLabel = std::max(firstLabel, std::floor(end / major) * major);
+  const DWORD longest = std::max({TimeLabelText(m_modeWord, firstLabel).Length(),
+                                  TimeLabelText(m_modeWord, firstLabel + major).Length(),
+                                  TimeLabelText(m_modeWord, lastLabel).Length()});
   m_labelEvery = LabelInterval(longest, charWidth, m_layout.majorPixels);
 }
 
@@ -132,30 +148,30 @@ HRESULT TimeLabelDrawer::Draw(HDC dc, const DrawSpan* span, DWORD) {
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkMode(dc, TRANSPARENT);
   SelectObject(dc, GetStockObject(BLACK_PEN));
-  const double firstLabel =
-      std::ceil(time.firstSeconds / m_layout.major.seconds) * m_layout.major.seconds;
-  ChooseLabelInterval(dc, firstLabel, metrics.averageCharWidth);
-  DrawTicks(dc, *span, time, left, right);
+  ChooseLabelInterval(dc, time, metrics.averageCharWidth);
+  DrawTicks(dc, *span, time, left, right, metrics.averageCharWidth * kLongestLabelChars);
   DrawNumberedMarks(dc, *span, left, right);
   RestoreDC(dc, saved);
   return S_OK;
 }
 
 void TimeLabelDrawer::DrawTicks(HDC dc, const DrawSpan& span, const SpanTime& time, LONG left,
-                                LONG right) {
+                                LONG right, LONG reach) {
   if (!(m_layout.minorSpacing >= 1.0) || !std::isfinite(m_layout.minorSpacing)) return;
   const double printScale = PrintScale();
   const LONG majorLength = LONG(4.0 * printScale - 1.0);
   const LONG minorLength = LONG(2.0 * printScale) / 2;
   const double minorSeconds = m_layout.major.seconds / m_layout.minorPerMajor;
-  const LONGLONG firstIndex = LONGLONG(std::ceil(time.firstSeconds / minorSeconds - 1e-9));
+  // Ticks up to `reach` pixels beside the span, whose labels may reach into it.
+  const double fromSeconds = time.firstSeconds - double(reach) * time.secondsPerPixel;
+  const LONGLONG firstIndex = LONGLONG(std::ceil(fromSeconds / minorSeconds - 1e-9));
   const double origin = (double(firstIndex) * minorSeconds - time.firstSeconds) / time.secondsPerPixel;
   const LONGLONG width = span.end - span.first;
+  const LONG shownLeft = std::max(left, span.clip.left), shownRight = std::min(right, span.clip.right);
   LONG previousLabelRight = std::numeric_limits<LONG>::min();
   for (LONGLONG k = 0;; ++k) {
     const LONGLONG x = LONGLONG(std::floor(double(k) * m_layout.minorSpacing + origin + 0.5));
-    if (x >= width) break;
-    if (x < 0) continue;
+    if (x >= width + reach) break;
     const LONG column = LONG(span.leftColumn + x);
     const LONGLONG index = firstIndex + k;
     const bool major = FloorMod(index, m_layout.minorPerMajor) == 0;
@@ -164,13 +180,19 @@ void TimeLabelDrawer::DrawTicks(HDC dc, const DrawSpan& span, const SpanTime& ti
       SIZE size = {};
       GetTextExtentPoint32W(dc, text.c_str(), int(text.Length()), &size);
       const LONG labelLeft = column - size.cx / 2;
-      const bool visible = labelLeft < span.clip.right && labelLeft + size.cx > span.clip.left;
-      if (text.Length() > 0 && labelLeft > previousLabelRight && visible) {
-        TextOutW(dc, column, rect.top + majorLength, text.c_str(), int(text.Length()));
+      // A label stands wholly over its record, so that no other record's paint covers part of
+      // it; whether it stands does not depend on where a paint begins, and a paint draws it
+      // when it reaches into the paint's columns.
+      const bool inRecord = labelLeft >= span.leftColumn + time.recordFirst &&
+                            labelLeft + size.cx <= span.leftColumn + time.recordEnd;
+      if (text.Length() > 0 && inRecord && labelLeft > previousLabelRight) {
+        if (labelLeft < shownRight && labelLeft + size.cx > shownLeft) {
+          TextOutW(dc, column, rect.top + majorLength, text.c_str(), int(text.Length()));
+        }
         previousLabelRight = labelLeft + size.cx;
       }
     }
-    if (column >= std::max(left, span.clip.left) && column < std::min(right, span.clip.right)) {
+    if (x >= 0 && x < width && column >= shownLeft && column < shownRight) {
       MoveToEx(dc, column, rect.top, nullptr);
       LineTo(dc, column, rect.top + (major ? majorLength : minorLength));
     }

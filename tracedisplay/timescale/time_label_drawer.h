@@ -1,7 +1,10 @@
 // TimeLabelDrawer: the only drawer of the time scale. For each record span it fills the band
 // white, lays the ticks out from the visible time span (tick_layout.h), draws them down from the
 // band's top with the time labels below the major ones, and the numbered marks of the data view.
-// The label texts follow the view's time display mode. It draws with the scale's label font and
+// Which ticks are labelled depends on the record and the layout alone, not on where a paint
+// begins, and a label stands only wholly over its record: a scrolled or partly repainted scale
+// shows the labels a paint from scratch shows. The label texts follow the view's time display
+// mode. It draws with the scale's label font and
 // tells the scale the state of the labels it drew.
 #pragma once
 
@@ -19,8 +22,9 @@ inline constexpr DWORD kLabelsInMilliseconds = 0x20000000;
 
 // The label of a tick at `seconds` in a label state's display mode (clock hours modulo 24).
 Quor::String TimeLabelText(DWORD modeWord, double seconds);
-// Labels stand on every major tick, or on every second one when the longer of two labels,
-// with two characters to spare, is as wide as a major interval.
+// Labels stand on every major tick, or on every second one when the longest label (of a
+// record's first two and its last), with two characters to spare, is as wide as a major
+// interval.
 LONG LabelInterval(DWORD longestChars, LONG charWidth, double majorPixels);
 
 class TimeLabelDrawer final : public DrawerBase {
@@ -47,8 +51,11 @@ class TimeLabelDrawer final : public DrawerBase {
   struct SpanTime;
 
   bool TimeOfSpan(const DrawSpan& span, SpanTime* time);
-  void ChooseLabelInterval(HDC dc, double firstLabel, LONG charWidth);
-  void DrawTicks(HDC dc, const DrawSpan& span, const SpanTime& time, LONG left, LONG right);
+  void ChooseLabelInterval(HDC dc, const SpanTime& time, LONG charWidth);
+  // The ticks in the span's columns and the labels that reach into them from ticks up to
+  // `reach` pixels beside it.
+  void DrawTicks(HDC dc, const DrawSpan& span, const SpanTime& time, LONG left, LONG right,
+                 LONG reach);
   void DrawNumberedMarks(HDC dc, const DrawSpan& span, LONG left, LONG right);
 
   TimeScale* m_scale;

@@ -15,10 +15,6 @@ HRESULT EnumViewInterfaces(IEnumInterface** interfaces) {
                                                 interfaces);
 }
 
-void AnnounceViewObject(IUnknown* object, DWORD code) {
-  if (ITarnFrameworkService* tracker = GetTarnFrameworkService()) tracker->TrackObject(object, code);
-}
-
 HRESULT CopyViewTitle(const Quor::String& text, BSTR* title) {
   if (!title) return S_OK;
   if (*title) {

@@ -19,8 +19,6 @@
 
 namespace Rhyth {
 
-// Tells the host's debug object tracker of a view object, when the host has one.
-void AnnounceViewObject(IUnknown* object, DWORD code);
 // The interfaces every wrapper offers the host: its document-view and client-window faces.
 HRESULT EnumViewInterfaces(IEnumInterface** interfaces);
 // The title a view hands the host: S_OK always; an earlier title is freed, and an empty text
@@ -34,7 +32,6 @@ class TarnOwlDocView final : public DocWindowViewBase, public IClientWindow {
       : DocWindowViewBase(document, site), m_document(document),
         m_handler(new TarnProxyEventHandler) {
     m_handler->AddRef();
-    AnnounceViewObject(static_cast<IDocView2*>(this), kTarnTrackViewClass);
   }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
@@ -90,7 +87,6 @@ class TarnOwlDocView final : public DocWindowViewBase, public IClientWindow {
     DocWindowViewBase::DestroyClientWindow();
     m_handler->SetOwner(nullptr);
     m_handler->Release();
-    AnnounceViewObject(static_cast<IDocView2*>(this), kTarnTrackViewObject);
   }
 
   Quor::ComPtr<IUnknown> m_document;

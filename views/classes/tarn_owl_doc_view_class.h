@@ -7,6 +7,7 @@
 
 #include "analysis/document/document_ids.h"
 #include "analysis/views/view_classes.h"
+#include "hostframework/docview/com_debug_class.h"
 #include "hostframework/docview/owl_doc_view_class_base.h"
 #include "views/classes/tarn_owl_doc_view.h"
 #include "views/classes/view_command_service.h"
@@ -42,10 +43,11 @@ class TarnOwlDocViewClass final : public OwlDocViewClassBase {
       : OwlDocViewClassBase(ViewTypeWord(n), ViewTitle(n), &GUID_TarnViewClassCategory,
                             kViewClassFlags, Quor::String(ViewClassTextOf(n)->className)) {
     AddRef();
-    AnnounceViewObject(static_cast<IDocViewClass*>(this), kTarnTrackViewClass);
+    m_tracker.Announce(kTarnTrackMade);
   }
 
   TarnCommandHolder m_commands;
+  COMDebugClass m_tracker;
 };
 
 }  // namespace Rhyth

@@ -110,9 +110,11 @@ void RhythPreviewPane::RebuildDrawers() {
   window.ClearDrawers();
   for (const LONG lane : {kSourceLane, kNormalisedLane}) RegisterTrace(lane, nullptr);
   AddGrid();
+  // The normalised trace lies under the source trace: where a column holds a whole beat (a long
+  // stretch in a few hundred pixels), its extremes span the lane and would hide the source.
+  AddNormalisedTrace();
   AddSourceTrace();
   AddBeatMarks();
-  AddNormalisedTrace();
   Pane().FlushPendingUpdates();
   // The traces take the scales of their axes; the normalised one shows what is in view.
   double normalised[2] = {kNormalisedRange[0], kNormalisedRange[1]};

@@ -1,7 +1,7 @@
 // RhythPreviewPane: the live preview of beat detection in the advanced settings dialog. Over the
-// host's data it shows, in its first lane, the grid, the source channel, the beats that the
-// dialog's preview detector finds as event marks, and the detector's normalised trace in
-// standard deviations. A change of the detection values rebuilds the detector's chain of host
+// host's data it shows, in its first lane, the grid, the detector's normalised trace in standard
+// deviations under the source channel, and the beats that the dialog's preview detector finds
+// as event marks. A change of the detection values rebuilds the detector's chain of host
 // channels (only the stages a changed value shapes) and the drawers.
 //
 // The dialog makes the pane in its constructor and builds the chain through RefreshWithSettings

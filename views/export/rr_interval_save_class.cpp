@@ -19,8 +19,6 @@ constexpr UINT kExtensionId = 5;
 constexpr UINT kFileTypeNameId = 6;
 constexpr UINT kNeedsAnalysisId = 7;
 
-using RRExportTypeId = TypeIdClass<&GUID_RhythDocumentObj, 4>;
-
 // The analysis document the host keeps for the host document; throws when it has none.
 Document& AnalysisOf(IPendrelModuleDocuments& documents) {
   Quor::ComPtr<IUnknown> child;
@@ -36,7 +34,7 @@ RRIntervalSaveClassObject::RRIntervalSaveClassObject(const FileCalls& calls)
     : FileSaveAsBase(TypeWord(), ModuleString(kExtensionId), ModuleString(kFileTypeNameId)),
       m_calls(calls) {}
 
-DWORD RRIntervalSaveClassObject::TypeWord() { return RRExportTypeId::Id(); }
+DWORD RRIntervalSaveClassObject::TypeWord() { return DocumentTypeId::Id(); }
 
 Quor::String RRIntervalSaveClassObject::ClassName() const {
   return Quor::String(u"class Rhyth::RRIntervalSaveClassObject");

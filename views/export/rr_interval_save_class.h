@@ -21,7 +21,7 @@ class RRIntervalSaveClassObject final : public FileSaveAsBase {
   // `calls` outlives the object; tests give calls that fail.
   explicit RRIntervalSaveClassObject(const FileCalls& calls = SystemFileCalls());
 
-  // The class type word, (host id of the document GUID << 16) | 4, asked once per process.
+  // The class type word: the analysis document's, the kind of document the format saves.
   static DWORD TypeWord();
 
   // Writes the file; the options are not used. S_OK, S_FALSE for an analysis without RR

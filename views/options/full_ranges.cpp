@@ -89,6 +89,8 @@ void HistogramFullRange(const PlotOptionSource& source, IEtchEnumInfo* info, Vie
   }
   if (x.IsNone()) x = delta ? ViewRange{200.0, -200.0} : RRLimitsMs(*source.settings);
   if (y.IsNone()) y = {delta ? 200.0 : 100.0, 0.0};
+  // A count axis starts at 0: from the smallest count, the bars of that count would not show.
+  y.min = 0.0;
   RaiseTop(y);
 }
 

@@ -146,7 +146,9 @@ Quor::String WriteHistogram(const PlotOptionSource& source, IEtchEnumInfo* info,
        << u"fillcolour: " << SourceColourText(source, 0.8) << u"}, "
        << u"graticule: { colour: " << GridColourText(source) << u"}, "
        << u"xlabel: '" << label << u" (" << kHistogramUnit << u")', "
-       << u"ylabel: 'Count', ";
+       << u"ylabel: 'Count', "
+       // Counts are whole: the count axis takes no step below one.
+       << u"yscaleticksmin: 1, ";
   FullRangePieces(text, ranges.x, ranges.y);
   return text.Text();
 }

@@ -31,8 +31,12 @@ bool StoreBandEdges(SpectrumParams& bands, const double* edges) {
 
 bool StoreClassifierBox(ClassifierLimits& limits, const double* box) {
   if (AnyNaN(box, 4)) return false;
-  StorePair(box[0], box[1], kMaximumClassifierRR, limits.rrLow, limits.rrHigh);
-  StorePair(box[2], box[3], kMaximumClassifierFF, limits.complexityLow, limits.complexityHigh);
+  // Each edge is stored as the user left it, even a lower edge dragged past the upper one: the
+  // box then holds no beat, which is what the user sees in the plot.
+  limits.rrLow = std::fmax(box[0], 0.0);
+  limits.rrHigh = std::fmin(box[1], kMaximumClassifierRR);
+  limits.complexityLow = std::fmax(box[2], 0.0);
+  limits.complexityHigh = std::fmin(box[3], kMaximumClassifierFF);
   return true;
 }
 

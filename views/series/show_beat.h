@@ -1,11 +1,14 @@
-// Asks the host to show a beat of the recording: a show-comment message naming a comment at
-// the beat's record and tick, sent by the analysis document to the root of its handler tree.
+// Asks the host to show a beat of the recording: a show-comment message carrying the comment
+// of the beat event at the beat's record and tick in the analysis document's host data, sent by
+// the analysis document to the root of its handler tree.
 #pragma once
 
-#include "hostframework/message_sender.h"
+#include "platform/win32/types.h"
 
 namespace Rhyth {
 
-void ShowBeatInHost(TarnMessageSender& sender, LONG record, LONG tick);
+class Document;
+
+void ShowBeatInHost(Document& document, LONG record, LONG tick);
 
 }  // namespace Rhyth

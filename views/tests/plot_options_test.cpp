@@ -155,9 +155,11 @@ TEST_F(Options, FullRangesForTheirEdgeCases) {
   FakeInfo infiniteFF{u"ff", 10, 1.0, kInf, nullptr};
   FakeInfo insideX{u"x", 10, 900, 1100, u"ms"};
   FakeInfo insideY{u"y", 10, 1.1, 1.4, nullptr};
+  FakeInfo counts3to40{u"c", 10, 3, 40, nullptr};
   auto busy = [](PlotOptionSource& s) { s.busy = true; };
   auto idle = [](PlotOptionSource&) {};
   auto defaultSpectrum = [](PlotOptionSource& s) { s.spectrum = {0.001, 1}; };
+  auto binned = [](PlotOptionSource& s) { s.rrHistogram = {0.0078125, 77}; };
   const Case cases[] = {
       {"busy, 1234 intervals", busy,
        [&](auto& s, auto& x, auto& y) { Rhyth::TachogramFullRange(s, &intervals1234, x, y); },
@@ -177,6 +179,9 @@ TEST_F(Options, FullRangesForTheirEdgeCases) {
       {"empty delta histogram", idle,
        [&](auto& s, auto& x, auto& y) { Rhyth::HistogramFullRange(s, &none, x, y, true); },
        {200, -200}, {210, 0}},
+      {"a histogram's count axis starts at 0, not at its smallest count", binned,
+       [&](auto& s, auto& x, auto& y) { Rhyth::HistogramFullRange(s, &counts3to40, x, y, false); },
+       {(77 + 10) * 7.8125, 77 * 7.8125}, {42, 0}},
       {"classifier data inside the box", idle,
        [&](auto& s, auto& x, auto& y) { Rhyth::ClassifierFullRange(s, &insideX, &insideY, x, y); },
        {1220, 780}, {1.525, 0.975}},

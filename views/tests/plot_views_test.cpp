@@ -208,7 +208,7 @@ TEST_F(PlotViews, WhileTheHostIsBusyAnEditIsStoredWithoutReanalysing) {
   EXPECT_EQ(Reanalyses(), 0);
 }
 
-TEST_F(PlotViews, BoxResizesStoreOrderedLimitsInRangeAndReanalyseOnce) {
+TEST_F(PlotViews, BoxResizesStoreLimitsInRangeAndReanalyseOnce) {
   Open<Rhyth::ClassifierDocView>(5);
   const std::vector<double> defaults{0.8, 1.2, 1.0, 1.5};
   const std::vector<double> resized{0.7, 1.3, 0.9, 1.6};
@@ -223,7 +223,8 @@ TEST_F(PlotViews, BoxResizesStoreOrderedLimitsInRangeAndReanalyseOnce) {
       {"beyond the plot up", u"classifier_box", {700, 1300, -1, 12}, {0.7, 1.3, 0, 10}},
       {"another element", u"classifier_boxes", {700, 1300, 0.9, 1.6}, defaults},
       {"three values", u"classifier_box", {700, 1300, 0.9}, defaults},
-      {"lower above upper", u"classifier_box", {1300, 700, 1.6, 0.9}, resized},
+      {"lower above upper", u"classifier_box", {1300, 700, 1.6, 0.9}, {1.3, 0.7, 1.6, 0.9}},
+      {"crossed beyond the plot", u"classifier_box", {70000, -50, 12, -1}, {70, -0.05, 12, -1}},
       {"a NaN", u"classifier_box", {700, kNaN, 0.9, 1.6}, defaults},
   };
   for (const Case& c : cases) {

@@ -162,6 +162,9 @@ TEST_F(ViewClasses, ViewsOpenedAndClosedTwiceLeaveNothingBehind) {
     ASSERT_NE(series->View(), nullptr);
     ASSERT_NE(scatter->View(), nullptr);
     EXPECT_TRUE(series->View()->IsUpToDate());
+    // An activated view is told to the host side of its document.
+    EXPECT_EQ(series->Activate(), S_OK);
+    EXPECT_EQ(Tarn::CountCalls("DocumentSite.ActivateView"), size_t(round + 1));
     CloseView(series);
     CloseView(scatter);
   }

@@ -89,9 +89,9 @@ class ViewHost : public AnalysisDocumentTest::AnalysisHost {
   // Opens the analysis document over a synthetic recording (analysed when asked).
   void OpenDocument(bool analysed);
   // A view of the document opened by the host through its registered class object, with its
-  // window in a frame of its own; the host holds the wrapper until CloseView.
+  // window in a frame of its own of `frame` pixels; the host holds the wrapper until CloseView.
   template <class Wrapper>
-  Wrapper* OpenView(DWORD n);
+  Wrapper* OpenView(DWORD n, PendrelHost::ViewFrameSize frame = {});
   // The host's view of a wrapper OpenView made.
   PendrelHost::HostedView& Hosted(IDocView2* view);
   // Closes the view as the host does and releases the wrapper (for views OpenView made; for
@@ -116,12 +116,12 @@ IDocView2* CreateAndShow(IDocViewClass* viewClass, ITarnViewSite* site, IUnknown
                          ITarnHostWindow* frame);
 
 template <class Wrapper>
-Wrapper* ViewHost::OpenView(DWORD n) {
+Wrapper* ViewHost::OpenView(DWORD n, PendrelHost::ViewFrameSize frame) {
   Quor::ComPtr<IDocViewClass> viewClass;
   viewClass.Attach(Rhyth::TarnOwlDocViewClass<Wrapper>::Create(n));
   RegisterViewClass(viewClass.Get());
   hostedViews.push_back(std::make_unique<PendrelHost::HostedView>(
-      Rhyth::ViewTypeWord(n), static_cast<Rhyth::IRhythDocument*>(&Analysis())));
+      Rhyth::ViewTypeWord(n), static_cast<Rhyth::IRhythDocument*>(&Analysis()), frame));
   return static_cast<Wrapper*>(hostedViews.back()->View());
 }
 

@@ -253,8 +253,6 @@ TEST(ChannelCalc, TheFormulaSelectsTheModeOverTheFiducialChannel) {
   EXPECT_EQ(channel.committed->flags, kCalcSourceChannelFlag);
   EXPECT_EQ(channel.committed->settingLow, 0x11u);
   EXPECT_EQ(channel.committed->settingHigh, 0x22u);
-  EXPECT_EQ(channel.setups, 1);
-  EXPECT_EQ(channel.outputType, ChannelCalc::OutputTypeWord());
   EXPECT_EQ(OutputName(calculation.Get()), "Rhyth Calculation : Beat Rate");
 
   // Later calls keep the output set up and take the new settings.
@@ -263,7 +261,6 @@ TEST(ChannelCalc, TheFormulaSelectsTheModeOverTheFiducialChannel) {
   ASSERT_EQ(calculation->Calculate(settings.Get(), 0), S_OK);
   EXPECT_EQ(channel.committed->formula, "RhythSelector(Rhyth_vFID,0,0)");
   EXPECT_EQ(channel.committed->unit, "s");
-  EXPECT_EQ(channel.setups, 1);
 
   DWORD flags = 0;
   EXPECT_EQ(calculation->GetCalcFlags(&flags), S_OK);

@@ -56,11 +56,8 @@ class FakeCalcChannel final : public NoDeleteUnknownImpBase<IPendrelCalcChannel>
     *data = nullptr;
     return S_FALSE;
   }
-  HRESULT SetupOutput(DWORD type, DWORD, LONGLONG) override {
-    outputType = type;
-    ++setups;
-    return S_OK;
-  }
+  // The host's part of a calculation calls it; without a host there is none.
+  HRESULT SetupOutput(DWORD, DWORD, LONGLONG) override { return S_OK; }
   HRESULT CreateOutput(const PendrelOutputScaling* scaling, IQuorString* unit,
                        IPendrelCalcOutput** output) override {
     *output = new FakeOutput(*scaling, Quor::String(unit).ToUtf8String());
@@ -89,8 +86,6 @@ class FakeCalcChannel final : public NoDeleteUnknownImpBase<IPendrelCalcChannel>
 
   std::map<std::string, DWORD> channels;
   std::optional<Committed> committed;
-  DWORD outputType = 0;
-  int setups = 0;
 };
 
 }  // namespace CalcTest

@@ -2,10 +2,11 @@
 // rates it is used with: the module's chain, ending in its fiducial enumerator, finds every true
 // beat within 50 ms and no other. A QRS complex that fills much of its beat (fast rates, wide
 // complexes, small animals) once kept the normalised envelope's peaks under the detection
-// height. Each preset is tried at the lowest sample rate it works at and at the host's highest:
-// the human, dog and pig presets from 100 Hz, guinea pig and rabbit from 150 Hz, rat from
-// 300 Hz and mouse from 500 Hz; below those, their complexes are too few samples long for
-// their filters and beats are missed.
+// height. Each preset is tried at the lowest sample rate it works at and at 2 kHz: the human,
+// dog and pig presets from 100 Hz, guinea pig and rabbit from 150 Hz, rat from 300 Hz and mouse
+// from 500 Hz; below those, their complexes are too few samples long for their filters and beats
+// are missed. The human, rat and mouse presets are tried at the host's highest rate too, 10 kHz,
+// at which rodent ECGs are recorded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +95,10 @@ std::vector<RateCase> Cases() {
         animals.push_back({kMouse, bpm, qrs, rate, 0.01});
       }
     }
+  }
+  for (const RateCase& c : {RateCase{kHuman, 60.0, 0.1, 10000.0, 0.01}, RateCase{kRat, 350.0, 0.015, 10000.0, 0.01},
+                            RateCase{kMouse, 650.0, 0.008, 10000.0, 0.01}}) {
+    animals.push_back(c);
   }
   for (const RateCase& c : animals) {
     cases.push_back(c);

@@ -7,11 +7,14 @@
 #include <cmath>
 
 #include "analysis/calc/calc_dialog.h"
+#include "analysis/calc/channel_calc.h"
 #include "analysis/calc/channel_calc_settings.h"
 #include "analysis/tests/document/analysis_host.h"
 #include "analysis/tests/document/calc_channels.h"
 #include "host/channels/channel_error.h"
 #include "host/cli/calculated_channel_printer.h"
+#include "host/framework/call_arguments.h"
+#include "host/framework/call_log.h"
 #include "host/framework/menu_commands.h"
 #include "hostframework/display/graticule_limits.h"
 #include "hostframework/extlib/host_queries.h"
@@ -61,6 +64,30 @@ TEST_F(CalcChannels, TheHostListsTheCalculationByItsRegisteredClass) {
   ASSERT_EQ(classes.size(), 1u);
   EXPECT_EQ(classes[0].displayName, u"Rhyth");
   EXPECT_EQ(classes[0].description, u"Rhyth Calculation");
+}
+
+// The first calculation sets up the output once: the host's factory of the output type word
+// describes it, and the host's part inside the calculation hands it to the channel.
+TEST_F(CalcChannels, TheOutputIsSetUpOnceThroughTheHostsPartWithTheOutputTypeWord) {
+  Tarn::ClearRecordedCalls();
+  ASSERT_TRUE(AddRhythChannel(Data(), "Rate", 2));
+  ASSERT_EQ(Tarn::FireMenuCommand(u"Analyze Channel"), S_OK);
+  const std::string type = Tarn::HexWord(Rhyth::ChannelCalc::OutputTypeWord());
+  EXPECT_EQ(Tarn::CountCalls("OutputFactory.CreateOutputDescription"), 1u);
+  EXPECT_EQ(Tarn::CountCalls("CalcPart.SetupOutput"), 1u);
+  std::vector<std::string> setups;
+  for (const std::string& call : Tarn::RecordedCallTexts()) {
+    if (call.starts_with("CalculatedChannel.SetupOutput(")) setups.push_back(call);
+  }
+  ASSERT_EQ(setups.size(), 1u);
+  EXPECT_EQ(setups[0].rfind("CalculatedChannel.SetupOutput(type=" + type + ",", 0), 0u) << setups[0];
+  // The calculation answers for its host part what it does not answer itself.
+  CalculatedChannel* channel = PendrelHost::FindCalculatedChannel(Data(), "Rate");
+  ASSERT_NE(channel, nullptr);
+  Quor::ComPtr<IPendrelCalcOutputSetup> part;
+  EXPECT_EQ(channel->QueryInterface(IPendrelCalcOutputSetup::iid,
+                                    Quor::ComPtrOut<IPendrelCalcOutputSetup>::Bind(part)),
+            S_OK);
 }
 
 TEST_F(CalcChannels, ACancelledDialogAddsNoChannel) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -83,6 +84,16 @@ double Value(const std::vector<std::pair<std::string, double>>& measurements,
 }
 
 int LineCount(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
+
+std::string CommandOutput(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
 
 int Occurrences(const std::string& text, const std::string& what) {
   int count = 0;

@@ -20,6 +20,8 @@ ProcessResult RunPendrel(const std::vector<std::string>& arguments);
 std::filesystem::path MakeTempFolder();
 
 std::string ReadText(const std::filesystem::path& path);
+// What a shell command writes, its standard error after its standard output.
+std::string CommandOutput(const std::string& command);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 // How many lines a command's output has, counting line ends.
 int LineCount(const std::string& text);

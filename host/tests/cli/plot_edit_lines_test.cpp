@@ -96,33 +96,40 @@ TEST_F(PlotEditLines, AClickOnAPointShowsItsBeat) {
   EXPECT_THAT(ReadText(beats), HasSubstr("\n" + shown[2].str() + "," + shown[3].str() + ","));
 }
 
-TEST_F(PlotEditLines, ALineThatCannotBeDoneStopsTheScript) {
-  struct Case {
-    const char* line;
-    const char* message;
-  };
-  const std::vector<Case> cases = {
-      {"click nowhere 1", "no plot view is named 'nowhere'"},
-      {"click tachogram 0", "the point's number from 1"},
-      {"click tachogram 100000", "the tachogram plot has "},
-      {"drag band XF low 0.1", "the spectrum has no edge 'XF low'"},
-      {"drag box middle 900", "the classifier's box has no edge 'middle'"},
-      {"drag band LF high 0.5", "cannot drag LF high to 0.5 Hz: its line moves only between its neighbours"},
-      {"drag band LF high nan", "the spectrum view refused the drag of LF high to nan Hz"},
-      {"drag box top nan", "the classifier view refused the drag of top to nan"},
-      {"drag wall left 1", "expected: drag band EDGE HZ, or drag box EDGE VALUE"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const ProcessResult result = RunScript(std::string(c.line) + "\nprint\n");
-    if (NoBrowser(result)) GTEST_SKIP() << result.err;
-    EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.err, HasSubstr("session.txt:3: "));
-    EXPECT_THAT(result.err, HasSubstr(c.message));
-    EXPECT_EQ(LineCount(result.err), 1) << "the reason, without the page script's stack";
-    EXPECT_THAT(result.out, ::testing::Not(HasSubstr("Average RR"))) << "the script stopped";
-  }
+// Each refused line is its own test: every one runs the command line and a browser.
+struct RefusedLine {
+  const char* line;
+  const char* message;
+};
+void PrintTo(const RefusedLine& c, std::ostream* os) { *os << c.line; }
+
+class PlotEditRefusals : public PlotEditLines, public ::testing::WithParamInterface<RefusedLine> {};
+
+TEST_P(PlotEditRefusals, ALineThatCannotBeDoneStopsTheScript) {
+  const RefusedLine& c = GetParam();
+  const ProcessResult result = RunScript(std::string(c.line) + "\nprint\n");
+  if (NoBrowser(result)) GTEST_SKIP() << result.err;
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.err, HasSubstr("session.txt:3: "));
+  EXPECT_THAT(result.err, HasSubstr(c.message));
+  EXPECT_EQ(LineCount(result.err), 1) << "the reason, without the page script's stack";
+  EXPECT_THAT(result.out, ::testing::Not(HasSubstr("Average RR"))) << "the script stopped";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PlotEditRefusals,
+    ::testing::Values(
+        RefusedLine{"click nowhere 1", "no plot view is named 'nowhere'"},
+        RefusedLine{"click tachogram 0", "the point's number from 1"},
+        RefusedLine{"click tachogram 100000", "the tachogram plot has "},
+        RefusedLine{"drag band XF low 0.1", "the spectrum has no edge 'XF low'"},
+        RefusedLine{"drag box middle 900", "the classifier's box has no edge 'middle'"},
+        RefusedLine{"drag band LF high 0.5",
+                    "cannot drag LF high to 0.5 Hz: its line moves only between its neighbours"},
+        RefusedLine{"drag band LF high nan",
+                    "the spectrum view refused the drag of LF high to nan Hz"},
+        RefusedLine{"drag box top nan", "the classifier view refused the drag of top to nan"},
+        RefusedLine{"drag wall left 1", "expected: drag band EDGE HZ, or drag box EDGE VALUE"}));
 
 }  // namespace
 }  // namespace CliTest

@@ -21,16 +21,6 @@ const std::vector<std::string> kPlotIds = {
     "rhyth_tachogram_view",  "rhyth_rr_histogram_view", "rhyth_delta_rr_histogram_view",
     "rhyth_poincare_view",   "rhyth_spectrum_view",     "rhyth_classifier_view"};
 
-std::string CommandOutput(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    pclose(pipe);
-  }
-  return text;
-}
-
 // "WIDTH HEIGHT" of a PNG as PIL decodes it.
 std::string PngSize(const fs::path& png) {
   return CommandOutput("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]);"
@@ -160,9 +150,12 @@ TEST_F(PlotsCommand, RefusesPlotSizesAndFoldersThatCannotBeUsed) {
       {{"--plots", plots, "--plot-size", "x600"}, 2, "--plot-size takes WIDTHxHEIGHT"},
       {{"--plots", plots, "--plot-size", "wide x tall"}, 2, "--plot-size takes WIDTHxHEIGHT"},
       {{"--plots", plots, "--plot-size", "800x600x2"}, 2, "--plot-size takes WIDTHxHEIGHT"},
-      {{"--plots", plots, "--plot-size", "50x600"}, 2, "each side is from 100 to 4000 pixels"},
-      {{"--plots", plots, "--plot-size", "800x5000"}, 2, "each side is from 100 to 4000 pixels"},
-      {{"--plots", plots, "--plot-size", "-800x600"}, 2, "each side is from 100 to 4000 pixels"},
+      {{"--plots", plots, "--plot-size", "50x600"}, 2, "the smallest plot is 240x180 pixels"},
+      {{"--plots", plots, "--plot-size", "100x100"}, 2, "the smallest plot is 240x180 pixels"},
+      {{"--plots", plots, "--plot-size", "239x600"}, 2, "the smallest plot is 240x180 pixels"},
+      {{"--plots", plots, "--plot-size", "800x179"}, 2, "the smallest plot is 240x180 pixels"},
+      {{"--plots", plots, "--plot-size", "-800x600"}, 2, "the smallest plot is 240x180 pixels"},
+      {{"--plots", plots, "--plot-size", "800x5000"}, 2, "each side is at most 4000 pixels"},
       {{"--plot-size", "800x600"}, 2, "--plot-size applies to --plots"},
       {{"--plots"}, 2, "--plots needs a value"},
       {{"--plots", file.string()}, 1, "cannot write plots into"},

@@ -115,7 +115,7 @@ std::string Registration::FirstRegistrationDifferences(Entry entry) {
   std::vector<std::string> expected{Type(Rhyth::GUID_RhythDocumentObj, 0), Type(Rhyth::GUID_RhythEnumObj, 0),
                                     Type(Rhyth::GUID_RhythEnumObj, 2), Type(Rhyth::GUID_RhythEnumObj, 1)};
   for (DWORD n = 0; n < 7; ++n) expected.push_back(Type(Rhyth::GUID_RhythViewObj, n));
-  expected.push_back(Type(Rhyth::GUID_RhythDocumentObj, 4));
+  expected.push_back(Type(Rhyth::GUID_RhythDocumentObj, 0));
   if (registered.size() < expected.size() ||
       std::vector<std::string>(registered.end() - long(expected.size()), registered.end()) != expected) {
     differ("the classes made at registration came in another order or not at all");

@@ -100,41 +100,50 @@ TEST(SettingsOptions, AFieldAndTheChannelChangeWhatIsAnalysed) {
   }
 }
 
-TEST(SettingsOptions, WhatTheDialogRefusesGivesOneLineAndNothingAnalysed) {
-  struct Case {
-    std::vector<std::string> options;
-    std::string says;
-  };
-  const Case cases[] = {
-      {{"--preset", "hamster"}, "no preset is named 'hamster'"},
-      {{"--set", "Colour=red"}, "the settings have no field 'Colour' (pendrel analyse --help)"},
-      // Each refusal names the field, its unit and its range.
-      {{"--set", "Low pass filter=fast"},
-       "Marked: Low pass filter, in Hz (Value must be in range 10 to 200.)"},
-      {{"--set", "Low pass filter=nan"}, "Low pass filter, in Hz (Value must be in range"},
-      {{"--set", "Typical QRS width=0"},
-       "Typical QRS width, in ms (Value must be in range 10 to 10000.)"},
-      {{"--set", "Number of frequencies=2.5"},
-       "Number of frequencies takes a whole number from 10 to 10000, not '2.5'"},
-      {{"--set", "Exclude ectopics=2"}, "takes 0 or 1"},
-      {{"--set", "LF high=0.01"}, "in Hz (Value must be in range 0 to 0.01.)"},
-      {{"--set", "Noise"}, "--set needs NAME=VALUE"},
-      {{"--channel", "3"}, "no channel '3' can be analysed (the channels: 0 ECG)"},
-      {{"--channel", "EMG"}, "no channel 'EMG'"},
-      {{"--from", "soon"}, "--from needs a number"},
-      {{"--from", "-1"}, "0 s or later"},
-      {{"--from", "10", "--to", "5"}, "--to must come after --from"},
-  };
-  for (const Case &c : cases) {
-    std::vector<std::string> arguments = {"analyse", "--duration", "20"};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const ProcessResult result = RunPendrel(arguments);
-    EXPECT_EQ(result.status, 2) << c.says;
-    EXPECT_EQ(LineCount(result.err), 1) << result.err;
-    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
-    EXPECT_EQ(result.out, "") << c.says;
-  }
+// Each refusal is its own test, since each runs the command line.
+struct RefusedOptions {
+  std::vector<std::string> options;
+  std::string says;
+};
+void PrintTo(const RefusedOptions &c, std::ostream *os) { *os << c.says; }
+
+class SettingsRefusals : public ::testing::TestWithParam<RefusedOptions> {};
+
+TEST_P(SettingsRefusals, WhatTheDialogRefusesGivesOneLineAndNothingAnalysed) {
+  const RefusedOptions &c = GetParam();
+  std::vector<std::string> arguments = {"analyse", "--duration", "20"};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  const ProcessResult result = RunPendrel(arguments);
+  EXPECT_EQ(result.status, 2) << c.says;
+  EXPECT_EQ(LineCount(result.err), 1) << result.err;
+  EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "") << c.says;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SettingsRefusals,
+    ::testing::Values(
+        RefusedOptions{{"--preset", "hamster"}, "no preset is named 'hamster'"},
+        RefusedOptions{{"--set", "Colour=red"},
+                       "the settings have no field 'Colour' (pendrel analyse --help)"},
+        // Each refusal names the field, its unit and its range.
+        RefusedOptions{{"--set", "Low pass filter=fast"},
+                       "Marked: Low pass filter, in Hz (Value must be in range 10 to 200.)"},
+        RefusedOptions{{"--set", "Low pass filter=nan"},
+                       "Low pass filter, in Hz (Value must be in range"},
+        RefusedOptions{{"--set", "Typical QRS width=0"},
+                       "Typical QRS width, in ms (Value must be in range 10 to 10000.)"},
+        RefusedOptions{{"--set", "Number of frequencies=2.5"},
+                       "Number of frequencies takes a whole number from 10 to 10000, not '2.5'"},
+        RefusedOptions{{"--set", "Exclude ectopics=2"}, "takes 0 or 1"},
+        RefusedOptions{{"--set", "LF high=0.01"}, "in Hz (Value must be in range 0 to 0.01.)"},
+        RefusedOptions{{"--set", "Noise"}, "--set needs NAME=VALUE"},
+        RefusedOptions{{"--channel", "3"},
+                       "no channel '3' can be analysed (the channels: 0 ECG)"},
+        RefusedOptions{{"--channel", "EMG"}, "no channel 'EMG'"},
+        RefusedOptions{{"--from", "soon"}, "--from needs a number"},
+        RefusedOptions{{"--from", "-1"}, "0 s or later"},
+        RefusedOptions{{"--from", "10", "--to", "5"}, "--to must come after --from"}));
 
 // The reason of a refusal, after the command's (and a script line's) own prefix.
 std::string Reason(const ProcessResult &result) {

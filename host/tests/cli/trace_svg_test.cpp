@@ -2,6 +2,7 @@
 // escaped for XML and quoted for CSV where they need it, and a flat trace still drawn.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "host/cli/beat_mark_table.h"
@@ -39,6 +40,14 @@ TEST(TraceSvg, DrawsEachMarkInItsColourWithItsTooltipEscaped) {
   picture.samples = flat;
   EXPECT_NE(PendrelHost::TraceSvg(picture).find("points=\"70.00,160.00 120.00,160.00"),
             std::string::npos);
+
+  // Missing samples are a blank in the trace, and take no part in its range.
+  const float missing = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> gaps{missing, 0.0f, 1.0f, missing, missing, 0.5f, missing};
+  picture.samples = gaps;
+  const std::string svg2 = PendrelHost::TraceSvg(picture);
+  EXPECT_NE(svg2.find("points=\"120.00,280.00 170.00,40.00\""), std::string::npos) << svg2;
+  EXPECT_NE(svg2.find("points=\"320.00,160.00\""), std::string::npos) << svg2;
 }
 
 TEST(BeatMarkColumns, ColoursAndFieldsAreWrittenAsCsvReadsThem) {

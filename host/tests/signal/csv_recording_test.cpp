@@ -53,13 +53,30 @@ TEST(CsvRecording, RefusesMalformedTextNamingTheFileLineAndReason) {
       {"time_s,a\n0,1\n0,2\n", "bad.csv:3: the times do not increase: 0 s follows 0 s"},
       {"time_s,a\n0,1\nnan,2\n", "bad.csv:3: 'nan' in column time_s is not a time"},
       {"time_s,a\n0,1\n0.001,2\n0.002,3\n0.010,4\n0.011,5\n", "bad.csv:3: the time 0.001 s is off the sample grid"},
-      {"time_s,a\n0,1\n0.1,2\n", "bad.csv: the sample rate 10 Hz is outside 100 Hz to 2000 Hz"},
+      {"time_s,a\n0,1\n0.1,2\n", "bad.csv: the sample rate 10 Hz is below the host's 100 Hz"},
   };
   for (const Case& c : cases) {
     EXPECT_THAT(Testing::FailureOf<RecordingError>([&] { ParseCsvRecording(c.text, "bad.csv"); }),
                 testing::HasSubstr(c.message))
         << c.text;
   }
+}
+
+// A line of names wider than any recording is refused when it is counted, before a column is
+// kept; the widest recording is read.
+TEST(CsvRecording, RefusesAHeaderOfMoreColumnsThanARecordingHolds) {
+  const auto repeated = [](const std::string& text, std::size_t times) {
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i) result += text;
+    return result;
+  };
+  const std::size_t widest = Recording::kMaxChannels;
+  const std::string rows = "0" + repeated(",1", widest) + "\n0.01" + repeated(",2", widest) + "\n";
+  EXPECT_EQ(ParseCsvRecording("time_s" + repeated(",a", widest) + "\n" + rows, "wide.csv").ChannelCount(), widest);
+  EXPECT_THAT(Testing::FailureOf<RecordingError>(
+                  [&] { ParseCsvRecording("time_s" + repeated(",a", widest + 1) + "\n" + rows, "wider.csv"); }),
+              testing::HasSubstr("wider.csv:1: the first line names 65538 columns, more than the time and the "
+                                 "65536 channels a recording can hold"));
 }
 
 TEST(CsvRecording, KeepsNotANumberSamples) {

@@ -34,13 +34,16 @@ int16_t Digital(const EdfChannel& channel, std::size_t sample) {
       std::lround(kDigitalMinimum + (channel.values[sample] - channel.physicalMinimum) * scale));
 }
 
+int RateOf(const EdfChannel& channel, int sampleRate) { return channel.rate ? channel.rate : sampleRate; }
+
 // One data record: each channel's samples in turn, 16 bits, low byte first.
 void WriteRecord(std::ofstream& file, const std::vector<EdfChannel>& channels, std::size_t record,
                  int sampleRate) {
   for (const EdfChannel& channel : channels) {
-    for (int i = 0; i < sampleRate; ++i) {
+    const int rate = RateOf(channel, sampleRate);
+    for (int i = 0; i < rate; ++i) {
       const int16_t digital =
-          Digital(channel, record * static_cast<std::size_t>(sampleRate) + std::size_t(i));
+          Digital(channel, record * static_cast<std::size_t>(rate) + std::size_t(i));
       const char bytes[2] = {static_cast<char>(digital & 0xFF),
                              static_cast<char>((digital >> 8) & 0xFF)};
       file.write(bytes, 2);
@@ -56,7 +59,8 @@ void Put(std::string& bytes, std::size_t offset, T value) {
 }  // namespace
 
 void WriteEdf(const std::filesystem::path& path, int sampleRate, const std::vector<EdfChannel>& channels) {
-  const std::size_t records = channels.front().values.size() / static_cast<std::size_t>(sampleRate);
+  const std::size_t records =
+      channels.front().values.size() / static_cast<std::size_t>(RateOf(channels.front(), sampleRate));
   std::string header = Field("0", 8) + Field("X X X X", 80) + Field("Startdate 02-MAR-2021 X X X", 80) +
                        Field("02.03.21", 8) + Field("10.20.30", 8) + Number(256.0 * (channels.size() + 1), 8) +
                        Field("", 44) + Number(static_cast<double>(records), 8) + Field("1", 8) +
@@ -72,7 +76,7 @@ void WriteEdf(const std::filesystem::path& path, int sampleRate, const std::vect
   each([](const EdfChannel&) { return Number(kDigitalMinimum, 8); });
   each([](const EdfChannel&) { return Number(kDigitalMaximum, 8); });
   each([](const EdfChannel&) { return Field("", 80); });
-  each([&](const EdfChannel&) { return Number(sampleRate, 8); });
+  each([&](const EdfChannel& c) { return Number(RateOf(c, sampleRate), 8); });
   each([](const EdfChannel&) { return Field("", 32); });
 
   std::ofstream file(path, std::ios::binary);

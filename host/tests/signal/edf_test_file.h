@@ -1,5 +1,5 @@
 // Writes small EDF and GDF files for the tests of the file readers: 16-bit samples, one-second
-// data records, every channel at the same rate.
+// data records, every channel at the file's rate unless it has its own (EDF only).
 #pragma once
 
 #include <filesystem>
@@ -14,6 +14,7 @@ struct EdfChannel {
   double physicalMinimum;
   double physicalMaximum;
   std::vector<double> values;  // physical, a whole number of records long
+  int rate = 0;                // samples per second; 0: the file's
 };
 
 void WriteEdf(const std::filesystem::path& path, int sampleRate, const std::vector<EdfChannel>& channels);

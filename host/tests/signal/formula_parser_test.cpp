@@ -61,6 +61,10 @@ TEST(FormulaParser, ParsesTheLanguage) {
       {"  f( ) ", "(f)"},
       {"g(h(1, 2), 3e-1)", "(g (h 1 2) 0.3)"},
       {"Chan1 + Ch", "(+ Chan1 Ch)"},
+      // Names that hold blanks, hyphens, quotes or what would read as a reference, in quotes.
+      {"lowpass(\"EEG Fpz-Cz\", 30)", "(lowpass EEG Fpz-Cz 30)"},
+      {"\"say \"\"a\"\"\"*2", "(* say \"a\" 2)"},
+      {"\"ch1\" - \"f(x)\"", "(- ch1 f(x))"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Shape(ParseFormula(c.text)), c.shape) << c.text;
@@ -85,6 +89,8 @@ TEST(FormulaParser, SaysWhereTheTextGoesWrong) {
       {"1,5", "at character 2: unexpected ','"},
       {"Ch0 + 1", "at character 1: channels are numbered from 1, as in Ch1"},
       {"..5", "at character 1: '.' is not a number"},
+      {"1 + \"EEG", "at character 5: the quoted name has no closing '\"'"},
+      {"\"\" + 1", "at character 1: the quoted name is empty"},
       {std::string(300, '(') + "1" + std::string(300, ')'), "the formula nests too deeply"},
       {Repeated("1+", 1200) + "1", "the formula has more than 1000 terms"},
   };

@@ -12,8 +12,8 @@ namespace {
 std::string FailureOf(const std::function<void()>& action) { return Testing::FailureOf<RecordingError>(action); }
 
 TEST(Recording, KeepsItsRateWithinTheHostsRange) {
-  EXPECT_EQ(FailureOf([] { Recording(99.0); }), "the sample rate 99 Hz is outside 100 Hz to 2000 Hz");
-  EXPECT_EQ(FailureOf([] { Recording(2001.0); }), "the sample rate 2001 Hz is outside 100 Hz to 2000 Hz");
+  EXPECT_EQ(FailureOf([] { Recording(99.0); }), "the sample rate 99 Hz is outside 100 Hz to 10000 Hz");
+  EXPECT_EQ(FailureOf([] { Recording(10001.0); }), "the sample rate 10001 Hz is outside 100 Hz to 10000 Hz");
   EXPECT_DOUBLE_EQ(Recording(360.0).TickPeriod(), 1.0 / 360.0);
 }
 

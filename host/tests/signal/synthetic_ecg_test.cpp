@@ -251,7 +251,7 @@ TEST(SyntheticEcg, RefusesSettingsNoRecordingCanHold) {
   };
   EXPECT_EQ(failure([](auto& s) { s.duration = -1; }), "the synthetic ECG needs a positive duration");
   EXPECT_EQ(failure([](auto& s) { s.meanHeartRate = 0; }), "the synthetic ECG needs a positive mean heart rate");
-  EXPECT_EQ(failure([](auto& s) { s.sampleRate = 50; }), "the sample rate 50 Hz is outside 100 Hz to 2000 Hz");
+  EXPECT_EQ(failure([](auto& s) { s.sampleRate = 50; }), "the sample rate 50 Hz is outside 100 Hz to 10000 Hz");
   EXPECT_EQ(failure([](auto& s) { s.qrsDuration = 0.001; }),
             "the synthetic ECG needs a QRS duration from 2 ms to 1 s");
   EXPECT_EQ(failure([](auto& s) { s.mains = -1; }),

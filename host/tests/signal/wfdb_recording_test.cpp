@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host/recording/recording_error.h"
 #include "host/recording/recording_file.h"
 #include "host/recording/wfdb_formats.h"
@@ -73,12 +75,13 @@ TEST_F(WfdbRecordingTest, RecordsTheHostCannotShowAsTheyAreAreRefusedSayingWhy) 
        ":2: is a multi-frequency record: signal 1 has 2 samples per frame"},
       {"r 1 360\nsix.dat 16:2\n", ":2: signal 1 is skewed by 2 samples"},
       {"r 1 360\n~ 0 200 12 0 0 0 0 ECG\n",
-       ":2: signal 1 (ECG) is in format 0, which holds no samples"},
-      {"r 1 360\nsix.dat 24\n", ":2: signal 1 is in format 24, which the host does not read"},
+       ": no signal is in a format the host reads: signal 1 (ECG), in format 0, which holds no samples"},
+      {"r 1 360\nsix.dat 508\n", ": no signal is in a format the host reads: signal 1, in format 508 (the host "
+                                  "reads formats 8, 16, 24, 32, 61, 80, 160, 212, 310 and 311)"},
       {"r 1 360\nsix.dat 16 0 12 0 0 0 0 ECG\n",
        ":2: signal 1 (ECG) has an ADC gain of 0: its amplitude is uncalibrated"},
       {"r 1 360\n- 16\n", ":2: signal 1 is read from the standard input"},
-      {"r 1 50\nsix.dat 16\n", ": the sample rate 50 Hz is outside 100 Hz to 2000 Hz"},
+      {"r 1 50\nsix.dat 16\n", ": the sample rate 50 Hz is below the host's 100 Hz"},
       {"r 0 360\n", ": the record has no signals"},
       {"r 1 360\nmissing.dat 16\n", "missing.dat: no such file"},
       {"r 1 360 7\nsix.dat 16\n",
@@ -103,6 +106,45 @@ TEST_F(WfdbRecordingTest, RecordsTheHostCannotShowAsTheyAreAreRefusedSayingWhy) 
     EXPECT_THAT(FailureOf(header), testing::StartsWith(header.string())) << c.header;
     EXPECT_THAT(FailureOf(header), testing::HasSubstr(c.message)) << c.header;
   }
+}
+
+// A signal in a format the host does not read costs only itself: the others are read, and a
+// note names it. Samples marked invalid are missing (NaN), whatever the signal's gain.
+TEST_F(WfdbRecordingTest, SignalsTheHostCannotReadAreLeftOutAndInvalidSamplesAreMissing) {
+  Write("ecg.dat", Format16({10, -32768, -32768, 30}));
+  Write("abp.dat", "fLaC");
+  const auto header = Write("r.hea",
+                            "r 3 250 4\n"
+                            "ecg.dat 16 10 12 0 10 -65496 0 ECG\n"
+                            "abp.dat 508 100 16 0 0 0 0 ABP\n"
+                            "abp.dat 508 100 16 0 0 0 0 PAP\n");
+  const Recording recording = LoadRecordingFile(header);
+  ASSERT_EQ(recording.ChannelCount(), 1u);
+  EXPECT_EQ(recording.Channel(0).title, "ECG");
+  const auto samples = recording.Samples(0, 0);
+  EXPECT_EQ(samples[0], 1.0f);
+  EXPECT_TRUE(std::isnan(samples[1]) && std::isnan(samples[2])) << samples[1] << " " << samples[2];
+  EXPECT_EQ(samples[3], 3.0f);
+  EXPECT_THAT(recording.ReadingNotes(),
+              testing::ElementsAre(header.string() + ": left out: signal 2 (ABP), in format 508; signal 3 (PAP), "
+                                                     "in format 508 (the host reads formats 8, 16, 24, 32, 61, "
+                                                     "80, 160, 212, 310 and 311)"));
+}
+
+// A record faster than the host's limit comes down to a whole part of its rate, saying so.
+TEST_F(WfdbRecordingTest, ARecordFasterThanTheHostsLimitIsDecimated) {
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) bytes += Format16({int16_t(i % 2 == 0 ? 1000 : -1000)});
+  Write("fast.dat", bytes);
+  const auto header = Write("fast.hea", "fast 1 20000 2000\nfast.dat 16 1000 16 0 1000 0 0 Field\n");
+  const Recording recording = LoadRecordingFile(header);
+  EXPECT_EQ(recording.SampleRate(), 10000.0);
+  ASSERT_EQ(recording.TickCount(0), 1000);
+  // The alternation at 10 kHz lies far above what the recording keeps.
+  for (const float sample : recording.Samples(0, 0).subspan(20, 960)) ASSERT_NEAR(sample, 0.0f, 1e-3f);
+  EXPECT_THAT(recording.ReadingNotes(),
+              testing::ElementsAre(header.string() + ": low-pass filtered and resampled to 10000 Hz, within the "
+                                                     "host's 10000 Hz: \"Field\" (20000 Hz)"));
 }
 
 // The last group of a file may be cut, but only where the samples it still holds end: two

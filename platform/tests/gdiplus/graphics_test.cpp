@@ -233,6 +233,56 @@ TEST(GdiplusMetafile, DrawingGoesThroughGdiRecordsAndReplays) {
   DeleteEnhMetaFile(handle);
 }
 
+// A metafile's picture replayed on another context (as a print plays it on the page) keeps a
+// translucent fill a tint, as it shows over white, and turned text turned.
+TEST(GdiplusMetafile, TranslucentFillsAndTurnedTextReplayAsDrawn) {
+  GdiplusRun run;
+  constexpr int kSide = 120;
+  Metafile metafile(nullptr, RectF(0, 0, kSide, kSide), MetafileFrameUnitPixel, EmfTypeEmfPlusDual,
+                    u"test\0Plot\0");
+  {
+    Graphics graphics(&metafile);
+    SolidBrush tint{Color(0x40FF0000)};
+    EXPECT_EQ(graphics.FillRectangle(&tint, 0.0f, 0.0f, 20.0f, 20.0f), Ok);
+    // An axis title, read from bottom to top: its baseline runs up from (60, 110).
+    Font font(u"Arial", 16, FontStyleRegular, UnitPixel);
+    SolidBrush black{Color(0xFF000000)};
+    graphics.TranslateTransform(60, 110);
+    graphics.RotateTransform(-90);
+    StringFormat format;
+    EXPECT_EQ(graphics.DrawString(u"HHHHHH", -1, &font, RectF(0, 0, 0, 0), &format, &black), Ok);
+  }
+  const HENHMETAFILE handle = metafile.GetHENHMETAFILE();
+  ASSERT_NE(handle, nullptr);
+  const HDC memory = CreateCompatibleDC(nullptr);
+  const HBITMAP surface = CreateCompatibleBitmap(memory, kSide, kSide);
+  SelectObject(memory, surface);
+  const RECT all{0, 0, kSide, kSide};
+  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ASSERT_TRUE(PlayEnhMetaFile(memory, handle, &all));
+  // A quarter of red over white.
+  const COLORREF tint = GetPixel(memory, 10, 10);
+  EXPECT_EQ(GetRValue(tint), 255);
+  EXPECT_NEAR(GetGValue(tint), 191, 1);
+  EXPECT_NEAR(GetBValue(tint), 191, 1);
+  // The title's ink: a column, not a row, that runs up from the point, its lines' downward
+  // direction turned to the right of it.
+  int left = kSide, right = 0, top = kSide, bottom = 0;
+  for (int y = 25; y < kSide; ++y)
+    for (int x = 25; x < kSide; ++x)
+      if (GetPixel(memory, x, y) == RGB(0, 0, 0)) {
+        left = std::min(left, x), right = std::max(right, x + 1);
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+      }
+  ASSERT_LT(left, right) << "no ink";
+  EXPECT_GT(bottom - top, 2 * (right - left)) << "the text lies across, not up";
+  EXPECT_GE(left, 58);
+  EXPECT_LE(bottom, 111);
+  DeleteDC(memory);
+  DeleteObject(surface);
+  DeleteEnhMetaFile(handle);
+}
+
 TEST(GdiplusGraphics, DrawsOnAMemoryContextUnderItsOrigin) {
   GdiplusRun run;
   const HDC memory = CreateCompatibleDC(nullptr);

@@ -329,7 +329,8 @@ TEST_F(PlotCopyInBrowser, EveryPlotterCopiesInItsColoursWithItsLabelsIntact) {
         ">y &amp; &quot;z&quot;</text>"}) {
     EXPECT_THAT(svg, HasSubstr(text));
   }
-  // The dialect: plain numbers, marks through definitions, every text with its baseline.
+  // The dialect: plain numbers, marks through definitions, every text on its alphabetic
+  // baseline (no dominant-baseline, which some readers do not know).
   EXPECT_THAT(svg, HasSubstr("width=\"640\" height=\"480\">"));
   EXPECT_THAT(svg, HasSubstr("<defs><circle id=\"etch_mark_circle_4_2\" "
                              "style=\"fill:none;stroke-width:2\" cx=\"4\" cy=\"4\" r=\"4\"/>"));
@@ -345,7 +346,7 @@ TEST_F(PlotCopyInBrowser, EveryPlotterCopiesInItsColoursWithItsLabelsIntact) {
         svg.substr(at, svg.find('>', at) - at).find("dominant-baseline=\"") != std::string::npos;
   }
   EXPECT_GT(texts, 10u);
-  EXPECT_EQ(baselines, texts);
+  EXPECT_EQ(baselines, 0u);
 }
 
 TEST_F(PlotCopyInBrowser, ACopyDuringAPaintWaitsForItsEndAndEachCopyAnswersWithItsUserData) {

@@ -140,7 +140,8 @@ TEST_F(SvgAgainstReference, TextAnchoredAndRotated) {
     double angle;
     std::vector<Edge> placed;  // the edges the anchor and baseline fix
   } cases[] = {
-      {10, 10, "Start top", 12, "", "", 0, {Left, Top, Bottom}},
+      {10, 10, "Start top", 12, "", "text-before-edge", 0, {Left, Top, Bottom}},
+      {10, 100, "On the baseline", 12, "", "", 0, {Left, Top, Bottom}},
       {120, 40, "Middle", 14, "middle", "middle", 0, {Top, Bottom}},
       {230, 80, "End bottom", 10, "end", "text-after-edge", 0, {Right, Top, Bottom}},
       {20, 110, "Rotated", 12, "start", "", -90, {Left, Right, Bottom}},

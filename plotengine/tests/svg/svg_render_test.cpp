@@ -100,10 +100,12 @@ TEST_F(SvgRender, TextAnchorsBaselinesAndRotation) {
     std::string attributes;
     int left, right, top, bottom;
   } cases[] = {
-      {R"svg(x="30" y="20")svg", 30, 50, 20, 36},
+      // Without a baseline named, y is the alphabetic baseline, as in any SVG reader.
+      {R"svg(x="30" y="20")svg", 30, 50, 7, 21},
+      {R"svg(x="30" y="20" dominant-baseline="text-before-edge")svg", 30, 50, 20, 36},
       {R"svg(x="30" y="20" text-anchor="middle" dominant-baseline="middle")svg", 18, 42, 11, 29},
       {R"svg(x="30" y="20" text-anchor="end" dominant-baseline="text-after-edge")svg", 10, 31, 4, 21},
-      {R"svg(x="30" y="20" transform="rotate(-90 30 20)")svg", 29, 47, 0, 21},  // reads upwards
+      {R"svg(x="30" y="20" transform="rotate(-90 30 20)")svg", 16, 31, 0, 21},  // reads upwards
   };
   for (const auto& c : cases) {
     const auto bitmap =

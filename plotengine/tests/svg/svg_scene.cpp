@@ -57,8 +57,10 @@ void SvgScene::Text(double x, double y, const std::string& text, double size, co
                (anchor.empty() ? "" : " text-anchor=\"" + anchor + "\"") +
                (baseline.empty() ? "" : " dominant-baseline=\"" + baseline + "\"") + rotation + ">" + text +
                "</text>\n";
-  // The standard copy puts the baseline where the dialect's line alignment puts it.
-  const double shift = baseline == "middle" ? kAscent - kLineHeight / 2
+  // The standard copy puts the baseline where the dialect's line alignment puts it; without a
+  // baseline named, both stand on it.
+  const double shift = baseline.empty()                ? 0.0
+                       : baseline == "middle"          ? kAscent - kLineHeight / 2
                        : baseline == "text-after-edge" ? kAscent - kLineHeight
                                                        : kAscent;
   const std::string textAnchor = anchor.empty() ? "start" : anchor;
@@ -107,7 +109,7 @@ SvgScene TypicalPlot(int points, int labels) {
     if (!vertical) {
       const int x = left + step * plotWidth / (labels / 2);
       scene.Line(x, top + plotHeight, x, top + plotHeight + 4, "#000000");
-      scene.Text(x, top + plotHeight + 6, std::to_string(step * 10), 9, "middle");
+      scene.Text(x, top + plotHeight + 6, std::to_string(step * 10), 9, "middle", "text-before-edge");
     } else {
       const int y = top + plotHeight - step * plotHeight / (labels / 2);
       scene.Line(left - 4, y, left, y, "#000000");

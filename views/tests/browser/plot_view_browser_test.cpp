@@ -8,7 +8,9 @@
 #include <cmath>
 #include <limits>
 #include <regex>
+#include <sstream>
 
+#include "analysis/tests/document/analysis_host.h"
 #include "views/options/plot_option_source.h"
 #include "views/options/plot_options.h"
 #include "views/plots/plot_view_classes.h"
@@ -336,6 +338,50 @@ TEST_F(PlotViewsTable, EachViewHandsItsSeriesToThePageAndThePageDrawsThem) {
   ExpectPoincareDrawn(Shown(*rows[5].view), points);
   ExpectBandFillsBetweenEdges(Shown(*rows[1].view));
   ExpectPointsInTheirClassColours(Shown(*rows[4].view), rows[4].enumerated[1].second);
+}
+
+TEST_F(PlotViewsTable, AHistogramsCountAxisStartsAtZeroWithWholeNumberTicks) {
+  // Fifteen seconds of the synthetic heart: 14 intervals, a handful in each bin.
+  Open(AnalysisDocumentTest::SyntheticRecording(15.0));
+  AnalysisDocumentTest::AcceptSyntheticBeats(Settings());
+  Analyse();
+  const Rhyth::TimeDomainStatistics& results = Analysis().Engine().TimeDomain();
+  const struct {
+    Rhyth::RhythViewBase* view;
+    std::vector<double> counts;
+  } histograms[] = {
+      {&Show<Rhyth::RRHistogramView>(), Scaled(results.rrHistogram.counts, 1)},
+      {&Show<Rhyth::DeltaRRHistogramView>(), Scaled(results.deltaHistogram.counts, 1)},
+  };
+  for (const auto& histogram : histograms) {
+    ShownView& shown = Shown(*histogram.view);
+    const std::string markup = Markup(shown);
+    SCOPED_TRACE(markup);
+    const DataArea area = AreaOf(shown);
+    EXPECT_EQ(area.y.min, 0.0);
+    // The lowest bar stands above the axis: its middle shows its fill.
+    const std::vector<double>& counts = histogram.counts;
+    double lowest = std::numeric_limits<double>::infinity();
+    std::size_t bin = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      if (counts[i] > 0 && counts[i] < lowest) lowest = counts[i], bin = i;
+    }
+    ASSERT_TRUE(std::isfinite(lowest));
+    const double start = MarkupValue(markup, "bins: \\[([-0-9.e]+):");
+    const double width = MarkupValue(markup, "bins: \\[[-0-9.e]+:([-0-9.e]+):");
+    ExpectColourAt(shown, area.Px(start + (double(bin) + 0.5) * width), area.Py(lowest / 2),
+                   OverWhite(MarkupColours(markup, "fillcolour: ", 1).at(0)), {kWhite, kGrid},
+                   "the lowest bar, of " + std::to_string(lowest));
+    // Every tick of the count axis, major or minor, is a whole number.
+    const std::string ticks = Ask(shown,
+                                  "var t = etch.get_plot('local').get_scales()[etch.kYScale].ticks();"
+                                  "test.report('ticks ' + t.major.concat(t.minor).join(' '));",
+                                  "ticks ");
+    std::istringstream values(ticks);
+    int seen = 0;
+    for (double value; values >> value; ++seen) EXPECT_EQ(value, std::round(value)) << ticks;
+    EXPECT_GE(seen, 2) << ticks;
+  }
 }
 
 TEST_F(PlotViewsTable, TheTachogramPaintsItsSeriesInTheRealPlotWindow) {

@@ -158,13 +158,13 @@ void PlotViewsInBrowser::Adopt(IDocView2* wrapper, Rhyth::RhythViewBase* view) {
   made->TakeLog();
 }
 
-void PlotViewsInBrowser::ShowAll() {
-  Show<Rhyth::TachogramView>();
-  Show<Rhyth::SpectrumView>();
-  Show<Rhyth::RRHistogramView>();
-  Show<Rhyth::DeltaRRHistogramView>();
-  Show<Rhyth::ClassifierView>();
-  Show<Rhyth::PoincareView>();
+void PlotViewsInBrowser::ShowAll(PendrelHost::ViewFrameSize frame) {
+  Show<Rhyth::TachogramView>(frame);
+  Show<Rhyth::SpectrumView>(frame);
+  Show<Rhyth::RRHistogramView>(frame);
+  Show<Rhyth::DeltaRRHistogramView>(frame);
+  Show<Rhyth::ClassifierView>(frame);
+  Show<Rhyth::PoincareView>(frame);
 }
 
 ShownView& PlotViewsInBrowser::Shown(Rhyth::RhythViewBase& view) {

@@ -80,19 +80,19 @@ class PlotViewsInBrowser : public ViewHost {
 
   // Opens the document over TwoHearts and analyses it.
   void OpenTwoRecords();
-  // Opens view `View` on the document opened last (two records when none is), waits for its
-  // first paint and returns it; the log of its plot starts empty.
+  // Opens view `View` on the document opened last (two records when none is) in a frame of
+  // `frame` pixels, waits for its first paint and returns it; the log of its plot starts empty.
   template <class View>
-  View& Show() {
+  View& Show(PendrelHost::ViewFrameSize frame = {}) {
     if (!hosted) OpenTwoRecords();
     made = nullptr;
-    IDocView2* wrapper = OpenView<Rhyth::TarnOwlDocView<View>>(View::kViewNumber);
+    IDocView2* wrapper = OpenView<Rhyth::TarnOwlDocView<View>>(View::kViewNumber, frame);
     View* view = static_cast<Rhyth::TarnOwlDocView<View>*>(wrapper)->View();
     Adopt(wrapper, view);
     return *view;
   }
   // Opens the six views: tachogram, spectrum, RR and delta-RR histograms, classifier, Poincaré.
-  void ShowAll();
+  void ShowAll(PendrelHost::ViewFrameSize frame = {});
   // The n-th view shown.
   ShownView& Of(std::size_t n) { return shownViews.at(n); }
   // The shown view whose window is `view`'s.

@@ -164,7 +164,7 @@ class PreviewPaneSessions : public AnalysisDocumentTest::AnalysisHost {
   std::unique_ptr<RhythPreviewPane> preview;
 };
 
-TEST_F(PreviewPaneSessions, GridSourceBeatsAndNormalisedTraceInThatOrder) {
+TEST_F(PreviewPaneSessions, GridNormalisedTraceSourceAndBeatsInThatOrder) {
   Data().Display().SetChannelColour(0, RGB(0, 90, 160));
   RhythPreviewPane& pane = Show();
   const auto& drawers = pane.Drawers();
@@ -172,27 +172,29 @@ TEST_F(PreviewPaneSessions, GridSourceBeatsAndNormalisedTraceInThatOrder) {
   const auto* grid = dynamic_cast<PendrelDraw::GraticuleDrawer*>(drawers[0].drawer.Get());
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->GridColour(), pane.PreferenceColour());
-  const auto* source =
-      dynamic_cast<PendrelDraw::CustomUnitsPolyLineTraceDrawer*>(drawers[1].drawer.Get());
-  ASSERT_NE(source, nullptr);
-  EXPECT_EQ(source->Colour(), RGB(0, 90, 160)) << "the host's colour of the source channel";
-  EXPECT_FALSE(drawers[1].secondTrace);
-  const auto* beats = dynamic_cast<PendrelDraw::EventDrawer*>(drawers[2].drawer.Get());
-  ASSERT_NE(beats, nullptr);
-  LONG pair[2] = {};
-  drawers[2].drawer->GetScale(pair);
-  EXPECT_EQ(DWORD(pair[0]), detector->GetFiducialChannel().index);
+  // The normalised trace lies under the source trace, which it would hide where a column holds
+  // a whole beat.
   const auto* normalised =
-      dynamic_cast<PendrelDraw::CustomUnitsPolyLineTraceDrawer*>(drawers[3].drawer.Get());
+      dynamic_cast<PendrelDraw::CustomUnitsPolyLineTraceDrawer*>(drawers[1].drawer.Get());
   ASSERT_NE(normalised, nullptr);
   EXPECT_EQ(normalised->Colour(), RGB(0, 0, 0));
-  EXPECT_TRUE(drawers[3].secondTrace) << "the trace control can hide it";
-  drawers[3].drawer->GetScale(pair);
+  EXPECT_TRUE(drawers[1].secondTrace) << "the trace control can hide it";
+  LONG pair[2] = {};
+  drawers[1].drawer->GetScale(pair);
   EXPECT_EQ(DWORD(pair[0]), detector->GetNormalisedChannel().index);
+  const auto* source =
+      dynamic_cast<PendrelDraw::CustomUnitsPolyLineTraceDrawer*>(drawers[2].drawer.Get());
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->Colour(), RGB(0, 90, 160)) << "the host's colour of the source channel";
+  EXPECT_FALSE(drawers[2].secondTrace);
+  const auto* beats = dynamic_cast<PendrelDraw::EventDrawer*>(drawers[3].drawer.Get());
+  ASSERT_NE(beats, nullptr);
+  drawers[3].drawer->GetScale(pair);
+  EXPECT_EQ(DWORD(pair[0]), detector->GetFiducialChannel().index);
 
   // Its scale reads in standard deviations, whatever the source's unit.
   Quor::ComPtr<IQuorString> unit;
-  drawers[3].drawer->GetValueAt(2, 0, Quor::ComPtrOut<IQuorString>::Bind(unit), nullptr);
+  drawers[1].drawer->GetValueAt(2, 0, Quor::ComPtrOut<IQuorString>::Bind(unit), nullptr);
   ASSERT_TRUE(unit);
   EXPECT_EQ(Quor::String(unit.Get()), Quor::String(u"S.D."));
   EXPECT_EQ(pane.SourceText().unit.ToUtf8String(), "V");
@@ -222,13 +224,13 @@ TEST_F(PreviewPaneSessions, WithoutHostDataTheSourceTraceIsPink) {
 TEST_F(PreviewPaneSessions, UnchangedValuesRebuildTheDrawersButNotTheChain) {
   RhythPreviewPane& pane = Show();
   // Held here, so that the pane's new drawer cannot be made at the old one's address.
-  const Quor::ComPtr<IPendrelRecordDrawer> before = pane.Drawers()[2].drawer;
+  const Quor::ComPtr<IPendrelRecordDrawer> before = pane.Drawers()[3].drawer;
   Tarn::ClearRecordedCalls();
   pane.RefreshWithSettings(Edited());
   EXPECT_TRUE(DocumentTest::FormulasReceived().empty());
   EXPECT_EQ(Tarn::CountCalls("Calculation.Reset"), 0u);
   ASSERT_EQ(pane.Drawers().size(), 4u);
-  EXPECT_NE(pane.Drawers()[2].drawer.Get(), before.Get()) << "new drawers";
+  EXPECT_NE(pane.Drawers()[3].drawer.Get(), before.Get()) << "new drawers";
 
   // A changed height sets the two stages it shapes and the beats after them.
   Edited().detection.minPeakHeight = 4.0;
@@ -361,14 +363,14 @@ TEST_F(PreviewPaneSessions, TheSourceTraceIsTheLanesFirstDrawerAndSpansItsAxis) 
   // The base's unit prefix finds the source trace as the lane's first drawer.
   Quor::ComPtr<IPendrelRecordDrawer> first;
   pane.DataPane().GetPaneDrawer(0, 0, 1, Quor::ComPtrOut<IPendrelRecordDrawer>::Bind(first));
-  ASSERT_EQ(first.Get(), pane.Drawers()[1].drawer.Get());
+  ASSERT_EQ(first.Get(), pane.Drawers()[2].drawer.Get());
   EXPECT_EQ(pane.DataPane().ChannelPaneAt(0)->unit[0].index, pane.SourceText().prefix);
   // The axis shows the source's whole range, all of which is in view: the trace reaches the
   // lane's first and last rows and no further. The beat lines and the normalised trace, which
   // cover parts of it, go.
   pane.PreviewWindow().SetShowSecondTrace(false);
   LONG beats[2] = {};
-  pane.Drawers()[2].drawer->GetScale(beats);
+  pane.Drawers()[3].drawer->GetScale(beats);
   pane.DataPane().ChannelPaneAt(0)->RemoveDrawers(0x40000000, beats[0], beats[1]);
   const auto canvas = Painted();
   const RECT lane = Lane();

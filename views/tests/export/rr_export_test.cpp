@@ -202,7 +202,7 @@ TEST_F(RRExport, TheHostsSaveAsListsTheFormatAndSavesThroughIt) {
   ASSERT_EQ(formats.size(), 1u);
   EXPECT_EQ(formats[0].fileTypeName, kCaption);
   EXPECT_EQ(formats[0].extension, u"txt");
-  EXPECT_EQ(formats[0].typeWord & 0xFFFF, 4u) << "the low half is shown, not matched";
+  EXPECT_EQ(formats[0].typeWord, Rhyth::DocumentTypeId::Id()) << "the kind of document it saves";
   const std::string path = folder.Path("saved.txt");
   EXPECT_EQ(PendrelHost::SaveDocumentAs(*hosted, formats[0],
                                         Quor::String::FromUtf8(path).ToStdWString()),
@@ -214,7 +214,7 @@ TEST_F(RRExport, TheClassObjectDescribesItsFormat) {
   Tarn::ClearRecordedCalls();
   {
     Quor::ComPtr<RRIntervalSaveClassObject> exporter(new RRIntervalSaveClassObject);
-    const DWORD typeWord = (Rhyth::DocumentTypeId::Id() & 0xFFFF0000u) | 4;
+    const DWORD typeWord = Rhyth::DocumentTypeId::Id();
     DWORD word = 0;
     EXPECT_EQ(exporter->GetTypeId(&word), S_OK);
     EXPECT_EQ(word, typeWord);
@@ -248,8 +248,8 @@ TEST_F(RRExport, TheClassObjectDescribesItsFormat) {
     if (call.starts_with("FrameworkService.TrackObject(")) tracked.push_back(call);
   }
   EXPECT_EQ(tracked, (std::vector<std::string>{
-                         "FrameworkService.TrackObject(object=set, code=0x80030000)",
-                         "FrameworkService.TrackObject(object=set, code=0x80030003)"}));
+                         "FrameworkService.TrackObject(object=set, code=0x80030000, name=\"Unamed object\")",
+                         "FrameworkService.TrackObject(object=set, code=0x80030003, name=\"Unamed object\")"}));
 }
 
 // SaveAs is SaveAs2 with no options.
