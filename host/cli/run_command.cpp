@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "core/quor_string.h"
@@ -17,6 +16,7 @@
 #include "host/cli/sampling_lines.h"
 #include "host/cli/sample_options.h"
 #include "host/cli/script_answers.h"
+#include "host/cli/script_lines.h"
 #include "host/cli/settings_options.h"
 #include "host/cli/unanswered_question.h"
 #include "platform/win32/message_box.h"
@@ -109,21 +109,6 @@ const char* const kRunCommandUsage =
 
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-// What follows the first word, without the blanks around it.
-std::string Rest(const std::string& line, const std::string& first) {
-  std::string rest = line.substr(line.find(first) + first.size());
-  const auto begin = rest.find_first_not_of(" \t");
-  const auto end = rest.find_last_not_of(" \t\r");
-  return begin == std::string::npos ? std::string() : rest.substr(begin, end - begin + 1);
-}
-
 int Answer(const std::string& word) {
   if (word == "ok") return IDOK;
   if (word == "cancel") return IDCANCEL;
@@ -150,8 +135,8 @@ void OpenSample(AnalysisSession& session, const std::vector<std::string>& words)
   session.OpenSample(sample);
 }
 
-void RunLine(AnalysisSession& session, const std::string& line, std::FILE* out) {
-  const std::vector<std::string> words = Words(line);
+void RunLine(AnalysisSession& session, const ScriptLine& line, std::FILE* out) {
+  const std::vector<std::string>& words = line.words;
   const std::string& verb = words[0];
   if (RunPlotViewLine(session, words, out)) return;
   if (verb == "open") {
@@ -159,7 +144,7 @@ void RunLine(AnalysisSession& session, const std::string& line, std::FILE* out) 
     if (words[1] == "sample") {
       OpenSample(session, words);
     } else {
-      session.OpenFile(Rest(line, verb));
+      session.OpenFile(line.rest);
     }
   } else if (verb == "select") {
     Need(words, 2, 3, "select FROM [TO]");
@@ -171,7 +156,7 @@ void RunLine(AnalysisSession& session, const std::string& line, std::FILE* out) 
     session.SelectPoint(NumberArgument("point", words[1]));
   } else if (verb == "menu") {
     Need(words, 2, 99, "menu TEXT");
-    session.FireMenu(Quor::String::FromUtf8(Rest(line, verb)).ToStdWString());
+    session.FireMenu(Quor::String::FromUtf8(line.rest).ToStdWString());
   } else if (verb == "answer") {
     Need(words, 2, 2, "answer ok|cancel|yes|no");
     win32::QueueBoxOnlyAnswer(Answer(words[1]));
@@ -191,7 +176,7 @@ void RunLine(AnalysisSession& session, const std::string& line, std::FILE* out) 
     }
   } else if (verb == "save") {
     Need(words, 2, 99, "save FILE");
-    session.Save(Rest(line, verb));
+    session.Save(line.rest);
   } else if (verb == "export") {
     Need(words, 3, 3, "export rr FILE, or export beats FILE");
     if (words[1] == "rr") {
@@ -203,12 +188,12 @@ void RunLine(AnalysisSession& session, const std::string& line, std::FILE* out) 
     }
   } else if (verb == "calc") {
     Need(words, 2, 99, "calc MEASURE [; NAME=VALUE]...");
-    const std::string name = session.AddCalculatedChannel(Rest(line, verb));
+    const std::string name = session.AddCalculatedChannel(line.rest);
     std::fprintf(out, "added channel %s\n", name.c_str());
   } else if (verb == "set" || verb == "preset") {
     Need(words, 2, 99, verb == "set" ? "set NAME=VALUE" : "preset NAME");
     SettingsRequest request;
-    ParseSettingsOption("--" + verb, Rest(line, verb), request);
+    ParseSettingsOption("--" + verb, line.rest, request);
     ApplySettings(session, request);
   } else if (!RunPlotEditLine(session, words, out)) {
     throw std::invalid_argument("unknown action '" + verb + "' (pendrel run --help lists them)");
@@ -233,23 +218,18 @@ int RunScript(std::istream& script, const std::string& name, std::FILE* out, std
   ScriptedSampling sampling;
   PendingAnswers answers;
   BeatUsageNotes notes;
-  std::string line;
-  int number = 1;
-  for (; std::getline(script, line); ++number) {
-    // Editors that save UTF-8 with a byte order mark put it before the first action.
-    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-    const std::size_t comment = line.find('#');
-    if (comment != std::string::npos) line.erase(comment);
-    const std::vector<std::string> words = Words(line);
-    if (words.empty()) continue;
-    const std::string where = name + ":" + std::to_string(number);
+  ScriptReader reader(script);
+  ScriptLine line;
+  while (reader.Next(line)) {
+    const std::vector<std::string>& words = line.words;
+    const std::string where = name + ":" + std::to_string(line.number);
     try {
       // The device samples into the document it opened: another document ends it first.
       if (words[0] == "open" && !(words.size() > 1 && words[1] == "device")) sampling.Forget();
-      if (!dialog.TakeLine(session, line, number) && !sampling.TakeLine(session, words)) {
+      if (!dialog.TakeLine(session, line.text, line.number) && !sampling.TakeLine(session, words)) {
         RunLine(session, line, out);
       }
-      if (words[0] == "answer") answers.Queued(number);
+      if (words[0] == "answer") answers.Queued(line.number);
       StopAtUnansweredQuestion();
       answers.Update();
       for (const std::string& message : session.TakeMessages()) {
@@ -267,7 +247,7 @@ int RunScript(std::istream& script, const std::string& name, std::FILE* out, std
     answers.Update();
     answers.CheckNoneLeft();
   } catch (const std::exception& e) {
-    std::fprintf(err, "pendrel run: %s:%d: %s\n", name.c_str(), number - 1, e.what());
+    std::fprintf(err, "pendrel run: %s:%d: %s\n", name.c_str(), reader.LastLineNumber(), e.what());
     return 1;
   }
   return 0;

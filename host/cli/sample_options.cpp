@@ -1,6 +1,8 @@
 #include "host/cli/sample_options.h"
 
+#include <charconv>
 #include <cstdint>
+#include <stdexcept>
 
 #include "host/cli/option_values.h"
 
@@ -60,7 +62,13 @@ bool ParseSampleOption(const std::string& option, const std::string& value,
     }
   }
   if (option == "--seed") {
-    sample.seed = static_cast<uint64_t>(NumberArgument(option, value));
+    // Read as the whole number it is: a number of any other kind would be cut to one silently.
+    const char* const last = value.data() + value.size();
+    const auto [end, error] = std::from_chars(value.data(), last, sample.seed);
+    if (error != std::errc() || end != last) {
+      throw std::invalid_argument("--seed needs a whole number from 0 to 2^64 - 1, not '" + value +
+                                  "'");
+    }
     return true;
   }
   return ParseRhythmOption(option, value, sample.rhythm);

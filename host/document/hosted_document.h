@@ -53,8 +53,9 @@ class HostedDocument {
   AnalysisManager& Manager() const { return *m_manager; }
   void AskClients(DWORD managerEvent);
 
-  // The file the recording was read from; empty when its samples travel with the document.
-  // The data document takes the file's name as its own.
+  // The file the recording was read from, or that a saved document remembers it was read from
+  // (its samples travel with the document); empty when none. The data document takes the
+  // file's name as its own.
   const std::filesystem::path& RecordingFile() const { return m_recordingFile; }
   void SetRecordingFile(std::filesystem::path file);
 

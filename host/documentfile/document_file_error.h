@@ -12,4 +12,9 @@ class DocumentFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Refuses a file that is no document this host can open, saying why.
+[[noreturn]] inline void NotADocument(const std::string& why) {
+  throw DocumentFileError("the file is not a document the host can open: " + why);
+}
+
 }  // namespace PendrelHost

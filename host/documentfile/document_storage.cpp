@@ -7,8 +7,11 @@
 #include "host/document/host_words.h"
 #include "host/documentfile/document_file_error.h"
 #include "host/documentfile/document_file_layout.h"
+#include "host/documentfile/document_header.h"
+#include "host/documentfile/document_seal.h"
 #include "host/documentfile/persist_messages_stream.h"
 #include "host/documentfile/recording_stream.h"
+#include "host/documentfile/storage_elements.h"
 #include "host/framework/dll_get_class_object.h"
 #include "host/framework/host_text.h"
 #include "host/recording/recording_error.h"
@@ -16,6 +19,7 @@
 #include "platform/pendrel/child_data.h"
 #include "platform/pendrel/framework_ids.h"
 #include "platform/pendrel/framework_services.h"
+#include "platform/win32/bstr.h"
 #include "platform/win32/global_memory.h"
 
 namespace PendrelHost {
@@ -25,49 +29,6 @@ namespace {
 using namespace DocumentFile;
 using Quor::ComPtr;
 using Quor::ComPtrOut;
-
-constexpr DWORD kCreateMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE;
-constexpr DWORD kReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
-
-[[noreturn]] void Unwritable(const std::string& what) {
-  throw DocumentFileError("the document could not be written: " + what);
-}
-
-// A new element of `storage`, made by `create` (CreateStream or CreateStorage).
-template <class I>
-ComPtr<I> NewElement(IStorage* storage, const std::u16string& name,
-                     HRESULT (IStorage::*create)(const OLECHAR*, DWORD, DWORD, DWORD, I**)) {
-  ComPtr<I> element;
-  const HRESULT created =
-      (storage->*create)(name.c_str(), kCreateMode, 0, 0, ComPtrOut<I>::Bind(element));
-  if (FAILED(created) || !element) Unwritable("no room for " + Tarn::Utf8(name));
-  return element;
-}
-
-ComPtr<IStream> NewStream(IStorage* storage, const std::u16string& name) {
-  return NewElement<IStream>(storage, name, &IStorage::CreateStream);
-}
-
-ComPtr<IStorage> NewStorage(IStorage* storage, const std::u16string& name) {
-  return NewElement<IStorage>(storage, name, &IStorage::CreateStorage);
-}
-
-ComPtr<IStream> ExistingStream(IStorage* storage, const std::u16string& name) {
-  ComPtr<IStream> stream;
-  if (storage) {
-    storage->OpenStream(name.c_str(), nullptr, kReadMode, 0, ComPtrOut<IStream>::Bind(stream));
-  }
-  return stream;
-}
-
-ComPtr<IStorage> ExistingStorage(IStorage* storage, const std::u16string& name) {
-  ComPtr<IStorage> child;
-  if (storage) {
-    storage->OpenStorage(name.c_str(), nullptr, kReadMode, nullptr, 0,
-                         ComPtrOut<IStorage>::Bind(child));
-  }
-  return child;
-}
 
 template <class I>
 ComPtr<I> FrameworkFace() {
@@ -97,16 +58,22 @@ std::u16string ClassName(ITarnClassObject* classObject) {
 
 // ---- Writing --------------------------------------------------------------------------------
 
-void WriteHeader(const HostedDocument& document, IStorage* root) {
-  ComPtr<IStream> stream = NewStream(root, kDocumentStream);
-  Quor::StorageBinOStreamLite out(stream.Get());
-  out.WriteInt32(LONG(kMark));
-  out.WriteInt32(kFormatVersion);
-  const bool inFile = !document.RecordingFile().empty();
-  out.WriteInt32(inFile ? kRecordingInFile : kRecordingInDocument);
-  if (inFile) Quor::WriteString(out, Quor::String(document.RecordingFile().string()));
-  if (FAILED(out.Close())) Unwritable("its header");
-  if (!inFile) WriteRecording(document.Data().Source(), NewStream(root, kRecordingStream).Get());
+// The name the data document shows, which a document keeps with its recording.
+std::u16string DocumentName(DataDocument& data) {
+  BSTR name = nullptr;
+  data.TimeText().GetName(&name);
+  std::u16string text = name ? std::u16string(name, SysStringLen(name)) : std::u16string();
+  SysFreeString(name);
+  return text;
+}
+
+// The samples travel with the document whatever file they were read from, so that it opens
+// where that file is not, and gives the same results when the file changes or a reader reads
+// it otherwise.
+void WriteHeaderAndRecording(const HostedDocument& document, IStorage* root) {
+  WriteDocumentHeader(DocumentName(document.Data()), document.RecordingFile(),
+                      NewStream(root, kDocumentStream).Get());
+  WriteRecording(document.Data().Source(), NewStream(root, kRecordingStream).Get());
 }
 
 void WriteModules(const HostedDocument& document, IStorage* root) {
@@ -184,44 +151,29 @@ void WritePersistMessages(const HostedDocument& document, IStorage* root) {
 
 // ---- Reading --------------------------------------------------------------------------------
 
-[[noreturn]] void NotADocument(const std::string& why) {
-  throw DocumentFileError("the file is not a document the host can open: " + why);
-}
-
-Recording ReadHeaderAndRecording(IStorage* root, std::filesystem::path* recordingFile) {
-  ComPtr<IStream> stream = ExistingStream(root, kDocumentStream);
-  if (!stream) NotADocument("it has no document header");
-  LONG mark = 0, version = 0, place = 0;
-  Quor::String path;
-  try {
-    Quor::StorageBinIStreamLite in(stream.Get());
-    in.ReadInt32(&mark);
-    in.ReadInt32(&version);
-    if (!in.Good()) NotADocument("its header ends early");
-    if (DWORD(mark) != kMark) NotADocument("its header does not mark a document");
-    // A newer format may lay out the rest of its header otherwise: it is not read.
-    if (version != kFormatVersion) {
-      throw DocumentFileError("the document was written by a newer version of the host");
-    }
-    in.ReadInt32(&place);
-    if (in.Good() && place == kRecordingInFile) Quor::ReadString(in, path);
-    if (!in.Good()) NotADocument("its header ends early");
-  } catch (const XQuor&) {
-    NotADocument("its header is damaged");
-  }
-  if (place == kRecordingInDocument) {
+Recording ReadRecordingOf(const DocumentHeader& header, IStorage* root) {
+  if (header.place == kRecordingInDocument) {
     ComPtr<IStream> recording = ExistingStream(root, kRecordingStream);
     if (!recording) NotADocument("the recording it keeps is missing");
     return ReadRecording(recording.Get());
   }
-  if (place != kRecordingInFile) NotADocument("it does not say where its recording is");
-  *recordingFile = std::filesystem::path(path.ToUtf8String());
   try {
-    return LoadRecordingFile(*recordingFile);
+    return LoadRecordingFile(header.recordingFile);
   } catch (const RecordingError& error) {
     throw DocumentFileError(std::string("the document's recording cannot be read: ") +
                             error.what());
   }
+}
+
+// The header of a file whose seal holds; a file of a sealed version without one lost it.
+DocumentHeader ReadCheckedHeader(IStorage* root) {
+  const bool sealed = CheckDocumentSeal(root);
+  DocumentHeader header = ReadDocumentHeader(ExistingStream(root, kDocumentStream).Get());
+  if (header.version >= kSealedVersion && !sealed) {
+    throw DocumentFileError(std::string("the document is damaged: its part \"") +
+                            Tarn::Utf8(kChecksumsStream) + "\" is missing");
+  }
+  return header;
 }
 
 std::string PartProblem(HRESULT hr) {
@@ -336,11 +288,12 @@ void ReadPersistMessages(HostedDocument& document, IStorage* root,
 void WriteDocument(const HostedDocument& document, IStorage* root) {
   if (!root) Unwritable("there is no file to write to");
   try {
-    WriteHeader(document, root);
+    WriteHeaderAndRecording(document, root);
     WriteModules(document, root);
     WriteChildData(document, root);
     WritePlotRanges(document, root);
     WritePersistMessages(document, root);
+    SealDocument(root);
   } catch (const XQuor&) {
     Unwritable("a part could not be stored");
   }
@@ -366,11 +319,11 @@ void MarkSaved(const HostedDocument& document) {
 
 OpenedDocument ReadDocument(IStorage* root) {
   if (!root) NotADocument("it cannot be read");
-  std::filesystem::path recordingFile;
-  Recording recording = ReadHeaderAndRecording(root, &recordingFile);
+  const DocumentHeader header = ReadCheckedHeader(root);
   OpenedDocument opened;
-  opened.document = std::make_unique<HostedDocument>(OpenDocument(std::move(recording)));
-  opened.document->SetRecordingFile(recordingFile);
+  opened.document = std::make_unique<HostedDocument>(OpenDocument(ReadRecordingOf(header, root)));
+  if (!header.recordingFile.empty()) opened.document->SetRecordingFile(header.recordingFile);
+  if (header.version >= kSealedVersion) opened.document->Data().TimeText().SetName(header.name);
   ReadModules(*opened.document, root, opened.problems);
   ReadChildData(*opened.document, root, opened.problems);
   ReadPlotRanges(*opened.document, root, opened.problems);

@@ -1,6 +1,6 @@
 // A hosted document written into a compound file's root storage and read back from one: the
-// recording (or where it lies), the persistent parts of every module document, and the child
-// data the modules keep with the file.
+// recording with its samples, the persistent parts of every module document, and the child
+// data the modules keep with the file, under a seal that tells whether the file is as written.
 #pragma once
 
 #include <memory>
@@ -25,11 +25,12 @@ struct OpenedDocument {
   std::vector<std::string> problems;
 };
 
-// Reads a document from `root`, reading nothing but the root: its module documents are
-// created through the registered document classes and their parts loaded (a part that cannot
-// be read starts new and is named in the problems), then they are told they are attached.
-// Throws DocumentFileError when the file is not a document, is of a newer format, or its
-// recording cannot be had.
+// Reads a document from `root`, reading nothing but the root (and, for a document of the first
+// version, the recording file it names): its module documents are created through the
+// registered document classes and their parts loaded (a part that its module cannot read, as
+// one a newer module wrote, starts new and is named in the problems), then they are told they
+// are attached. Throws DocumentFileError when the file is not a document, is of a newer format,
+// does not match its seal (naming the part), or its recording cannot be had.
 OpenedDocument ReadDocument(IStorage* root);
 
 }  // namespace PendrelHost

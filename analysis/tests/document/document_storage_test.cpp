@@ -8,6 +8,7 @@
 #include "core/tests/memory_lock_bytes.h"
 #include "host/documentfile/document_file_error.h"
 #include "host/documentfile/document_file_layout.h"
+#include "host/documentfile/document_seal.h"
 #include "host/documentfile/document_storage.h"
 
 namespace AnalysisDocumentTest {
@@ -118,18 +119,23 @@ TEST_F(DocumentStorage, APartThatCannotBeReadStartsNewAndTheRestOpens) {
     Quor::ComPtr<IStorage> root = NewRoot();
     PendrelHost::WriteDocument(*hosted, root.Get());
     c.damage(root.Get());
+    // Sealed as another writer would have written it: the module, not the file, refuses it.
+    PendrelHost::SealDocument(root.Get());
     EXPECT_EQ(Read(root.Get()), Strings{c.problem});
     EXPECT_EQ(Settings().analysis.binWidth == 0.02, c.settingsKept);
     EXPECT_EQ(Analysis().GetData().UserEvents()->Added().size(), c.editsKept ? 1u : 0u);
   }
 }
 
-TEST_F(DocumentStorage, WhatIsNoDocumentOrOfANewerFormatIsRefused) {
+TEST_F(DocumentStorage, WhatIsNoDocumentOrOfANewerFormatOrChangedSinceSavedIsRefused) {
   Open(SyntheticRecording(5.0));
   struct Case {
     const char* what;
     std::function<void(IStorage*)> damage;
     const char* message;
+    // Sealed again after the damage, as if it had been written so: the readers behind the seal
+    // refuse it.
+    bool sealed = true;
   } cases[] = {
       {"no header", [](IStorage* root) { root->DestroyElement(u"Document"); },
        "it has no document header"},
@@ -139,7 +145,7 @@ TEST_F(DocumentStorage, WhatIsNoDocumentOrOfANewerFormatIsRefused) {
          root->CreateStream(u"Document", kMode, 0, 0, Quor::ComPtrOut<IStream>::Bind(stream));
          Quor::StorageBinOStreamLite out(stream.Get());
          out.WriteInt32(LONG(PendrelHost::DocumentFile::kMark));
-         out.WriteInt32(2);
+         out.WriteInt32(PendrelHost::DocumentFile::kFormatVersion + 1);
          out.Close();
        },
        "written by a newer version"},
@@ -155,12 +161,21 @@ TEST_F(DocumentStorage, WhatIsNoDocumentOrOfANewerFormatIsRefused) {
          stream->SetSize(size);
        },
        "ends early"},
+      {"a part changed after it was saved",
+       [](IStorage* root) { RewritePart(root, u"Part0", [](auto& out) { out.WriteInt32(6); }); },
+       "the document is damaged: its part \"Modules/Rhyth2 Document/Part0\" is not as it was "
+       "saved",
+       false},
+      {"a sealed document without its seal",
+       [](IStorage* root) { root->DestroyElement(u"Checksums"); },
+       "the document is damaged: its part \"Checksums\" is missing", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Quor::ComPtr<IStorage> root = NewRoot();
     PendrelHost::WriteDocument(*hosted, root.Get());
     c.damage(root.Get());
+    if (c.sealed) PendrelHost::SealDocument(root.Get());
     try {
       PendrelHost::ReadDocument(root.Get());
       ADD_FAILURE() << "read";

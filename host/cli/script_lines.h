@@ -1,0 +1,34 @@
+// The lines of a session script as `pendrel run` reads them: a byte order mark before the first
+// line is dropped, '#' starts a comment that runs to the end of its line, and a line without
+// words is skipped. The reader reads its stream line by line as the script runs, and is one
+// per run.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace PendrelHost {
+
+struct ScriptLine {
+  int number = 0;                  // in the file, from 1, blank and comment lines counted
+  std::string text;                // without its comment
+  std::vector<std::string> words;  // separated by blanks; at least one
+  std::string rest;                // after the first word, without the blanks around it
+};
+
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::istream& script) : m_script(script) {}
+
+  // The next line with words; false at the end of the script.
+  bool Next(ScriptLine& line);
+  // The number of the last line read, blank and comment lines counted.
+  int LastLineNumber() const { return m_number; }
+
+ private:
+  std::istream& m_script;
+  int m_number = 0;
+};
+
+}  // namespace PendrelHost
