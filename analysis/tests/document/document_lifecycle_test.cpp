@@ -105,6 +105,7 @@ class SelfHoldingDocument : public PendrelChildDocument {
 };
 
 TEST_F(DocumentLifecycle, TheLastReleaseDeletesTheDocumentOnce) {
+  SelfHoldingDocument::destroyed = 0;  // the test may run more than once in a process
   auto data = PendrelHost::OpenDocument(SyntheticRecording(2.0));
   auto* document = new SelfHoldingDocument(data.get(), nullptr, nullptr);
   document->AddRef();
