@@ -1,9 +1,10 @@
-// Half an hour of the built-in sample with premature ventricular beats of both polarities and
-// electrode motion, sampled by the host's simulated device while the analysis follows it online,
-// ends with what opening the finished recording and analysing it gives: the same beats, beat for
-// beat (tick, class, FF and RR), and the same results but for what online analysis does its own
-// way (the histogram's median), at every block size the host may deliver, from one sample to the
-// whole recording, with ectopic beats kept in the analysis and left out.
+// The built-in sample with premature ventricular beats of both polarities and electrode motion,
+// sampled by the host's simulated device while the analysis follows it online, ends with what
+// opening the finished recording and analysing it gives: the same beats, beat for beat (tick,
+// class, FF and RR), and the same results but for what online analysis does its own way (the
+// histogram's median), at every block size the host may deliver, from one sample to the whole
+// recording, with ectopic beats kept in the analysis and left out. Blocks of one sample follow ten
+// minutes, the larger blocks half an hour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,14 +16,14 @@
 namespace AnalysisDocumentTest {
 namespace {
 
-PendrelHost::Recording HalfAnHourWithVentricularBeats() {
+PendrelHost::Recording WithVentricularBeats(double seconds, double ventricularShare) {
   PendrelHost::SyntheticEcgSettings sample;
   sample.sampleRate = 250.0;
-  sample.duration = 1800.0;
+  sample.duration = seconds;
   sample.meanHeartRate = 75.0;
   sample.noise = 0.03;
   sample.stress.electrodeMotion = 12.0;
-  sample.rhythm.ventricular.share = 0.05;
+  sample.rhythm.ventricular.share = ventricularShare;
   sample.rhythm.ventricular.shapes = {{PendrelHost::ComplexForm::kVentricular, 0.14, -1.0},
                                       {PendrelHost::ComplexForm::kVentricular, 0.12, 0.8}};
   return PendrelHost::MakeSyntheticEcg(sample).recording;
@@ -30,8 +31,8 @@ PendrelHost::Recording HalfAnHourWithVentricularBeats() {
 
 class OnlineAfresh : public OnlineSession {
  protected:
-  void ExpectEachBlockEndsAsAfresh(BYTE excludeEctopic, std::initializer_list<int64_t> blocks) {
-    const PendrelHost::Recording recording = HalfAnHourWithVentricularBeats();
+  void ExpectEachBlockEndsAsAfresh(const PendrelHost::Recording& recording, BYTE excludeEctopic,
+                                   std::initializer_list<int64_t> blocks) {
     for (const int64_t block : blocks) {
       SCOPED_TRACE(testing::Message() << "block of " << block << " ticks, ectopic beats "
                                       << (excludeEctopic ? "left out" : "kept"));
@@ -51,30 +52,34 @@ class OnlineAfresh : public OnlineSession {
   }
 };
 
-// A sample at a time costs most: each such run is a suite of its own, so that each runs apart.
-// The other blocks: a prime, the sink's 200 ms (50 ticks at 250 Hz), 4 s, 14.4 s, the whole.
+// A sample at a time costs most (each block reads the filters' margins again): each such run is a
+// suite of its own, so that each runs apart, over ten minutes with 10 % ventricular beats, enough
+// for more than 50 of them. The other blocks, over half an hour with 5 %: a prime, the sink's
+// 200 ms (50 ticks at 250 Hz), 4 s, 14.4 s, the whole.
+PendrelHost::Recording TenMinutesForSampleBySample() { return WithVentricularBeats(600.0, 0.1); }
+PendrelHost::Recording HalfAnHourForLargerBlocks() { return WithVentricularBeats(1800.0, 0.05); }
 constexpr std::initializer_list<int64_t> kLargerBlocks = {97, 0, 1000, 3600, int64_t(1) << 30};
 
 class OnlineAfreshSampleBySampleWithEctopicBeatsKept : public OnlineAfresh {};
 
 TEST_F(OnlineAfreshSampleBySampleWithEctopicBeatsKept, EndsAsItsAnalysisAfresh) {
-  ExpectEachBlockEndsAsAfresh(0, {1});
+  ExpectEachBlockEndsAsAfresh(TenMinutesForSampleBySample(), 0, {1});
 }
 
 class OnlineAfreshSampleBySampleWithEctopicBeatsLeftOut : public OnlineAfresh {};
 
 TEST_F(OnlineAfreshSampleBySampleWithEctopicBeatsLeftOut, EndsAsItsAnalysisAfresh) {
-  ExpectEachBlockEndsAsAfresh(1, {1});
+  ExpectEachBlockEndsAsAfresh(TenMinutesForSampleBySample(), 1, {1});
 }
 
 class OnlineAfreshInBlocks : public OnlineAfresh {};
 
 TEST_F(OnlineAfreshInBlocks, WithEctopicBeatsKeptEachEndsAsItsAnalysisAfresh) {
-  ExpectEachBlockEndsAsAfresh(0, kLargerBlocks);
+  ExpectEachBlockEndsAsAfresh(HalfAnHourForLargerBlocks(), 0, kLargerBlocks);
 }
 
 TEST_F(OnlineAfreshInBlocks, WithEctopicBeatsLeftOutEachEndsAsItsAnalysisAfresh) {
-  ExpectEachBlockEndsAsAfresh(1, kLargerBlocks);
+  ExpectEachBlockEndsAsAfresh(HalfAnHourForLargerBlocks(), 1, kLargerBlocks);
 }
 
 }  // namespace
