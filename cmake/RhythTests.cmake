@@ -55,17 +55,20 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
 
-# rhyth_build_tests_unoptimised(): every target defined under a tests/ folder compiles at -O0.
-# Sanitized test code spends its run time in the libraries it calls, which stay at -O1; its own
-# translation units, mostly test macros, build in about half the time without optimisation.
-function(rhyth_build_tests_unoptimised)
+# rhyth_build_tests_lightly(): every target defined under a tests/ folder compiles at -O0 and
+# without the undefined-behaviour checks. Sanitized test code spends its run time in the
+# libraries it calls, which stay at -O1 with both sanitizers; its own translation units, mostly
+# test macros, build in about half the time without optimisation, and in a third less again
+# without the checks, which guard every pointer and arithmetic step of the macros' expansions.
+# Address checks stay on in test code: a test that misuses memory still fails.
+function(rhyth_build_tests_lightly)
   rhyth_collect_test_folders("${CMAKE_SOURCE_DIR}" folders)
   foreach(folder IN LISTS folders)
     get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
       if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT type STREQUAL "UTILITY")
-        target_compile_options(${target} PRIVATE -O0)
+        target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
       endif()
     endforeach()
   endforeach()

@@ -32,16 +32,13 @@ class MitBihOnline : public OnlineSession {
     settings.analysis.excludeEctopic = excludeEctopic;
     settings.analysis.automaticBinWidth = 1;
   }
-};
 
-TEST_F(MitBihOnline, AtEveryBlockSizeTheResultsAreThoseOfTheOfflineAnalysis) {
-  // One sample, a prime, the sink's 200 ms (72 ticks at 360 Hz), about 3 s, ten seconds, the
-  // whole record.
-  for (const BYTE excludeEctopic : {BYTE(0), BYTE(1)}) {
+  void ExpectEveryBlockEndsAsOffline(BYTE excludeEctopic) {
+    // One sample, a prime, the sink's 200 ms (72 ticks at 360 Hz), about 3 s, ten seconds, the
+    // whole record.
     for (const int64_t block : {int64_t(1), int64_t(97), int64_t(0), int64_t(1000),
                                 int64_t(3600), int64_t(1) << 30}) {
-      SCOPED_TRACE("block of " + std::to_string(block) + " ticks, exclude ectopics " +
-                   std::to_string(excludeEctopic));
+      SCOPED_TRACE("block of " + std::to_string(block) + " ticks");
       OpenExcerpt(excludeEctopic);
       const PendrelHost::ReplayResult result = Replay({0.0, block, 0});
       ASSERT_EQ(result.firstFailure, S_OK);
@@ -55,6 +52,15 @@ TEST_F(MitBihOnline, AtEveryBlockSizeTheResultsAreThoseOfTheOfflineAnalysis) {
       ExpectOfflineResults(*afresh.engine);
     }
   }
+};
+
+// Each choice is a test of its own, so that each runs apart.
+TEST_F(MitBihOnline, WithThePrematureBeatKeptEveryBlockSizeGivesTheOfflineResults) {
+  ExpectEveryBlockEndsAsOffline(0);
+}
+
+TEST_F(MitBihOnline, WithThePrematureBeatLeftOutEveryBlockSizeGivesTheOfflineResults) {
+  ExpectEveryBlockEndsAsOffline(1);
 }
 
 }  // namespace

@@ -72,13 +72,15 @@ TEST_F(OnlineAfreshSampleBySampleWithEctopicBeatsLeftOut, EndsAsItsAnalysisAfres
   ExpectEachBlockEndsAsAfresh(TenMinutesForSampleBySample(), 1, {1});
 }
 
-class OnlineAfreshInBlocks : public OnlineAfresh {};
+class OnlineAfreshInBlocksWithEctopicBeatsKept : public OnlineAfresh {};
 
-TEST_F(OnlineAfreshInBlocks, WithEctopicBeatsKeptEachEndsAsItsAnalysisAfresh) {
+TEST_F(OnlineAfreshInBlocksWithEctopicBeatsKept, EachEndsAsItsAnalysisAfresh) {
   ExpectEachBlockEndsAsAfresh(HalfAnHourForLargerBlocks(), 0, kLargerBlocks);
 }
 
-TEST_F(OnlineAfreshInBlocks, WithEctopicBeatsLeftOutEachEndsAsItsAnalysisAfresh) {
+class OnlineAfreshInBlocksWithEctopicBeatsLeftOut : public OnlineAfresh {};
+
+TEST_F(OnlineAfreshInBlocksWithEctopicBeatsLeftOut, EachEndsAsItsAnalysisAfresh) {
   ExpectEachBlockEndsAsAfresh(HalfAnHourForLargerBlocks(), 1, kLargerBlocks);
 }
 
