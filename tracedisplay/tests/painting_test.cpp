@@ -272,9 +272,15 @@ TEST_F(PaintingTest, PaintingTheBackgroundFramesTheLanesAndHasThemDrawnAgain) {
   ForgetDraws();
   WindowSurface surface(kPaintPaneSize.cx, kPaintPaneSize.cy);
   pane->PaintBackground(surface.Dc(), 0, 0);
+  // The frame lies one pixel outside the lane on every side, corners included.
   const RECT& lane = pane->ChannelPaneAt(0)->rect;
-  EXPECT_EQ(surface.At(lane.left - 1, MidRow(0)), kPaintFrameGrey);
-  EXPECT_EQ(surface.At(250, lane.top - 1), kPaintFrameGrey);
+  const LONG mid = MidRow(0);
+  for (const POINT& frame : {POINT{lane.left - 1, mid}, POINT{lane.right, mid}, POINT{250, lane.top - 1},
+                             POINT{250, lane.bottom}, POINT{lane.left - 1, lane.top - 1},
+                             POINT{lane.right, lane.bottom}}) {
+    EXPECT_EQ(surface.At(frame.x, frame.y), kPaintFrameGrey) << frame.x << "," << frame.y;
+  }
+  EXPECT_NE(surface.At(lane.left, mid), kPaintFrameGrey);
   // The band's image took the background; the next paint draws its trace again.
   EXPECT_TRUE(traces[0]->draws.empty());
   pane->Paint(surface.Dc(), {0, 0, kPaintPaneSize.cx, kPaintPaneSize.cy}, 0);
