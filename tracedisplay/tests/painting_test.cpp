@@ -275,9 +275,9 @@ TEST_F(PaintingTest, PaintingTheBackgroundFramesTheLanesAndHasThemDrawnAgain) {
   // The frame lies one pixel outside the lane on every side, corners included.
   const RECT& lane = pane->ChannelPaneAt(0)->rect;
   const LONG mid = MidRow(0);
-  for (const POINT& frame : {POINT{lane.left - 1, mid}, POINT{lane.right, mid}, POINT{250, lane.top - 1},
-                             POINT{250, lane.bottom}, POINT{lane.left - 1, lane.top - 1},
-                             POINT{lane.right, lane.bottom}}) {
+  for (const POINT& frame : {POINT{lane.left - 1, mid}, POINT{lane.right, mid},
+                             POINT{250, lane.top - 1}, POINT{250, lane.bottom},
+                             POINT{lane.left - 1, lane.top - 1}, POINT{lane.right, lane.bottom}}) {
     EXPECT_EQ(surface.At(frame.x, frame.y), kPaintFrameGrey) << frame.x << "," << frame.y;
   }
   EXPECT_NE(surface.At(lane.left, mid), kPaintFrameGrey);
