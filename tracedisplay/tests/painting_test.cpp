@@ -10,6 +10,7 @@
 #include "platform/pendrel/changed_event.h"
 #include "platform/pendrel/trace_ranges.h"
 #include "platform/win32/com_object.h"
+#include "tracedisplay/drawers/graticule_drawer.h"
 #include "tracedisplay/tests/lane_rows.h"
 #include "tracedisplay/tests/recording_drawer.h"
 #include "tracedisplay/tests/trace_display_test.h"
@@ -286,6 +287,39 @@ TEST_F(PaintingTest, PaintingTheBackgroundFramesTheLanesAndHasThemDrawnAgain) {
   pane->Paint(surface.Dc(), {0, 0, kPaintPaneSize.cx, kPaintPaneSize.cy}, 0);
   EXPECT_EQ(traces[0]->draws.size(), 1u);
   EXPECT_EQ(surface.At(250, MidRow(0)), kPaintRed);
+}
+
+TEST_F(PaintingTest, ARecordStartReadiesTheHatchBehindTheDataBeforeATrigger) {
+  for (const bool started : {false, true}) {
+    SCOPED_TRACE(started ? "record started" : "no record start");
+    // A lane with the grid alone.
+    document = PendrelHost::OpenDocument(PaintRecords({5000}));
+    source.reset(PendrelHost::CreateTraceDataSource(document.get()));
+    pane = std::make_unique<TestPane>(source.get());
+    pane->SetStyleFlags(0x80000000);
+    pane->SetLaneCount(1);
+    pane->AttachWindow(nullptr, nullptr);
+    pane->SetPaneSize(kPaintPaneSize);
+    const Quor::ComPtr<GraticuleDrawer> grid(
+        new GraticuleDrawer(0, kGraticuleNoGrid, RGB(0, 0, 0), 0, 0, 0));
+    ASSERT_EQ(pane->AddDrawerToPane(0, grid.Get(), 0), S_OK);
+    if (started) pane->OnRecordStart(0);
+    PaintAll();
+    // The host samples record 0 before its trigger.
+    pane->ChannelPaneAt(0)->SetChannel(0x80000000, false);
+    pane->MarkAllForRedraw();
+    PaintAll();
+    const RECT& lane = pane->ChannelPaneAt(0)->rect;
+    std::size_t inLane = 0, outside = 0;
+    for (LONG y = 0; y < kPaintPaneSize.cy; ++y) {
+      for (LONG x = 0; x < kPaintPaneSize.cx; ++x) {
+        if (window.At(x, y) != kPreTriggerColour) continue;
+        (y >= lane.top && y < lane.bottom && x >= lane.left && x < lane.right ? inLane : outside)++;
+      }
+    }
+    EXPECT_EQ(inLane > 0, started);
+    EXPECT_EQ(outside, 0u);
+  }
 }
 
 TEST_F(PaintingTest, AMonochromePaneNeverBuffers) {
