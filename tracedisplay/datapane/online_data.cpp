@@ -31,6 +31,9 @@ HRESULT DataPane::OnRecordStart(LONG record) {
   MarkAllForRedraw();
   m_recordStartEnd = DataViewEnd();
   BroadcastEvent(PaneEvent::RecordStart, record);
+  // The lanes ready what they draw behind a record being sampled, such as the hatch behind the
+  // data before a trigger.
+  for (ChannelPane* pane : m_channelPanes) pane->PrepareBackground(0);
   if (!(m_channelFlags & kDontFollowNewData)) m_follow = true;
   if (m_zoomControl) m_zoomControl->SetFollowState(m_follow);
   AutoScaleVisible();

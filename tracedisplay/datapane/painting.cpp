@@ -4,14 +4,13 @@
 // background.
 #include <algorithm>
 
+#include "controls/drawing/frame_lines.h"
 #include "tracedisplay/datapane/data_pane.h"
 #include "tracedisplay/panes/dirty_spans.h"
 
 namespace PendrelDraw {
 
 namespace {
-
-constexpr COLORREF kFrameGrey = RGB(195, 195, 195);
 
 bool VisibleIn(HDC dc, const RECT& rect) {
   RECT clip = {};
@@ -28,9 +27,7 @@ void FillArea(HDC dc, const RECT& area, COLORREF colour) {
 // The frame of a channel area that holds no lanes, one pixel outside it.
 void FrameEmpty(HDC dc, RECT area) {
   InflateRect(&area, 1, 1);
-  const HBRUSH brush = CreateSolidBrush(kFrameGrey);
-  FrameRect(dc, &area, brush);
-  DeleteObject(brush);
+  DrawFrameLines(dc, area);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/bitset.h"
 #include "core/com_ptr.h"
 #include "core/unit_prefix.h"
+#include "hostframework/display/graticule_limits.h"
 #include "platform/pendrel/axis_scales.h"
 #include "platform/pendrel/trace_channel_settings.h"
 #include "platform/pendrel/trace_data.h"
@@ -24,6 +25,47 @@ constexpr LONG kMinorTickCapacity = 25;
 constexpr LONG kLevelRowLimit = 16000;
 // Bit of the online record asking for the pre-trigger hatch.
 constexpr DWORD kOnlinePreTrigger = 0x80000000;
+
+// The level block and the host's limit record mark the same lines and bands with the same bits.
+static_assert(kLevelLine1 == GraticuleLimits::kLine1SecondShown &&
+              kLevelLine2 == GraticuleLimits::kLine2SecondShown &&
+              kLevelFillAbove == GraticuleLimits::kFirstBandShown &&
+              kLevelFillBelow == GraticuleLimits::kLastBandShown &&
+              kLevelFillBetween == GraticuleLimits::kMiddleBandShown &&
+              kLevel1Set == GraticuleLimits::kLine1Shown &&
+              kLevel2Set == GraticuleLimits::kLine2Shown);
+
+// Brings the level block up to the limit lines and bands the host keeps for `channel`; what the
+// host keeps nothing of stays as it was.
+void FetchHostLimitsIntoLevels(GraticuleLevels& levels, IPendrelPropertyService* properties,
+                               LONG channel) {
+  GraticuleLimits limits;
+  limits.line1Value = levels.level[0];
+  limits.line2Value = levels.level[1];
+  limits.line1Unit = levels.texts[0];
+  limits.line1Prefix = levels.texts[1];
+  limits.line2Unit = levels.texts[2];
+  limits.line2Prefix = levels.texts[3];
+  limits.line1Colour = levels.lineColour[0];
+  limits.line2Colour = levels.lineColour[1];
+  limits.firstBandColour = levels.beyondFirst;
+  limits.middleBandColour = levels.between;
+  limits.lastBandColour = levels.beyondSecond;
+  limits.flags = levels.flags;
+  FetchGraticuleLabelTexts(limits, properties, DWORD(channel));
+  levels.level[0] = limits.line1Value;
+  levels.level[1] = limits.line2Value;
+  levels.texts[0] = limits.line1Unit;
+  levels.texts[1] = limits.line1Prefix;
+  levels.texts[2] = limits.line2Unit;
+  levels.texts[3] = limits.line2Prefix;
+  levels.lineColour[0] = limits.line1Colour;
+  levels.lineColour[1] = limits.line2Colour;
+  levels.beyondFirst = limits.firstBandColour;
+  levels.between = limits.middleBandColour;
+  levels.beyondSecond = limits.lastBandColour;
+  levels.flags = limits.flags;
+}
 
 // Runs `draw` with `bitmap` selected into a memory context.
 template <class Draw>
@@ -193,7 +235,7 @@ HRESULT GraticuleDrawer::Refresh(DWORD) {
   return S_OK;
 }
 
-HRESULT GraticuleDrawer::UpdateFromChannel(IUnknown* settings, IUnknown*, LONG) {
+HRESULT GraticuleDrawer::UpdateFromChannel(IUnknown* settings, IUnknown* labels, LONG) {
   if (const auto display = Quor::QueryFace<IPendrelChannelDisplaySettings>(settings)) {
     VARIANT_BOOL shown = VARIANT_TRUE, secondary = VARIANT_TRUE;
     COLORREF colour = m_gridColour;
@@ -207,6 +249,10 @@ HRESULT GraticuleDrawer::UpdateFromChannel(IUnknown* settings, IUnknown*, LONG) 
       m_secondaryLabel = secondary != VARIANT_FALSE;
       m_labelWidth = m_secondaryLabel ? 2 : 0;
     }
+  }
+  // The limit lines and bands an analysis asked the host to show on this lane's channel.
+  if (const auto properties = Quor::QueryFace<IPendrelPropertyService>(labels)) {
+    FetchHostLimitsIntoLevels(m_levels, properties.Get(), PaneChannel());
   }
   return S_OK;
 }

@@ -47,6 +47,8 @@ class GraticuleDrawer : public DrawerBase {
   // Makes the pre-trigger hatch for the lane height; from then on the latest record, while the
   // host samples it before a trigger, is drawn over the hatch.
   HRESULT PrepareBackground(IDrawerDataPane* pane) override;
+  // The grid's settings from `settings`; from a label source that keeps the host's channel
+  // display messages, the limit lines and bands of the lane's channel.
   HRESULT UpdateFromChannel(IUnknown* settings, IUnknown* labels, LONG channel) override;
   HRESULT Clone(DWORD flags, IPendrelRecordDrawer** copy) override;
   const void* GetScaleLabels() override { return &m_levels; }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/com_ptr.h"
+#include "core/scale_range.h"
 #include "core/xquor.h"
 #include "tracedisplay/panes/lane_scale.h"
 #include "tracedisplay/panes/scale_factory_access.h"
@@ -19,6 +20,10 @@ constexpr DWORD kStyleUnitMapping = 0x80000000;
 constexpr DWORD kStyleNoAutoScaleWhileOpen = 0x08000000;
 
 bool ValidAxis(LONG axis) { return axis == 1 || axis == 2; }
+
+// A channel's values are 32-bit floats, so no range beyond theirs is ever needed.
+constexpr ScaleLimits kChannelValueLimits = {std::numeric_limits<float>::max(),
+                                             -std::numeric_limits<float>::max()};
 
 }  // namespace
 
@@ -105,10 +110,17 @@ void ChannelPane::ScaleByPrefix(LONG axis, double* range) const {
   range[1] *= u.factor;
 }
 
+void ChannelPane::MakeScaleRange(LONG axis, double* range) const {
+  // A range with an end that is no number, or too narrow to draw, would leave the lane without a
+  // trace: the scale takes the nearest usable one.
+  ValidateScaleRange(kChannelValueLimits, range[0], range[1], nullptr, nullptr);
+  ScaleByPrefix(axis, range);
+}
+
 bool ChannelPane::ApplyAxisRange(LONG axis, const double* range, bool toAdjuster, bool force) {
   if (!ValidAxis(axis) || !range || range[0] == range[1]) return false;
   double scaled[2] = {range[0], range[1]};
-  ScaleByPrefix(axis, scaled);
+  MakeScaleRange(axis, scaled);
   IPendrelAxisAdjuster* scale = Adjuster(axis);
   if (!scale) return false;
   HRESULT last = S_FALSE;
@@ -130,7 +142,7 @@ HRESULT ChannelPane::SetScaleRange(LONG axis, const double* range) {
   IPendrelAxisAdjuster* scale = Adjuster(axis);
   if (!range || range[0] == range[1] || !scale) return E_FAIL;
   double scaled[2] = {range[0], range[1]};
-  ScaleByPrefix(axis, scaled);
+  MakeScaleRange(axis, scaled);
   const HRESULT result = scale->SetRange(scaled);
   pendingRange &= ~(DWORD(1) << (axis - 1));
   return SUCCEEDED(result) ? S_OK : E_FAIL;

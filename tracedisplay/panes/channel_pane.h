@@ -94,6 +94,9 @@ class ChannelPane final : public ChildPaneBase, public ChannelPaneInit {
   void ReleaseScales();
   // The range scaled by the axis's prefix factor.
   void ScaleByPrefix(LONG axis, double* range) const;
+  // A range given for an axis as its scale takes it: made usable (finite ends within a
+  // channel's values, wide enough to draw), then scaled by the prefix factor.
+  void MakeScaleRange(LONG axis, double* range) const;
   // The unit text of an axis from the drawers, with its data range.
   std::u16string AxisUnitText(LONG axis, LONG record, double* range);
   // Gives the drawers the scales of the axes' current ranges.

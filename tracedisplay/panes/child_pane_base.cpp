@@ -4,6 +4,7 @@
 #include <bit>
 #include <string>
 
+#include "controls/drawing/frame_lines.h"
 #include "core/xquor.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/last_error.h"
@@ -13,7 +14,6 @@ namespace PendrelDraw {
 
 namespace {
 
-constexpr COLORREF kFrameGrey = RGB(195, 195, 195);
 constexpr DWORD kDrawSkipWhiteFill = 0x10000000;
 
 DWORD IdOf(IPendrelRecordDrawer* drawer) {
@@ -213,16 +213,7 @@ void ChildPaneBase::DrawFrame(HDC dc) {
     InflateRect(&frame, 1, 1);
     if (!VisibleIn(dc, frame)) return;
     if (Height() > 0) {
-      const HPEN pen = CreatePen(PS_SOLID, 1, kFrameGrey);
-      const HGDIOBJ previous = SelectObject(dc, pen);
-      const POINT corners[] = {{frame.left, frame.top},
-                               {frame.right - 1, frame.top},
-                               {frame.right - 1, frame.bottom - 1},
-                               {frame.left, frame.bottom - 1},
-                               {frame.left, frame.top}};
-      Polyline(dc, corners, 5);
-      SelectObject(dc, previous);
-      DeleteObject(pen);
+      DrawFrameLines(dc, frame);
     } else {
       // A band without height still shows where it is: a black bar two pixels high.
       const COLORREF background = SetBkColor(dc, RGB(0, 0, 0));

@@ -117,6 +117,9 @@ void DataPane::ScrollBy(LONGLONG delta) {
     for (ChannelPane* pane : m_channelPanes) pane->ShiftLayers(LONG(delta), true);
     reason = AllowsBuffering() ? kRedrawBufferedShift : kRedrawPlainShift;
   }
+  // The lanes show the data that has come into view at its own scale; display mode 1 keeps the
+  // ranges as they stand.
+  if (m_displayMode != 1) AutoScaleVisible();
   BroadcastEvent(PaneEvent::ScrollEnd, LONG_PTR(delta), LONG_PTR(reason));
 }
 

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "core/xquor.h"
@@ -73,6 +75,45 @@ TEST_F(ChannelPaneTest, PrefixesScaleRangesByTheirFactor) {
     EXPECT_DOUBLE_EQ(Axis(1).High(), 3.0 * c.factor);
   }
   EXPECT_EQ(Band().SetAxisUnitPrefix(3, 7), E_FAIL);
+}
+
+TEST_F(ChannelPaneTest, TheScaleTakesAUsableRangeInsteadOfOneWithoutNumbersOrWidth) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double top = std::numeric_limits<float>::max();
+  // Ends that are no number come from the limits of a channel's values, the end that is one
+  // staying; ends beyond those limits are cut to them.
+  const struct {
+    double given[2];
+    double taken[2];
+  } cases[] = {{{-inf, 3.0}, {-top, 3.0}},
+               {{2.0, nan}, {2.0, -top}},
+               {{1e39, -1e39}, {top, -top}},
+               {{-2.0, 3.0}, {-2.0, 3.0}}};
+  for (const LONG prefix : {8, 7}) {
+    const double factor = prefix == 7 ? 1000.0 : 1.0;
+    ASSERT_EQ(Band().SetAxisUnitPrefix(1, prefix), S_OK);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << prefix << ": " << c.given[0] << ", " << c.given[1]);
+      EXPECT_EQ(Band().SetScaleRange(1, c.given), S_OK);
+      double range[2] = {};
+      Axis(1).GetRange(range);
+      EXPECT_EQ(range[0], c.taken[0] * factor);
+      EXPECT_EQ(range[1], c.taken[1] * factor);
+      const double reverse[2] = {c.given[1], c.given[0]};
+      EXPECT_TRUE(Band().ApplyAxisRange(1, reverse, true, false));
+      Axis(1).GetRange(range);
+      EXPECT_TRUE(std::isfinite(range[0]) && std::isfinite(range[1]));
+    }
+  }
+  // A range too narrow to draw is widened about its centre.
+  ASSERT_EQ(Band().SetAxisUnitPrefix(1, 8), S_OK);
+  const double narrow[2] = {5.0, 5.0 + 1e-14};
+  EXPECT_TRUE(Band().ApplyAxisRange(1, narrow, true, false));
+  double range[2] = {};
+  Axis(1).GetRange(range);
+  EXPECT_NEAR(range[1] - range[0], 2.220446049250313e-11 * 5.0, 1e-20);
+  EXPECT_NEAR((range[0] + range[1]) / 2.0, 5.0, 1e-13);
 }
 
 TEST_F(ChannelPaneTest, EqualEndsChangeNothing) {

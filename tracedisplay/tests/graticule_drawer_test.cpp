@@ -1,15 +1,17 @@
+#include "tracedisplay/drawers/graticule_drawer.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/document/data_document.h"
+#include "host/framework/host_message.h"
 #include "host/traces/axis_adjuster.h"
 #include "host/traces/channel_display_settings.h"
 #include "host/traces/trace_data_source.h"
 #include "platform/win32/metafile.h"
 #include "platform/win32/monitors.h"
 #include "tracedisplay/drawers/colour_conversion.h"
-#include "tracedisplay/drawers/graticule_drawer.h"
 #include "tracedisplay/tests/drawing_canvas.h"
 #include "tracedisplay/tests/trace_display_test.h"
 
@@ -237,6 +239,88 @@ TEST_F(GraticuleDrawerTest, TwoLevelsFillEveryBandWhicheverWayTheScaleRuns) {
     EXPECT_EQ(canvas.At(3, 159), levels.between);
     EXPECT_EQ(canvas.At(3, 160), levels.lineColour[1]);
     EXPECT_EQ(canvas.At(3, 200), upward ? first : second);
+  }
+}
+
+// The channel display messages an analysis sends to show its limits on a channel (lower limit
+// on line 1, upper on line 2, shaded beyond each) or to hide them again.
+class LimitMessages {
+ public:
+  static constexpr COLORREF kLine = RGB(20, 120, 40);
+  static constexpr COLORREF kBeyondLower = RGB(250, 10, 10);
+  static constexpr COLORREF kBeyondUpper = RGB(10, 10, 250);
+
+  explicit LimitMessages(IUnknown* document) : m_document(PendrelHost::AsDataDocument(document)) {}
+
+  void Show(DWORD channel, double lower, double upper) {
+    const Quor::String unit(u"mV"), none;
+    for (const auto& [line, value] : {std::pair{1u, lower}, std::pair{2u, upper}}) {
+      const PendrelLimitValueBlock block{
+          kLimitValueKind, channel, line, value, unit.GetInterface(), none.GetInterface()};
+      Keep(kChannelLimitValueMsg, block);
+      block.unit->Release();
+      block.prefix->Release();
+    }
+    Lines(channel, 1);
+    Keep(kChannelBandMsg,
+         PendrelBandBlock{kBandKind, channel, 1, kBeyondLower, 0, 0, 1, kBeyondUpper});
+  }
+  void Hide(DWORD channel) {
+    Lines(channel, 0);
+    Keep(kChannelBandMsg, PendrelBandBlock{kBandKind, channel, 0, 0, 0, 0, 0, 0});
+  }
+
+ private:
+  void Lines(DWORD channel, DWORD shown) {
+    for (const DWORD line : {1u, 2u}) {
+      Keep(kChannelLimitLineMsg,
+           PendrelLimitLineBlock{kLimitLineKind, channel, line, shown, shown, kLine});
+    }
+  }
+  template <class Block>
+  void Keep(DWORD type, const Block& block) {
+    Tarn::HeldReference<IMessage> message(Tarn::NewHostMessage(type, 0, &block, sizeof block));
+    ASSERT_TRUE(m_document->Properties().Keep(message.get()));
+  }
+  PendrelHost::DataDocument* m_document;
+};
+
+TEST_F(GraticuleDrawerTest, TheLimitsTheHostKeepsForTheLanesChannelAreDrawnAtTheirValues) {
+  // Row = (value - 4) x -32: the upper limit 1.4 on row 83, the lower -0.7 on row 150.
+  enum class Sent { ForThisChannel, ForAnotherChannel, ShownThenHidden };
+  for (const Sent sent : {Sent::ForThisChannel, Sent::ForAnotherChannel, Sent::ShownThenHidden}) {
+    for (const LONGLONG first : {LONGLONG(0), LONGLONG(1003)}) {
+      SCOPED_TRACE(testing::Message() << int(sent) << " from pixel " << first);
+      // The host document whose kept messages the lane reads.
+      const Tarn::HeldReference<IUnknown> document =
+          PendrelHost::OpenDocument(GraticuleRecording());
+      LimitMessages messages(document.get());
+      messages.Show(sent == Sent::ForAnotherChannel ? 3 : 0, -0.7, 1.4);
+      if (sent == Sent::ShownThenHidden) messages.Hide(0);
+      const auto drawer = MakeGraticule(0, false);
+      const auto plain = MakeGraticule(0, false);
+      EXPECT_EQ(drawer->UpdateFromChannel(nullptr, document.get(), -1), S_OK);
+      DrawingCanvas canvas(kGridWidth, kGridHeight), expected(kGridWidth, kGridHeight);
+      for (const auto& [graticule, target] :
+           {std::pair{drawer.Get(), &canvas}, {plain.Get(), &expected}}) {
+        DrawSpan span = {first, first + kGridWidth, first, 0, 0, target->Rect()};
+        ASSERT_EQ(graticule->Draw(target->Dc(), &span, 0), S_OK);
+      }
+      if (sent != Sent::ForThisChannel) {
+        EXPECT_EQ(canvas.Pixels(), expected.Pixels());
+        continue;
+      }
+      for (const LONG x : {0, 117, kGridWidth - 1}) {
+        EXPECT_EQ(canvas.At(x, 40), LimitMessages::kBeyondUpper);
+        EXPECT_EQ(canvas.At(x, 82), LimitMessages::kBeyondUpper);
+        EXPECT_EQ(canvas.At(x, 83), LimitMessages::kLine);
+        EXPECT_EQ(canvas.At(x, 84), expected.At(x, 84));
+        EXPECT_EQ(canvas.At(x, 149), expected.At(x, 149));
+        EXPECT_EQ(canvas.At(x, 150), LimitMessages::kLine);
+        EXPECT_EQ(canvas.At(x, 151), LimitMessages::kBeyondLower);
+        EXPECT_EQ(canvas.At(x, kGridHeight - 1), LimitMessages::kBeyondLower);
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/com_ptr.h"
@@ -9,6 +10,7 @@
 #include "platform/pendrel/changed_event.h"
 #include "platform/pendrel/trace_ranges.h"
 #include "platform/win32/com_object.h"
+#include "tracedisplay/drawers/graticule_drawer.h"
 #include "tracedisplay/tests/lane_rows.h"
 #include "tracedisplay/tests/recording_drawer.h"
 #include "tracedisplay/tests/trace_display_test.h"
@@ -44,6 +46,24 @@ std::array<LONGLONG, 5> SpanOf(const DrawSpan& span) {
   return {span.first, span.end, span.origin, span.record, span.leftColumn};
 }
 
+// Record 0: 10000 ticks within [-1, 1] but for 7 at tick 4999 and 50 at tick 5000; record 1:
+// 2000 ticks of 0 but for -30 at tick 100. 1200 pixels at 10 ticks per pixel.
+PendrelHost::Recording PeaksRecording() {
+  PendrelHost::Recording recording(1000.0);
+  recording.AddChannel({"ECG", "mV"});
+  std::vector<float> first(10000), second(2000, 0.0f);
+  for (std::size_t i = 0; i < first.size(); ++i) first[i] = float(int(i % 21) - 10) / 10.0f;
+  first[4999] = 7.0f;
+  first[5000] = 50.0f;
+  second[100] = -30.0f;
+  for (const std::vector<float>& samples : {first, second}) {
+    const std::size_t record = recording.AddRecord(0.0);
+    recording.AppendSamples(record, std::vector<std::vector<float>>(1, samples));
+    recording.CloseRecord(record);
+  }
+  return recording;
+}
+
 class PaintingTest : public TraceDisplayTest {
  protected:
   // A pane over records of `ticks`, with `lanes` channel panes and a red trace drawer in each.
@@ -66,6 +86,23 @@ class PaintingTest : public TraceDisplayTest {
     }
     pane->FlushPendingUpdates();
   }
+  // A pane over the peaks whose auto-scaled first drawer records the ranges it is given.
+  void OpenPeaks() {
+    document = PendrelHost::OpenDocument(PeaksRecording());
+    source.reset(PendrelHost::CreateTraceDataSource(document.get()));
+    pane = std::make_unique<TestPane>(source.get());
+    pane->AttachWindow(nullptr, nullptr);
+    pane->SetPaneSize(kPaintPaneSize);
+    pane->UpdateScrollBar();
+    traces.clear();
+    traces.emplace_back(new RecordingDrawer(0x201, 0, 0, kPaintRed));
+    // A first drawer source that is no scale: the drawer alone shows what auto-scaling found.
+    peaksScale = Quor::ComPtr<RecordingDrawer>(new RecordingDrawer(0));
+    pane->SetPaneDrawerSource(0, 1, static_cast<IPendrelRecordDrawer*>(peaksScale.Get()),
+                              traces[0].Get());
+    pane->ChannelPaneAt(0)->autoScale[0] = true;
+  }
+
   void PaintAll() { pane->Paint(window.Dc(), {0, 0, kPaintPaneSize.cx, kPaintPaneSize.cy}, 0); }
   LONG MidRow(LONG lane) const {
     const RECT& r = pane->ChannelPaneAt(lane)->rect;
@@ -83,6 +120,7 @@ class PaintingTest : public TraceDisplayTest {
   Tarn::HeldReference<IPendrelTraceDataSource> source;
   std::unique_ptr<TestPane> pane;
   std::vector<Quor::ComPtr<RecordingDrawer>> traces;
+  Quor::ComPtr<RecordingDrawer> peaksScale;
 };
 
 TEST_F(PaintingTest, EachRecordIsOneSegmentFlaggedAsSampledOrSettled) {
@@ -235,14 +273,53 @@ TEST_F(PaintingTest, PaintingTheBackgroundFramesTheLanesAndHasThemDrawnAgain) {
   ForgetDraws();
   WindowSurface surface(kPaintPaneSize.cx, kPaintPaneSize.cy);
   pane->PaintBackground(surface.Dc(), 0, 0);
+  // The frame lies one pixel outside the lane on every side, corners included.
   const RECT& lane = pane->ChannelPaneAt(0)->rect;
-  EXPECT_EQ(surface.At(lane.left - 1, MidRow(0)), kPaintFrameGrey);
-  EXPECT_EQ(surface.At(250, lane.top - 1), kPaintFrameGrey);
+  const LONG mid = MidRow(0);
+  for (const POINT& frame : {POINT{lane.left - 1, mid}, POINT{lane.right, mid},
+                             POINT{250, lane.top - 1}, POINT{250, lane.bottom},
+                             POINT{lane.left - 1, lane.top - 1}, POINT{lane.right, lane.bottom}}) {
+    EXPECT_EQ(surface.At(frame.x, frame.y), kPaintFrameGrey) << frame.x << "," << frame.y;
+  }
+  EXPECT_NE(surface.At(lane.left, mid), kPaintFrameGrey);
   // The band's image took the background; the next paint draws its trace again.
   EXPECT_TRUE(traces[0]->draws.empty());
   pane->Paint(surface.Dc(), {0, 0, kPaintPaneSize.cx, kPaintPaneSize.cy}, 0);
   EXPECT_EQ(traces[0]->draws.size(), 1u);
   EXPECT_EQ(surface.At(250, MidRow(0)), kPaintRed);
+}
+
+TEST_F(PaintingTest, ARecordStartReadiesTheHatchBehindTheDataBeforeATrigger) {
+  for (const bool started : {false, true}) {
+    SCOPED_TRACE(started ? "record started" : "no record start");
+    // A lane with the grid alone.
+    document = PendrelHost::OpenDocument(PaintRecords({5000}));
+    source.reset(PendrelHost::CreateTraceDataSource(document.get()));
+    pane = std::make_unique<TestPane>(source.get());
+    pane->SetStyleFlags(0x80000000);
+    pane->SetLaneCount(1);
+    pane->AttachWindow(nullptr, nullptr);
+    pane->SetPaneSize(kPaintPaneSize);
+    const Quor::ComPtr<GraticuleDrawer> grid(
+        new GraticuleDrawer(0, kGraticuleNoGrid, RGB(0, 0, 0), 0, 0, 0));
+    ASSERT_EQ(pane->AddDrawerToPane(0, grid.Get(), 0), S_OK);
+    if (started) pane->OnRecordStart(0);
+    PaintAll();
+    // The host samples record 0 before its trigger.
+    pane->ChannelPaneAt(0)->SetChannel(0x80000000, false);
+    pane->MarkAllForRedraw();
+    PaintAll();
+    const RECT& lane = pane->ChannelPaneAt(0)->rect;
+    std::size_t inLane = 0, outside = 0;
+    for (LONG y = 0; y < kPaintPaneSize.cy; ++y) {
+      for (LONG x = 0; x < kPaintPaneSize.cx; ++x) {
+        if (window.At(x, y) != kPreTriggerColour) continue;
+        (y >= lane.top && y < lane.bottom && x >= lane.left && x < lane.right ? inLane : outside)++;
+      }
+    }
+    EXPECT_EQ(inLane > 0, started);
+    EXPECT_EQ(outside, 0u);
+  }
 }
 
 TEST_F(PaintingTest, AMonochromePaneNeverBuffers) {
@@ -382,34 +459,10 @@ TEST_F(PaintingTest, AutoScalingAppliesTheScaledExtremesUnlessTheyAreEqual) {
 }
 
 TEST_F(PaintingTest, AutoScalingFollowsTheVisibleSamples) {
-  // Record 0: 10000 ticks within [-1, 1] but for 7 at tick 4999 and 50 at tick 5000; record 1:
-  // 2000 ticks of 0 but for -30 at tick 100. 1200 pixels at 10 ticks per pixel.
-  PendrelHost::Recording recording(1000.0);
-  recording.AddChannel({"ECG", "mV"});
-  std::vector<float> first(10000), second(2000, 0.0f);
-  for (std::size_t i = 0; i < first.size(); ++i) first[i] = float(int(i % 21) - 10) / 10.0f;
-  first[4999] = 7.0f;
-  first[5000] = 50.0f;
-  second[100] = -30.0f;
-  for (const std::vector<float>& samples : {first, second}) {
-    const std::size_t record = recording.AddRecord(0.0);
-    recording.AppendSamples(record, std::vector<std::vector<float>>(1, samples));
-    recording.CloseRecord(record);
-  }
-  document = PendrelHost::OpenDocument(std::move(recording));
-  source.reset(PendrelHost::CreateTraceDataSource(document.get()));
-  pane = std::make_unique<TestPane>(source.get());
-  pane->AttachWindow(nullptr, nullptr);
-  pane->SetPaneSize(kPaintPaneSize);
-  traces.emplace_back(new RecordingDrawer(0x201, 0, 0, kPaintRed));
-  // A first drawer source that is no scale: the drawer alone shows what auto-scaling found.
-  const Quor::ComPtr<RecordingDrawer> scaleSource(new RecordingDrawer(0));
-  pane->SetPaneDrawerSource(0, 1, static_cast<IPendrelRecordDrawer*>(scaleSource.Get()), traces[0].Get());
-
-  // The first 500 pixels show ticks 0 to 4999 of record 0.
+  OpenPeaks();
   const LONG height = pane->ChannelPaneAt(0)->Height();
-  pane->ChannelPaneAt(0)->autoScale[0] = true;
   pane->Invalidate(kRedrawLayout);
+  // The first 500 pixels show ticks 0 to 4999 of record 0.
   ASSERT_EQ(traces[0]->rangesSet.size(), 1u);
   EXPECT_TRUE(SpansLane(traces[0]->rangesSet.back(), -1.0, 7.0, height));
   // The last 500 show ticks 7000 to 9999 of record 0 and all of record 1.
@@ -422,6 +475,34 @@ TEST_F(PaintingTest, AutoScalingFollowsTheVisibleSamples) {
   pane->SetScrollPosition(500);
   pane->Invalidate(kRedrawLayout);
   EXPECT_EQ(traces[0]->rangesSet.size(), 2u);
+}
+
+TEST_F(PaintingTest, AScrollRescalesToTheDataComingIntoViewUnlessTheDisplayModeIsOne) {
+  // Thumb positions: the view's right edge at data pixel thumb + 500. Jumps beyond one data
+  // width and shifts within it, away from the start and back to it.
+  const struct {
+    int thumb;
+    double low, high;
+  } scrolls[] = {{700, -30.0, 1.0}, {400, -1.0, 50.0}, {0, -1.0, 7.0}, {300, -1.0, 50.0}};
+  for (const LONG mode : {0, 1}) {
+    SCOPED_TRACE("display mode " + std::to_string(mode));
+    OpenPeaks();
+    pane->SetDisplayMode(mode);
+    const LONG height = pane->ChannelPaneAt(0)->Height();
+    std::size_t scaled = traces[0]->rangesSet.size();
+    for (const auto& scroll : scrolls) {
+      SCOPED_TRACE("thumb at " + std::to_string(scroll.thumb));
+      pane->Bar()->trackPosition = scroll.thumb;
+      pane->OnScroll(SB_THUMBTRACK, 1.0);
+      ASSERT_EQ(pane->GetScrollPosition(), scroll.thumb + 500);
+      if (mode == 1) {
+        EXPECT_EQ(traces[0]->rangesSet.size(), scaled);
+        continue;
+      }
+      ASSERT_EQ(traces[0]->rangesSet.size(), ++scaled);
+      EXPECT_TRUE(SpansLane(traces[0]->rangesSet.back(), scroll.low, scroll.high, height));
+    }
+  }
 }
 
 TEST_F(PaintingTest, RefreshingTheDrawersOfEveryPaneSucceedsAndWaitsForTheFlush) {
