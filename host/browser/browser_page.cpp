@@ -7,6 +7,7 @@
 #include "host/browser/browser_settings.h"
 #include "host/browser/devtools_connection.h"
 #include "host/browser/page_shim.h"
+#include "host/browser/prepared_pages.h"
 #include "host/browser/script_value.h"
 #include "host/framework/host_text.h"
 #include "platform/win32/message_queue.h"
@@ -43,6 +44,13 @@ std::string ExceptionText(const json& details) {
 }  // namespace
 
 std::shared_ptr<BrowserPage> BrowserPage::Open(int width, int height, std::string* error) {
+  std::shared_ptr<BrowserPage> prepared = PreparedPages::Take();
+  if (prepared && !prepared->m_gone && prepared->SetViewport(width, height) == S_OK)
+    return prepared;
+  return Make(width, height, error);
+}
+
+std::shared_ptr<BrowserPage> BrowserPage::Make(int width, int height, std::string* error) {
   std::shared_ptr<BrowserPage> page(new BrowserPage);
   if (!page->Attach(width, height, error)) return nullptr;
   return page;

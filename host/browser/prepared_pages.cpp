@@ -1,0 +1,69 @@
+#include "host/browser/prepared_pages.h"
+
+#include <condition_variable>
+#include <string>
+
+#include "host/browser/browser_page.h"
+
+namespace PendrelBrowser {
+
+struct PreparedPages::Slot {
+  std::mutex mutex;
+  std::condition_variable made;
+  bool done = false;
+  std::shared_ptr<BrowserPage> page;
+};
+
+namespace {
+
+std::mutex preparedPagesOwnerMutex;
+PreparedPages* preparedPagesOwner = nullptr;
+
+}  // namespace
+
+PreparedPages::PreparedPages(int count) {
+  {
+    std::lock_guard lock(preparedPagesOwnerMutex);
+    if (!preparedPagesOwner) preparedPagesOwner = this;
+  }
+  for (int i = 0; i < count; ++i) {
+    auto slot = std::make_shared<Slot>();
+    m_slots.push_back(slot);
+    m_makers.emplace_back([slot] {
+      // The size is set again by whoever takes it.
+      std::shared_ptr<BrowserPage> page = BrowserPage::Make(0, 0, nullptr);
+      std::lock_guard lock(slot->mutex);
+      slot->page = std::move(page);
+      slot->done = true;
+      slot->made.notify_all();
+    });
+  }
+}
+
+PreparedPages::~PreparedPages() {
+  {
+    std::lock_guard lock(preparedPagesOwnerMutex);
+    if (preparedPagesOwner == this) preparedPagesOwner = nullptr;
+  }
+  for (std::thread& maker : m_makers) maker.join();
+}
+
+std::shared_ptr<BrowserPage> PreparedPages::Take() {
+  std::lock_guard lock(preparedPagesOwnerMutex);
+  return preparedPagesOwner ? preparedPagesOwner->TakeOne() : nullptr;
+}
+
+std::shared_ptr<BrowserPage> PreparedPages::TakeOne() {
+  std::shared_ptr<Slot> slot;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_slots.empty()) return nullptr;
+    slot = m_slots.front();
+    m_slots.erase(m_slots.begin());
+  }
+  std::unique_lock lock(slot->mutex);
+  slot->made.wait(lock, [&] { return slot->done; });
+  return std::move(slot->page);
+}
+
+}  // namespace PendrelBrowser
