@@ -59,7 +59,7 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
 
   BrowserPage() = default;
   bool Attach(int width, int height, std::string* error);
-  void OnEvent(const nlohmann::json& message);  // on the pipe thread: routes only
+  void OnEvent(nlohmann::json& message);  // on the pipe thread: routes only
   bool JoinsCallInProgress(const std::string& text);
   bool WaitForLoad();
 
