@@ -1,16 +1,16 @@
 #include "host/browser/prepared_pages.h"
 
-#include <condition_variable>
 #include <string>
 
 #include "host/browser/browser_page.h"
+#include "platform/win32/message_queue.h"
 
 namespace PendrelBrowser {
 
 struct PreparedPages::Slot {
   std::mutex mutex;
-  std::condition_variable made;
   bool done = false;
+  DWORD waiter = 0;  // the thread waiting for it, woken when it is made
   std::shared_ptr<BrowserPage> page;
 };
 
@@ -32,10 +32,14 @@ PreparedPages::PreparedPages(int count) {
     m_makers.emplace_back([slot] {
       // The size is set again by whoever takes it.
       std::shared_ptr<BrowserPage> page = BrowserPage::Make(0, 0, nullptr);
-      std::lock_guard lock(slot->mutex);
-      slot->page = std::move(page);
-      slot->done = true;
-      slot->made.notify_all();
+      DWORD waiter;
+      {
+        std::lock_guard lock(slot->mutex);
+        slot->page = std::move(page);
+        slot->done = true;
+        waiter = slot->waiter;
+      }
+      if (waiter) win32::WakeThread(waiter);
     });
   }
 }
@@ -61,8 +65,19 @@ std::shared_ptr<BrowserPage> PreparedPages::TakeOne() {
     slot = m_slots.front();
     m_slots.erase(m_slots.begin());
   }
-  std::unique_lock lock(slot->mutex);
-  slot->made.wait(lock, [&] { return slot->done; });
+  {
+    std::lock_guard lock(slot->mutex);
+    slot->waiter = GetCurrentThreadId();
+  }
+  // Like every wait of the browser component, it answers what other threads send meanwhile.
+  // The page's making ends on its own, its browser calls being bounded.
+  win32::WaitDispatchingSentMessages(
+      [&] {
+        std::lock_guard lock(slot->mutex);
+        return slot->done;
+      },
+      INFINITE);
+  std::lock_guard lock(slot->mutex);
   return std::move(slot->page);
 }
 
