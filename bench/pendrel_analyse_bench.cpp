@@ -6,17 +6,20 @@
 // and the peak memory of the process (the run of least wall time of ten for 30 minutes, of three
 // for the longer ones), after the same for the process start alone (`pendrel analyse --help`,
 // the least of ten). With --week, a week at 1 kHz too (one run; its file takes 0.9 GB), which
-// shows whether memory grows with the recording.
+// shows whether memory grows with the recording. With --plots, instead: the plot output path,
+// `pendrel analyse REC --plots DIR --report r.html`, on 30 minutes and on a day at 360 Hz (the
+// least of five runs, of three for the day), the browser's start and pages included.
 // The records are written once to a temporary folder and kept for later runs.
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target pendrel_analyse_bench pendrel
-//   build/release/bin/pendrel_analyse_bench [--week]
+//   build/release/bin/pendrel_analyse_bench [--week | --plots]
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +37,13 @@ using BenchSupport::Run;
 using BenchSupport::RunPendrel;
 
 constexpr double kGain = 200.0;
+
+// The pendrel measured: the one built beside the bench, or another build's (PENDREL_BENCH_EXE),
+// so that a build before a change is measured by the same bench in the same run.
+std::string Pendrel() {
+  const char* other = std::getenv("PENDREL_BENCH_EXE");
+  return other && *other ? other : PENDREL_EXECUTABLE;
+}
 
 // Runs `write` in a child process of its own. A process that pendrel is spawned from lends it
 // its memory until pendrel starts, and the system counts the larger of the two as pendrel's
@@ -145,7 +155,7 @@ Run Best(const char* title, const std::vector<std::string>& words, int runs) {
 // What every run pays before it reads anything: starting the process and its libraries.
 void MeasureStart() {
   const char* title = "process start (--help)";
-  const Run best = Best(title, {PENDREL_EXECUTABLE, "analyse", "--help"}, 10);
+  const Run best = Best(title, {Pendrel(), "analyse", "--help"}, 10);
   if (best.status != 0) return;
   std::printf("%-26s %8.3f s  %12s samples/s  %8.3f s CPU  %7ld page faults  %8.1f MB peak\n",
               title, best.seconds, "-", best.cpuSeconds, best.pageFaults, best.peakMegabytes);
@@ -155,7 +165,7 @@ void MeasureStart() {
 // is easily disturbed.
 void Measure(const char* title, const std::filesystem::path& record, double rate, double seconds,
              int runs) {
-  const Run best = Best(title, {PENDREL_EXECUTABLE, "analyse", record.string(), "--csv"}, runs);
+  const Run best = Best(title, {Pendrel(), "analyse", record.string(), "--csv"}, runs);
   if (best.status != 0) return;
   const double samples = rate * seconds;
   std::printf("%-26s %8.3f s  %12.0f samples/s  %8.3f s CPU  %7ld page faults  %8.1f MB peak\n",
@@ -163,10 +173,28 @@ void Measure(const char* title, const std::filesystem::path& record, double rate
               best.peakMegabytes);
 }
 
+// The analysis with its report and six plots written, into a folder of the bench's own.
+void MeasurePlots(const char* title, const std::filesystem::path& record, int runs) {
+  const auto plots = Folder() / "plots";
+  const auto report = Folder() / "report.html";
+  const Run best = Best(title,
+                        {Pendrel(), "analyse", record.string(), "--plots", plots.string(),
+                         "--report", report.string()},
+                        runs);
+  if (best.status != 0) return;
+  std::printf("%-26s %8.3f s  %12s            %8.3f s CPU  %7ld page faults  %8.1f MB peak\n",
+              title, best.seconds, "-", best.cpuSeconds, best.pageFaults, best.peakMegabytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   constexpr double kHour = 3600.0, kDay = 24 * kHour;
+  if (argc > 1 && std::strcmp(argv[1], "--plots") == 0) {
+    MeasurePlots("30 min at 360 Hz, plots", Record("half_hour_360", 360.0, 1800.0), 5);
+    MeasurePlots("24 h at 360 Hz, plots", Record("day_360", 360.0, kDay), 3);
+    return 0;
+  }
   MeasureStart();
   Measure("30 min at 360 Hz (WFDB)", Record("half_hour_360", 360.0, 1800.0), 360.0, 1800.0, 10);
   const auto day = Record("day_1000", 1000.0, kDay);

@@ -7,6 +7,7 @@
 #include "host/browser/browser_settings.h"
 #include "host/browser/devtools_connection.h"
 #include "host/browser/page_shim.h"
+#include "host/browser/prepared_pages.h"
 #include "host/browser/script_value.h"
 #include "host/framework/host_text.h"
 #include "platform/win32/message_queue.h"
@@ -43,6 +44,13 @@ std::string ExceptionText(const json& details) {
 }  // namespace
 
 std::shared_ptr<BrowserPage> BrowserPage::Open(int width, int height, std::string* error) {
+  std::shared_ptr<BrowserPage> prepared = PreparedPages::Take();
+  if (prepared && !prepared->m_gone && prepared->SetViewport(width, height) == S_OK)
+    return prepared;
+  return Make(width, height, error);
+}
+
+std::shared_ptr<BrowserPage> BrowserPage::Make(int width, int height, std::string* error) {
   std::shared_ptr<BrowserPage> page(new BrowserPage);
   if (!page->Attach(width, height, error)) return nullptr;
   return page;
@@ -67,7 +75,7 @@ bool BrowserPage::Attach(int width, int height, std::string* error) {
   }
   m_scriptThread = std::make_unique<ScriptThread>();
   std::weak_ptr<BrowserPage> weak = weak_from_this();
-  m_connection->Listen(m_session, [weak](const json& message) {
+  m_connection->Listen(m_session, [weak](json& message) {
     if (auto page = weak.lock()) page->OnEvent(message);
   });
   const json patterns = json::array({{{"urlPattern", "*"}, {"requestStage", "Request"}}});
@@ -209,7 +217,12 @@ HRESULT BrowserPage::Evaluate(const std::string& expression, json& value, std::s
     if (error.empty()) error = details.value("text", std::string("the script threw"));
     return E_FAIL;
   }
-  value = answer.result->contains("result") ? (*answer.result)["result"].value("value", json()) : json();
+  // The value is the caller's alone: taken out of the answer rather than copied.
+  value = json();
+  if (auto result = answer.result->find("result");
+      result != answer.result->end() && result->is_object()) {
+    if (auto found = result->find("value"); found != result->end()) value = std::move(*found);
+  }
   return S_OK;
 }
 
@@ -239,13 +252,17 @@ HRESULT BrowserPage::DispatchInput(const std::string& method, const json& params
   return m_connection->Call(method, params, m_session, BrowserTimeout()).ok ? S_OK : E_FAIL;
 }
 
-void BrowserPage::OnEvent(const json& message) {
+void BrowserPage::OnEvent(json& message) {
   const std::string method = message.value("method", std::string());
-  const json params = message.value("params", json::object());
+  // A request's body or a call's arguments may be large: moved to the script thread, not copied.
+  auto found = message.find("params");
+  json params = found != message.end() ? std::move(*found) : json::object();
   if (method == "Fetch.requestPaused") {
-    m_scriptThread->Queue([self = shared_from_this(), params] { self->AnswerRequest(params); });
+    m_scriptThread->Queue(
+        [self = shared_from_this(), params = std::move(params)] { self->AnswerRequest(params); });
   } else if (method == "Page.javascriptDialogOpening") {
-    m_scriptThread->Queue([self = shared_from_this(), params] { self->AnswerDialog(params); });
+    m_scriptThread->Queue(
+        [self = shared_from_this(), params = std::move(params)] { self->AnswerDialog(params); });
   } else if (method == "Page.loadEventFired") {
     std::lock_guard lock(m_mutex);
     if (m_load == Load::Loading) m_load = Load::Ready;

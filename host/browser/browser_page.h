@@ -25,8 +25,11 @@ class DevtoolsConnection;
 
 class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
  public:
-  // A blank page `width` by `height` CSS pixels; null with `error` set when no browser runs.
+  // A blank page `width` by `height` CSS pixels, one made in advance when there is one
+  // (host/browser/prepared_pages.h); null with `error` set when no browser runs.
   static std::shared_ptr<BrowserPage> Open(int width, int height, std::string* error);
+  // A page made now, never one made in advance.
+  static std::shared_ptr<BrowserPage> Make(int width, int height, std::string* error);
   ~BrowserPage();
   BrowserPage(const BrowserPage&) = delete;
   BrowserPage& operator=(const BrowserPage&) = delete;
@@ -56,7 +59,7 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
 
   BrowserPage() = default;
   bool Attach(int width, int height, std::string* error);
-  void OnEvent(const nlohmann::json& message);  // on the pipe thread: routes only
+  void OnEvent(nlohmann::json& message);  // on the pipe thread: routes only
   bool JoinsCallInProgress(const std::string& text);
   bool WaitForLoad();
 

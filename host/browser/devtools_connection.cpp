@@ -231,7 +231,7 @@ void DevtoolsConnection::ReadLoop(int readFd) {
     buffer.append(chunk.data(), size_t(got));
     size_t start = 0;
     for (size_t end; (end = buffer.find('\0', searchFrom)) != std::string::npos; start = end + 1) {
-      Route(buffer.substr(start, end - start));
+      Route(std::string_view(buffer).substr(start, end - start));
       if (readerConnectionGone) {
         close(readFd);
         return;
@@ -244,8 +244,10 @@ void DevtoolsConnection::ReadLoop(int readFd) {
   Fail();
 }
 
-void DevtoolsConnection::Route(const std::string& text) {
-  json message = json::parse(text, nullptr, false);
+void DevtoolsConnection::Route(std::string_view text) {
+  // A large message (a plot's SVG) is parsed where it was read and its parts moved on, never
+  // copied whole.
+  json message = json::parse(text.begin(), text.end(), nullptr, false);
   if (message.is_discarded()) message = json::parse(WellFormedProtocolText(text), nullptr, false);
   if (!message.is_object()) return;
   if (auto id = message.find("id"); id != message.end() && id->is_number_integer()) {
@@ -260,7 +262,9 @@ void DevtoolsConnection::Route(const std::string& text) {
       pending->answer.error = error->value("message", std::string("protocol error"));
     } else {
       pending->answer.ok = true;
-      pending->answer.result = std::make_shared<const json>(message.value("result", json::object()));
+      auto result = message.find("result");
+      pending->answer.result =
+          std::make_shared<json>(result != message.end() ? std::move(*result) : json::object());
     }
     pending->done = true;
     win32::WakeThread(pending->waiter);
@@ -291,8 +295,10 @@ void DevtoolsConnection::Fail() {
     win32::WakeThread(waiting->waiter);
   }
   // Listeners learn of the end through a message of our own.
-  const json gone = {{"method", "Pendrel.browserGone"}};
-  for (auto& [session, listener] : listeners) (*listener)(gone);
+  for (auto& [session, listener] : listeners) {
+    json gone = {{"method", "Pendrel.browserGone"}};
+    (*listener)(gone);
+  }
 }
 
 int DevtoolsConnection::Send(const std::string& method, const json& params,

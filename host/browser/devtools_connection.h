@@ -12,10 +12,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <string>
-#include <thread>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <thread>
 
 #include "host/browser/answer_proxy.h"
 #include "platform/win32/types.h"
@@ -26,12 +26,14 @@ namespace PendrelBrowser {
 struct DevtoolsAnswer {
   bool ok = false;
   std::string error;
-  std::shared_ptr<const nlohmann::json> result;
+  // The caller's own: it may take the parts it keeps out of it.
+  std::shared_ptr<nlohmann::json> result;
 };
 
 class DevtoolsConnection {
  public:
-  using EventListener = std::function<void(const nlohmann::json& message)>;
+  // Called with a message of its own, which it may take parts out of.
+  using EventListener = std::function<void(nlohmann::json& message)>;
 
   // The connection of this process, started when there is none or the last one has died; null
   // with `error` set when no browser can be started.
@@ -66,7 +68,7 @@ class DevtoolsConnection {
   DevtoolsConnection() = default;
   bool Start(std::string* error);
   void ReadLoop(int readFd);
-  void Route(const std::string& text);
+  void Route(std::string_view text);
   void Fail();
   void KillProcess();
   // Whether the browser process has ended (reaped here, with the rest of its group killed).

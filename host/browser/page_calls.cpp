@@ -19,11 +19,19 @@ using nlohmann::json;
 
 namespace {
 
-// The text under `key`, empty when there is none or it is no text.
-std::string TextField(const json& object, const char* key) {
-  if (!object.is_object()) return "";
+// The text under `key`, empty when there is none or it is no text. A call's text (a plot's SVG,
+// say) can be large: it is read where it is, not copied.
+const std::string& TextField(const json& object, const char* key) {
+  static const std::string none;
+  if (!object.is_object()) return none;
   auto found = object.find(key);
-  return found != object.end() && found->is_string() ? found->get<std::string>() : "";
+  return found != object.end() && found->is_string() ? found->get_ref<const std::string&>() : none;
+}
+
+const json& ArgumentsOf(const json& body) {
+  static const json none;
+  auto found = body.find("args");
+  return found != body.end() ? *found : none;
 }
 
 constexpr size_t kLargestPromptAnswer = 16 * 1024;
@@ -91,8 +99,7 @@ json BrowserPage::CallObject(const std::string& objectName, const std::string& m
   std::string problem;
   if (!object) {
     answer["error"] = name + ": no such script object";
-  } else if (!body.is_object() ||
-             !DecodeScriptArguments(body.value("args", json()), &values, &problem)) {
+  } else if (!body.is_object() || !DecodeScriptArguments(ArgumentsOf(body), &values, &problem)) {
     answer["error"] = name + ": " + (problem.empty() ? "the call could not be read" : problem);
   } else {
     CallInProgress call;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "host/browser/prepared_pages.h"
 #include "host/cli/analysis_session.h"
 #include "host/cli/beat_usage.h"
 #include "host/cli/measurement_printer.h"
@@ -12,6 +13,7 @@
 #include "host/cli/open_and_analyse.h"
 #include "host/cli/output_files.h"
 #include "host/cli/plot_output.h"
+#include "host/cli/plot_view_page.h"
 #include "host/cli/report_output.h"
 #include "host/cli/sample_options.h"
 #include "host/cli/settings_labels.h"
@@ -221,8 +223,16 @@ void CheckOutputs(const AnalyseOptions& options) {
   if (options.plots) PreparePlotFolder(*options.plots);
 }
 
+// How many browser pages the outputs show: one for each report, one for each plot view.
+int PagesShown(const AnalyseOptions& options) {
+  return int(options.reports.size() + (options.plots ? PlotViewKinds().size() : 0));
+}
+
 int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
   CheckOutputs(options);
+  // The browser starts and makes the pages side by side while the recording is analysed.
+  std::optional<PendrelBrowser::PreparedPages> pages;
+  if (const int count = PagesShown(options); count > 0) pages.emplace(count);
   AnalysisSession session(isatty(fileno(err)) ? err : nullptr);
   if (options.online.enabled) {
     // The recording grows while it is sampled: there is no span of it to select yet.

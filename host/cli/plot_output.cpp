@@ -1,8 +1,10 @@
 #include "host/cli/plot_output.h"
 
 #include <charconv>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "core/quor_string.h"
 #include "host/cli/output_files.h"
@@ -30,28 +32,35 @@ int PlotSide(const std::string& text, const std::string& whole) {
   return value;
 }
 
-// Both files of one view. The image goes to a partial name first, so that a file of the final
-// name is only ever a whole one and a failure leaves an earlier file as it was.
-void WritePlot(AnalysisSession& session, const PlotViewKind& kind, const fs::path& folder,
-               ViewFrameSize size) {
-  PlotViewPage page(session, kind, size);
+// Both files of one view, once it has painted. The image goes to a partial name first, so that
+// a file of the final name is only ever a whole one and a failure leaves an earlier file as it
+// was.
+void WritePlot(PlotViewPage& page, const fs::path& folder) {
+  const PlotViewKind& kind = page.Kind();
   page.WaitForPaint();
   const fs::path png = folder / (std::string(kind.plotId) + ".png");
   const PartialFile partial{folder / (".partial-" + std::string(kind.plotId) + ".png")};
   const fs::path& partialPng = partial.path;
   std::u16string path = Quor::String::FromUtf8(partialPng.string()).ToStdWString();
   path.push_back(u'\0');
+  page.KeepNextCopy();
   page.View().SendMessage(kHostSaveImageMsgId, path.data(), DWORD(path.size() * sizeof(char16_t)));
-  // The SVG the page hands over for a copy, taken from the page itself: the view's copy would
-  // also draw it into a metafile for the clipboard, which a file does not need. The page
+  // The SVG the page handed over for the image, taken from the page itself: the view's copy
+  // would also draw it into a metafile for the clipboard, which a file does not need. The page
   // answers the save first, on this thread while it waits here, so the image is written by
   // the time the SVG comes.
-  const std::string svg = page.PrintableSvg();
+  const std::string svg = page.CopiedSvg();
   WriteWholeFile(folder / (std::string(kind.plotId) + ".svg"), svg);
   if (!win32::WaitDispatchingSentMessages([&] { return fs::exists(partialPng); }, kImageGraceMs)) {
     throw SessionError("cannot write " + png.string() + ": the image was not saved");
   }
   MoveIntoPlace(partialPng, png);
+}
+
+void TellFailure(AnalysisSession& session, const PlotViewKind& kind, const std::exception& e,
+                 std::FILE* err) {
+  session.Progress("");
+  std::fprintf(err, "pendrel: %s: %s\n", kind.plotId, e.what());
 }
 
 }  // namespace
@@ -87,20 +96,36 @@ void PreparePlotFolder(const fs::path& folder) {
 }
 
 int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize size, std::FILE* err) {
+  const std::size_t count = PlotViewKinds().size();
   int failed = 0;
-  int number = 0;
+  // Every view is opened before any is written: each page then paints in its own renderer
+  // while the others open and are written, rather than one after the other.
+  std::vector<std::unique_ptr<PlotViewPage>> pages;
   for (const PlotViewKind& kind : PlotViewKinds()) {
-    ++number;
-    session.Progress(("Writing the " + std::string(kind.name) + " plot (" + std::to_string(number) +
-                      "/" + std::to_string(PlotViewKinds().size()) + ") ...")
+    session.Progress(("Opening the " + std::string(kind.name) + " plot (" +
+                      std::to_string(pages.size() + 1) + "/" + std::to_string(count) + ") ...")
                          .c_str());
     try {
-      WritePlot(session, kind, folder, size);
+      pages.push_back(std::make_unique<PlotViewPage>(session, kind, size));
     } catch (const std::exception& e) {
-      session.Progress("");
-      std::fprintf(err, "pendrel: %s: %s\n", kind.plotId, e.what());
+      TellFailure(session, kind, e, err);
       ++failed;
     }
+  }
+  int number = 0;
+  for (std::unique_ptr<PlotViewPage>& page : pages) {
+    const PlotViewKind& kind = page->Kind();
+    session.Progress(("Writing the " + std::string(kind.name) + " plot (" +
+                      std::to_string(++number) + "/" + std::to_string(pages.size()) + ") ...")
+                         .c_str());
+    try {
+      WritePlot(*page, folder);
+    } catch (const std::exception& e) {
+      TellFailure(session, kind, e, err);
+      ++failed;
+    }
+    // Its page and the SVG it drew go as soon as its files are written.
+    page.reset();
   }
   session.Progress("");
   return failed;

@@ -1,7 +1,8 @@
-// The analysis's plots as files: each of the six plot views opened on the session's analysis in
-// a frame of the asked size and, once it has painted, written as DIR/<plot id>.png through its
-// plot window's image save and as DIR/<plot id>.svg, the printable SVG its page hands over for
-// a copy; then closed. A view that fails is named and the others are still written.
+// The analysis's plots as files: the six plot views opened on the session's analysis in frames
+// of the asked size, all before any is written, so that their pages paint side by side; then
+// each, once it has painted, written as DIR/<plot id>.png through its plot window's image save
+// and as DIR/<plot id>.svg, the printable SVG its page handed over for that image, and closed.
+// A view that fails is named and the others are still written.
 #pragma once
 
 #include <cstdio>

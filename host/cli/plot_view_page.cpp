@@ -80,6 +80,25 @@ std::string PlotViewPage::PrintableSvg() {
   return svg.get<std::string>();
 }
 
+void PlotViewPage::KeepNextCopy() {
+  Evaluate(
+      "(function () { var plot = etch.get_plot('local'); plot.keep_copy = true;"
+      " delete plot.kept_copy; return true; })()");
+}
+
+std::string PlotViewPage::CopiedSvg() {
+  const nlohmann::json svg = Evaluate(
+      "(function () {"
+      "  var plot = etch.get_plot('local'), svg = plot.kept_copy;"
+      "  delete plot.keep_copy;"
+      "  delete plot.kept_copy;"
+      "  return svg === undefined ? null : svg;"
+      "})()");
+  if (svg.is_null()) return PrintableSvg();
+  if (!svg.is_string()) throw SessionError("the page gave no SVG");
+  return svg.get<std::string>();
+}
+
 void PlotViewPage::RefreshMarkup() { m_view->Notify(DataEventWord(kViewRefreshNotice), nullptr); }
 
 }  // namespace PendrelHost

@@ -46,6 +46,11 @@ class PlotViewPage {
   // The plot as the printable SVG text (UTF-8) that its page hands over for a copy, once the
   // paint in progress has ended.
   std::string PrintableSvg();
+  // Has the page keep the SVG text of its next copy (an image save, say) for CopiedSvg.
+  void KeepNextCopy();
+  // The SVG text (UTF-8) that the page handed over for its last copy since KeepNextCopy, taken
+  // from the page; when no copy has ended yet, PrintableSvg.
+  std::string CopiedSvg();
   // Has the view send its markup again, so the page shows what the settings hold now.
   void RefreshMarkup();
 

@@ -12,6 +12,7 @@
 
 #include "host/browser/browser_launch.h"
 #include "host/browser/browser_settings.h"
+#include "host/browser/prepared_pages.h"
 #include "host/browser/script_value.h"
 #include "host/browser/script_value_json.h"
 #include "host/tests/browser/browser_test_support.h"
@@ -380,6 +381,28 @@ TEST_F(BrowserComponent, PrintPageWritesThePageTextToAPdfInTheSpool) {
   }
   EXPECT_THAT(text, ::testing::HasSubstr("Printed heart rate report"));
   std::filesystem::remove(printed);
+}
+
+TEST_F(BrowserComponent, PagesMadeInAdvanceAreTakenAtTheAskedSizeEachOnItsOwnWhileTheirOwnerLives) {
+  EXPECT_EQ(PendrelBrowser::PreparedPages::Take(), nullptr) << "no owner, no page";
+  {
+    PendrelBrowser::PreparedPages prepared(3);
+    Page first, second;  // 640 by 480, where a page made in advance is 800 by 600
+    ASSERT_TRUE(first.ok() && second.ok());
+    for (Page* page : {&first, &second}) {
+      page->loader().Serve("page.html", "text/html", Html("<p>page</p>"));
+      ASSERT_EQ(page->Register(), S_OK);
+      ASSERT_EQ(page->Navigate(std::string(kSite) + "page.html"), S_OK);
+    }
+    ASSERT_EQ(first.Run("window.mark = 'first'; test.report(innerWidth + 'x' + innerHeight);"), S_OK);
+    ASSERT_EQ(second.Run("test.report(typeof window.mark + ' ' + innerWidth + 'x' + innerHeight);"),
+              S_OK);
+    EXPECT_THAT(first.TakeReports(), ElementsAre("640x480"));
+    EXPECT_THAT(second.TakeReports(), ElementsAre("undefined 640x480"));
+    EXPECT_NE(PendrelBrowser::PreparedPages::Take(), nullptr) << "the third";
+    EXPECT_EQ(PendrelBrowser::PreparedPages::Take(), nullptr) << "all three taken";
+  }
+  EXPECT_EQ(PendrelBrowser::PreparedPages::Take(), nullptr) << "their owner is gone";
 }
 
 // Tests after this one in the same process share the browser that it starts again.

@@ -1,0 +1,41 @@
+// Blank pages made ahead of need, in the background: a caller that knows it will soon show
+// several pages (the command line writing a report and plots) has the browser started and that
+// many pages made while it does other work, each in a renderer of its own, side by side. The
+// browser component's next pages are then taken from them instead of being made one after
+// another, each waiting for its renderer to start.
+//
+// The owner (one at a time in a process) holds the object for as long as pages may be taken;
+// when it goes, it waits for the pages still in the making and closes those not taken.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace PendrelBrowser {
+
+class BrowserPage;
+
+class PreparedPages {
+ public:
+  // Starts making `count` pages.
+  explicit PreparedPages(int count);
+  ~PreparedPages();
+  PreparedPages(const PreparedPages&) = delete;
+  PreparedPages& operator=(const PreparedPages&) = delete;
+
+  // A page of the current owner, waited for when it is still in the making; null when there is
+  // no owner, none is left or it could not be made.
+  static std::shared_ptr<BrowserPage> Take();
+
+ private:
+  struct Slot;
+  std::shared_ptr<BrowserPage> TakeOne();
+
+  std::mutex m_mutex;
+  std::vector<std::shared_ptr<Slot>> m_slots;  // in the order they are taken
+  std::vector<std::thread> m_makers;
+};
+
+}  // namespace PendrelBrowser
