@@ -98,8 +98,8 @@ void PreparePlotFolder(const fs::path& folder) {
 int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize size, std::FILE* err) {
   const std::size_t count = PlotViewKinds().size();
   int failed = 0;
-  // Every view is opened before any is written: each page then paints in its own renderer
-  // while the others open and are written, rather than one after the other.
+  // Every view is opened before any is written: each page then paints while the others open
+  // and are written, rather than one after the other.
   std::vector<std::unique_ptr<PlotViewPage>> pages;
   for (const PlotViewKind& kind : PlotViewKinds()) {
     session.Progress(("Opening the " + std::string(kind.name) + " plot (" +
