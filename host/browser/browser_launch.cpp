@@ -35,10 +35,6 @@ std::vector<std::string> BrowserCommandLine(const std::string& binary, const std
       "--disable-sync",
       "--disable-extensions",
       "--mute-audio",
-      // Every page shares one renderer: starting a renderer costs the processor more than
-      // loading and painting a plot page does, and a renderer already running has the pages'
-      // scripts compiled.
-      "--renderer-process-limit=1",
       // Everything a page asks for is answered through interception; whatever escapes it
       // resolves nowhere and goes to our own proxy, which serves only held answers.
       "--proxy-server=" + std::string(kProxyAddress) + ":" + std::to_string(proxyPort),

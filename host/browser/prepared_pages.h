@@ -1,8 +1,8 @@
 // Blank pages made ahead of need, in the background: a caller that knows it will soon show
 // several pages (the command line writing a report and plots) has the browser started and that
-// many pages made while it does other work, side by side in the browser's one renderer. The
-// browser component's next pages are then taken from them instead of being made one after
-// another, each waiting for the browser to make it.
+// many pages made while it does other work, side by side. The browser component's next pages
+// are then taken from them instead of being made one after another, each waiting for its
+// renderer to start.
 //
 // The owner (one at a time in a process) holds the object for as long as pages may be taken;
 // when it goes, it waits for the pages still in the making and closes those not taken.
