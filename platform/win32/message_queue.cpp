@@ -48,6 +48,7 @@ void DispatchOneSent(Lock& lock, ThreadQueue& queue) {
     call->senderWake->notify_all();
     return;
   }
+  call->started = true;
   queue.handling.push_back(call);
   lock.unlock();
   const LRESULT result = CallProcedure(call->window, call->message, call->wParam, call->lParam);
@@ -252,7 +253,14 @@ LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       DispatchOneSent(lock, mine);
       continue;
     }
-    if (mine.wake.wait_until(lock, deadline) == std::cv_status::timeout && !call->done) {
+    if (call->started && std::chrono::steady_clock::now() >= deadline) {
+      // Past the deadline, but the receiver is already running the call: abandoning it now
+      // would let the receiver write into the sender's freed memory.
+      mine.wake.wait(lock);
+      continue;
+    }
+    if (mine.wake.wait_until(lock, deadline) == std::cv_status::timeout && !call->done &&
+        !call->started) {
       call->abandoned = true;
       if (ThreadQueue* stillThere = QueueOfThreadLocked(targetThread))
         std::erase(stillThere->inbox, call);

@@ -50,7 +50,9 @@ namespace win32 {
 // The thread that sent the message being handled, 0 when it was not sent from another thread.
 DWORD SenderThreadOfCurrentMessage();
 
-// How long a cross-thread send waits for its answer; returns the previous value.
+// How long a cross-thread send waits for the receiver to take the call up; returns the previous
+// value. A call the receiver has begun is waited for to its end, however long it runs, because
+// its arguments may point into the sender's memory.
 DWORD SetSendTimeout(DWORD milliseconds);
 
 // The one blocking wait of the process: until `ready` answers true or the timeout passes (on

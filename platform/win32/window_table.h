@@ -58,6 +58,10 @@ struct SentCall {
   // Read by a sender that spins briefly before it sleeps.
   std::atomic<bool> done = false;
   bool failed = false;
+  // Set once the receiver has taken the call from its inbox: from then on it may use what
+  // wParam and lParam point at, which often lives on the sender's stack, so the sender waits
+  // for the answer however long it takes.
+  bool started = false;
   bool abandoned = false;
   std::condition_variable* senderWake = nullptr;
 };

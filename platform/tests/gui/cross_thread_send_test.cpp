@@ -16,6 +16,14 @@ namespace {
 constexpr UINT kAsk = WM_APP + 1;      // lParam: a window to send kAnswer to, or 0
 constexpr UINT kAnswer = WM_APP + 2;
 constexpr UINT kWhoSent = WM_APP + 3;
+constexpr UINT kSlow = WM_APP + 4;  // lParam: a SlowCall
+
+// What a slow handler does with its sender's record, as a plot call writes its result.
+struct SlowCall {
+  std::chrono::milliseconds runFor;
+  std::atomic<bool> started{false};
+  std::atomic<bool> finished{false};
+};
 
 LRESULT AskingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -26,6 +34,13 @@ LRESULT AskingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       return 7;
     case kWhoSent:
       return InSendMessage() ? LRESULT(win32::SenderThreadOfCurrentMessage()) : -1;
+    case kSlow: {
+      auto* call = reinterpret_cast<SlowCall*>(lParam);
+      call->started = true;
+      std::this_thread::sleep_for(call->runFor);
+      call->finished = true;
+      return 9;
+    }
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }
@@ -135,6 +150,23 @@ TEST_F(CrossThreadSend, ASendToAThreadThatNeverPumpsTimesOut) {
   SetLastError(0);
   EXPECT_EQ(SendMessageW(window, kAsk, 0, 0), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+TEST_F(CrossThreadSend, ACallTheReceiverHasBegunIsWaitedForPastTheTimeout) {
+  win32::SetSendTimeout(100);
+  SlowCall call{std::chrono::milliseconds(400)};  // outlives the pumping thread
+  PumpingThread pumping;
+  SetLastError(0);
+  const LRESULT answer = SendMessageW(pumping.window(), kSlow, 0, reinterpret_cast<LPARAM>(&call));
+  const bool finishedAtReturn = call.finished;
+  // The pumping thread takes the call up within microseconds; only a machine too busy to run it
+  // for the whole timeout leaves it untaken, and then the send times out without running it.
+  if (call.started) {
+    EXPECT_TRUE(finishedAtReturn) << "the sender left while the receiver still used its record";
+    EXPECT_EQ(answer, 9);
+  } else {
+    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+  }
 }
 
 TEST_F(CrossThreadSend, AWaitingSenderIsReleasedWhenTheTargetThreadEnds) {
