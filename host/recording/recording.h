@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "host/recording/event_records.h"
@@ -73,10 +74,11 @@ class Recording {
   void AppendSamples(std::size_t record, std::span<const std::span<const float>> channels);
   // The same for a record's first block, taken over without a copy: a file's whole signal.
   void AppendSamples(std::size_t record, std::vector<std::vector<float>>&& channels);
-  // A record's whole signal left where its source keeps it, one per channel, all of one count:
-  // read when something asks for it.
-  void AppendStoredSamples(std::size_t record,
-                           std::vector<std::shared_ptr<const StoredSamples>> channels);
+  // A channel's whole signal in a record: its values, or left where its source keeps them.
+  using WholeSignal = std::variant<std::vector<float>, std::shared_ptr<const StoredSamples>>;
+  // A record's whole signal, one per channel, all of one count; a stored one is read when
+  // something asks for it.
+  void AppendStoredSamples(std::size_t record, std::vector<WholeSignal> channels);
   void AddEvent(std::size_t record, std::size_t eventChannel, const EventRecord& event);
   void CloseRecord(std::size_t record);
 
