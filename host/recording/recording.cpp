@@ -180,12 +180,24 @@ const Recording::ChannelSamples& Recording::ChannelAt(const Record& found,
   return found.samples[channel];
 }
 
+template <typename Read>
+void Recording::NotingFailure(Read read) const {
+  try {
+    read();
+  } catch (const RecordingError& error) {
+    m_readFailure.Note(error.what());
+    throw;
+  }
+}
+
+std::optional<std::string> Recording::ReadFailure() const { return m_readFailure.Text(); }
+
 std::span<const float> Recording::Samples(std::size_t record, std::size_t channel) const {
   const Record& found = At(record);
   const ChannelSamples& samples = ChannelAt(found, channel);
   if (samples.stored && samples.held.empty()) {
     ResizeForFilling(samples.held, std::size_t(found.tickCount));
-    samples.stored->Read(0, samples.held);
+    NotingFailure([&] { samples.stored->Read(0, samples.held); });
   }
   return samples.held;
 }
@@ -204,7 +216,7 @@ void Recording::ReadSamples(std::size_t record, std::size_t channel, int64_t sta
   const auto inside = values.subspan(std::size_t(first - start), std::size_t(end - first));
   std::fill(values.begin(), inside.begin(), kMissing);
   if (samples.stored && samples.held.empty()) {
-    samples.stored->Read(first, inside);
+    NotingFailure([&] { samples.stored->Read(first, inside); });
   } else {
     std::copy_n(samples.held.begin() + first, inside.size(), inside.begin());
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/recording/event_records.h"
+#include "host/recording/first_failure.h"
 #include "host/recording/selection.h"
 #include "host/recording/stored_samples.h"
 
@@ -91,6 +92,11 @@ class Recording {
   // calls ReadSamples instead.
   std::span<const float> Samples(std::size_t record, std::size_t channel) const;
   const EventRecords& Events(std::size_t record, std::size_t eventChannel) const;
+  // The first error that reading stored samples threw (their file changed since it was
+  // opened, or could not be read), or none. Whoever runs long work over the recording looks
+  // here when it is done: a reader that answers a module through an interface can only fail the
+  // call, which the module may take for the end of the data.
+  std::optional<std::string> ReadFailure() const;
 
   // What the reader changed or left out of the source to make the recording (signals put on
   // another rate, signals it could not hold), one line each, for the user to read.
@@ -125,7 +131,12 @@ class Recording {
   // Throws RecordingError for a channel the record does not have.
   const ChannelSamples& ChannelAt(const Record& found, std::size_t channel) const;
 
+  // Throws what `read` throws, noted as the read failure first.
+  template <typename Read>
+  void NotingFailure(Read read) const;
+
   double m_sampleRate;
+  mutable FirstFailure m_readFailure;  // of stored reads
   std::optional<double> m_startDateTime;
   std::vector<ChannelInfo> m_channels;
   std::vector<ChannelInfo> m_eventChannels;

@@ -241,7 +241,8 @@ TEST(EdfStoredSignal, AChannelIsDecodedOnlyWhenRead) {
 
 // A file changed after it was opened is not read as if it were the file that was checked: it
 // is cut short, or written to (the modification time set apart, as a later write leaves it
-// whatever the clock's resolution); read at its start or further on.
+// whatever the clock's resolution); read at its start or further on. The recording keeps the
+// refusal for the command that ran the analysis to report.
 TEST_F(EdfRecordingTest, AFileChangedAfterOpeningIsRefusedWhenRead) {
   const std::string bytes = EdfSignals(2, 1.0, 200, 50);
   struct Case {
@@ -263,12 +264,17 @@ TEST_F(EdfRecordingTest, AFileChangedAfterOpeningIsRefusedWhenRead) {
       const Recording recording = LoadRecordingFile(path);
       std::vector<float> values(100);
       recording.ReadSamples(0, 0, start, values);
+      EXPECT_FALSE(recording.ReadFailure());
       c.change(path);
+      const std::string refusal =
+          path.string() +
+          ": the file was changed after it was opened; open it again to read it as it is now";
       EXPECT_EQ(
           Testing::FailureOf<RecordingError>([&] { recording.ReadSamples(0, 0, start, values); }),
-          path.string() +
-              ": the file was changed after it was opened; open it again to read it as it is now")
+          refusal)
           << c.name << " " << start;
+      // Kept for whoever ran the work that read it, where the error went no further.
+      EXPECT_EQ(recording.ReadFailure(), refusal);
     }
   }
 }
