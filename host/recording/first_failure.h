@@ -20,6 +20,12 @@ class FirstFailure {
     m_text = std::move(text);
     return *this;
   }
+  // A move leaves its owner movable without copying what it holds: no work runs on either then.
+  FirstFailure(FirstFailure&& other) noexcept : m_text(std::move(other.m_text)) {}
+  FirstFailure& operator=(FirstFailure&& other) noexcept {
+    m_text = std::move(other.m_text);
+    return *this;
+  }
 
   // Kept unless a failure was noted before.
   void Note(std::string text) {

@@ -1,7 +1,5 @@
 #include "host/recording/record_run.h"
 
-#include <algorithm>
-
 #include "host/recording/sample_pages.h"
 
 namespace PendrelHost {
