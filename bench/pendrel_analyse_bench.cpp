@@ -2,14 +2,15 @@
 // reading the file, the detection chain, the analysis and the printed table) on MIT/WFDB
 // records made from the built-in sample: 30 minutes at 360 Hz, a day at 1 kHz, and six hours at
 // 1 kHz as one channel and as three (of which the first is analysed: the others should cost
-// nothing). Prints the wall time, the samples per second, the processor time, the page faults
+// nothing); then on EDF files of the same: a day at 1 kHz, and six hours at 1 kHz as one channel
+// and as three. Prints the wall time, the samples per second, the processor time, the page faults
 // and the peak memory of the process (the run of least wall time of ten for 30 minutes, of three
 // for the longer ones), after the same for the process start alone (`pendrel analyse --help`,
-// the least of ten). With --week, a week at 1 kHz too (one run; its file takes 0.9 GB), which
-// shows whether memory grows with the recording. With --plots, instead: the plot output path,
-// `pendrel analyse REC --plots DIR --report r.html`, on 30 minutes and on a day at 360 Hz (the
-// least of five runs, of three for the day), the browser's start and pages included.
-// The records are written once to a temporary folder and kept for later runs.
+// the least of ten). With --week, a week at 1 kHz too, as WFDB and as EDF (one run each; the
+// files take 0.9 and 1.2 GB), which shows whether memory grows with the recording. With --plots,
+// instead: the plot output path, `pendrel analyse REC --plots DIR --report r.html`, on 30 minutes
+// and on a day at 360 Hz (the least of five runs, of three for the day), the browser's start and
+// pages included. The records are written once to a temporary folder and kept for later runs.
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target pendrel_analyse_bench pendrel
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/edf_file.h"
 #include "bench/pendrel_run.h"
 #include "bench/wfdb_file.h"
 
@@ -75,6 +77,30 @@ std::filesystem::path Record(const std::string& name, double rate, double second
     });
   }
   return header;
+}
+
+// The built-in sample as an EDF file of `channels` copies of its signal.
+std::filesystem::path EdfFile(const std::string& name, double rate, double seconds, int channels) {
+  const auto path = Folder() / (name + ".edf");
+  if (!std::filesystem::exists(path)) {
+    std::fprintf(stderr, "writing %s ...\n", path.c_str());
+    WriteApart([&] {
+      BenchSupport::WriteEdf16(path, BenchSupport::QuantisedSample(rate, seconds, kGain), int(rate),
+                               kGain, channels);
+    });
+  }
+  return path;
+}
+
+// An EDF file's data records `times` over.
+std::filesystem::path RepeatedEdf(const std::filesystem::path& source, const std::string& name,
+                                  int times) {
+  const auto path = Folder() / (name + ".edf");
+  if (!std::filesystem::exists(path)) {
+    std::fprintf(stderr, "writing %s ...\n", path.c_str());
+    WriteApart([&] { BenchSupport::WriteRepeatedEdf(source, path, times); });
+  }
+  return path;
 }
 
 // The words of a one-signal header written by WriteWfdb212: its record line and its signal line.
@@ -203,8 +229,15 @@ int main(int argc, char** argv) {
   Measure("6 h at 1 kHz, 1 channel", sixHours, 1000.0, 6 * kHour, 3);
   Measure("6 h at 1 kHz, 3 channels", SeveralChannels(sixHours, "six_hours_1000_x3", 3), 1000.0,
           6 * kHour, 3);
+  const auto edfDay = EdfFile("day_1000", 1000.0, kDay, 1);
+  Measure("24 h at 1 kHz (EDF)", edfDay, 1000.0, kDay, 3);
+  Measure("6 h at 1 kHz, 1 ch. (EDF)", EdfFile("six_hours_1000", 1000.0, 6 * kHour, 1), 1000.0,
+          6 * kHour, 3);
+  Measure("6 h at 1 kHz, 3 ch. (EDF)", EdfFile("six_hours_1000_x3", 1000.0, 6 * kHour, 3), 1000.0,
+          6 * kHour, 3);
   if (argc > 1 && std::strcmp(argv[1], "--week") == 0) {
     Measure("7 days at 1 kHz (WFDB)", Repeated(day, "week_1000", 7), 1000.0, 7 * kDay, 1);
+    Measure("7 days at 1 kHz (EDF)", RepeatedEdf(edfDay, "week_1000", 7), 1000.0, 7 * kDay, 1);
   }
   return 0;
 }

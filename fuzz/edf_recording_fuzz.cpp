@@ -12,7 +12,9 @@ using namespace PendrelHost;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    const Recording recording = ReadEdfRecording(*MemoryBytes(RhythFuzz::AsText(data, size), "fuzz.edf"));
+    // Read from the bytes as they are asked for, which stay for as long as the recording.
+    const Recording recording = ReadEdfRecording(
+        MemoryBytes(RhythFuzz::AsText(data, size), "fuzz.edf"), SampleHolding::kInFiles);
     for (std::size_t record = 0; record < recording.RecordCount(); ++record) {
       for (std::size_t channel = 0; channel < recording.ChannelCount(); ++channel) {
         RhythFuzz::Touch(recording.Samples(record, channel));

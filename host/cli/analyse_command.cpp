@@ -203,8 +203,13 @@ int WriteOutputs(AnalysisSession& session, const AnalyseOptions& options, std::F
   if (options.save) session.Save(*options.save);
   for (const std::string& report : options.reports) WriteReport(session, report);
   if (options.trace) WriteTrace(session, *options.trace, options.settings.from, options.settings.to);
-  if (!options.plots) return 0;
-  return WritePlots(session, *options.plots, options.plotSize.value_or(ViewFrameSize{}), err) > 0 ? 1 : 0;
+  const int failedPlots =
+      options.plots
+          ? WritePlots(session, *options.plots, options.plotSize.value_or(ViewFrameSize{}), err)
+          : 0;
+  // What was drawn from a recording that could not be read to the end is not what it holds.
+  session.CheckRecordingReads();
+  return failedPlots > 0 ? 1 : 0;
 }
 
 // A file or folder that cannot be written, or whose writing would replace what is analysed,

@@ -226,6 +226,13 @@ void AnalysisSession::Analyse() {
   Progress("Analysing ...");
   FireMenu(u"Rhyth|Analyse");
   Progress("");
+  CheckRecordingReads();
+}
+
+void AnalysisSession::CheckRecordingReads() {
+  if (const std::optional<std::string> failure = Data().Source().ReadFailure()) {
+    throw SessionError(*failure);
+  }
 }
 
 std::unique_ptr<HostedView> AnalysisSession::OpenViewOfMenu(std::u16string_view item,
@@ -255,6 +262,7 @@ IUnknown* AnalysisSession::ModuleDocument() {
 AnalysisResults AnalysisSession::Results() {
   AnalysisResults results = ResultsWithoutMeasurements();
   results.measurements = MeasureAnalysedRegion(Document(), results.setup);
+  CheckRecordingReads();
   return results;
 }
 

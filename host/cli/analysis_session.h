@@ -74,7 +74,11 @@ class AnalysisSession {
 
   // Runs the menu item of this text or path, as a click on it does.
   void FireMenu(std::u16string_view name);
+  // Throws SessionError when reading the recording failed on the way (Recording::ReadFailure).
   void Analyse();
+  // Throws SessionError saying why when reading the open recording failed since it was
+  // opened (its file changed): what the module made of what it could read is not to be trusted.
+  void CheckRecordingReads();
   // Runs the menu item that asks the host for a view and opens that view on the module's
   // document, as the host does, in a frame of the given size; throws when the item asks for no
   // view or nothing makes it.

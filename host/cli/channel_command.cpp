@@ -108,6 +108,7 @@ int PrintCalculation(const ChannelOptions& options, std::FILE* out, std::FILE* e
   }
   const std::string name = session.AddCalculatedChannel(*options.calc);
   PrintCalculatedChannel(session.Data(), name, PrintedRange(options), out);
+  session.CheckRecordingReads();
   return 0;
 }
 

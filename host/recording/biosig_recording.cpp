@@ -152,7 +152,7 @@ class BiosigReader {
     if (read != blocks) {
       Fail("the file library read " + std::to_string(read) + " of its " + std::to_string(blocks) + " data records");
     }
-    RecordRun run(0.0, samplesPerRecord, m_fastestPerTick, std::size_t(ticks));
+    RecordRun run(0.0, samplesPerRecord, fastest, m_fastestPerTick, std::size_t(ticks));
     std::vector<float> own;
     for (std::size_t channel = 0; channel < m_channels.size(); ++channel) {
       const std::size_t repeats = blockSamples / std::size_t(samplesPerRecord[channel]);

@@ -1,7 +1,8 @@
 // Recordings in GDF, read by Debian's libbiosig after the host has checked their headers
 // (biosig_file_check.h): other files never reach the library. The recording takes the rate of
 // the file's fastest signal, as the host's own readers put a file, with a note naming the signals
-// put on it; samples are in physical units.
+// put on it; samples are in physical units. Every signal is read whole when the file is opened:
+// the library reads right only from a file's first data record on.
 #pragma once
 
 #include <filesystem>

@@ -16,8 +16,11 @@ namespace {
 
 class FileBytes : public ByteSource {
  public:
-  FileBytes(int descriptor, uint64_t size, std::string name)
-      : m_descriptor(descriptor), m_size(size), m_name(std::move(name)) {}
+  FileBytes(int descriptor, const struct stat& status, std::string name)
+      : m_descriptor(descriptor),
+        m_size(static_cast<uint64_t>(status.st_size)),
+        m_modified(status.st_mtim),
+        m_name(std::move(name)) {}
   ~FileBytes() override { ::close(m_descriptor); }
 
   const std::string& Name() const override { return m_name; }
@@ -41,9 +44,24 @@ class FileBytes : public ByteSource {
     }
   }
 
+  void CheckUnchanged() const override {
+    struct stat status {};
+    if (::fstat(m_descriptor, &status) != 0) {
+      throw RecordingError(m_name + ": reading failed: " + std::strerror(errno));
+    }
+    if (static_cast<uint64_t>(status.st_size) != m_size ||
+        status.st_mtim.tv_sec != m_modified.tv_sec ||
+        status.st_mtim.tv_nsec != m_modified.tv_nsec) {
+      throw RecordingError(m_name +
+                           ": the file was changed after it was opened; open it again to read it "
+                           "as it is now");
+    }
+  }
+
  private:
   int m_descriptor;
   uint64_t m_size;
+  struct timespec m_modified;
   std::string m_name;
 };
 
@@ -87,7 +105,13 @@ std::unique_ptr<ByteSource> OpenFileBytes(const std::filesystem::path& path) {
   if (descriptor < 0) {
     throw RecordingError(name + ": cannot be opened for reading: " + std::strerror(errno));
   }
-  return std::make_unique<FileBytes>(descriptor, static_cast<uint64_t>(status.st_size), name);
+  // What was opened, which a later look at the path might not see.
+  if (::fstat(descriptor, &status) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    throw RecordingError(name + ": cannot be opened for reading: " + std::strerror(error));
+  }
+  return std::make_unique<FileBytes>(descriptor, status, name);
 }
 
 std::unique_ptr<ByteSource> MemoryBytes(std::string_view bytes, std::string name) {

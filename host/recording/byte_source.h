@@ -25,6 +25,10 @@ class ByteSource {
   virtual std::size_t Read(std::span<char> into) = 0;
   // Moves the position; a position past the end reads nothing.
   virtual void SeekTo(uint64_t position) = 0;
+  // Throws RecordingError when the bytes are no longer those the source was opened on (a file
+  // written to, cut short or grown since, as its size and modification time tell): what a reader
+  // checked of them then no longer holds.
+  virtual void CheckUnchanged() const {}
 };
 
 // Throws RecordingError naming the file when it is missing, a folder, not a regular file (a

@@ -5,7 +5,8 @@
 // decimated, saying so in a reading note. A `nan` sample is missing. Files are read as a stream,
 // row by row, and only the samples are kept (as float32), so a day of recording needs no more
 // memory than its samples; a line of names wider than a recording can hold is refused before
-// its columns are kept.
+// its columns are kept. The samples are held, not read from the file when asked for: in text,
+// where a row lies is known only by reading every row before it.
 #pragma once
 
 #include <filesystem>

@@ -5,11 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/recording/edf_header.h"
+#include "host/recording/edf_stored_signal.h"
 #include "host/recording/record_run.h"
 #include "host/recording/recording_error.h"
 #include "host/recording/signal_rates.h"
@@ -32,19 +34,13 @@ std::string SecondsText(double seconds) {
   return text;
 }
 
-// One digital sample, two's complement and low byte first.
-int32_t Digital(const unsigned char* bytes, int size) {
-  if (size == 2) return int16_t(uint16_t(bytes[0] | bytes[1] << 8));
-  const uint32_t raw = bytes[0] | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16;
-  return int32_t(raw << 8) >> 8;
-}
-
 class EdfReader {
  public:
-  explicit EdfReader(ByteSource& file) : m_file(file) {}
+  EdfReader(std::unique_ptr<ByteSource> file, SampleHolding holding)
+      : m_file(std::move(file)), m_name(m_file->Name()), m_holding(holding) {}
 
   Recording Read() {
-    m_header = ReadEdfHeader(m_file);
+    m_header = ReadEdfHeader(*m_file);
     ChooseSignals();
     Recording recording = MakeRecording();
     AddNotes(recording);
@@ -54,7 +50,7 @@ class EdfReader {
 
  private:
   [[noreturn]] void Fail(const std::string& reason) const {
-    throw RecordingError(m_file.Name() + ": " + reason);
+    throw RecordingError(m_name + ": " + reason);
   }
 
   std::string NameOf(std::size_t signal) const {
@@ -77,6 +73,18 @@ class EdfReader {
     if (m_kept.empty()) Fail("cannot be read as a recording: it holds no signals besides its Status signal");
   }
 
+  // A signal at the recording's rate is read from the file as it is asked for, unless the
+  // file's pauses start new records; the others are read whole now, put on the recording's rate.
+  void ChooseSignalsLeftInFile() {
+    for (const std::size_t signal : m_kept) {
+      const bool inFile = m_holding == SampleHolding::kInFiles && !m_header.discontinuous &&
+                          AtRecordingRate(m_header.signals[signal].samplesPerRecord,
+                                          m_fastestSamples, m_fastestPerTick);
+      m_inFile.push_back(inFile);
+      if (!inFile) m_held.push_back(signal);
+    }
+  }
+
   // The recording's errors (a rate out of range, a record too long) name the file here.
   template <typename Action>
   auto NamingTheFile(Action action) const {
@@ -90,6 +98,7 @@ class EdfReader {
   Recording MakeRecording() {
     const RecordingRate rate = NamingTheFile([&] { return RecordingRateFor(KeptRates()); });
     m_fastestPerTick = rate.fastestPerTick;
+    ChooseSignalsLeftInFile();
     Recording recording = NamingTheFile([&] { return Recording(rate.rate); });
     for (const std::size_t signal : m_kept) {
       const EdfSignalHeader& header = m_header.signals[signal];
@@ -105,14 +114,17 @@ class EdfReader {
   }
 
   // Slow signals put on a fast signal's rate take far more room than the file: a file of many
-  // slow signals would otherwise be read until the system ends the process.
+  // slow signals would otherwise be read until the system ends the process. Signals left in the
+  // file take room only when something asks for one whole.
   void CheckMemoryFor(uint64_t ticks, double rate) const {
-    const double needed = double(ticks) * double(m_kept.size()) * sizeof(float);
+    const double needed = double(ticks) * double(m_held.size()) * sizeof(float);
     const double memory = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGE_SIZE));
     if (memory > 0 && needed > memory) {
       char text[160];
-      std::snprintf(text, sizeof text, "its %zu signals at %g Hz would take %.1f GB, more than the %.1f GB of memory here",
-                    m_kept.size(), rate, needed / 1e9, memory / 1e9);
+      std::snprintf(
+          text, sizeof text,
+          "its %zu signals at %g Hz would take %.1f GB, more than the %.1f GB of memory here",
+          m_held.size(), rate, needed / 1e9, memory / 1e9);
       Fail(text);
     }
   }
@@ -132,31 +144,35 @@ class EdfReader {
   }
 
   void AddNotes(Recording& recording) const {
-    for (std::string& note : RateChangeNotes(m_file.Name(), KeptRates(), recording.SampleRate())) {
+    for (std::string& note : RateChangeNotes(m_name, KeptRates(), recording.SampleRate())) {
       recording.AddReadingNote(std::move(note));
     }
     for (const std::size_t signal : m_leftOut) {
-      recording.AddReadingNote(m_file.Name() + ": left out: \"" + NameOf(signal) +
+      recording.AddReadingNote(m_name + ": left out: \"" + NameOf(signal) +
                                "\", the BDF trigger and status bits, which are not a measurement");
     }
   }
 
-  std::vector<int64_t> KeptSamplesPerRecord() const {
+  std::vector<int64_t> HeldSamplesPerRecord() const {
     std::vector<int64_t> samples;
-    for (const std::size_t signal : m_kept) samples.push_back(m_header.signals[signal].samplesPerRecord);
+    for (const std::size_t signal : m_held)
+      samples.push_back(m_header.signals[signal].samplesPerRecord);
     return samples;
   }
 
+  // Only the first data record is read, for its time, when every signal stays in the file.
   void ReadDataRecords(Recording& recording) {
     const std::size_t recordBytes = std::size_t(m_header.recordBytes);
     const uint64_t perChunk = std::max<uint64_t>(1, kChunkBytes / recordBytes);
+    const uint64_t records = m_held.empty() ? 1 : m_header.records;
     std::vector<unsigned char> chunk;
     std::optional<RecordRun> run;
-    m_file.SeekTo(m_header.headerBytes);
-    for (uint64_t first = 0; first < m_header.records; first += perChunk) {
-      const uint64_t count = std::min(perChunk, m_header.records - first);
+    m_file->SeekTo(m_header.headerBytes);
+    for (uint64_t first = 0; first < records; first += perChunk) {
+      const uint64_t count = std::min(perChunk, records - first);
       chunk.resize(std::size_t(count) * recordBytes);
-      if (m_file.Read(std::span(reinterpret_cast<char*>(chunk.data()), chunk.size())) != chunk.size()) {
+      if (m_file->Read(std::span(reinterpret_cast<char*>(chunk.data()), chunk.size())) !=
+          chunk.size()) {
         Fail("the file ended while it was read");
       }
       for (uint64_t i = 0; i < count; ++i) {
@@ -166,12 +182,14 @@ class EdfReader {
           const double onset = Onset(dataRecord, first + i);
           if (!run || StartsNewRun(*run, onset, first + i, recording.SampleRate())) {
             if (run) EndRun(*run, recording);
-            run.emplace(onset, KeptSamplesPerRecord(), m_fastestPerTick, m_expectedTicks);
+            run.emplace(onset, HeldSamplesPerRecord(), m_fastestSamples, m_fastestPerTick,
+                        m_expectedTicks);
           }
         }
         AddDataRecord(dataRecord, *run);
       }
     }
+    run->EndDataRecords(m_header.records - records);
     EndRun(*run, recording);
   }
 
@@ -209,30 +227,53 @@ class EdfReader {
   }
 
   void AddDataRecord(const unsigned char* dataRecord, RecordRun& run) {
-    for (std::size_t channel = 0; channel < m_kept.size(); ++channel) {
-      const EdfSignalHeader& signal = m_header.signals[m_kept[channel]];
+    for (std::size_t held = 0; held < m_held.size(); ++held) {
+      const EdfSignalHeader& signal = m_header.signals[m_held[held]];
       const unsigned char* bytes = dataRecord + signal.offsetInRecord;
       const int size = m_header.bytesPerSample;
       const double gain = signal.Gain(), offset = signal.Offset();
       m_samples.resize(std::size_t(signal.samplesPerRecord));
       for (std::size_t i = 0; i < m_samples.size(); ++i) {
-        m_samples[i] = float(double(Digital(bytes + i * std::size_t(size), size)) * gain + offset);
+        m_samples[i] = EdfPhysical(EdfDigital(bytes + i * std::size_t(size), size), gain, offset);
       }
-      run.Add(channel, m_samples);
+      run.Add(held, m_samples);
     }
     run.EndDataRecords(1);
   }
 
+  // The run's signals read whole, and those left in the file, in the order of the channels.
   void EndRun(RecordRun& run, Recording& recording) {
     CheckRecordLength(run.Ticks());
     const std::size_t record = recording.AddRecord(run.StartTime());
-    NamingTheFile([&] { recording.AppendSamples(record, run.Finish()); });
+    std::vector<std::vector<float>> held = run.Finish();
+    std::vector<Recording::WholeSignal> channels(m_kept.size());
+    for (std::size_t channel = 0, next = 0; channel < m_kept.size(); ++channel) {
+      if (m_inFile[channel]) {
+        channels[channel] =
+            std::make_shared<const EdfStoredSignal>(File(), m_header, m_kept[channel]);
+      } else {
+        channels[channel] = std::move(held[next++]);
+      }
+    }
+    NamingTheFile([&] { recording.AppendStoredSamples(record, std::move(channels)); });
     recording.CloseRecord(record);
   }
 
-  ByteSource& m_file;
+  // The file, handed to the signals left in it once it has been read through: only a file
+  // without pauses leaves signals in it, and it is one record, read through when it ends.
+  std::shared_ptr<const SharedBytes> File() {
+    if (!m_shared) m_shared = std::make_shared<const SharedBytes>(std::move(m_file));
+    return m_shared;
+  }
+
+  std::unique_ptr<ByteSource> m_file;
+  std::string m_name;  // of the file, in messages
+  SampleHolding m_holding;
+  std::shared_ptr<const SharedBytes> m_shared;  // m_file, once signals are left in it
   EdfHeader m_header;
   std::vector<std::size_t> m_kept;     // signals that become channels
+  std::vector<bool> m_inFile;          // of each channel: read from the file when asked for
+  std::vector<std::size_t> m_held;     // signals read whole, in the order of their channels
   std::vector<std::size_t> m_leftOut;  // signals named in a note
   std::optional<std::size_t> m_timekeeping;
   int64_t m_fastestSamples = 0;  // per data record, of the kept signals
@@ -243,8 +284,12 @@ class EdfReader {
 
 }  // namespace
 
-Recording ReadEdfRecording(ByteSource& file) { return EdfReader(file).Read(); }
+Recording ReadEdfRecording(std::unique_ptr<ByteSource> file, SampleHolding holding) {
+  return EdfReader(std::move(file), holding).Read();
+}
 
-Recording LoadEdfRecording(const std::filesystem::path& path) { return ReadEdfRecording(*OpenFileBytes(path)); }
+Recording LoadEdfRecording(const std::filesystem::path& path) {
+  return ReadEdfRecording(OpenFileBytes(path), SampleHolding::kInFiles);
+}
 
 }  // namespace PendrelHost

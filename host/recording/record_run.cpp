@@ -1,7 +1,5 @@
 #include "host/recording/record_run.h"
 
-#include <algorithm>
-
 #include "host/recording/sample_pages.h"
 
 namespace PendrelHost {
@@ -12,10 +10,14 @@ uint64_t TicksReached(uint64_t dataRecords, int64_t fastestSamples, int64_t fast
   return ticks > UINT64_MAX ? UINT64_MAX : uint64_t(ticks);
 }
 
-RecordRun::RecordRun(double startTime, const std::vector<int64_t>& samplesPerRecord, int64_t fastestPerTick,
-                     std::size_t expectedTicks)
+bool AtRecordingRate(int64_t samples, int64_t fastestSamples, int64_t fastestPerTick) {
+  return samples * fastestPerTick == fastestSamples;
+}
+
+RecordRun::RecordRun(double startTime, const std::vector<int64_t>& samplesPerRecord,
+                     int64_t fastestSamples, int64_t fastestPerTick, std::size_t expectedTicks)
     : m_startTime(startTime),
-      m_fastestSamples(*std::max_element(samplesPerRecord.begin(), samplesPerRecord.end())),
+      m_fastestSamples(fastestSamples),
       m_fastestPerTick(fastestPerTick),
       m_channels(samplesPerRecord.size()) {
   // The room is made at once, in huge pages where the system has them, and emptied again: ticks
@@ -26,11 +28,10 @@ RecordRun::RecordRun(double startTime, const std::vector<int64_t>& samplesPerRec
   }
   for (const int64_t samples : samplesPerRecord) {
     // samples * fastestPerTick / fastestSamples of the signal's samples make one tick.
-    const int64_t numerator = samples * fastestPerTick;
-    if (numerator == m_fastestSamples) {
+    if (AtRecordingRate(samples, m_fastestSamples, m_fastestPerTick)) {
       m_converters.emplace_back();
     } else {
-      m_converters.emplace_back(RateConverter(numerator, m_fastestSamples));
+      m_converters.emplace_back(RateConverter(samples * fastestPerTick, m_fastestSamples));
     }
   }
 }

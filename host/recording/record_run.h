@@ -18,12 +18,16 @@ namespace PendrelHost {
 // start, `fastestPerTick` of its `fastestSamples` per data record making one tick.
 uint64_t TicksReached(uint64_t dataRecords, int64_t fastestSamples, int64_t fastestPerTick);
 
+// Whether a signal of `samples` per data record is at the recording's rate, one sample a tick,
+// and so is kept as the file holds it.
+bool AtRecordingRate(int64_t samples, int64_t fastestSamples, int64_t fastestPerTick);
+
 class RecordRun {
  public:
-  // samplesPerRecord: each signal's; the largest is the fastest signal's. `expectedTicks` makes
-  // room for that many ticks at once.
-  RecordRun(double startTime, const std::vector<int64_t>& samplesPerRecord, int64_t fastestPerTick,
-            std::size_t expectedTicks);
+  // samplesPerRecord: each signal's; fastestSamples: the file's fastest signal's, which need
+  // not be among them. `expectedTicks` makes room for that many ticks at once.
+  RecordRun(double startTime, const std::vector<int64_t>& samplesPerRecord, int64_t fastestSamples,
+            int64_t fastestPerTick, std::size_t expectedTicks);
 
   double StartTime() const { return m_startTime; }
   uint64_t DataRecords() const { return m_dataRecords; }

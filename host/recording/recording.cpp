@@ -82,7 +82,7 @@ void Recording::AppendSamples(std::size_t record, std::span<const std::span<cons
   Record& target = OpenRecord(record);
   CheckBlock(record, target, channels);
   if (channels.empty()) return;
-  if (target.samples.front().stored) {
+  if (std::ranges::any_of(target.samples, [](const ChannelSamples& s) { return bool(s.stored); })) {
     throw RecordingError("record " + std::to_string(record + 1) +
                          " is read from its file and takes no more samples");
   }
@@ -121,8 +121,7 @@ void Recording::AppendSamples(std::size_t record, std::vector<std::vector<float>
   }
 }
 
-void Recording::AppendStoredSamples(std::size_t record,
-                                    std::vector<std::shared_ptr<const StoredSamples>> channels) {
+void Recording::AppendStoredSamples(std::size_t record, std::vector<WholeSignal> channels) {
   Record& target = OpenRecord(record);
   if (target.tickCount != 0) {
     throw RecordingError("stored samples are a record's whole signal: record " +
@@ -132,9 +131,13 @@ void Recording::AppendStoredSamples(std::size_t record,
   const std::vector<std::span<const float>> parts(empty.begin(), empty.end());
   CheckBlock(record, target, parts);
   if (channels.empty()) return;
-  const int64_t count = channels.front()->Count();
-  for (const auto& stored : channels) {
-    if (stored->Count() != count)
+  const auto countOf = [](const WholeSignal& signal) {
+    const auto* stored = std::get_if<std::shared_ptr<const StoredSamples>>(&signal);
+    return stored ? (*stored)->Count() : int64_t(std::get<std::vector<float>>(signal).size());
+  };
+  const int64_t count = countOf(channels.front());
+  for (const WholeSignal& signal : channels) {
+    if (countOf(signal) != count)
       throw RecordingError("every channel's part of a block has the same length");
   }
   if (count > kMaxTicksPerRecord) {
@@ -142,7 +145,12 @@ void Recording::AppendStoredSamples(std::size_t record,
   }
   target.tickCount = count;
   for (std::size_t channel = 0; channel < channels.size(); ++channel) {
-    target.samples[channel].stored = std::move(channels[channel]);
+    ChannelSamples& samples = target.samples[channel];
+    if (auto* stored = std::get_if<std::shared_ptr<const StoredSamples>>(&channels[channel])) {
+      samples.stored = std::move(*stored);
+    } else {
+      samples.held = std::move(std::get<std::vector<float>>(channels[channel]));
+    }
   }
 }
 
@@ -172,12 +180,24 @@ const Recording::ChannelSamples& Recording::ChannelAt(const Record& found,
   return found.samples[channel];
 }
 
+template <typename Read>
+void Recording::NotingFailure(Read read) const {
+  try {
+    read();
+  } catch (const RecordingError& error) {
+    m_readFailure.Note(error.what());
+    throw;
+  }
+}
+
+std::optional<std::string> Recording::ReadFailure() const { return m_readFailure.Text(); }
+
 std::span<const float> Recording::Samples(std::size_t record, std::size_t channel) const {
   const Record& found = At(record);
   const ChannelSamples& samples = ChannelAt(found, channel);
   if (samples.stored && samples.held.empty()) {
     ResizeForFilling(samples.held, std::size_t(found.tickCount));
-    samples.stored->Read(0, samples.held);
+    NotingFailure([&] { samples.stored->Read(0, samples.held); });
   }
   return samples.held;
 }
@@ -196,7 +216,7 @@ void Recording::ReadSamples(std::size_t record, std::size_t channel, int64_t sta
   const auto inside = values.subspan(std::size_t(first - start), std::size_t(end - first));
   std::fill(values.begin(), inside.begin(), kMissing);
   if (samples.stored && samples.held.empty()) {
-    samples.stored->Read(first, inside);
+    NotingFailure([&] { samples.stored->Read(first, inside); });
   } else {
     std::copy_n(samples.held.begin() + first, inside.size(), inside.begin());
   }

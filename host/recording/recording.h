@@ -11,9 +11,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "host/recording/event_records.h"
+#include "host/recording/first_failure.h"
 #include "host/recording/selection.h"
 #include "host/recording/stored_samples.h"
 
@@ -73,10 +75,11 @@ class Recording {
   void AppendSamples(std::size_t record, std::span<const std::span<const float>> channels);
   // The same for a record's first block, taken over without a copy: a file's whole signal.
   void AppendSamples(std::size_t record, std::vector<std::vector<float>>&& channels);
-  // A record's whole signal left where its source keeps it, one per channel, all of one count:
-  // read when something asks for it.
-  void AppendStoredSamples(std::size_t record,
-                           std::vector<std::shared_ptr<const StoredSamples>> channels);
+  // A channel's whole signal in a record: its values, or left where its source keeps them.
+  using WholeSignal = std::variant<std::vector<float>, std::shared_ptr<const StoredSamples>>;
+  // A record's whole signal, one per channel, all of one count; a stored one is read when
+  // something asks for it.
+  void AppendStoredSamples(std::size_t record, std::vector<WholeSignal> channels);
   void AddEvent(std::size_t record, std::size_t eventChannel, const EventRecord& event);
   void CloseRecord(std::size_t record);
 
@@ -89,6 +92,11 @@ class Recording {
   // calls ReadSamples instead.
   std::span<const float> Samples(std::size_t record, std::size_t channel) const;
   const EventRecords& Events(std::size_t record, std::size_t eventChannel) const;
+  // The first error that reading stored samples threw (their file changed since it was
+  // opened, or could not be read), or none. Whoever runs long work over the recording looks
+  // here when it is done: a reader that answers a module through an interface can only fail the
+  // call, which the module may take for the end of the data.
+  std::optional<std::string> ReadFailure() const;
 
   // What the reader changed or left out of the source to make the recording (signals put on
   // another rate, signals it could not hold), one line each, for the user to read.
@@ -123,7 +131,12 @@ class Recording {
   // Throws RecordingError for a channel the record does not have.
   const ChannelSamples& ChannelAt(const Record& found, std::size_t channel) const;
 
+  // Throws what `read` throws, noted as the read failure first.
+  template <typename Read>
+  void NotingFailure(Read read) const;
+
   double m_sampleRate;
+  mutable FirstFailure m_readFailure;  // of stored reads
   std::optional<double> m_startDateTime;
   std::vector<ChannelInfo> m_channels;
   std::vector<ChannelInfo> m_eventChannels;

@@ -40,13 +40,13 @@ std::optional<std::filesystem::path> WfdbHeaderOf(const std::filesystem::path& p
 }  // namespace
 
 Recording LoadRecordingFile(const std::filesystem::path& path) {
-  const std::unique_ptr<ByteSource> file = OpenFileBytes(path);  // says what is wrong with the path
+  std::unique_ptr<ByteSource> file = OpenFileBytes(path);  // says what is wrong with the path
   const std::string extension = LowerExtension(path);
   if (extension == ".csv") return ReadCsvRecording(*file);
   if (const auto header = WfdbHeaderOf(path)) return LoadWfdbRecording(*header);
   std::string version(8, '\0');
   version.resize(file->Read(version));
-  if (IsEdfVersion(version)) return ReadEdfRecording(*file);
+  if (IsEdfVersion(version)) return ReadEdfRecording(std::move(file), SampleHolding::kInFiles);
   return LoadBiosigRecording(path);
 }
 

@@ -4,10 +4,21 @@
 // file, for as long as it lives; the source must stay as it was while they are read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace PendrelHost {
+
+// Samples of a file decoded at a time: a few hundred kilobytes, which stay in the processor's
+// cache, whatever its signal count.
+constexpr std::size_t kStoredSamplesPerStretch = std::size_t{1} << 15;
+
+// Where a recording's samples are kept once its files are loaded.
+enum class SampleHolding {
+  kInMemory,  // decoded whole: the files' bytes may go away after loading
+  kInFiles    // read from the opened files on demand, where the format allows
+};
 
 class StoredSamples {
  public:

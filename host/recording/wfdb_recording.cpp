@@ -53,7 +53,7 @@ std::string ReadHeaderText(const std::filesystem::path& path) {
 class WfdbLoader {
  public:
   WfdbLoader(const WfdbHeader& header, std::string_view name, const WfdbFileOpener& open,
-             WfdbSampleHolding holding)
+             SampleHolding holding)
       : m_header(header), m_name(name), m_open(open), m_holding(holding) {}
 
   Recording Load() {
@@ -86,7 +86,7 @@ class WfdbLoader {
   // Samples stay in the files unless a file's format must be decoded from its start, or the
   // record must be decimated.
   bool ReadsOnDemand() const {
-    if (m_holding != WfdbSampleHolding::kInSignalFiles || m_samplesPerTick > 1) return false;
+    if (m_holding != SampleHolding::kInFiles || m_samplesPerTick > 1) return false;
     return std::ranges::all_of(
         m_groups, [](const SignalGroup& group) { return WfdbReadsAnywhere(*group.format); });
   }
@@ -100,7 +100,7 @@ class WfdbLoader {
       for (SignalGroup& group : m_groups) ReadGroup(group, frames, none);
       CheckSums();
     }
-    std::vector<std::shared_ptr<const StoredSamples>> channels;
+    std::vector<Recording::WholeSignal> channels;
     for (SignalGroup& group : m_groups) {
       const WfdbSignal* signals = m_header.signals.data() + group.first;
       const auto file = std::make_shared<const WfdbSignalFile>(
@@ -384,7 +384,7 @@ class WfdbLoader {
   const WfdbHeader& m_header;
   std::string_view m_name;
   const WfdbFileOpener& m_open;
-  WfdbSampleHolding m_holding;
+  SampleHolding m_holding;
   std::vector<SignalGroup> m_groups;  // those the host reads
   std::map<std::size_t, std::size_t> m_channelOf;  // of each signal read
   std::size_t m_channelCount = 0;
@@ -396,7 +396,7 @@ class WfdbLoader {
 }  // namespace
 
 Recording ReadWfdbRecording(const WfdbHeader& header, std::string_view name,
-                            const WfdbFileOpener& open, WfdbSampleHolding holding) {
+                            const WfdbFileOpener& open, SampleHolding holding) {
   return WfdbLoader(header, name, open, holding).Load();
 }
 
@@ -406,7 +406,7 @@ Recording LoadWfdbRecording(const std::filesystem::path& path) {
   const WfdbFileOpener open = [&path](const std::string& fileName) {
     return OpenFileBytes(SignalFilePath(path, fileName));
   };
-  return ReadWfdbRecording(header, name, open, WfdbSampleHolding::kInSignalFiles);
+  return ReadWfdbRecording(header, name, open, SampleHolding::kInFiles);
 }
 
 std::vector<std::filesystem::path> WfdbSignalFiles(const std::filesystem::path& path) {

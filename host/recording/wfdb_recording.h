@@ -34,15 +34,9 @@ Recording LoadWfdbRecording(const std::filesystem::path& header);
 // for a header that cannot be read.
 std::vector<std::filesystem::path> WfdbSignalFiles(const std::filesystem::path& header);
 
-// Where a record's samples are kept once it is loaded.
-enum class WfdbSampleHolding {
-  kInMemory,      // decoded whole: the files' bytes may go away after loading
-  kInSignalFiles  // read from the opened files on demand, where the format allows
-};
-
 // The same for a header already parsed; `name` stands for the header in messages.
 Recording ReadWfdbRecording(const WfdbHeader& header, std::string_view name,
                             const WfdbFileOpener& open,
-                            WfdbSampleHolding holding = WfdbSampleHolding::kInMemory);
+                            SampleHolding holding = SampleHolding::kInMemory);
 
 }  // namespace PendrelHost

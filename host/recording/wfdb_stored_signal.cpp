@@ -5,13 +5,6 @@
 
 namespace PendrelHost {
 
-namespace {
-
-// Samples of a file decoded at a time: a few hundred kilobytes whatever its signal count.
-constexpr std::size_t kSamplesPerStretch = std::size_t{1} << 15;
-
-}  // namespace
-
 bool WfdbReadsAnywhere(const WfdbFormat& format) { return format.number != 8; }
 
 WfdbSignalFile::WfdbSignalFile(std::unique_ptr<ByteSource> file, const WfdbFormat& format,
@@ -30,12 +23,8 @@ std::size_t WfdbSignalFile::ReadSignal(std::size_t signal, int64_t start,
   const uint64_t firstGroup = first / perGroup;
   const uint64_t groups = last / perGroup + 1 - firstGroup;
   std::vector<char> bytes(groups * uint64_t(m_format.bytesPerGroup));
-  std::size_t read = 0;
-  {
-    const std::lock_guard lock(m_reading);
-    m_file->SeekTo(m_byteOffset + firstGroup * uint64_t(m_format.bytesPerGroup));
-    read = m_file->Read(bytes);
-  }
+  const std::size_t read =
+      m_file.ReadAt(m_byteOffset + firstGroup * uint64_t(m_format.bytesPerGroup), bytes);
   std::vector<int64_t> decoded(groups * perGroup);
   WfdbSampleDecoder decoder(m_format, {});
   const std::size_t count = decoder.Decode(
@@ -48,7 +37,8 @@ std::size_t WfdbSignalFile::ReadSignal(std::size_t signal, int64_t start,
 }
 
 void WfdbStoredSignal::Read(int64_t start, std::span<float> values) const {
-  const std::size_t stretch = std::max<std::size_t>(1, kSamplesPerStretch / m_file->SignalCount());
+  const std::size_t stretch =
+      std::max<std::size_t>(1, kStoredSamplesPerStretch / m_file->SignalCount());
   std::vector<int64_t> samples(std::min(stretch, values.size()));
   for (std::size_t done = 0; done < values.size();) {
     const std::size_t wanted = std::min(samples.size(), values.size() - done);

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <span>
 
 #include "host/recording/byte_source.h"
+#include "host/recording/shared_bytes.h"
 #include "host/recording/stored_samples.h"
 #include "host/recording/wfdb_formats.h"
 #include "host/recording/wfdb_header.h"
@@ -40,8 +40,7 @@ class WfdbSignalFile {
   std::size_t ReadSignal(std::size_t signal, int64_t start, std::span<int64_t> samples) const;
 
  private:
-  mutable std::mutex m_reading;  // the file's one position
-  std::unique_ptr<ByteSource> m_file;
+  SharedBytes m_file;
   const WfdbFormat& m_format;
   uint64_t m_byteOffset;
   std::size_t m_signalCount;

@@ -7,7 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
 
 #include "host/recording/recording_error.h"
 #include "host/recording/recording_file.h"
@@ -102,11 +108,175 @@ TEST_F(EdfRecordingTest, HeadersThatDoNotHoldTogetherAreRefused) {
       {annotationsOnly, "it holds no signals, only annotations"},
   };
   for (const Case& c : cases) {
-    const std::unique_ptr<ByteSource> bytes = MemoryBytes(c.bytes, "bad");
-    EXPECT_THAT(Testing::FailureOf<RecordingError>([&] { ReadEdfRecording(*bytes); }),
-                testing::StartsWith(std::string("bad: cannot be read as a recording: ") + c.message));
+    EXPECT_THAT(
+        Testing::FailureOf<RecordingError>(
+            [&] { ReadEdfRecording(MemoryBytes(c.bytes, "bad"), SampleHolding::kInMemory); }),
+        testing::StartsWith(std::string("bad: cannot be read as a recording: ") + c.message));
   }
-  EXPECT_EQ(ReadEdfRecording(*MemoryBytes(edf, "good")).TickCount(0), 600);
+  EXPECT_EQ(ReadEdfRecording(MemoryBytes(edf, "good"), SampleHolding::kInMemory).TickCount(0), 600);
+}
+
+// A file of signals in data records of `recordSeconds`: two at the recording's rate, whose
+// samples sweep the digital range (its ends included) differently, and, when `slow`, one at a
+// quarter of it.
+std::string EdfSignals(int bytesPerSample, double recordSeconds, int perRecord, std::size_t records,
+                       bool slow = true) {
+  const int32_t top = bytesPerSample == 3 ? 8388607 : 32767;
+  std::vector<Testing::DigitalSignal> signals = {
+      {"ECG", -3.2, 4.1, -double(top) - 1, double(top), perRecord, {}},
+      {"Same", -double(top) - 1, double(top), -double(top) - 1, double(top), perRecord, {}},
+      {"Slow", -1.0, 1.0, -100, 100, perRecord / 4, {}}};
+  if (!slow) signals.pop_back();
+  for (Testing::DigitalSignal& signal : signals) {
+    const auto count = std::size_t(signal.samplesPerRecord) * records;
+    const int64_t span = int64_t(signal.digitalMaximum - signal.digitalMinimum) + 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      const int64_t step =
+          int64_t(i) * (signal.label == "Same" ? 7919 : 104729) + int64_t(signal.label.size());
+      signal.samples.push_back(int32_t(int64_t(signal.digitalMinimum) + step % span));
+    }
+    signal.samples[0] = int32_t(signal.digitalMinimum);
+    signal.samples[1] = int32_t(signal.digitalMaximum);
+  }
+  return Testing::EdfBytes(bytesPerSample, recordSeconds, signals);
+}
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// Read from the file a stretch at a time, a signal gives the very floats it gives read whole:
+// from its first sample, across data records, across the stretches a read is taken in, at
+// either end; in EDF and in BDF (24 bits, negative values), in data records smaller and larger
+// than what is read at once. The slow signal is read whole, as it was.
+TEST(EdfStoredSignal, SamplesReadFromTheFileAreThoseReadWhole) {
+  struct Case {
+    int bytesPerSample;
+    double recordSeconds;
+    int perRecord;
+    std::size_t records;
+  } cases[] = {{2, 1.0, 200, 360}, {3, 0.5, 400, 180}, {3, 1500.0, 240000, 2}};
+  for (const Case& c : cases) {
+    const std::string bytes = EdfSignals(c.bytesPerSample, c.recordSeconds, c.perRecord, c.records);
+    const Recording whole = ReadEdfRecording(MemoryBytes(bytes, "whole"), SampleHolding::kInMemory);
+    const Recording stored =
+        ReadEdfRecording(MemoryBytes(bytes, "stored"), SampleHolding::kInFiles);
+    const int64_t ticks = whole.TickCount(0);
+    ASSERT_EQ(stored.TickCount(0), ticks);
+    ASSERT_EQ(ticks, int64_t(c.perRecord) * int64_t(c.records));
+    const auto stretch = int64_t(kStoredSamplesPerStretch);
+    const int64_t starts[] = {
+        0, 1, -5, c.perRecord - 2, 3 * c.perRecord - 1, stretch - 3, ticks - 3, ticks + 2};
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      const std::span<const float> expected = whole.Samples(0, channel);
+      for (const int64_t start : starts) {
+        std::vector<float> values(77);
+        stored.ReadSamples(0, channel, start, values);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+          const int64_t tick = start + int64_t(i);
+          if (tick < 0 || tick >= ticks) {
+            ASSERT_TRUE(std::isnan(values[i])) << tick;
+          } else {
+            ASSERT_TRUE(SameBits(values[i], expected[std::size_t(tick)]))
+                << c.bytesPerSample << " channel " << channel << " tick " << tick;
+          }
+        }
+      }
+      std::vector<float> across(std::size_t(std::min(2 * stretch + 9, ticks - 5)));
+      stored.ReadSamples(0, channel, 5, across);
+      EXPECT_TRUE(std::equal(across.begin(), across.end(), expected.begin() + 5, SameBits))
+          << channel;
+      const std::span<const float> all = stored.Samples(0, channel);
+      EXPECT_TRUE(std::equal(all.begin(), all.end(), expected.begin(), expected.end(), SameBits))
+          << channel;
+    }
+    // The physical range is the digital one: each value is its digital sample, the ends included.
+    const std::span<const float> same = stored.Samples(0, 1);
+    const float top = c.bytesPerSample == 3 ? 8388607.0f : 32767.0f;
+    EXPECT_EQ(same[0], -top - 1);
+    EXPECT_EQ(same[1], top);
+    EXPECT_EQ(same[2], -top - 1 + float(2 * 7919 + 4));
+  }
+}
+
+// Bytes in memory that count what is read of them.
+class CountedBytes : public ByteSource {
+ public:
+  CountedBytes(std::string_view bytes, std::size_t& read)
+      : m_bytes(MemoryBytes(bytes, "counted")), m_read(read) {}
+  const std::string& Name() const override { return m_bytes->Name(); }
+  uint64_t Size() const override { return m_bytes->Size(); }
+  std::size_t Read(std::span<char> into) override {
+    const std::size_t count = m_bytes->Read(into);
+    m_read += count;
+    return count;
+  }
+  void SeekTo(uint64_t position) override { m_bytes->SeekTo(position); }
+
+ private:
+  std::unique_ptr<ByteSource> m_bytes;
+  std::size_t& m_read;
+};
+
+// Opening reads the header and the first data record; a channel's samples are taken from the
+// file when it is read, and a channel nobody reads is never decoded (its bytes, changed after
+// opening, show only when it is read).
+TEST(EdfStoredSignal, AChannelIsDecodedOnlyWhenRead) {
+  std::string bytes = EdfSignals(2, 1.0, 200, 50, false);
+  std::size_t read = 0;
+  const Recording recording =
+      ReadEdfRecording(std::make_unique<CountedBytes>(bytes, read), SampleHolding::kInFiles);
+  const std::size_t header = 256 * 3, dataRecord = (200 + 200) * 2;
+  EXPECT_LE(read, header + dataRecord);
+  recording.Samples(0, 0);
+  // The second signal's first sample, its digital minimum, now 0; and its second further on.
+  bytes[header + 200 * 2] = 0;
+  bytes[header + 200 * 2 + 1] = 0;
+  bytes[header + dataRecord * 7 + 200 * 2 + 2] = 5;
+  bytes[header + dataRecord * 7 + 200 * 2 + 3] = 0;
+  std::vector<float> values(2);
+  recording.ReadSamples(0, 1, 0, values);
+  EXPECT_EQ(values[0], 0.0f);
+  recording.ReadSamples(0, 1, 200 * 7, values);
+  EXPECT_EQ(values[1], 5.0f);
+}
+
+// A file changed after it was opened is not read as if it were the file that was checked: it
+// is cut short, or written to (the modification time set apart, as a later write leaves it
+// whatever the clock's resolution); read at its start or further on. The recording keeps the
+// refusal for the command that ran the analysis to report.
+TEST_F(EdfRecordingTest, AFileChangedAfterOpeningIsRefusedWhenRead) {
+  const std::string bytes = EdfSignals(2, 1.0, 200, 50);
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> change;
+  } cases[] = {{"cut",
+                [](const std::filesystem::path& path) {
+                  std::filesystem::resize_file(path, 256 * 4 + 900 * 30);
+                }},
+               {"written", [&](const std::filesystem::path& path) {
+                  const auto modified = std::filesystem::last_write_time(path);
+                  std::fstream(path, std::ios::binary | std::ios::in | std::ios::out).seekp(256 * 4)
+                      << "XY";
+                  std::filesystem::last_write_time(path, modified + std::chrono::seconds(2));
+                }}};
+  for (const Case& c : cases) {
+    for (const int64_t start : {int64_t(0), int64_t(200 * 45)}) {
+      const auto path = Write(std::string(c.name) + ".edf", bytes);
+      const Recording recording = LoadRecordingFile(path);
+      std::vector<float> values(100);
+      recording.ReadSamples(0, 0, start, values);
+      EXPECT_FALSE(recording.ReadFailure());
+      c.change(path);
+      const std::string refusal =
+          path.string() +
+          ": the file was changed after it was opened; open it again to read it as it is now";
+      EXPECT_EQ(
+          Testing::FailureOf<RecordingError>([&] { recording.ReadSamples(0, 0, start, values); }),
+          refusal)
+          << c.name << " " << start;
+      // Kept for whoever ran the work that read it, where the error went no further.
+      EXPECT_EQ(recording.ReadFailure(), refusal);
+    }
+  }
 }
 
 }  // namespace

@@ -27,6 +27,13 @@ std::string Number(double value, std::size_t width) {
   return Field(text, width);
 }
 
+// Up to eight digits, which an 8-character field holds: BDF's 24-bit limits need seven.
+std::string ExactNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.8g", value);
+  return Field(text, 8);
+}
+
 int16_t Digital(const EdfChannel& channel, std::size_t sample) {
   const double scale =
       (kDigitalMaximum - kDigitalMinimum) / (channel.physicalMaximum - channel.physicalMinimum);
@@ -84,6 +91,41 @@ void WriteEdf(const std::filesystem::path& path, int sampleRate, const std::vect
   for (std::size_t record = 0; record < records; ++record) {
     WriteRecord(file, channels, record, sampleRate);
   }
+}
+
+std::string EdfBytes(int bytesPerSample, double recordSeconds,
+                     const std::vector<DigitalSignal>& signals) {
+  const std::size_t records =
+      signals.front().samples.size() / std::size_t(signals.front().samplesPerRecord);
+  std::string bytes = (bytesPerSample == 3 ? std::string("\377BIOSEMI") : Field("0", 8)) +
+                      Field("X X X X", 80) + Field("Startdate 02-MAR-2021 X X X", 80) +
+                      Field("02.03.21", 8) + Field("10.20.30", 8) +
+                      ExactNumber(256.0 * double(signals.size() + 1)) +
+                      Field(bytesPerSample == 3 ? "24BIT" : "", 44) + ExactNumber(double(records)) +
+                      ExactNumber(recordSeconds) + Field(std::to_string(signals.size()), 4);
+  const auto each = [&](auto field) {
+    for (const DigitalSignal& signal : signals) bytes += field(signal);
+  };
+  each([](const DigitalSignal& s) { return Field(s.label, 16); });
+  each([](const DigitalSignal&) { return Field("", 80); });
+  each([](const DigitalSignal&) { return Field("uV", 8); });
+  each([](const DigitalSignal& s) { return ExactNumber(s.physicalMinimum); });
+  each([](const DigitalSignal& s) { return ExactNumber(s.physicalMaximum); });
+  each([](const DigitalSignal& s) { return ExactNumber(s.digitalMinimum); });
+  each([](const DigitalSignal& s) { return ExactNumber(s.digitalMaximum); });
+  each([](const DigitalSignal&) { return Field("", 80); });
+  each([](const DigitalSignal& s) { return ExactNumber(s.samplesPerRecord); });
+  each([](const DigitalSignal&) { return Field("", 32); });
+  for (std::size_t record = 0; record < records; ++record) {
+    for (const DigitalSignal& signal : signals) {
+      const std::size_t first = record * std::size_t(signal.samplesPerRecord);
+      for (std::size_t i = first; i < first + std::size_t(signal.samplesPerRecord); ++i) {
+        for (int byte = 0; byte < bytesPerSample; ++byte)
+          bytes += char(uint32_t(signal.samples[i]) >> (8 * byte));
+      }
+    }
+  }
+  return bytes;
 }
 
 // Binary fields, little-endian. Version 1 keeps the header size in bytes, a 32-bit signal count

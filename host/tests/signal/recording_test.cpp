@@ -124,6 +124,31 @@ TEST(Recording, StoredSamplesAreARecordsWholeSignal) {
             "a block of samples needs one part per channel (1), not 0");
 }
 
+// A record may hold some channels in memory and leave others where the source keeps them.
+TEST(Recording, ARecordMixesHeldAndStoredChannels) {
+  Recording recording(100.0);
+  recording.AddChannel({"Slow", ""});
+  recording.AddChannel({"ECG", "mV"});
+  const auto ecg = std::make_shared<CountingStore>(4);
+  const std::size_t record = recording.AddRecord(0.0);
+  EXPECT_EQ(FailureOf([&] {
+              recording.AppendStoredSamples(record, {std::vector<float>{1, 2, 3}, ecg});
+            }),
+            "every channel's part of a block has the same length");
+  recording.AppendStoredSamples(record, {std::vector<float>{5, 6, 7, 8}, ecg});
+  EXPECT_EQ(recording.TickCount(record), 4);
+  std::vector<float> values(2);
+  recording.ReadSamples(record, 0, 2, values);
+  EXPECT_EQ(values, (std::vector<float>{7, 8}));
+  EXPECT_EQ(ecg->ticksRead, 0);
+  recording.ReadSamples(record, 1, 2, values);
+  EXPECT_EQ(values, (std::vector<float>{2, 3}));
+  const std::vector<float> block(1, 0.0f);
+  const std::span<const float> blocks[] = {block, block};
+  EXPECT_EQ(FailureOf([&] { recording.AppendSamples(record, blocks); }),
+            "record 1 is read from its file and takes no more samples");
+}
+
 TEST(Recording, SelectionsLieWithinTheData) {
   Recording recording(100.0);
   recording.AddChannel({"ECG", "mV"});

@@ -191,8 +191,7 @@ TEST_F(WfdbRecordingTest, SamplesReadFromTheFilesAreThoseDecodedWhole) {
     const std::string signal = "m.dat " + std::to_string(format) + " 200(3) 12 0 0\n";
     const WfdbHeader header = ParseWfdbHeader("m 2 100\n" + signal + signal, "m.hea");
     const Recording whole = ReadWfdbRecording(header, "m.hea", open);
-    const Recording stored =
-        ReadWfdbRecording(header, "m.hea", open, WfdbSampleHolding::kInSignalFiles);
+    const Recording stored = ReadWfdbRecording(header, "m.hea", open, SampleHolding::kInFiles);
     const int64_t ticks = whole.TickCount(0);
     ASSERT_EQ(stored.TickCount(0), ticks);
     ASSERT_GT(ticks, 100);
