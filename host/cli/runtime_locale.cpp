@@ -1,7 +1,6 @@
 #include "host/cli/runtime_locale.h"
 
-#include <locale>
-#include <stdexcept>
+#include <locale.h>
 
 #include "platform/win32/user_locale.h"
 
@@ -9,13 +8,14 @@ namespace PendrelHost {
 
 namespace {
 
+// Asked of the C library, which the runtime library asks in turn: a locale it cannot load
+// comes back as no locale, where the runtime library's would throw, and a throw at every start
+// costs more than the probe.
 bool Installed(const char* name) {
-  try {
-    const std::locale probe(name);
-    return true;
-  } catch (const std::runtime_error&) {
-    return false;
-  }
+  const locale_t probe = newlocale(LC_ALL_MASK, name, locale_t{});
+  if (!probe) return false;
+  freelocale(probe);
+  return true;
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
-// The drawing libraries' functions that the platform calls, each forwarding to the library's own,
-// bound the first time it is called. They are hidden: the rest of the platform library calls
-// them instead of linking the drawing libraries, and nothing outside it sees them, so Cairo's
-// and Pango's own calls among themselves are untouched.
+// The drawing libraries' functions that the platform libraries call, each forwarding to the
+// library's own, bound the first time it is called (deferred_library.h). Every platform library
+// that draws links its own hidden copy: the rest of that library calls them instead of linking
+// the drawing libraries, and nothing outside it sees them, so Cairo's and Pango's own calls among
+// themselves are untouched.
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
-#include "platform/win32/drawing_library.h"
+#include "platform/win32/deferred_library.h"
 
-#define RHYTH_FORWARD(name, ...)                                                                \
-  static const auto bound = reinterpret_cast<decltype(&::name)>(win32::DrawingFunction(#name)); \
-  return bound(__VA_ARGS__)
+// Pango's Cairo binding depends on Pango, Cairo, GObject and GLib, so every function is found
+// through this one library.
+#define RHYTH_FORWARD(name, ...) RHYTH_FORWARD_TO("libpangocairo-1.0.so.0", name, __VA_ARGS__)
 
 #pragma GCC visibility push(hidden)
 extern "C" {
@@ -75,9 +76,27 @@ void cairo_matrix_init_scale(cairo_matrix_t* matrix, double sx, double sy) {
 void cairo_matrix_translate(cairo_matrix_t* matrix, double tx, double ty) {
   RHYTH_FORWARD(cairo_matrix_translate, matrix, tx, ty);
 }
+void cairo_mesh_pattern_begin_patch(cairo_pattern_t* pattern) {
+  RHYTH_FORWARD(cairo_mesh_pattern_begin_patch, pattern);
+}
+void cairo_mesh_pattern_end_patch(cairo_pattern_t* pattern) {
+  RHYTH_FORWARD(cairo_mesh_pattern_end_patch, pattern);
+}
+void cairo_mesh_pattern_line_to(cairo_pattern_t* pattern, double x, double y) {
+  RHYTH_FORWARD(cairo_mesh_pattern_line_to, pattern, x, y);
+}
+void cairo_mesh_pattern_move_to(cairo_pattern_t* pattern, double x, double y) {
+  RHYTH_FORWARD(cairo_mesh_pattern_move_to, pattern, x, y);
+}
+void cairo_mesh_pattern_set_corner_color_rgba(cairo_pattern_t* pattern, unsigned int corner_num,
+                                              double red, double green, double blue, double alpha) {
+  RHYTH_FORWARD(cairo_mesh_pattern_set_corner_color_rgba, pattern, corner_num, red, green, blue,
+                alpha);
+}
 void cairo_move_to(cairo_t* cr, double x, double y) { RHYTH_FORWARD(cairo_move_to, cr, x, y); }
 void cairo_new_path(cairo_t* cr) { RHYTH_FORWARD(cairo_new_path, cr); }
 void cairo_paint(cairo_t* cr) { RHYTH_FORWARD(cairo_paint, cr); }
+cairo_pattern_t* cairo_pattern_create_mesh() { RHYTH_FORWARD(cairo_pattern_create_mesh); }
 cairo_pattern_t* cairo_pattern_create_for_surface(cairo_surface_t* surface) {
   RHYTH_FORWARD(cairo_pattern_create_for_surface, surface);
 }
@@ -140,6 +159,9 @@ void cairo_set_antialias(cairo_t* cr, cairo_antialias_t antialias) {
 void cairo_set_dash(cairo_t* cr, const double* dashes, int num_dashes, double offset) {
   RHYTH_FORWARD(cairo_set_dash, cr, dashes, num_dashes, offset);
 }
+void cairo_set_fill_rule(cairo_t* cr, cairo_fill_rule_t fill_rule) {
+  RHYTH_FORWARD(cairo_set_fill_rule, cr, fill_rule);
+}
 void cairo_set_line_cap(cairo_t* cr, cairo_line_cap_t line_cap) {
   RHYTH_FORWARD(cairo_set_line_cap, cr, line_cap);
 }
@@ -149,6 +171,9 @@ void cairo_set_line_join(cairo_t* cr, cairo_line_join_t line_join) {
 void cairo_set_line_width(cairo_t* cr, double width) {
   RHYTH_FORWARD(cairo_set_line_width, cr, width);
 }
+void cairo_set_miter_limit(cairo_t* cr, double limit) {
+  RHYTH_FORWARD(cairo_set_miter_limit, cr, limit);
+}
 void cairo_set_operator(cairo_t* cr, cairo_operator_t op) {
   RHYTH_FORWARD(cairo_set_operator, cr, op);
 }
@@ -157,6 +182,9 @@ void cairo_set_source(cairo_t* cr, cairo_pattern_t* source) {
 }
 void cairo_set_source_rgb(cairo_t* cr, double red, double green, double blue) {
   RHYTH_FORWARD(cairo_set_source_rgb, cr, red, green, blue);
+}
+void cairo_set_source_rgba(cairo_t* cr, double red, double green, double blue, double alpha) {
+  RHYTH_FORWARD(cairo_set_source_rgba, cr, red, green, blue, alpha);
 }
 void cairo_set_source_surface(cairo_t* cr, cairo_surface_t* surface, double x, double y) {
   RHYTH_FORWARD(cairo_set_source_surface, cr, surface, x, y);
@@ -215,6 +243,9 @@ gunichar2* g_utf8_to_utf16(const gchar* str, glong len, glong* items_read, glong
   RHYTH_FORWARD(g_utf8_to_utf16, str, len, items_read, items_written, error);
 }
 
+PangoLayout* pango_cairo_create_layout(cairo_t* cr) {
+  RHYTH_FORWARD(pango_cairo_create_layout, cr);
+}
 void pango_cairo_context_set_font_options(PangoContext* context,
                                           const cairo_font_options_t* options) {
   RHYTH_FORWARD(pango_cairo_context_set_font_options, context, options);
@@ -234,6 +265,7 @@ void pango_cairo_show_layout_line(cairo_t* cr, PangoLayoutLine* line) {
 void pango_cairo_update_context(cairo_t* cr, PangoContext* context) {
   RHYTH_FORWARD(pango_cairo_update_context, cr, context);
 }
+void pango_context_changed(PangoContext* context) { RHYTH_FORWARD(pango_context_changed, context); }
 PangoFontMetrics* pango_context_get_metrics(PangoContext* context, const PangoFontDescription* desc,
                                             PangoLanguage* language) {
   RHYTH_FORWARD(pango_context_get_metrics, context, desc, language);
@@ -254,8 +286,15 @@ void pango_font_description_set_style(PangoFontDescription* desc, PangoStyle sty
 void pango_font_description_set_weight(PangoFontDescription* desc, PangoWeight weight) {
   RHYTH_FORWARD(pango_font_description_set_weight, desc, weight);
 }
+const char* pango_font_family_get_name(PangoFontFamily* family) {
+  RHYTH_FORWARD(pango_font_family_get_name, family);
+}
 PangoContext* pango_font_map_create_context(PangoFontMap* fontmap) {
   RHYTH_FORWARD(pango_font_map_create_context, fontmap);
+}
+void pango_font_map_list_families(PangoFontMap* fontmap, PangoFontFamily*** families,
+                                  int* n_families) {
+  RHYTH_FORWARD(pango_font_map_list_families, fontmap, families, n_families);
 }
 int pango_font_metrics_get_approximate_char_width(PangoFontMetrics* metrics) {
   RHYTH_FORWARD(pango_font_metrics_get_approximate_char_width, metrics);
@@ -274,6 +313,13 @@ int pango_layout_get_baseline(PangoLayout* layout) {
 }
 PangoLayoutIter* pango_layout_get_iter(PangoLayout* layout) {
   RHYTH_FORWARD(pango_layout_get_iter, layout);
+}
+PangoContext* pango_layout_get_context(PangoLayout* layout) {
+  RHYTH_FORWARD(pango_layout_get_context, layout);
+}
+void pango_layout_get_extents(PangoLayout* layout, PangoRectangle* ink_rect,
+                              PangoRectangle* logical_rect) {
+  RHYTH_FORWARD(pango_layout_get_extents, layout, ink_rect, logical_rect);
 }
 int pango_layout_get_line_count(PangoLayout* layout) {
   RHYTH_FORWARD(pango_layout_get_line_count, layout);
@@ -331,3 +377,5 @@ void pango_layout_set_wrap(PangoLayout* layout, PangoWrapMode wrap) {
 
 }  // extern "C"
 #pragma GCC visibility pop
+
+#undef RHYTH_FORWARD
