@@ -1,5 +1,7 @@
 #include "host/cli/plot_output.h"
 
+#include <malloc.h>
+
 #include <charconv>
 #include <memory>
 #include <stdexcept>
@@ -124,8 +126,11 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
       TellFailure(session, kind, e, err);
       ++failed;
     }
-    // Its page and the SVG it drew go as soon as its files are written.
+    // Its page and the SVG it drew go as soon as its files are written, and the memory they
+    // took goes back to the system: the heap would keep it, in pieces that the next view's
+    // allocations (made on other threads, of other sizes) mostly cannot reuse.
     page.reset();
+    malloc_trim(0);
   }
   session.Progress("");
   return failed;
