@@ -261,8 +261,9 @@ void BrowserPage::OnEvent(json& message) {
     m_scriptThread->Queue(
         [self = shared_from_this(), params = std::move(params)] { self->AnswerRequest(params); });
   } else if (method == "Page.javascriptDialogOpening") {
-    m_scriptThread->Queue(
-        [self = shared_from_this(), params = std::move(params)] { self->AnswerDialog(params); });
+    m_scriptThread->Queue([self = shared_from_this(), params = std::move(params)]() mutable {
+      self->AnswerDialog(std::move(params));
+    });
   } else if (method == "Page.loadEventFired") {
     std::lock_guard lock(m_mutex);
     if (m_load == Load::Loading) m_load = Load::Ready;

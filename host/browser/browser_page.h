@@ -66,11 +66,15 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   // On the script thread.
   void AnswerRequest(const nlohmann::json& params);
   void AnswerFromLoader(const std::string& requestId, const nlohmann::json& params);
-  void AnswerDialog(const nlohmann::json& params);
+  // Each takes over the call's text, which can be large (a plot's SVG), and lets go of each
+  // form of it as soon as the next is made: the call has ended only when native code has acted
+  // on it, and every copy still held then would live on through the action.
+  void AnswerDialog(nlohmann::json params);
   // The answer to the text of a call.
-  std::string AnswerText(const std::string& call);
+  std::string AnswerText(std::string call);
+  // Clears the arguments of `body` once they are decoded.
   nlohmann::json CallObject(const std::string& object, const std::string& method,
-                            const nlohmann::json& body);
+                            nlohmann::json& body);
   void Fulfil(const std::string& requestId, int status, const std::string& contentType,
               const std::string& body, bool crossOrigin);
   void Fail(const std::string& requestId);

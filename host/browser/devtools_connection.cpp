@@ -239,6 +239,9 @@ void DevtoolsConnection::ReadLoop(int readFd) {
       searchFrom = end + 1;
     }
     buffer.erase(0, start);
+    // A large message (a plot's SVG) leaves the buffer as large; its memory is given back
+    // rather than kept for the rest of the run.
+    if (buffer.capacity() > kPipeBytes && buffer.size() <= kPipeBytes) buffer.shrink_to_fit();
   }
   close(readFd);
   Fail();

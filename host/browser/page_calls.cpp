@@ -28,11 +28,22 @@ const std::string& TextField(const json& object, const char* key) {
   return found != object.end() && found->is_string() ? found->get_ref<const std::string&>() : none;
 }
 
+// The text under `key` moved out of `object`, empty when there is none or it is no text.
+std::string TakeTextField(json& object, const char* key) {
+  if (!object.is_object()) return {};
+  auto found = object.find(key);
+  if (found == object.end() || !found->is_string()) return {};
+  return std::move(found->get_ref<std::string&>());
+}
+
 const json& ArgumentsOf(const json& body) {
   static const json none;
   auto found = body.find("args");
   return found != body.end() ? *found : none;
 }
+
+// Lets go of the memory of a text no longer needed (clearing it would keep its capacity).
+void Release(std::string& text) { std::string().swap(text); }
 
 constexpr size_t kLargestPromptAnswer = 16 * 1024;
 
@@ -56,10 +67,10 @@ std::string AnswerTextOf(json answer) {
 
 }  // namespace
 
-void BrowserPage::AnswerDialog(const json& params) {
+void BrowserPage::AnswerDialog(json params) {
   const std::string type = TextField(params, "type");
   if (type == "prompt" && TextField(params, "message") == kCallMarker) {
-    std::string answer = AnswerText(TextField(params, "defaultPrompt"));
+    std::string answer = AnswerText(TakeTextField(params, "defaultPrompt"));
     // The browser copies a prompt's text many times over; a large answer is held for the page
     // to fetch with a request that the browser's proxy answers over a socket, past the
     // debugging pipe, for far less per byte.
@@ -75,14 +86,16 @@ void BrowserPage::AnswerDialog(const json& params) {
                      {{"accept", type == "alert" || type == "beforeunload"}}, m_session, false);
 }
 
-std::string BrowserPage::AnswerText(const std::string& call) {
+std::string BrowserPage::AnswerText(std::string call) {
   json body = json::parse(call, nullptr, false);
   if (body.is_discarded()) body = json::parse(WellFormedProtocolText(call), nullptr, false);
-  return AnswerTextOf(CallObject(TextField(body, "object"), TextField(body, "method"), body));
+  Release(call);
+  const std::string objectName = TextField(body, "object");
+  const std::string method = TextField(body, "method");
+  return AnswerTextOf(CallObject(objectName, method, body));
 }
 
-json BrowserPage::CallObject(const std::string& objectName, const std::string& method,
-                             const json& body) {
+json BrowserPage::CallObject(const std::string& objectName, const std::string& method, json& body) {
   const std::string name = objectName + "." + method;
   IQuorV8Object* object = nullptr;
   IUnknown* context = nullptr;
@@ -102,6 +115,8 @@ json BrowserPage::CallObject(const std::string& objectName, const std::string& m
   } else if (!body.is_object() || !DecodeScriptArguments(ArgumentsOf(body), &values, &problem)) {
     answer["error"] = name + ": " + (problem.empty() ? "the call could not be read" : problem);
   } else {
+    // The values hold what the call needs.
+    body.erase("args");
     CallInProgress call;
     {
       std::lock_guard lock(m_mutex);

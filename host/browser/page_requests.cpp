@@ -49,7 +49,10 @@ std::string PostBody(const json& request) {
 
 void BrowserPage::AnswerRequest(const json& params) {
   const std::string requestId = params.value("requestId", std::string());
-  const json request = params.value("request", json::object());
+  // Read where it is: a call's request carries its whole text.
+  static const json noRequest = json::object();
+  const auto found = params.find("request");
+  const json& request = found != params.end() ? *found : noRequest;
   const std::string url = request.value("url", std::string());
   if (url.starts_with(kHeldAnswerPrefix)) {
     // The browser's proxy serves it, past the debugging pipe.

@@ -32,9 +32,9 @@ HRESULT ScriptValue::GetType(int* type) {
 
 HRESULT ScriptValue::GetString(IAutoQuorString** out) {
   if (!out) return E_POINTER;
-  const auto* text = Held<std::u16string>(m_content);
+  const auto* text = Held<Quor::String>(m_content);
   if (!text) return E_UNEXPECTED;
-  *out = NewString(*text);
+  *out = text->GetInterface();
   return S_OK;
 }
 

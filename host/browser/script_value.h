@@ -1,6 +1,7 @@
 // The values the browser hands to script objects: the arguments of a page's call, each made from
 // the page's value, and the enumerators over them. They are made on the script thread and live
-// as long as the object called holds them.
+// as long as the object called holds them. A text value is held as the string object that it
+// hands out, so that a large one (a plot's SVG) is not copied again for each reader.
 #pragma once
 
 #include <map>
@@ -15,8 +16,8 @@
 namespace PendrelBrowser {
 
 using StringMap = std::map<std::u16string, std::u16string>;
-using ScriptContent = std::variant<std::monostate, double, bool, std::u16string,
-                                   std::vector<double>, StringMap, std::vector<std::u16string>>;
+using ScriptContent = std::variant<std::monostate, double, bool, Quor::String, std::vector<double>,
+                                   StringMap, std::vector<std::u16string>>;
 
 class ScriptValue : public SimpleUnknownImp1<IQuorV8Variant> {
  public:

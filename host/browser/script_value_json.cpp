@@ -23,6 +23,16 @@ std::u16string Utf16FromUtf8(const std::string& text) {
 
 std::string Utf8FromUtf16(const std::u16string& text) { return Tarn::Utf8(text); }
 
+Quor::String StringFromUtf8(const std::string& text) {
+  Quor::String out;
+  if (text.empty()) return out;
+  const int bytes = int(text.size());
+  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, nullptr, 0);
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, out.PrepareBuffer(DWORD(units)), units);
+  out.SetLength(DWORD(units));
+  return out;
+}
+
 json EncodeNumber(double number) {
   if (std::isnan(number)) return "NaN";
   if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
@@ -70,7 +80,7 @@ bool DecodeContent(const json& encoded, ScriptContent* content) {
     return true;
   }
   if (kind == "s" && body.is_string()) {
-    *content = Utf16FromUtf8(body.get_ref<const std::string&>());
+    *content = StringFromUtf8(body.get_ref<const std::string&>());
     return true;
   }
   if (kind == "a" && body.is_array()) {

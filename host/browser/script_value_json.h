@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/quor_string.h"
 #include "platform/pendrel/script_bridge.h"
 
 namespace PendrelBrowser {
@@ -31,6 +32,8 @@ nlohmann::json EncodeNumber(double number);
 bool DecodeNumber(const nlohmann::json& encoded, double* number);
 
 std::u16string Utf16FromUtf8(const std::string& text);
+// Decodes as Utf16FromUtf8 does, straight into a string object.
+Quor::String StringFromUtf8(const std::string& text);
 std::string Utf8FromUtf16(const std::u16string& text);
 
 }  // namespace PendrelBrowser

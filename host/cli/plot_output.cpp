@@ -1,6 +1,9 @@
 #include "host/cli/plot_output.h"
 
+#include <malloc.h>
+
 #include <charconv>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -32,10 +35,13 @@ int PlotSide(const std::string& text, const std::string& whole) {
   return value;
 }
 
+// An SVG this large (a day's beats) leaves much memory free once its view is written.
+constexpr std::size_t kLargeSvgBytes = std::size_t{1} << 20;
+
 // Both files of one view, once it has painted. The image goes to a partial name first, so that
 // a file of the final name is only ever a whole one and a failure leaves an earlier file as it
-// was.
-void WritePlot(PlotViewPage& page, const fs::path& folder) {
+// was. Returns the size of the SVG.
+std::size_t WritePlot(PlotViewPage& page, const fs::path& folder) {
   const PlotViewKind& kind = page.Kind();
   page.WaitForPaint();
   const fs::path png = folder / (std::string(kind.plotId) + ".png");
@@ -55,6 +61,7 @@ void WritePlot(PlotViewPage& page, const fs::path& folder) {
     throw SessionError("cannot write " + png.string() + ": the image was not saved");
   }
   MoveIntoPlace(partialPng, png);
+  return svg.size();
 }
 
 void TellFailure(AnalysisSession& session, const PlotViewKind& kind, const std::exception& e,
@@ -118,14 +125,18 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
     session.Progress(("Writing the " + std::string(kind.name) + " plot (" +
                       std::to_string(++number) + "/" + std::to_string(pages.size()) + ") ...")
                          .c_str());
+    std::size_t svgBytes = 0;
     try {
-      WritePlot(*page, folder);
+      svgBytes = WritePlot(*page, folder);
     } catch (const std::exception& e) {
       TellFailure(session, kind, e, err);
       ++failed;
     }
-    // Its page and the SVG it drew go as soon as its files are written.
+    // Its page and the SVG it drew go as soon as its files are written. After a large one the
+    // heap gives the memory its tree took back to the system, rather than keep it for a view
+    // that may never need as much; after a small one that would only cost page faults.
     page.reset();
+    if (svgBytes >= kLargeSvgBytes) malloc_trim(0);
   }
   session.Progress("");
   return failed;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "host/browser/page_inspection.h"
 #include "host/document/host_words.h"
@@ -71,13 +72,13 @@ void PlotViewPage::WaitForPaint() {
 }
 
 std::string PlotViewPage::PrintableSvg() {
-  const nlohmann::json svg = Evaluate(
+  nlohmann::json svg = Evaluate(
       "new Promise(function (done) {"
       "  var plot = etch.get_plot('local');"
       "  plot.when_painted().done(function () { plot.printable_svg().done(done); });"
       "})");
   if (!svg.is_string()) throw SessionError("the page gave no SVG");
-  return svg.get<std::string>();
+  return std::move(svg.get_ref<std::string&>());
 }
 
 void PlotViewPage::KeepNextCopy() {
@@ -87,7 +88,7 @@ void PlotViewPage::KeepNextCopy() {
 }
 
 std::string PlotViewPage::CopiedSvg() {
-  const nlohmann::json svg = Evaluate(
+  nlohmann::json svg = Evaluate(
       "(function () {"
       "  var plot = etch.get_plot('local'), svg = plot.kept_copy;"
       "  delete plot.keep_copy;"
@@ -96,7 +97,7 @@ std::string PlotViewPage::CopiedSvg() {
       "})()");
   if (svg.is_null()) return PrintableSvg();
   if (!svg.is_string()) throw SessionError("the page gave no SVG");
-  return svg.get<std::string>();
+  return std::move(svg.get_ref<std::string&>());
 }
 
 void PlotViewPage::RefreshMarkup() { m_view->Notify(DataEventWord(kViewRefreshNotice), nullptr); }

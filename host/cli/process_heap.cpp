@@ -27,6 +27,12 @@ void PrepareProcessHeap() {
   mallopt(M_MMAP_THRESHOLD, int(kHeapStep));
   mallopt(M_TOP_PAD, int(kHeapStep));
   mallopt(M_TRIM_THRESHOLD, int(2 * kHeapStep));
+  // One heap for all threads. A heap of a thread of its own keeps what that thread frees (it
+  // never reaches the trim threshold), where no other thread can use it: the browser's threads
+  // receive a plot's SVG in several copies of megabytes each, all freed before the main thread
+  // builds the plot's tree, and with heaps of their own that memory stayed taken on top of the
+  // tree. The threads are few and seldom allocate at the same time.
+  mallopt(M_ARENA_MAX, 1);
   // One block larger than the heap's free end makes the heap take its first step now, so that
   // the room it adds can be advised before anything touches it. The block lies where the free
   // end began.

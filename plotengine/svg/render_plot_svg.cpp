@@ -3,8 +3,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <algorithm>
-#include <locale>
-#include <sstream>
+#include <utility>
 
 #include "plotengine/svg/bad_svg_exception.h"
 #include "plotengine/svg/svg_element_visitor.h"
@@ -48,15 +47,37 @@ std::size_t ElementNesting(const std::string& text) {
   return deepest;
 }
 
+// The XML reader's tree of the text, as read_xml without flags makes it and with its errors,
+// but parsed where the text lies: read_xml would first copy a plot's megabytes of SVG into a
+// buffer of its own (of twice their size as it grows), and that copy would live while the tree
+// is built, when memory peaks. The parser writes into the text.
+boost::property_tree::ptree ReadSvgTree(std::string& text) {
+  namespace rapidxml = boost::property_tree::detail::rapidxml;
+  namespace xml_parser = boost::property_tree::xml_parser;
+  boost::property_tree::ptree tree;
+  try {
+    rapidxml::xml_document<char> document;
+    document.parse<rapidxml::parse_comment_nodes>(text.data());
+    for (rapidxml::xml_node<char>* child = document.first_node(); child;
+         child = child->next_sibling()) {
+      xml_parser::read_xml_node(child, tree, 0);
+    }
+  } catch (rapidxml::parse_error& error) {
+    const long line = long(std::count(text.data(), error.where<char>(), '\n') + 1);
+    throw xml_parser::xml_parser_error(error.what(), std::string(), line);
+  }
+  return tree;
+}
+
 }  // namespace
 
-std::unique_ptr<SvgGdiplusRenderer> RenderPlotSvg(const std::string& svg, const std::string& applicationName,
+std::unique_ptr<SvgGdiplusRenderer> RenderPlotSvg(std::string svg,
+                                                  const std::string& applicationName,
                                                   const std::u16string& fileName) {
   if (ElementNesting(svg) > kMaxNesting) throw bad_svg_exception();
-  std::istringstream stream(svg);
-  stream.imbue(std::locale::classic());
-  boost::property_tree::ptree tree;
-  boost::property_tree::read_xml(stream, tree, 0);
+  const boost::property_tree::ptree tree = ReadSvgTree(svg);
+  // The tree holds all that is drawn: the text goes before the drawing needs memory of its own.
+  std::string().swap(svg);
   const boost::property_tree::ptree& root = tree.get_child("svg");
   // A size with a unit suffix is not a plain number and reads as 0, which no canvas takes.
   const float width = root.get_optional<float>("<xmlattr>.width").value_or(0.0f);

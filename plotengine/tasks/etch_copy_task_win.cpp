@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/win32/clipboard.h"
 #include "platform/win32/global_memory.h"
@@ -64,10 +65,10 @@ UINT EtchCopyTaskWin::SvgClipboardFormat() {
   return format;
 }
 
-bool EtchCopyTaskWin::Run(const std::string& svg) {
+bool EtchCopyTaskWin::Run(std::string svg) {
   OwnedBlock text(TextBlock(svg));
   if (!text.Get()) return false;
-  const std::unique_ptr<SvgGdiplusRenderer> renderer = RenderPlotSvg(svg, "", u"");
+  const std::unique_ptr<SvgGdiplusRenderer> renderer = RenderPlotSvg(std::move(svg), "", u"");
   OpenedClipboard clipboard(m_owner);
   if (!clipboard.IsOpen() || !EmptyClipboard()) return false;
   const HENHMETAFILE metafile = renderer->DetachMetafile();

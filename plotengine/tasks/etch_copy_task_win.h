@@ -19,7 +19,7 @@ class EtchCopyTaskWin final : public EtchCopyTask {
   static UINT SvgClipboardFormat();
 
  protected:
-  bool Run(const std::string& svg) override;
+  bool Run(std::string svg) override;
 
  private:
   ~EtchCopyTaskWin() override = default;

@@ -1,5 +1,7 @@
 #include "plotengine/tasks/etch_save_task_win.h"
 
+#include <utility>
+
 #include "plotengine/svg/render_plot_svg.h"
 #include "plotengine/tasks/etch_copy_task_win.h"
 
@@ -8,10 +10,10 @@ namespace Quor {
 EtchSaveEMFTaskWin::EtchSaveEMFTaskWin(std::string plotId, std::u16string filePath, ISubject* subject)
     : EtchSaveEMFTask(std::move(plotId), std::move(filePath), subject) {}
 
-bool EtchSaveEMFTaskWin::Run(const std::string& svg) {
+bool EtchSaveEMFTaskWin::Run(std::string svg) {
   // The renderer has written the file, under a temporary name renamed into place, by the time
   // it returns; it throws, leaving no file, when it could not.
-  RenderPlotSvg(svg, "", FilePath());
+  RenderPlotSvg(std::move(svg), "", FilePath());
   return true;
 }
 

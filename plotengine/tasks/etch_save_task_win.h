@@ -15,7 +15,7 @@ class EtchSaveEMFTaskWin final : public EtchSaveEMFTask {
   EtchSaveEMFTaskWin(std::string plotId, std::u16string filePath, ISubject* subject);
 
  protected:
-  bool Run(const std::string& svg) override;
+  bool Run(std::string svg) override;
 
  private:
   ~EtchSaveEMFTaskWin() override = default;

@@ -1,9 +1,11 @@
 #include "plotengine/tasks/etch_svg_request.h"
 
 #include <exception>
+#include <string>
 
 #include "controls/dialogs/message_owner.h"
 #include "core/branded_strings.h"
+#include "core/utf_codec.h"
 #include "hostframework/this_module.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/message_box.h"
@@ -68,7 +70,9 @@ void EtchSvgRequest::OnSetSvg(const EtchSvgPayload& answer) {
     return;
   }
   try {
-    m_done = Run(String(answer.svg).ToUtf8String());
+    // Straight to UTF-8: a String of the text would be a second UTF-16 copy of a plot's
+    // megabytes, alive while the action runs.
+    m_done = Run(Utf16ToUtf8(answer.svg, std::char_traits<WCHAR>::length(answer.svg)));
     m_failed = !m_done;
   } catch (const std::exception& error) {
     m_done = false;

@@ -54,8 +54,8 @@ class EtchSvgRequest : public TarnEventHandlerT<1>, public CComObjectRoot {
   void Listen(ISubject* subject);
   // Whether the answer is the one this request waits for.
   virtual bool IsAnswer(const EtchSvgPayload& answer) const = 0;
-  // Acts on the SVG text (UTF-8): true when it completed; may throw.
-  virtual bool Run(const std::string& svg) = 0;
+  // Acts on the SVG text (UTF-8), which it takes over: true when it completed; may throw.
+  virtual bool Run(std::string svg) = 0;
 
  private:
   void StopListening();

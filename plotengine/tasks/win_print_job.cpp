@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "core/format_stream.h"
 #include "core/local_clock.h"
@@ -125,8 +126,8 @@ int WinPrintJob::Copies() const {
                               [](const DEVMODEW* mode) { return mode ? int(mode->dmCopies) : -1; });
 }
 
-bool WinPrintJob::Run(const std::string& svg) {
-  std::unique_ptr<SvgGdiplusRenderer> renderer = RenderPlotSvg(svg, "", u"");
+bool WinPrintJob::Run(std::string svg) {
+  std::unique_ptr<SvgGdiplusRenderer> renderer = RenderPlotSvg(std::move(svg), "", u"");
   PrintPage(*renderer);
   return true;
 }

@@ -27,7 +27,7 @@ class WinPrintJob final : public EtchPrintJob {
   int Copies() const override;
 
  protected:
-  bool Run(const std::string& svg) override;
+  bool Run(std::string svg) override;
 
  private:
   ~WinPrintJob() override;

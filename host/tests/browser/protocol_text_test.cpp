@@ -10,6 +10,7 @@
 #include "host/browser/devtools_text.h"
 #include "host/browser/script_value.h"
 #include "host/browser/script_value_json.h"
+#include "host/framework/host_text.h"
 
 namespace PendrelBrowser {
 namespace {
@@ -95,6 +96,24 @@ TEST(ScriptValueJson, EachKindDecodesAndEncodesBack) {
       EXPECT_EQ(encoded, given) << text;
     }
   }
+}
+
+// A text (a plot's SVG, say) is decoded once: each reader of the value gets that string object,
+// not a copy of its own.
+TEST(ScriptValueJson, ATextValueHandsOutItsOneStringToEachReader) {
+  const std::string text = "<svg>\xC3\xBC\xF0\x9F\x92\x93</svg>" + std::string(100'000, 'x');
+  std::string problem;
+  IQuorV8Variant* value = DecodeScriptValue(json{{"s", text}}, &problem);
+  ASSERT_NE(value, nullptr);
+  IAutoQuorString* first = nullptr;
+  IAutoQuorString* second = nullptr;
+  ASSERT_EQ(value->GetString(&first), S_OK);
+  ASSERT_EQ(value->GetString(&second), S_OK);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(Tarn::TextOf(first), Utf16FromUtf8(text));
+  first->Release();
+  second->Release();
+  value->Release();
 }
 
 TEST(ScriptValueJson, UndefinedIsAMissingArgumentAndOtherShapesAreRefusedByPosition) {

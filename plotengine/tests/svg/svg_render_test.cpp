@@ -4,6 +4,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <fstream>
+#include <sstream>
 
 #include "controls/gdiplus_starter.h"
 #include "plotengine/svg/bad_svg_exception.h"
@@ -223,6 +224,40 @@ TEST_F(SvgRender, BadInputFailsAndLeavesNoFile) {
     EXPECT_EQ(text, "kept") << c.what;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1) << c.what;
   }
+}
+
+// The text is parsed where it lies, not through read_xml's own copy: its errors still read, and
+// name the line, as read_xml's.
+TEST_F(SvgRender, XmlErrorsAreTheXmlReadersOwn) {
+  const std::string cases[] = {
+      Svg("<rect"),
+      "<svg width=\"60\"\nheight=\"40\">\n<rect x=\"1\"\n/><g></svg>",
+      "\n\n\n<svg width=60 height=\"40\"></svg>",
+      "<svg width=\"60\" height=\"40\"><!-- open comment",
+      "<svg width=\"60\n height=\"40\">\n\n</svg>",
+      "\n<svg width=\"60\" height=\"40\"/>\n<",
+  };
+  const std::string target = PathOf("plot.png");
+  for (const std::string& svg : cases) {
+    std::string expected;
+    try {
+      std::istringstream stream(svg);
+      boost::property_tree::ptree tree;
+      boost::property_tree::read_xml(stream, tree, 0);
+      ADD_FAILURE() << svg << ": read_xml takes it";
+    } catch (const boost::property_tree::xml_parser_error& e) {
+      expected = std::string(e.what()) + " | " + e.message() + " | " + std::to_string(e.line());
+    }
+    try {
+      Quor::RenderPlotSvg(svg, "", Wide(target));
+      ADD_FAILURE() << svg << ": no exception";
+    } catch (const boost::property_tree::xml_parser_error& e) {
+      EXPECT_EQ(std::string(e.what()) + " | " + e.message() + " | " + std::to_string(e.line()),
+                expected)
+          << svg;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(SvgRender, UnwritableTargetsAndUnknownTypesReportFailure) {
