@@ -41,6 +41,10 @@ std::string ExceptionText(const json& details) {
   return description.empty() ? details.value("text", std::string("exception")) : description;
 }
 
+// A script run for its effects: the completion value is dropped, so that nothing of the page is
+// kept for the caller.
+json ScriptParams(const std::string& text) { return {{"expression", text + "\n;void 0"}}; }
+
 }  // namespace
 
 std::shared_ptr<BrowserPage> BrowserPage::Open(int width, int height, std::string* error) {
@@ -93,6 +97,7 @@ bool BrowserPage::Attach(int width, int height, std::string* error) {
 
 BrowserPage::~BrowserPage() {
   if (m_connection) {
+    for (const int id : m_unwaitedScripts) m_connection->Forget(id);
     if (!m_session.empty()) m_connection->StopListening(m_session);
     if (!m_target.empty()) m_connection->Send("Target.closeTarget", {{"targetId", m_target}}, "", false);
   }
@@ -158,14 +163,44 @@ HRESULT BrowserPage::Navigate(const std::string& url) {
   }
   const DevtoolsAnswer answer =
       m_connection->Call("Page.navigate", {{"url", url}}, m_session, BrowserTimeout());
-  std::lock_guard lock(m_mutex);
   if (!answer.ok || !ResultText(answer, "errorText").empty()) {
-    m_load = Load::Failed;
+    SettleLoad(Load::Failed);
     return E_FAIL;
   }
   // A move within the same document loads nothing.
-  if (ResultText(answer, "loaderId").empty()) m_load = Load::Ready;
+  if (ResultText(answer, "loaderId").empty()) SettleLoad(Load::Ready);
   return S_OK;
+}
+
+void BrowserPage::SettleLoad(Load state) {
+  std::lock_guard lock(m_mutex);
+  if (m_load != Load::Loading) return;
+  m_load = state;
+  if (state == Load::Failed) m_keptScripts.clear();
+  if (state != Load::Ready || m_keptScripts.empty() || m_sendingKeptScripts) return;
+  m_sendingKeptScripts = true;
+  m_scriptThread->Queue([self = shared_from_this()] { self->SendKeptScripts(); });
+}
+
+void BrowserPage::SendKeptScripts() {
+  for (;;) {
+    std::vector<std::string> scripts;
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_keptScripts.empty()) {
+        m_sendingKeptScripts = false;
+        return;
+      }
+      scripts.swap(m_keptScripts);
+    }
+    // Sent, never waited for here: this thread answers the calls the scripts make.
+    for (std::string& text : scripts) {
+      const int id = m_connection->Send("Runtime.evaluate", ScriptParams(text), m_session);
+      std::string().swap(text);
+      std::lock_guard lock(m_mutex);
+      if (id != 0) m_unwaitedScripts.push_back(id);
+    }
+  }
 }
 
 bool BrowserPage::JoinsCallInProgress(const std::string& text) {
@@ -182,7 +217,7 @@ bool BrowserPage::JoinsCallInProgress(const std::string& text) {
 bool BrowserPage::WaitForLoad() {
   const auto settled = [&] {
     std::lock_guard lock(m_mutex);
-    return m_load != Load::Loading || m_gone;
+    return (m_load != Load::Loading && !m_sendingKeptScripts) || m_gone;
   };
   if (!win32::WaitDispatchingSentMessages(settled, BrowserTimeout())) return false;
   std::lock_guard lock(m_mutex);
@@ -191,12 +226,49 @@ bool BrowserPage::WaitForLoad() {
 
 HRESULT BrowserPage::ExecuteScript(const std::string& text) {
   if (JoinsCallInProgress(text)) return S_OK;
-  if (m_gone || !WaitForLoad()) return E_FAIL;
-  // The completion value is dropped, so that nothing of the page is kept for the caller.
-  const DevtoolsAnswer answer = m_connection->Call(
-      "Runtime.evaluate", {{"expression", text + "\n;void 0"}}, m_session, BrowserTimeout());
+  if (m_gone) return E_FAIL;
+  if (ScriptsWithoutWaiting::Now()) return RunWithoutWaiting(text);
+  if (!WaitForLoad() || !ReadUnwaitedScripts().empty()) return E_FAIL;
+  const DevtoolsAnswer answer =
+      m_connection->Call("Runtime.evaluate", ScriptParams(text), m_session, BrowserTimeout());
   if (!answer.ok || !answer.result) return E_FAIL;
   return answer.result->contains("exceptionDetails") ? E_FAIL : S_OK;
+}
+
+HRESULT BrowserPage::RunWithoutWaiting(const std::string& text) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_load == Load::Failed) return E_FAIL;
+    if (m_load == Load::Loading || m_sendingKeptScripts) {
+      m_keptScripts.push_back(text);
+      return S_OK;
+    }
+  }
+  const int id = m_connection->Send("Runtime.evaluate", ScriptParams(text), m_session);
+  if (id == 0) return E_FAIL;
+  std::lock_guard lock(m_mutex);
+  m_unwaitedScripts.push_back(id);
+  return S_OK;
+}
+
+std::string BrowserPage::ReadUnwaitedScripts() {
+  std::vector<int> ids;
+  {
+    std::lock_guard lock(m_mutex);
+    ids.swap(m_unwaitedScripts);
+  }
+  std::string reason;
+  for (const int id : ids) {
+    const DevtoolsAnswer answer = m_connection->Await(id, BrowserTimeout());
+    if (!reason.empty()) continue;
+    if (!answer.ok || !answer.result) {
+      reason = answer.error.empty() ? "the page did not answer" : answer.error;
+    } else if (auto details = answer.result->find("exceptionDetails");
+               details != answer.result->end()) {
+      reason = ExceptionText(*details);
+    }
+  }
+  return reason;
 }
 
 HRESULT BrowserPage::Evaluate(const std::string& expression, json& value, std::string& error) {
@@ -205,7 +277,14 @@ HRESULT BrowserPage::Evaluate(const std::string& expression, json& value, std::s
     return E_FAIL;
   }
   const json params = {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}};
-  const DevtoolsAnswer answer = m_connection->Call("Runtime.evaluate", params, m_session, BrowserTimeout());
+  // Sent before the answers of the scripts given without waiting are read: the page runs it
+  // right after them, rather than once this thread is free again.
+  const int id = m_connection->Send("Runtime.evaluate", params, m_session);
+  error = ReadUnwaitedScripts();
+  const DevtoolsAnswer answer = id != 0
+                                    ? m_connection->Await(id, BrowserTimeout())
+                                    : DevtoolsAnswer{false, "the browser process is gone", nullptr};
+  if (!error.empty()) return E_FAIL;
   if (!answer.ok || !answer.result) {
     error = answer.error.empty() ? "the page did not answer" : answer.error;
     return E_FAIL;
@@ -265,8 +344,7 @@ void BrowserPage::OnEvent(json& message) {
       self->AnswerDialog(std::move(params));
     });
   } else if (method == "Page.loadEventFired") {
-    std::lock_guard lock(m_mutex);
-    if (m_load == Load::Loading) m_load = Load::Ready;
+    SettleLoad(Load::Ready);
   } else if (method == "Runtime.exceptionThrown") {
     RecordPageError(ExceptionText(params.value("exceptionDetails", json::object())));
   } else if (method == "Runtime.consoleAPICalled" && params.value("type", std::string()) == "error") {

@@ -61,9 +61,19 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   bool Attach(int width, int height, std::string* error);
   void OnEvent(nlohmann::json& message);  // on the pipe thread: routes only
   bool JoinsCallInProgress(const std::string& text);
+  // Until the load has ended and the scripts kept for it are sent; whether the page loaded.
   bool WaitForLoad();
+  // Sets the state of the load; once the page has loaded, the scripts kept for it go to the
+  // script thread to be sent, and when it failed, they are dropped.
+  void SettleLoad(Load state);
+  // ExecuteScript while scripts do not wait (host/browser/browser_settings.h).
+  HRESULT RunWithoutWaiting(const std::string& text);
+  // The answers of the scripts sent without waiting, in order; the reason of the first that
+  // failed, empty when none did.
+  std::string ReadUnwaitedScripts();
 
   // On the script thread.
+  void SendKeptScripts();
   void AnswerRequest(const nlohmann::json& params);
   void AnswerFromLoader(const std::string& requestId, const nlohmann::json& params);
   // Each takes over the call's text, which can be large (a plot's SVG), and lets go of each
@@ -91,6 +101,11 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   IQuorBrowserResourceLoader* m_loader = nullptr;  // one reference
   std::map<std::string, IQuorV8Object*> m_objects;  // one reference each, by name
   CallInProgress* m_call = nullptr;
+  // Scripts given without waiting while the page loaded, in order, and whether the script
+  // thread sends them now; then the ids of those sent, whose answers are still to be read.
+  std::vector<std::string> m_keptScripts;
+  bool m_sendingKeptScripts = false;
+  std::vector<int> m_unwaitedScripts;
 };
 
 }  // namespace PendrelBrowser

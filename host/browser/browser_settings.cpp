@@ -11,6 +11,7 @@ namespace PendrelBrowser {
 namespace {
 
 std::atomic<DWORD> timeoutMs{20'000};
+std::atomic<int> scriptsWithoutWaiting{0};
 
 struct PageErrors {
   std::mutex mutex;
@@ -26,6 +27,10 @@ PageErrors& ThePageErrors() {
 
 DWORD SetBrowserTimeout(DWORD milliseconds) { return timeoutMs.exchange(milliseconds); }
 DWORD BrowserTimeout() { return timeoutMs; }
+
+ScriptsWithoutWaiting::ScriptsWithoutWaiting() { ++scriptsWithoutWaiting; }
+ScriptsWithoutWaiting::~ScriptsWithoutWaiting() { --scriptsWithoutWaiting; }
+bool ScriptsWithoutWaiting::Now() { return scriptsWithoutWaiting > 0; }
 
 std::vector<std::string> TakePageErrors() {
   PageErrors& errors = ThePageErrors();

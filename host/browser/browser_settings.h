@@ -15,6 +15,21 @@ namespace PendrelBrowser {
 DWORD SetBrowserTimeout(DWORD milliseconds);
 DWORD BrowserTimeout();
 
+// While one lives (on any thread), a script that native code runs in a page does not hold its
+// caller up: it is sent at once, or, while the page loads, kept and sent once it has loaded,
+// after the scripts given before it. A script that threw makes the page's next evaluation, or
+// next script run while none lives, fail with its reason. The command line opens its plot views
+// this way, so that their pages load, set up and draw side by side.
+class ScriptsWithoutWaiting {
+ public:
+  ScriptsWithoutWaiting();
+  ~ScriptsWithoutWaiting();
+  ScriptsWithoutWaiting(const ScriptsWithoutWaiting&) = delete;
+  ScriptsWithoutWaiting& operator=(const ScriptsWithoutWaiting&) = delete;
+
+  static bool Now();
+};
+
 // Uncaught page exceptions, console errors and scripts that threw, oldest first, and forgotten.
 std::vector<std::string> TakePageErrors();
 void RecordPageError(std::string text);

@@ -349,6 +349,11 @@ DevtoolsAnswer DevtoolsConnection::Await(int id, DWORD timeoutMs) {
   return {false, answered ? "the browser process is gone" : "no answer in time", nullptr};
 }
 
+void DevtoolsConnection::Forget(int id) {
+  std::lock_guard lock(m_mutex);
+  m_pending.erase(id);
+}
+
 DevtoolsAnswer DevtoolsConnection::Call(const std::string& method, const json& params,
                                         const std::string& session, DWORD timeoutMs) {
   const int id = Send(method, params, session);

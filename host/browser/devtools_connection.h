@@ -59,6 +59,8 @@ class DevtoolsConnection {
                       const std::string& session, DWORD timeoutMs);
   // Waits for the answer of a command sent before; forgets it either way.
   DevtoolsAnswer Await(int id, DWORD timeoutMs);
+  // Drops the answer of a command sent before, come or not, without waiting.
+  void Forget(int id);
 
   void Listen(const std::string& session, EventListener listener);
   void StopListening(const std::string& session);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/quor_string.h"
+#include "host/browser/browser_settings.h"
 #include "host/cli/output_files.h"
 #include "host/cli/plot_view_page.h"
 #include "platform/pendrel/view_messages.h"
@@ -40,29 +41,48 @@ constexpr std::size_t kLargeSvgBytes = std::size_t{1} << 20;
 
 // Both files of one view, once it has painted. The image goes to a partial name first, so that
 // a file of the final name is only ever a whole one and a failure leaves an earlier file as it
-// was. Returns the size of the SVG.
-std::size_t WritePlot(PlotViewPage& page, const fs::path& folder) {
-  const PlotViewKind& kind = page.Kind();
-  page.WaitForPaint();
-  const fs::path png = folder / (std::string(kind.plotId) + ".png");
-  const PartialFile partial{folder / (".partial-" + std::string(kind.plotId) + ".png")};
-  const fs::path& partialPng = partial.path;
-  std::u16string path = Quor::String::FromUtf8(partialPng.string()).ToStdWString();
-  path.push_back(u'\0');
-  page.KeepNextCopy();
-  page.View().SendMessage(kHostSaveImageMsgId, path.data(), DWORD(path.size() * sizeof(char16_t)));
-  // The SVG the page handed over for the image, taken from the page itself: the view's copy
-  // would also draw it into a metafile for the clipboard, which a file does not need. The page
-  // answers the save first, on this thread while it waits here, so the image is written by
-  // the time the SVG comes.
-  const std::string svg = page.CopiedSvg();
-  WriteWholeFile(folder / (std::string(kind.plotId) + ".svg"), svg);
-  if (!win32::WaitDispatchingSentMessages([&] { return fs::exists(partialPng); }, kImageGraceMs)) {
-    throw SessionError("cannot write " + png.string() + ": the image was not saved");
+// was. The save is asked for first and its files taken later, so that the next view's page can
+// make its SVG while the SVG of this one crosses to the host and is written.
+class PlotSave {
+ public:
+  PlotSave(PlotViewPage& page, const fs::path& folder)
+      : m_page(page),
+        m_folder(folder),
+        m_partial{folder / (".partial-" + std::string(page.Kind().plotId) + ".png")} {
+    m_page.WaitForPaint();
+    std::u16string path = Quor::String::FromUtf8(m_partial.path.string()).ToStdWString();
+    path.push_back(u'\0');
+    m_page.KeepNextCopy();
+    m_page.View().SendMessage(kHostSaveImageMsgId, path.data(),
+                              DWORD(path.size() * sizeof(char16_t)));
   }
-  MoveIntoPlace(partialPng, png);
-  return svg.size();
-}
+
+  // Until the page has handed its SVG over and the host has drawn the image from it.
+  void WaitForImage() { m_page.WaitForScripts(); }
+
+  // Writes the SVG and moves the image into place; the size of the SVG.
+  std::size_t Finish() {
+    const char* id = m_page.Kind().plotId;
+    // The SVG the page handed over for the image, taken from the page itself: the view's copy
+    // would also draw it into a metafile for the clipboard, which a file does not need. The
+    // page answers the save first, while this thread waits for the SVG, so the image is
+    // written by the time the SVG comes.
+    const std::string svg = m_page.CopiedSvg();
+    WriteWholeFile(m_folder / (std::string(id) + ".svg"), svg);
+    const fs::path png = m_folder / (std::string(id) + ".png");
+    if (!win32::WaitDispatchingSentMessages([&] { return fs::exists(m_partial.path); },
+                                            kImageGraceMs)) {
+      throw SessionError("cannot write " + png.string() + ": the image was not saved");
+    }
+    MoveIntoPlace(m_partial.path, png);
+    return svg.size();
+  }
+
+ private:
+  PlotViewPage& m_page;
+  const fs::path& m_folder;
+  const PartialFile m_partial;
+};
 
 void TellFailure(AnalysisSession& session, const PlotViewKind& kind, const std::exception& e,
                  std::FILE* err) {
@@ -105,8 +125,9 @@ void PreparePlotFolder(const fs::path& folder) {
 int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize size, std::FILE* err) {
   const std::size_t count = PlotViewKinds().size();
   int failed = 0;
-  // Every view is opened before any is written: each page then paints while the others open
-  // and are written, rather than one after the other.
+  // Scripts that the views run in their pages do not hold the views up: every view is opened
+  // before any is written, and the pages load, set up and paint side by side.
+  const PendrelBrowser::ScriptsWithoutWaiting scriptsWithoutWaiting;
   std::vector<std::unique_ptr<PlotViewPage>> pages;
   for (const PlotViewKind& kind : PlotViewKinds()) {
     session.Progress(("Opening the " + std::string(kind.name) + " plot (" +
@@ -119,15 +140,36 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
       ++failed;
     }
   }
-  int number = 0;
-  for (std::unique_ptr<PlotViewPage>& page : pages) {
-    const PlotViewKind& kind = page->Kind();
+  // Each view's save is asked for once the image of the view before it is drawn: the page of
+  // the one makes its SVG while the SVG of the other crosses to the host and is written, but no
+  // two images are drawn from their SVGs at once.
+  const auto start = [&](std::size_t index) -> std::unique_ptr<PlotSave> {
+    if (index >= pages.size()) return nullptr;
+    try {
+      return std::make_unique<PlotSave>(*pages[index], folder);
+    } catch (const std::exception& e) {
+      TellFailure(session, pages[index]->Kind(), e, err);
+      ++failed;
+      return nullptr;
+    }
+  };
+  std::unique_ptr<PlotSave> save = start(0);
+  for (std::size_t index = 0; index < pages.size(); ++index) {
+    const PlotViewKind& kind = pages[index]->Kind();
     session.Progress(("Writing the " + std::string(kind.name) + " plot (" +
-                      std::to_string(++number) + "/" + std::to_string(pages.size()) + ") ...")
+                      std::to_string(index + 1) + "/" + std::to_string(pages.size()) + ") ...")
                          .c_str());
     std::size_t svgBytes = 0;
     try {
-      svgBytes = WritePlot(*page, folder);
+      if (save) save->WaitForImage();
+    } catch (const std::exception& e) {
+      TellFailure(session, kind, e, err);
+      ++failed;
+      save.reset();
+    }
+    std::unique_ptr<PlotSave> next = start(index + 1);
+    try {
+      if (save) svgBytes = save->Finish();
     } catch (const std::exception& e) {
       TellFailure(session, kind, e, err);
       ++failed;
@@ -135,7 +177,8 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
     // Its page and the SVG it drew go as soon as its files are written. After a large one the
     // heap gives the memory its tree took back to the system, rather than keep it for a view
     // that may never need as much; after a small one that would only cost page faults.
-    page.reset();
+    save = std::move(next);
+    pages[index].reset();
     if (svgBytes >= kLargeSvgBytes) malloc_trim(0);
   }
   session.Progress("");

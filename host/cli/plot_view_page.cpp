@@ -71,6 +71,8 @@ void PlotViewPage::WaitForPaint() {
       "})");
 }
 
+void PlotViewPage::WaitForScripts() { Evaluate("true"); }
+
 std::string PlotViewPage::PrintableSvg() {
   nlohmann::json svg = Evaluate(
       "new Promise(function (done) {"

@@ -43,6 +43,9 @@ class PlotViewPage {
   nlohmann::json Evaluate(const std::string& expression);
   // Until the plot has no paint left to do.
   void WaitForPaint();
+  // Until the scripts the view ran in the page before have ended; throws SessionError with the
+  // reason of one that threw.
+  void WaitForScripts();
   // The plot as the printable SVG text (UTF-8) that its page hands over for a copy, once the
   // paint in progress has ended.
   std::string PrintableSvg();

@@ -12,6 +12,7 @@
 
 #include "host/browser/browser_launch.h"
 #include "host/browser/browser_settings.h"
+#include "host/browser/page_inspection.h"
 #include "host/browser/prepared_pages.h"
 #include "host/browser/script_value.h"
 #include "host/browser/script_value_json.h"
@@ -128,6 +129,60 @@ TEST_F(BrowserComponent, ScriptsAfterNavigateRunInOrderAfterThePagesInlineScript
   EXPECT_EQ(page.Run("window.steps.push('second');"), S_OK);
   EXPECT_EQ(page.Run("test.report(window.steps.join(','));"), S_OK);
   EXPECT_THAT(page.TakeReports(), ElementsAre("inline,second inline,first,second"));
+}
+
+// While scripts do not wait, a script given during the load returns at once and runs after the
+// page's own scripts, in the order given, even when one of them calls native code; one that
+// threw fails the next evaluation with its reason, once.
+TEST_F(BrowserComponent,
+       ScriptsWithoutWaitingRunInOrderOnceLoadedAndTheirErrorsComeAtTheNextValue) {
+  Page page;
+  ASSERT_TRUE(page.ok());
+  std::atomic<bool> released{false}, holdEnded{false};
+  // The page's own script holds its load until the test lets it go (or a few seconds pass).
+  page.object().Define("hold", [&](IUnknown*, const Arguments&, IQuorV8Variant**, std::u16string*) {
+    for (int waited = 0; !released && waited < 3000; waited += 5) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    holdEnded = true;
+    return S_OK;
+  });
+  page.object().Define("slow", [&](IUnknown*, const Arguments&, IQuorV8Variant**, std::u16string*) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return S_OK;
+  });
+  page.loader().Serve("page.html", "text/html",
+                      Html("<script>window.steps = ['inline']; test.hold();"
+                           " window.steps.push('held');</script>"));
+  ASSERT_EQ(page.Register(), S_OK);
+  const auto value = [&](const std::string& expression, std::string& error) {
+    nlohmann::json result;
+    error.clear();
+    PendrelBrowser::EvaluateInPage(page.browser(), expression, result, error);
+    return result;
+  };
+  std::string error;
+  {
+    const PendrelBrowser::ScriptsWithoutWaiting withoutWaiting;
+    ASSERT_EQ(page.Navigate(std::string(kSite) + "page.html"), S_OK);
+    EXPECT_EQ(page.Run("test.slow(); window.steps.push('first');"), S_OK);
+    EXPECT_EQ(page.Run("window.steps.push('second');"), S_OK);
+    EXPECT_FALSE(holdEnded) << "a script given during the load waited for it";
+    released = true;
+    EXPECT_EQ(value("window.steps.join(',')", error), "inline,held,first,second");
+    EXPECT_EQ(error, "");
+
+    EXPECT_EQ(page.Run("throw new Error('on purpose');"), S_OK);
+    EXPECT_EQ(page.Run("window.steps.push('after the throw');"), S_OK);
+    EXPECT_EQ(value("window.steps.length", error), nullptr);
+    EXPECT_THAT(error, ::testing::HasSubstr("on purpose"));
+    EXPECT_EQ(value("window.steps[window.steps.length - 1]", error), "after the throw");
+    EXPECT_EQ(error, "");
+  }
+  // Outside the scope a script waits again, and its own exception fails it.
+  EXPECT_EQ(page.Run("throw new Error('waited for');"), E_FAIL);
+  EXPECT_EQ(page.Run("test.report('ran');"), S_OK);
+  EXPECT_THAT(page.TakeReports(), ElementsAre("ran"));
 }
 
 TEST_F(BrowserComponent, ScriptsAfterAPageThatFailsToLoadFailInsteadOfWaiting) {
