@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/browser/answer_proxy.h"
+#include "host/browser/browser_settings.h"
 
 namespace PendrelBrowser {
 
@@ -40,8 +41,11 @@ std::vector<std::string> BrowserCommandLine(const std::string& binary, const std
       "--proxy-server=" + std::string(kProxyAddress) + ":" + std::to_string(proxyPort),
       "--proxy-bypass-list=<-loopback>",
       "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE " + std::string(kProxyAddress),
-      "about:blank",
   };
+  if (const int limit = RendererProcessLimit(); limit > 0) {
+    line.push_back("--renderer-process-limit=" + std::to_string(limit));
+  }
+  line.push_back("about:blank");
   // The browser refuses to run as root inside its sandbox.
   if (geteuid() == 0) line.insert(line.begin() + 1, "--no-sandbox");
   return line;

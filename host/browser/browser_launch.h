@@ -12,7 +12,8 @@ namespace PendrelBrowser {
 std::string BrowserBinary();
 
 // The command line: the binary first, then the flags. Every network request the browser makes
-// itself goes to the answer proxy (host/browser/answer_proxy.h) at `proxyPort`.
+// itself goes to the answer proxy (host/browser/answer_proxy.h) at `proxyPort`; the renderer
+// processes are limited as host/browser/browser_settings.h sets.
 std::vector<std::string> BrowserCommandLine(const std::string& binary, const std::string& profile,
                                             int proxyPort);
 

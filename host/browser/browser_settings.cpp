@@ -12,6 +12,7 @@ namespace {
 
 std::atomic<DWORD> timeoutMs{20'000};
 std::atomic<int> scriptsWithoutWaiting{0};
+std::atomic<int> rendererProcessLimit{0};
 
 struct PageErrors {
   std::mutex mutex;
@@ -27,6 +28,9 @@ PageErrors& ThePageErrors() {
 
 DWORD SetBrowserTimeout(DWORD milliseconds) { return timeoutMs.exchange(milliseconds); }
 DWORD BrowserTimeout() { return timeoutMs; }
+
+int SetRendererProcessLimit(int processes) { return rendererProcessLimit.exchange(processes); }
+int RendererProcessLimit() { return rendererProcessLimit; }
 
 ScriptsWithoutWaiting::ScriptsWithoutWaiting() { ++scriptsWithoutWaiting; }
 ScriptsWithoutWaiting::~ScriptsWithoutWaiting() { --scriptsWithoutWaiting; }

@@ -15,6 +15,15 @@ namespace PendrelBrowser {
 DWORD SetBrowserTimeout(DWORD milliseconds);
 DWORD BrowserTimeout();
 
+// How many renderer processes a browser started from now on runs for all its pages, 0 (as set
+// at first) to leave it to the browser, which gives every page one of its own. A renderer takes
+// more processor time to start than a plot page's own work; but the pages of one renderer run
+// their scripts one at a time, and one whose script waits in a call to the host holds up the
+// others, so a caller that asks for few renderers must never wait for one page while it answers
+// another's call. Returns the previous value.
+int SetRendererProcessLimit(int processes);
+int RendererProcessLimit();
+
 // While one lives (on any thread), a script that native code runs in a page does not hold its
 // caller up: it is sent at once, or, while the page loads, kept and sent once it has loaded,
 // after the scripts given before it. A script that threw makes the page's next evaluation, or

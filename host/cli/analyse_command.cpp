@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "host/browser/browser_settings.h"
 #include "host/browser/prepared_pages.h"
 #include "host/cli/analysis_session.h"
 #include "host/cli/beat_usage.h"
@@ -228,6 +229,8 @@ void CheckOutputs(const AnalyseOptions& options) {
   if (options.plots) PreparePlotFolder(*options.plots);
 }
 
+constexpr int kOutputRenderers = 2;
+
 // How many browser pages the outputs show: one for each report, one for each plot view.
 int PagesShown(const AnalyseOptions& options) {
   return int(options.reports.size() + (options.plots ? PlotViewKinds().size() : 0));
@@ -235,9 +238,16 @@ int PagesShown(const AnalyseOptions& options) {
 
 int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
   CheckOutputs(options);
-  // The browser starts and makes the pages side by side while the recording is analysed.
+  // The browser starts and makes the pages side by side while the recording is analysed, in
+  // two renderer processes for all of them: a renderer takes more processor time to start than
+  // a page's own work, and with two, a page waiting in a call to the host (its image being
+  // drawn) holds up only those that share its renderer. The report's page waits for no other,
+  // and the plots are written with scripts that do not wait (host/cli/plot_output.h).
   std::optional<PendrelBrowser::PreparedPages> pages;
-  if (const int count = PagesShown(options); count > 0) pages.emplace(count);
+  if (const int count = PagesShown(options); count > 0) {
+    PendrelBrowser::SetRendererProcessLimit(kOutputRenderers);
+    pages.emplace(count);
+  }
   AnalysisSession session(isatty(fileno(err)) ? err : nullptr);
   if (options.online.enabled) {
     // The recording grows while it is sampled: there is no span of it to select yet.

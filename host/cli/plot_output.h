@@ -1,8 +1,10 @@
 // The analysis's plots as files: the six plot views opened on the session's analysis in frames
-// of the asked size, all before any is written, so that their pages paint side by side; then
-// each, once it has painted, written as DIR/<plot id>.png through its plot window's image save
-// and as DIR/<plot id>.svg, the printable SVG its page handed over for that image, and closed.
-// A view that fails is named and the others are still written.
+// of the asked size, all before any is written, so that their pages load and paint side by side
+// (the scripts the views run in their pages meanwhile do not wait: no page is ever waited for
+// while another's call is answered); then each, once it has painted, written as
+// DIR/<plot id>.png through its plot window's image save and as DIR/<plot id>.svg, the
+// printable SVG its page handed over for that image, and closed. A view that fails is named and
+// the others are still written.
 #pragma once
 
 #include <cstdio>

@@ -67,11 +67,32 @@ class PlotsCommand : public InTempFolder {
   }
 };
 
+// The browser that pendrel starts, through a stand-in that notes its command line.
+class NotedBrowser {
+ public:
+  explicit NotedBrowser(const fs::path& folder)
+      : m_script(folder / "browser.sh"), m_line(folder / "browser-line") {
+    WriteText(m_script, "#!/bin/sh\necho \"$@\" > '" + m_line.string() +
+                            "'\nfor b in /usr/bin/chromium-headless-shell /usr/bin/chromium; do\n"
+                            "  [ -x \"$b\" ] && exec \"$b\" \"$@\"\ndone\nexit 1\n");
+    fs::permissions(m_script, fs::perms::owner_all);
+    setenv("PENDREL_BROWSER", m_script.c_str(), 1);
+  }
+  ~NotedBrowser() { unsetenv("PENDREL_BROWSER"); }
+  std::string Line() const { return ReadText(m_line); }
+
+ private:
+  fs::path m_script, m_line;
+};
+
 TEST_F(PlotsCommand, WritesEachViewAsPngAndSvgAtThePlotSize) {
   const fs::path plots = folder / "plots";
+  const NotedBrowser browser(folder);
   const ProcessResult result = Analyse({"--plots", plots.string(), "--plot-size", "640x480"});
   if (result.err.find("is a browser installed") != std::string::npos) GTEST_SKIP() << result.err;
   ASSERT_EQ(result.status, 0) << result.err;
+  // Each renderer process costs more to start than a plot page's work: the pages share two.
+  EXPECT_THAT(browser.Line(), HasSubstr("--renderer-process-limit=2"));
   for (const std::string& id : kPlotIds) {
     SCOPED_TRACE(id);
     EXPECT_EQ(PngSize(plots / (id + ".png")), "640 480\n");
