@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,22 +68,33 @@ class PlotsCommand : public InTempFolder {
   }
 };
 
-// The browser that pendrel starts, through a stand-in that notes its command line.
+// The browser that pendrel starts (the one PENDREL_BROWSER names, if any), through a stand-in
+// that notes its command line; PENDREL_BROWSER is as it was afterwards.
 class NotedBrowser {
  public:
   explicit NotedBrowser(const fs::path& folder)
       : m_script(folder / "browser.sh"), m_line(folder / "browser-line") {
-    WriteText(m_script, "#!/bin/sh\necho \"$@\" > '" + m_line.string() +
-                            "'\nfor b in /usr/bin/chromium-headless-shell /usr/bin/chromium; do\n"
-                            "  [ -x \"$b\" ] && exec \"$b\" \"$@\"\ndone\nexit 1\n");
+    if (const char* named = std::getenv("PENDREL_BROWSER"); named && *named) m_previous = named;
+    const std::string candidates =
+        m_previous ? "'" + *m_previous + "'" : "/usr/bin/chromium-headless-shell /usr/bin/chromium";
+    WriteText(m_script, "#!/bin/sh\necho \"$@\" > '" + m_line.string() + "'\nfor b in " +
+                            candidates +
+                            "; do\n  [ -x \"$b\" ] && exec \"$b\" \"$@\"\ndone\nexit 1\n");
     fs::permissions(m_script, fs::perms::owner_all);
     setenv("PENDREL_BROWSER", m_script.c_str(), 1);
   }
-  ~NotedBrowser() { unsetenv("PENDREL_BROWSER"); }
+  ~NotedBrowser() {
+    if (m_previous) {
+      setenv("PENDREL_BROWSER", m_previous->c_str(), 1);
+    } else {
+      unsetenv("PENDREL_BROWSER");
+    }
+  }
   std::string Line() const { return ReadText(m_line); }
 
  private:
   fs::path m_script, m_line;
+  std::optional<std::string> m_previous;
 };
 
 TEST_F(PlotsCommand, WritesEachViewAsPngAndSvgAtThePlotSize) {
