@@ -102,6 +102,7 @@ BrowserPage::~BrowserPage() {
     if (!m_target.empty()) m_connection->Send("Target.closeTarget", {{"targetId", m_target}}, "", false);
   }
   m_scriptThread.reset();
+  if (m_keptText) m_keptText->Release();
   if (m_loader) m_loader->Release();
   for (auto& [name, object] : m_objects) object->Release();
 }
@@ -329,6 +330,46 @@ HRESULT BrowserPage::PrintToPdf(const std::string& path) {
 HRESULT BrowserPage::DispatchInput(const std::string& method, const json& params) {
   if (m_gone || !WaitForLoad()) return E_FAIL;
   return m_connection->Call(method, params, m_session, BrowserTimeout()).ok ? S_OK : E_FAIL;
+}
+
+void BrowserPage::KeepNextCallText(std::string call, std::size_t index) {
+  IQuorV8Variant* dropped;
+  {
+    std::lock_guard lock(m_mutex);
+    m_keepCall = std::move(call);
+    m_keepIndex = index;
+    dropped = std::exchange(m_keptText, nullptr);
+  }
+  if (dropped) dropped->Release();
+}
+
+void BrowserPage::KeepCallText(const std::string& call,
+                               const std::vector<IQuorV8Variant*>& arguments) {
+  std::lock_guard lock(m_mutex);
+  if (m_keepCall.empty() || call != m_keepCall) return;
+  m_keepCall.clear();
+  IQuorV8Variant* value = m_keepIndex < arguments.size() ? arguments[m_keepIndex] : nullptr;
+  int type = 0;
+  if (!value || FAILED(value->GetType(&type)) || type != kV8String) return;
+  value->AddRef();
+  m_keptText = value;
+}
+
+std::optional<std::string> BrowserPage::TakeKeptText() {
+  IQuorV8Variant* value;
+  {
+    std::lock_guard lock(m_mutex);
+    m_keepCall.clear();
+    value = std::exchange(m_keptText, nullptr);
+  }
+  if (!value) return std::nullopt;
+  IAutoQuorString* text = nullptr;
+  const HRESULT hr = value->GetString(&text);
+  value->Release();
+  if (FAILED(hr) || !text) return std::nullopt;
+  std::string utf8 = Tarn::Utf8(Tarn::TextOf(text));
+  text->Release();
+  return utf8;
 }
 
 void BrowserPage::OnEvent(json& message) {

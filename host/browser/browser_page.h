@@ -11,10 +11,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "host/browser/script_thread.h"
 #include "platform/pendrel/browser.h"
@@ -45,6 +45,11 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   // `error` set when it threw or the page is gone.
   HRESULT Evaluate(const std::string& expression, nlohmann::json& value, std::string& error);
   HRESULT SetViewport(int width, int height);
+  // Keeps argument `index` (from 0) of the page's next call of `call` ("object.method"), when it
+  // is a text: the value itself, not a copy. TakeKeptText gives it, in UTF-8, once; nothing when
+  // no such call came.
+  void KeepNextCallText(std::string call, std::size_t index);
+  std::optional<std::string> TakeKeptText();
   // The page as a PDF in `path`.
   HRESULT PrintToPdf(const std::string& path);
   // Runs an input command of the debugging protocol once the page has loaded.
@@ -71,6 +76,8 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   // The answers of the scripts sent without waiting, in order; the reason of the first that
   // failed, empty when none did.
   std::string ReadUnwaitedScripts();
+  // Keeps the argument KeepNextCallText asked for, when this is the call.
+  void KeepCallText(const std::string& call, const std::vector<IQuorV8Variant*>& arguments);
 
   // On the script thread.
   void SendKeptScripts();
@@ -106,6 +113,10 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   std::vector<std::string> m_keptScripts;
   bool m_sendingKeptScripts = false;
   std::vector<int> m_unwaitedScripts;
+  // The call whose text argument is to be kept, and the value kept (one reference).
+  std::string m_keepCall;
+  std::size_t m_keepIndex = 0;
+  IQuorV8Variant* m_keptText = nullptr;
 };
 
 }  // namespace PendrelBrowser

@@ -117,6 +117,7 @@ json BrowserPage::CallObject(const std::string& objectName, const std::string& m
   } else {
     // The values hold what the call needs.
     body.erase("args");
+    KeepCallText(name, values);
     CallInProgress call;
     {
       std::lock_guard lock(m_mutex);

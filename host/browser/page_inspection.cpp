@@ -25,4 +25,17 @@ HRESULT EvaluateInPage(IQuorBrowser* browser, const std::string& expression, nlo
   return object->Page().Evaluate(expression, value, error);
 }
 
+HRESULT KeepNextCallText(IQuorBrowser* browser, const std::string& call, std::size_t index) {
+  auto* object = dynamic_cast<BrowserObject*>(browser);
+  if (!object) return E_INVALIDARG;
+  object->Page().KeepNextCallText(call, index);
+  return S_OK;
+}
+
+std::optional<std::string> TakeKeptCallText(IQuorBrowser* browser) {
+  auto* object = dynamic_cast<BrowserObject*>(browser);
+  if (!object) return std::nullopt;
+  return object->Page().TakeKeptText();
+}
+
 }  // namespace PendrelBrowser

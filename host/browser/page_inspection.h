@@ -3,9 +3,10 @@
 // the command line, which read and drive the plots they opened; the module never asks.
 #pragma once
 
-#include <string>
-
+#include <cstddef>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "platform/pendrel/browser.h"
 
@@ -20,5 +21,12 @@ IQuorBrowser* BrowserInWindow(HWND window);
 // when the expression threw or the page did not answer.
 HRESULT EvaluateInPage(IQuorBrowser* browser, const std::string& expression, nlohmann::json& value,
                        std::string& error);
+
+// Has the page keep argument `index` (from 0) of its next call of `call` ("object.method") when
+// it is a text, the value the object called gets rather than a copy; TakeKeptCallText gives it
+// (UTF-8) once, nothing when no such call came. E_INVALIDARG for a browser that is not the
+// component's.
+HRESULT KeepNextCallText(IQuorBrowser* browser, const std::string& call, std::size_t index);
+std::optional<std::string> TakeKeptCallText(IQuorBrowser* browser);
 
 }  // namespace PendrelBrowser

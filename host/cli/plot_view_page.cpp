@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -15,6 +17,10 @@ namespace {
 
 // The framework's view notice that has a view send its markup again.
 constexpr DWORD kViewRefreshNotice = 8;
+
+// How the page hands a copy over: SetSVG(plot id, user data, SVG text) of its proxy object.
+constexpr char kCopyCall[] = "etch_proxy.SetSVG";
+constexpr std::size_t kCopySvgArgument = 2;
 
 }  // namespace
 
@@ -84,22 +90,14 @@ std::string PlotViewPage::PrintableSvg() {
 }
 
 void PlotViewPage::KeepNextCopy() {
-  Evaluate(
-      "(function () { var plot = etch.get_plot('local'); plot.keep_copy = true;"
-      " delete plot.kept_copy; return true; })()");
+  if (FAILED(PendrelBrowser::KeepNextCallText(m_page, kCopyCall, kCopySvgArgument))) {
+    throw SessionError("the page cannot keep its copy");
+  }
 }
 
 std::string PlotViewPage::CopiedSvg() {
-  nlohmann::json svg = Evaluate(
-      "(function () {"
-      "  var plot = etch.get_plot('local'), svg = plot.kept_copy;"
-      "  delete plot.keep_copy;"
-      "  delete plot.kept_copy;"
-      "  return svg === undefined ? null : svg;"
-      "})()");
-  if (svg.is_null()) return PrintableSvg();
-  if (!svg.is_string()) throw SessionError("the page gave no SVG");
-  return std::move(svg.get_ref<std::string&>());
+  std::optional<std::string> svg = PendrelBrowser::TakeKeptCallText(m_page);
+  return svg ? std::move(*svg) : PrintableSvg();
 }
 
 void PlotViewPage::RefreshMarkup() { m_view->Notify(DataEventWord(kViewRefreshNotice), nullptr); }

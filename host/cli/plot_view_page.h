@@ -49,10 +49,11 @@ class PlotViewPage {
   // The plot as the printable SVG text (UTF-8) that its page hands over for a copy, once the
   // paint in progress has ended.
   std::string PrintableSvg();
-  // Has the page keep the SVG text of its next copy (an image save, say) for CopiedSvg.
+  // Has the host keep the SVG text the page hands over for its next copy (an image save, say)
+  // for CopiedSvg: the text the copy was drawn from, without its crossing from the page again.
   void KeepNextCopy();
-  // The SVG text (UTF-8) that the page handed over for its last copy since KeepNextCopy, taken
-  // from the page; when no copy has ended yet, PrintableSvg.
+  // The SVG text (UTF-8) that the page handed over for its copy since KeepNextCopy; when no
+  // copy came, PrintableSvg.
   std::string CopiedSvg();
   // Has the view send its markup again, so the page shows what the settings hold now.
   void RefreshMarkup();

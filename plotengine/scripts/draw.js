@@ -193,11 +193,8 @@
     var stalled = plot.paint_pending && plot.paint_cancel && plot.paint_cancel.cancelled;
     if (size !== plot.laid_out_size || stalled) plot.paint();
     var data = userData === undefined || userData === null ? '' : String(userData);
-    plot.when_painted().done(function () {
-      plot.printable_svg().done(function (svg) {
-        // A caller that writes the copy's SVG beside its image asks for the text to be kept
-        // and takes it once, rather than having a large plot drawn once more.
-        if (plot.keep_copy) plot.kept_copy = svg;
+    plot.when_painted().done(function() {
+      plot.printable_svg().done(function(svg) {
         try {
           window.etch_proxy.SetSVG(plot.id, data, svg);
         } catch (e) {

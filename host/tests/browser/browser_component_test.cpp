@@ -185,6 +185,41 @@ TEST_F(BrowserComponent,
   EXPECT_THAT(page.TakeReports(), ElementsAre("ran"));
 }
 
+// The host can keep a text that the page hands to a script object, without its crossing again.
+TEST_F(BrowserComponent, TheTextOfTheNextCallAskedForIsKeptOnceAsTheObjectGotIt) {
+  Page page;
+  ASSERT_TRUE(page.ok());
+  std::vector<std::string> taken;
+  page.object().Define(
+      "take", [&](IUnknown*, const Arguments& arguments, IQuorV8Variant**, std::u16string*) {
+        taken.push_back(arguments.size() > 1 ? Describe(arguments[1]) : "");
+        return S_OK;
+      });
+  page.loader().Serve("page.html", "text/html", Html("<p>page</p>"));
+  ASSERT_EQ(page.Register(), S_OK);
+  ASSERT_EQ(page.Navigate(std::string(kSite) + "page.html"), S_OK);
+  IQuorBrowser* browser = page.browser();
+  const std::string large = "<svg>" + std::string(100000, 'x') + "\xE2\x82\xAC</svg>";
+
+  ASSERT_EQ(PendrelBrowser::KeepNextCallText(browser, "test.take", 1), S_OK);
+  ASSERT_EQ(page.Run("test.report('not this one'); test.take('id', '" + large +
+                     "');"
+                     " test.take('id', 'the call after');"),
+            S_OK);
+  EXPECT_EQ(PendrelBrowser::TakeKeptCallText(browser), large);
+  EXPECT_EQ(PendrelBrowser::TakeKeptCallText(browser), std::nullopt) << "given once";
+  EXPECT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken.empty() ? "" : taken.front(), large) << "the object gets the text as well";
+
+  ASSERT_EQ(PendrelBrowser::KeepNextCallText(browser, "test.take", 1), S_OK);
+  ASSERT_EQ(page.Run("test.take('id', 42);"), S_OK);
+  EXPECT_EQ(PendrelBrowser::TakeKeptCallText(browser), std::nullopt) << "no text, nothing kept";
+  ASSERT_EQ(PendrelBrowser::KeepNextCallText(browser, "test.take", 5), S_OK);
+  ASSERT_EQ(page.Run("test.take('id', 'text');"), S_OK);
+  EXPECT_EQ(PendrelBrowser::TakeKeptCallText(browser), std::nullopt) << "no such argument";
+  page.TakeReports();
+}
+
 TEST_F(BrowserComponent, ScriptsAfterAPageThatFailsToLoadFailInsteadOfWaiting) {
   Page page;
   ASSERT_TRUE(page.ok());
