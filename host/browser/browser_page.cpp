@@ -367,7 +367,7 @@ std::optional<std::string> BrowserPage::TakeKeptText() {
   const HRESULT hr = value->GetString(&text);
   value->Release();
   if (FAILED(hr) || !text) return std::nullopt;
-  std::string utf8 = Tarn::Utf8(Tarn::TextOf(text));
+  std::string utf8 = Tarn::Utf8Of(text);
   text->Release();
   return utf8;
 }

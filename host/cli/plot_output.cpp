@@ -128,30 +128,34 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
   // Scripts that the views run in their pages do not hold the views up: every view is opened
   // before any is written, and the pages load, set up and paint side by side.
   const PendrelBrowser::ScriptsWithoutWaiting scriptsWithoutWaiting;
+  // Runs one step of a view; a step that fails names the view and counts it.
+  const auto attempt = [&](const PlotViewKind& kind, const auto& step) {
+    try {
+      step();
+      return true;
+    } catch (const std::exception& e) {
+      TellFailure(session, kind, e, err);
+      ++failed;
+      return false;
+    }
+  };
   std::vector<std::unique_ptr<PlotViewPage>> pages;
   for (const PlotViewKind& kind : PlotViewKinds()) {
     session.Progress(("Opening the " + std::string(kind.name) + " plot (" +
                       std::to_string(pages.size() + 1) + "/" + std::to_string(count) + ") ...")
                          .c_str());
-    try {
-      pages.push_back(std::make_unique<PlotViewPage>(session, kind, size));
-    } catch (const std::exception& e) {
-      TellFailure(session, kind, e, err);
-      ++failed;
-    }
+    attempt(kind, [&] { pages.push_back(std::make_unique<PlotViewPage>(session, kind, size)); });
   }
   // Each view's save is asked for once the image of the view before it is drawn: the page of
   // the one makes its SVG while the SVG of the other crosses to the host and is written, but no
   // two images are drawn from their SVGs at once.
-  const auto start = [&](std::size_t index) -> std::unique_ptr<PlotSave> {
-    if (index >= pages.size()) return nullptr;
-    try {
-      return std::make_unique<PlotSave>(*pages[index], folder);
-    } catch (const std::exception& e) {
-      TellFailure(session, pages[index]->Kind(), e, err);
-      ++failed;
-      return nullptr;
+  const auto start = [&](std::size_t index) {
+    std::unique_ptr<PlotSave> save;
+    if (index < pages.size()) {
+      attempt(pages[index]->Kind(),
+              [&] { save = std::make_unique<PlotSave>(*pages[index], folder); });
     }
+    return save;
   };
   std::unique_ptr<PlotSave> save = start(0);
   for (std::size_t index = 0; index < pages.size(); ++index) {
@@ -160,20 +164,9 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
                       std::to_string(index + 1) + "/" + std::to_string(pages.size()) + ") ...")
                          .c_str());
     std::size_t svgBytes = 0;
-    try {
-      if (save) save->WaitForImage();
-    } catch (const std::exception& e) {
-      TellFailure(session, kind, e, err);
-      ++failed;
-      save.reset();
-    }
+    if (save && !attempt(kind, [&] { save->WaitForImage(); })) save.reset();
     std::unique_ptr<PlotSave> next = start(index + 1);
-    try {
-      if (save) svgBytes = save->Finish();
-    } catch (const std::exception& e) {
-      TellFailure(session, kind, e, err);
-      ++failed;
-    }
+    if (save) attempt(kind, [&] { svgBytes = save->Finish(); });
     // Its page and the SVG it drew go as soon as its files are written. After a large one the
     // heap gives the memory its tree took back to the system, rather than keep it for a view
     // that may never need as much; after a small one that would only cost page faults.
