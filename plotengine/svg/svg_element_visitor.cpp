@@ -12,13 +12,26 @@ namespace {
 
 using Tree = boost::property_tree::ptree;
 
+// The value of the attribute, as the path "<xmlattr>.name" finds it, or null. Read where the
+// tree holds it: a plot's hundred thousand markers each read four.
+const std::string* FindAttribute(const Tree& element, const std::string& name) {
+  static const std::string attributes = "<xmlattr>";
+  const auto found = element.find(attributes);
+  if (found == element.not_found()) return nullptr;
+  const auto value = found->second.find(name);
+  return value == found->second.not_found() ? nullptr : &value->second.data();
+}
+
 // A required attribute; a missing one fails the render with the tree's error naming its path.
-std::string Attribute(const Tree& element, const std::string& name) {
-  return element.get<std::string>(Tree::path_type("<xmlattr>." + name));
+const std::string& Attribute(const Tree& element, const std::string& name) {
+  if (const std::string* value = FindAttribute(element, name)) return *value;
+  element.get_child(Tree::path_type("<xmlattr>." + name));  // throws the error naming the path
+  throw bad_svg_exception();                                // not reached: the attribute is missing
 }
 
 std::string OptionalAttribute(const Tree& element, const std::string& name) {
-  return element.get<std::string>(Tree::path_type("<xmlattr>." + name), std::string());
+  const std::string* value = FindAttribute(element, name);
+  return value ? *value : std::string();
 }
 
 float FloatAttribute(const Tree& element, const std::string& name, float fallback = 0.0f) {

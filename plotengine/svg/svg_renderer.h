@@ -16,6 +16,7 @@
 #include "platform/gdiplus/graphics.h"
 #include "platform/gdiplus/metafile.h"
 #include "plotengine/svg/svg_style.h"
+#include "plotengine/svg/svg_style_memo.h"
 
 namespace Quor {
 
@@ -44,7 +45,7 @@ class SvgGdiplusRenderer {
   float Width() const { return m_width; }
   float Height() const { return m_height; }
 
-  void ApplyStyle(const std::string& text) { ApplySvgStyle(m_style, text); }
+  void ApplyStyle(const std::string& text) { m_styleMemo.Apply(m_style, text); }
   void SetStyleProperty(const std::string& name, const std::string& value) {
     SetSvgStyleProperty(m_style, name, value);
   }
@@ -99,6 +100,7 @@ class SvgGdiplusRenderer {
   float m_width = 0;
   float m_height = 0;
   SvgStyle m_style;
+  SvgStyleMemo m_styleMemo;
   std::u16string m_fileName;
   std::u16string m_extension;
   std::string m_partialPath;  // the temporary file written before the rename; empty when none

@@ -18,6 +18,8 @@ struct SvgStyle {
   float fontSize = 10.0f;             // pixels
   float strokeWidth = 1.0f;           // world units
   std::vector<float> dashPattern;     // multiples of the stroke width
+
+  bool operator==(const SvgStyle&) const = default;
 };
 
 // A pen takes at most this many dash lengths; longer patterns keep their first ones.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "controls/gdiplus_starter.h"
+#include "plotengine/svg/svg_style_memo.h"
 
 namespace {
 
@@ -87,6 +91,33 @@ TEST_F(SvgStyles, StrayBackslashesArePlainCharacters) {
   // A backslash before the separator escapes nothing: it stays, and the separator splits.
   EXPECT_EQ(Quor::SplitEscapedList("a\\;b;c\\\\;\"d;e\"", ';'), (std::vector<std::string>{"a\\", "b", "c\\", "d;e"}));
   EXPECT_EQ(Quor::SplitEscapedList("x\\q", ';'), (std::vector<std::string>{"x\\q"}));
+}
+
+// Texts whose outcome depends on the style they meet (an opacity on the fill before it, a "#"
+// colour keeping the alpha before it) among ones that do not, met again over other styles, and
+// more distinct texts than the memo keeps, then earlier ones again.
+TEST_F(SvgStyles, TheMemoGivesWhatApplyingTheTextGivesWhateverStyleItMeets) {
+  std::vector<std::string> texts = {"fill:#ff0000",
+                                    "fill-opacity:0.5",
+                                    "stroke:rgba(0,80,255,1.0020)",
+                                    "fill:none;stroke-width:1",
+                                    "stroke:#123456",
+                                    "stroke-opacity:0.25",
+                                    "fill:#00ff00",
+                                    "stroke-dasharray:1,2;stroke-width:3",
+                                    "fill-opacity:0.5"};
+  for (int i = 0; i < 300; ++i)
+    texts.push_back("stroke-width:" + std::to_string(i) + ";fill-opacity:0.5");
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < 20; ++i) texts.push_back(texts[(i * 7 + round) % texts.size()]);
+  }
+  SvgStyle applied, memoised;
+  Quor::SvgStyleMemo memo;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    Quor::ApplySvgStyle(applied, texts[i]);
+    memo.Apply(memoised, texts[i]);
+    ASSERT_TRUE(memoised == applied) << "after text " << i << ": " << texts[i];
+  }
 }
 
 TEST(SvgNumbers, LeadingNumbersAndFallbacks) {

@@ -1,0 +1,27 @@
+// The XML reader's property tree of a plot's printable SVG, and how deeply its elements nest.
+#pragma once
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <string>
+
+namespace Quor {
+
+// How deeply the elements of the text nest, found without parsing it: the XML reader parses
+// nested elements recursively, and text nested deeper than any plot draws must be refused before
+// it can exhaust the stack. Comments, declarations and quoted attribute values are stepped over.
+std::size_t SvgElementNesting(const std::string& text);
+
+// The tree that read_xml without flags makes of the text, with read_xml's errors (the parse error
+// with its message and line). The text may be written into while it is read.
+boost::property_tree::ptree ReadSvgTree(std::string& text);
+
+// Makes the same tree in `tree`, read a piece at a time: the XML reader's nodes of a whole plot
+// take a third as much memory again as the tree made of them, and would all be held until the
+// last of the tree is made; a piece's are let go of before the next is read. False, with `tree`
+// empty, for a text with a comment or declaration, text beside the children of a large element,
+// or content after the root, or one that is not well-formed: ReadSvgTree reads those whole. (The
+// tree has no move: it is filled where the caller keeps it.)
+bool ReadSvgTreeInPieces(const std::string& text, boost::property_tree::ptree& tree);
+
+}  // namespace Quor
