@@ -16,6 +16,7 @@
 #include "host/cli/selftest_command.h"
 #include "host/document/arithmetic_objects.h"
 #include "host/document/document_objects.h"
+#include "host/framework/call_log.h"
 #include "host/module/module_loader.h"
 #include "platform/win32/resources.h"
 
@@ -130,6 +131,8 @@ int Run(Arguments arguments) {
 
 int main(int argc, char** argv) {
   PendrelHost::PrepareProcessHeap();
+  // The log of the host's calls is for tests, which do not look into this process.
+  Tarn::SetCallRecording(false);
   // The module finds the host's texts (error messages among them) in the executable's table.
   win32::SetExecutableModule(PendrelResources());
   PendrelHost::UseInstalledRuntimeLocale();

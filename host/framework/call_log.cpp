@@ -1,6 +1,7 @@
 #include "host/framework/call_log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -11,6 +12,7 @@ namespace {
 struct Log {
   std::mutex mutex;
   std::deque<CallRecord> records;
+  std::atomic<bool> recording{true};
 };
 
 // Never destroyed: objects of modules may still call in while the process exits.
@@ -21,8 +23,11 @@ Log& TheLog() {
 
 }  // namespace
 
+void SetCallRecording(bool on) noexcept { TheLog().recording = on; }
+
 void RecordCall(std::string_view service, std::string_view operation,
                 std::string_view arguments) noexcept {
+  if (!TheLog().recording) return;
   try {
     CallRecord record{std::string(service), std::string(operation), std::string(arguments)};
     std::lock_guard lock(TheLog().mutex);

@@ -26,6 +26,11 @@ struct CallRecord {
 // How many of the most recent calls the log keeps; far more than any test makes.
 inline constexpr std::size_t kCallLogCapacity = 100000;
 
+// Whether calls are recorded (they are, from the start). Only tests read the log: a program that
+// no test looks into, such as the command line, turns it off rather than keep the last
+// 100,000 calls of a long run (about 10 MB).
+TARN_API void SetCallRecording(bool on) noexcept;
+
 // Never throws: a call whose record cannot be stored still runs.
 TARN_API void RecordCall(std::string_view service, std::string_view operation,
                          std::string_view arguments = {}) noexcept;

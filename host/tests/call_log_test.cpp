@@ -51,6 +51,19 @@ TEST_F(CallLog, CountsByServiceAndOperationAndForgetsWhenCleared) {
   EXPECT_TRUE(Tarn::RecordedCalls().empty());
 }
 
+TEST_F(CallLog, RecordsNothingWhileRecordingIsOff) {
+  Tarn::ClearRecordedCalls();
+  Tarn::RecordCall("Probe", "Before");
+  Tarn::SetCallRecording(false);
+  Tarn::RecordCall("Probe", "While");
+  Tarn::SetCallRecording(true);
+  Tarn::RecordCall("Probe", "After");
+  const auto records = Tarn::RecordedCalls();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].operation, "Before");
+  EXPECT_EQ(records[1].operation, "After");
+}
+
 TEST_F(CallLog, KeepsOnlyTheMostRecentCalls) {
   Tarn::ClearRecordedCalls();
   for (std::size_t i = 0; i < Tarn::kCallLogCapacity + 2; ++i)
