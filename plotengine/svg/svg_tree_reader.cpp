@@ -15,6 +15,10 @@ using Tree = boost::property_tree::ptree;
 // Elements are parsed in runs of about this many bytes of text; the content of a larger one is
 // read so in turn.
 constexpr std::size_t kPieceBytes = 64 * 1024;
+// How many elements deep the content of a large one is read so. Each level's content is scanned
+// once more to find its children's ends: deeper ones are parsed whole, which bounds the scans
+// for text nested deeply on purpose. The plots' markers lie two deep.
+constexpr int kDeepestOpenedElement = 8;
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -98,7 +102,7 @@ class PiecewiseReader {
     const Tag root = TagAt(at);
     if (!root.IsStart() || root.selfClosing) return false;
     Tree* node = ReadStartTag(root, tree);
-    const std::size_t endTag = node ? ReadContent(*node, root.close + 1) : std::string::npos;
+    const std::size_t endTag = node ? ReadContent(*node, root.close + 1, 1) : std::string::npos;
     if (endTag == std::string::npos) return false;
     return AllXmlSpace(m_text, TagAt(endTag).close + 1, m_text.size());
   }
@@ -150,9 +154,9 @@ class PiecewiseReader {
     return &parent.back().second;
   }
 
-  // Reads the children of `element`, from `from` up to its end tag, whose '<' it returns; npos
-  // when refused.
-  std::size_t ReadContent(Tree& element, std::size_t from) {
+  // Reads the children of `element`, `depth` elements deep (the root 1), from `from` up to its
+  // end tag, whose '<' it returns; npos when refused.
+  std::size_t ReadContent(Tree& element, std::size_t from, int depth) {
     std::string ownText;
     std::size_t runBegin = from;
     const auto readRun = [&](std::size_t end) {
@@ -174,7 +178,7 @@ class PiecewiseReader {
       if (!tag.IsStart()) return std::string::npos;
       const std::size_t end = ElementEnd(tag);
       if (end == std::string::npos) return std::string::npos;
-      if (end - tag.open <= kPieceBytes) {
+      if (end - tag.open <= kPieceBytes || depth >= kDeepestOpenedElement) {
         at = end;
         if (at - runBegin >= kPieceBytes && !readRun(at)) return std::string::npos;
         continue;
@@ -182,7 +186,7 @@ class PiecewiseReader {
       if (!readRun(tag.open)) return std::string::npos;
       Tree* child = ReadStartTag(tag, element);
       const std::size_t childEndTag =
-          child ? ReadContent(*child, tag.close + 1) : std::string::npos;
+          child ? ReadContent(*child, tag.close + 1, depth + 1) : std::string::npos;
       if (childEndTag == std::string::npos) return std::string::npos;
       at = runBegin = TagAt(childEndTag).close + 1;
     }

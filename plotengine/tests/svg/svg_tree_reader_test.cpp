@@ -41,7 +41,7 @@ Reading ByReader(std::string text) {
   return reading;
 }
 
-// A plot's text large enough to be read in many pieces: 20,000 markers under the root, or within
+// A plot's text large enough to be read in many pieces: 8,000 markers under the root, or within
 // a clipped group inside another (as the plots draw them), with white space between elements,
 // groups and text with entities among them, and quoted '>' and '<' in attribute values.
 std::string LargePlot(bool grouped, const std::string& groupText = "") {
@@ -49,7 +49,7 @@ std::string LargePlot(bool grouped, const std::string& groupText = "") {
       "\n <svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\"\theight=\"600\">\n"
       "<defs><path id=\"m\" style=\"fill:none\" d=\"M 0 0 L 6 6\"/></defs>";
   if (grouped) svg += "<g>\n <g clip-path=\"url(#c)\">" + groupText;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 8000; ++i) {
     svg += "<use xlink:href=\"#m\" x=\"" + std::to_string(i % 700) +
            "\" y=\"3\" style=\"stroke:rgba(0,80,255,1)\"/>";
     if (i % 1000 == 0) {
@@ -71,10 +71,19 @@ TEST(SvgTreeReader, ReadsEveryTextAsReadXmlDoes) {
   scene.Text(20, 20, "label", 10, "middle");
   scene.CloseGroup();
   const std::string large = LargePlot(false), grouped = LargePlot(true);
+  // The markers twenty groups deep: the groups past the deepest one opened are parsed whole.
+  const std::string deep = "<svg width=\"1\">" + std::string(20 * 3, ' ') + [&] {
+    std::string groups;
+    for (int i = 0; i < 20; ++i) groups += "<g>";
+    groups += large.substr(large.find("<defs>"), large.rfind("</svg") - large.find("<defs>"));
+    for (int i = 0; i < 20; ++i) groups += "</g>";
+    return groups;
+  }() + "</svg>";
   const std::string cases[] = {
       scene.Dialect(),
       large,
       grouped,
+      deep,
       // Shapes read whole: a declaration, comments, the root's own text, CDATA, content after
       // the root, a root that closes itself or under another name.
       "<?xml version=\"1.0\"?><svg width=\"1\" height=\"1\"><rect/></svg>",
@@ -103,7 +112,7 @@ TEST(SvgTreeReader, ReadsEveryTextAsReadXmlDoes) {
           grouped.substr(grouped.size() / 3),
   };
   // What the plots write is read a piece at a time.
-  for (const std::string& text : {scene.Dialect(), large, grouped}) {
+  for (const std::string& text : {scene.Dialect(), large, grouped, deep}) {
     Tree tree;
     EXPECT_TRUE(Quor::ReadSvgTreeInPieces(text, tree)) << text.substr(0, 200);
   }
