@@ -1,7 +1,8 @@
 #include "plotengine/svg/svg_tree_reader.h"
 
-#include <algorithm>
 #include <boost/property_tree/xml_parser.hpp>
+
+#include <algorithm>
 #include <memory>
 
 namespace Quor {
