@@ -84,8 +84,8 @@ TEST(SvgTreeReader, ReadsEveryTextAsReadXmlDoes) {
       large,
       grouped,
       deep,
-      // Shapes read whole: a declaration, comments, the root's own text, CDATA, content after
-      // the root, a root that closes itself or under another name.
+      // Shapes the plots do not write: a declaration, comments, the root's own text, CDATA,
+      // content after the root, a root that closes itself, end tags of other names.
       "<?xml version=\"1.0\"?><svg width=\"1\" height=\"1\"><rect/></svg>",
       "<svg width=\"1\"><!-- a > b --><rect/></svg>",
       "<svg width=\"1\"><rect/>some text<rect/></svg>",
