@@ -11,10 +11,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "host/browser/script_thread.h"
 #include "platform/pendrel/browser.h"

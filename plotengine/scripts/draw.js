@@ -193,8 +193,8 @@
     var stalled = plot.paint_pending && plot.paint_cancel && plot.paint_cancel.cancelled;
     if (size !== plot.laid_out_size || stalled) plot.paint();
     var data = userData === undefined || userData === null ? '' : String(userData);
-    plot.when_painted().done(function() {
-      plot.printable_svg().done(function(svg) {
+    plot.when_painted().done(function () {
+      plot.printable_svg().done(function (svg) {
         try {
           window.etch_proxy.SetSVG(plot.id, data, svg);
         } catch (e) {

@@ -3,7 +3,6 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <algorithm>
-#include <memory>
 
 namespace Quor {
 
@@ -67,13 +66,13 @@ class PieceReader {
  public:
   bool Read(const char* begin, const char* end, Tree& parent) {
     m_piece.assign(begin, end);
-    m_document->clear();  // lets go of the nodes of the piece before
+    m_document.clear();  // lets go of the nodes of the piece before
     try {
-      m_document->parse<rapidxml::parse_comment_nodes>(m_piece.data());
+      m_document.parse<rapidxml::parse_comment_nodes>(m_piece.data());
     } catch (const rapidxml::parse_error&) {
       return false;
     }
-    for (rapidxml::xml_node<char>* node = m_document->first_node(); node;
+    for (rapidxml::xml_node<char>* node = m_document.first_node(); node;
          node = node->next_sibling()) {
       xml_parser::read_xml_node(node, parent, 0);
     }
@@ -82,9 +81,7 @@ class PieceReader {
 
  private:
   std::string m_piece;
-  // Too large for a small thread's stack: 64 KB of its nodes are held in the object itself.
-  std::unique_ptr<rapidxml::xml_document<char>> m_document =
-      std::make_unique<rapidxml::xml_document<char>>();
+  rapidxml::xml_document<char> m_document;
 };
 
 // Reads the text's elements as the XML reader does, but an element of more than a piece's worth
