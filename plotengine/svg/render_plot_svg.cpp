@@ -4,6 +4,7 @@
 
 #include "plotengine/svg/bad_svg_exception.h"
 #include "plotengine/svg/svg_element_visitor.h"
+#include "plotengine/svg/svg_piece_drawer.h"
 #include "plotengine/svg/svg_tree_reader.h"
 
 namespace Quor {
@@ -12,15 +13,13 @@ std::unique_ptr<SvgGdiplusRenderer> RenderPlotSvg(std::string svg,
                                                   const std::string& applicationName,
                                                   const std::u16string& fileName) {
   if (SvgElementNesting(svg) > kMaxNesting) throw bad_svg_exception();
-  const boost::property_tree::ptree tree = ReadSvgTree(svg);
-  // The tree holds all that is drawn: the text goes before the drawing needs memory of its own.
-  std::string().swap(svg);
-  const boost::property_tree::ptree& root = tree.get_child("svg");
-  // A size with a unit suffix is not a plain number and reads as 0, which no canvas takes.
-  const float width = root.get_optional<float>("<xmlattr>.width").value_or(0.0f);
-  const float height = root.get_optional<float>("<xmlattr>.height").value_or(0.0f);
-  auto renderer = std::make_unique<SvgGdiplusRenderer>(applicationName, "Plot", width, height, fileName);
-  {
+  std::unique_ptr<SvgGdiplusRenderer> renderer = DrawSvgInPieces(svg, applicationName, fileName);
+  if (!renderer) {
+    const boost::property_tree::ptree tree = ReadSvgTree(svg);
+    // The tree holds all that is drawn: the text goes before the drawing needs memory of its own.
+    std::string().swap(svg);
+    const boost::property_tree::ptree& root = tree.get_child("svg");
+    renderer = SvgCanvasFor(root, applicationName, fileName);
     SvgElementVisitor visitor(*renderer);
     visitor.VisitChildren(root);
   }

@@ -9,7 +9,9 @@
 namespace Quor {
 
 // Parses the SVG text and draws it. The text is taken over (a caller that has no further use for
-// it moves it in): it is parsed where it lies and let go of once read, before the drawing.
+// it moves it in). What the plots write is drawn while it is read, a piece at a time
+// (DrawSvgInPieces); any other text is parsed whole where it lies, and let go of once read,
+// before the drawing.
 // Without a file name the drawing is an in-memory metafile for the caller to detach; with one
 // (.png, .jpg, .jpeg, .gif, .tif, .tiff or .emf, in any case) the file is written before this
 // returns. Throws on invalid input or a failed write:

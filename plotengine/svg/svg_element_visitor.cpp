@@ -97,12 +97,22 @@ void SvgElementVisitor::VisitPath(const Tree& element) {
 }
 
 void SvgElementVisitor::VisitGroup(const Tree& element) {
+  const GroupFrame frame = EnterGroup(element);
+  {
+    SvgElementVisitor children(m_renderer);
+    children.VisitChildren(element);
+  }
+  LeaveGroup(frame);
+}
+
+SvgElementVisitor::GroupFrame SvgElementVisitor::EnterGroup(const Tree& element) {
   if (InDefinition()) throw bad_svg_exception();
   m_renderer.Enter();
   const std::string clipId = UrlReferenceId(OptionalAttribute(element, "clip-path"));
   const auto offsets = MatchTranslation(OptionalAttribute(element, "transform"));
-  const bool translated = offsets.has_value();
-  if (translated) {
+  GroupFrame frame;
+  frame.translated = offsets.has_value();
+  if (frame.translated) {
     float dx = 0, dy = 0;
     try {
       dx = boost::lexical_cast<float>(offsets->first);
@@ -113,13 +123,13 @@ void SvgElementVisitor::VisitGroup(const Tree& element) {
     }
     m_renderer.PushTranslation(dx, dy);
   }
-  const bool clipped = !clipId.empty() && m_renderer.PushClipRegion(clipId);
-  {
-    SvgElementVisitor children(m_renderer);
-    children.VisitChildren(element);
-  }
-  if (clipped) m_renderer.PopClipRegion();
-  if (translated) m_renderer.PopTransform();
+  frame.clipped = !clipId.empty() && m_renderer.PushClipRegion(clipId);
+  return frame;
+}
+
+void SvgElementVisitor::LeaveGroup(const GroupFrame& frame) {
+  if (frame.clipped) m_renderer.PopClipRegion();
+  if (frame.translated) m_renderer.PopTransform();
   m_renderer.Leave();
 }
 

@@ -23,6 +23,15 @@ class SvgElementVisitor {
   void VisitChildren(const boost::property_tree::ptree& element);
   void VisitElement(const std::string& name, const boost::property_tree::ptree& element);
 
+  // What a group pushes (its translation and clip) before its children are drawn, for
+  // LeaveGroup to pop after them; the two bracket a group drawn a piece at a time.
+  struct GroupFrame {
+    bool translated = false;
+    bool clipped = false;
+  };
+  GroupFrame EnterGroup(const boost::property_tree::ptree& element);
+  void LeaveGroup(const GroupFrame& frame);
+
  private:
   using Tree = boost::property_tree::ptree;
   bool InDefinition() const { return !m_definitionId.empty(); }

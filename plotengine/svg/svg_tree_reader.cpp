@@ -92,17 +92,21 @@ class PieceReader {
 // whole is refused.
 class PiecewiseReader {
  public:
-  explicit PiecewiseReader(const std::string& text) : m_text(text) {}
+  PiecewiseReader(const std::string& text, SvgPieceSink& sink) : m_text(text), m_sink(sink) {}
 
   bool ReadDocument(Tree& tree) {
     std::size_t at = 0;
     while (at < m_text.size() && IsXmlSpace(m_text[at])) ++at;
     const Tag root = TagAt(at);
-    if (!root.IsStart() || root.selfClosing) return false;
+    if (!root.IsStart() || root.selfClosing || !m_sink.MayOpen(NameOf(root), 1)) return false;
     Tree* node = ReadStartTag(root, tree);
-    const std::size_t endTag = node ? ReadContent(*node, root.close + 1, 1) : std::string::npos;
+    if (!node) return false;
+    m_sink.Opened(tree, *node, 1);
+    const std::size_t endTag = ReadContent(*node, root.close + 1, 1);
     if (endTag == std::string::npos) return false;
-    return AllXmlSpace(m_text, TagAt(endTag).close + 1, m_text.size());
+    if (!AllXmlSpace(m_text, TagAt(endTag).close + 1, m_text.size())) return false;
+    m_sink.Closed(tree, *node, 1);
+    return true;
   }
 
  private:
@@ -126,6 +130,12 @@ class PiecewiseReader {
     tag.close = TagEnd(m_text, open);
     tag.selfClosing = tag.close != std::string::npos && m_text[tag.close - 1] == '/';
     return tag;
+  }
+
+  // The element name of a start tag.
+  std::string_view NameOf(const Tag& start) const {
+    const std::size_t end = m_text.find_first_of(" \t\r\n/>", start.open + 1);
+    return std::string_view(m_text).substr(start.open + 1, end - start.open - 1);
   }
 
   // One past the '>' of the end tag of the element that `start` opens; npos when the text ends
@@ -158,9 +168,10 @@ class PiecewiseReader {
     std::string ownText;
     std::size_t runBegin = from;
     const auto readRun = [&](std::size_t end) {
-      const bool read =
-          end == runBegin || m_reader.Read(m_text.data() + runBegin, m_text.data() + end, element);
+      if (end == runBegin) return true;
+      const bool read = m_reader.Read(m_text.data() + runBegin, m_text.data() + end, element);
       runBegin = end;
+      if (read) m_sink.RunRead(element, depth);
       return read;
     };
     for (std::size_t at = from;;) {
@@ -176,21 +187,25 @@ class PiecewiseReader {
       if (!tag.IsStart()) return std::string::npos;
       const std::size_t end = ElementEnd(tag);
       if (end == std::string::npos) return std::string::npos;
-      if (end - tag.open <= kPieceBytes || depth >= kDeepestOpenedElement) {
+      if (end - tag.open <= kPieceBytes || depth >= kDeepestOpenedElement ||
+          !m_sink.MayOpen(NameOf(tag), depth + 1)) {
         at = end;
         if (at - runBegin >= kPieceBytes && !readRun(at)) return std::string::npos;
         continue;
       }
       if (!readRun(tag.open)) return std::string::npos;
       Tree* child = ReadStartTag(tag, element);
-      const std::size_t childEndTag =
-          child ? ReadContent(*child, tag.close + 1, depth + 1) : std::string::npos;
+      if (!child) return std::string::npos;
+      m_sink.Opened(element, *child, depth + 1);
+      const std::size_t childEndTag = ReadContent(*child, tag.close + 1, depth + 1);
       if (childEndTag == std::string::npos) return std::string::npos;
+      m_sink.Closed(element, *child, depth + 1);
       at = runBegin = TagAt(childEndTag).close + 1;
     }
   }
 
   const std::string& m_text;
+  SvgPieceSink& m_sink;
   PieceReader m_reader;
 };
 
@@ -217,11 +232,16 @@ std::size_t SvgElementNesting(const std::string& text) {
   return deepest;
 }
 
-bool ReadSvgTreeInPieces(const std::string& text, Tree& tree) {
+bool ReadSvgTreeInPieces(const std::string& text, Tree& tree, SvgPieceSink& sink) {
   tree.clear();
-  if (PiecewiseReader(text).ReadDocument(tree)) return true;
+  if (PiecewiseReader(text, sink).ReadDocument(tree)) return true;
   tree.clear();
   return false;
+}
+
+bool ReadSvgTreeInPieces(const std::string& text, Tree& tree) {
+  SvgPieceSink keepsAll;
+  return ReadSvgTreeInPieces(text, tree, keepsAll);
 }
 
 Tree ReadSvgTree(std::string& text) {
