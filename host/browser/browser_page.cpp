@@ -1,5 +1,6 @@
 #include "host/browser/browser_page.h"
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -273,14 +274,35 @@ std::string BrowserPage::ReadUnwaitedScripts() {
 }
 
 HRESULT BrowserPage::Evaluate(const std::string& expression, json& value, std::string& error) {
-  if (m_gone || !WaitForLoad()) {
+  // Sent before the answers of the scripts given without waiting are read: the page runs it
+  // right after them, rather than once this thread is free again.
+  return TakeEvaluation(SendEvaluation(expression), value, error);
+}
+
+int BrowserPage::SendEvaluation(const std::string& expression) {
+  if (m_gone || !WaitForLoad()) return kPageGone;
+  const json params = {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}};
+  return m_connection->Send("Runtime.evaluate", params, m_session);
+}
+
+std::size_t BrowserPage::AwaitFirstEvaluation(
+    const std::vector<std::pair<BrowserPage*, int>>& sent) {
+  std::vector<int> ids;
+  for (const auto& [page, id] : sent) {
+    // A page or browser that is gone answers at once, with why.
+    if (id <= 0) return ids.size();
+    ids.push_back(id);
+  }
+  if (sent.empty()) return 0;
+  const int first = sent.front().first->m_connection->AwaitFirst(ids, BrowserTimeout());
+  return std::size_t(std::find(ids.begin(), ids.end(), first) - ids.begin());
+}
+
+HRESULT BrowserPage::TakeEvaluation(int id, json& value, std::string& error) {
+  if (id == kPageGone) {
     error = "the page is gone";
     return E_FAIL;
   }
-  const json params = {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}};
-  // Sent before the answers of the scripts given without waiting are read: the page runs it
-  // right after them, rather than once this thread is free again.
-  const int id = m_connection->Send("Runtime.evaluate", params, m_session);
   error = ReadUnwaitedScripts();
   const DevtoolsAnswer answer = id != 0
                                     ? m_connection->Await(id, BrowserTimeout())

@@ -45,6 +45,15 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   // The value of an expression, a promise waited for, as JSON (null for undefined); E_FAIL with
   // `error` set when it threw or the page is gone.
   HRESULT Evaluate(const std::string& expression, nlohmann::json& value, std::string& error);
+  // Evaluate in two halves, so that several pages can be waited for side by side: the
+  // expression sent once the page has loaded (its id; kPageGone when the page is gone, 0 when
+  // the browser process is), and its value taken, waited for when it has not come.
+  static constexpr int kPageGone = -1;
+  int SendEvaluation(const std::string& expression);
+  HRESULT TakeEvaluation(int id, nlohmann::json& value, std::string& error);
+  // Until the value of one of the evaluations sent has come (their pages share one browser
+  // process): its index in `sent`.
+  static std::size_t AwaitFirstEvaluation(const std::vector<std::pair<BrowserPage*, int>>& sent);
   HRESULT SetViewport(int width, int height);
   // Keeps argument `index` (from 0) of the page's next call of `call` ("object.method"), when it
   // is a text: the value itself, not a copy. TakeKeptText gives it, in UTF-8, once; nothing when

@@ -349,6 +349,33 @@ DevtoolsAnswer DevtoolsConnection::Await(int id, DWORD timeoutMs) {
   return {false, answered ? "the browser process is gone" : "no answer in time", nullptr};
 }
 
+int DevtoolsConnection::AwaitFirst(const std::vector<int>& ids, DWORD timeoutMs) {
+  if (ids.empty()) return 0;
+  std::vector<std::pair<int, std::shared_ptr<Pending>>> pendings;
+  {
+    std::lock_guard lock(m_mutex);
+    for (const int id : ids) {
+      auto it = m_pending.find(id);
+      if (it == m_pending.end()) return id;
+      it->second->waiter = GetCurrentThreadId();
+      pendings.emplace_back(id, it->second);
+    }
+  }
+  int first = ids.front();
+  win32::WaitDispatchingSentMessages(
+      [&] {
+        for (const auto& [id, pending] : pendings) {
+          if (pending->done) {
+            first = id;
+            return true;
+          }
+        }
+        return !m_alive;
+      },
+      timeoutMs);
+  return first;
+}
+
 void DevtoolsConnection::Forget(int id) {
   std::lock_guard lock(m_mutex);
   m_pending.erase(id);

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "host/browser/answer_proxy.h"
 #include "platform/win32/types.h"
@@ -59,6 +60,10 @@ class DevtoolsConnection {
                       const std::string& session, DWORD timeoutMs);
   // Waits for the answer of a command sent before; forgets it either way.
   DevtoolsAnswer Await(int id, DWORD timeoutMs);
+  // Waits until the answer of one of the commands has come, dispatching sent messages meanwhile,
+  // and gives its id, still to be taken with Await; one of them (Await then tells why) when the
+  // timeout passes or the browser process ends first.
+  int AwaitFirst(const std::vector<int>& ids, DWORD timeoutMs);
   // Drops the answer of a command sent before, come or not, without waiting.
   void Forget(int id);
 

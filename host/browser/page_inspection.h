@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,29 @@ IQuorBrowser* BrowserInWindow(HWND window);
 // when the expression threw or the page did not answer.
 HRESULT EvaluateInPage(IQuorBrowser* browser, const std::string& expression, nlohmann::json& value,
                        std::string& error);
+
+// Expressions evaluated in several pages side by side, each value taken as it comes: a page
+// whose renderer is busy (with another page's work, say) holds up only its own. The browsers
+// must outlive the evaluations.
+class PageEvaluations {
+ public:
+  PageEvaluations();
+  ~PageEvaluations();
+  PageEvaluations(const PageEvaluations&) = delete;
+  PageEvaluations& operator=(const PageEvaluations&) = delete;
+
+  // Sends `expression` to the browser's page, once it has loaded.
+  void Add(IQuorBrowser* browser, const std::string& expression);
+  // Whether every value has been taken.
+  bool Done() const;
+  // Waits until the value of one not taken yet has come, and takes it: the index of its page in
+  // the order added, with the value and what EvaluateInPage gives.
+  std::size_t TakeFirst(nlohmann::json& value, std::string& error, HRESULT& result);
+
+ private:
+  struct Sent;
+  std::vector<Sent> m_sent;
+};
 
 // Has the page keep argument `index` (from 0) of its next call of `call` ("object.method") when
 // it is a text, the value the object called gets rather than a copy; TakeKeptCallText gives it

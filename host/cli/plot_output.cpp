@@ -39,17 +39,16 @@ int PlotSide(const std::string& text, const std::string& whole) {
 // An SVG this large (a day's beats) leaves much memory free once its view is written.
 constexpr std::size_t kLargeSvgBytes = std::size_t{1} << 20;
 
-// Both files of one view, once it has painted. The image goes to a partial name first, so that
-// a file of the final name is only ever a whole one and a failure leaves an earlier file as it
-// was. The save is asked for first and its files taken later, so that the next view's page can
-// make its SVG while the SVG of this one crosses to the host and is written.
+// Both files of one view, made once it has painted. The image goes to a partial name first, so
+// that a file of the final name is only ever a whole one and a failure leaves an earlier file as
+// it was. The save is asked for first and its files taken later, so that the other views' pages
+// make their SVGs while the SVG of this one crosses to the host and is written.
 class PlotSave {
  public:
   PlotSave(PlotViewPage& page, const fs::path& folder)
       : m_page(page),
         m_folder(folder),
         m_partial{folder / (".partial-" + std::string(page.Kind().plotId) + ".png")} {
-    m_page.WaitForPaint();
     std::u16string path = Quor::String::FromUtf8(m_partial.path.string()).ToStdWString();
     path.push_back(u'\0');
     m_page.KeepNextCopy();
@@ -146,31 +145,30 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
                          .c_str());
     attempt(kind, [&] { pages.push_back(std::make_unique<PlotViewPage>(session, kind, size)); });
   }
-  // Each view's save is asked for once the image of the view before it is drawn: the page of
-  // the one makes its SVG while the SVG of the other crosses to the host and is written, but no
-  // two images are drawn from their SVGs at once.
-  const auto start = [&](std::size_t index) {
-    std::unique_ptr<PlotSave> save;
-    if (index < pages.size()) {
-      attempt(pages[index]->Kind(),
-              [&] { save = std::make_unique<PlotSave>(*pages[index], folder); });
-    }
-    return save;
-  };
-  std::unique_ptr<PlotSave> save = start(0);
+  // Each view's save is asked for as soon as it has painted, in whatever order the views paint:
+  // the pages make their SVGs side by side while the host draws the images of those that came
+  // before, one at a time, as their SVGs arrive.
+  std::vector<std::unique_ptr<PlotSave>> saves(pages.size());
+  WhenEachPainted(pages, [&](std::size_t index, std::exception_ptr failure) {
+    attempt(pages[index]->Kind(), [&] {
+      if (failure) std::rethrow_exception(failure);
+      saves[index] = std::make_unique<PlotSave>(*pages[index], folder);
+    });
+  });
   for (std::size_t index = 0; index < pages.size(); ++index) {
     const PlotViewKind& kind = pages[index]->Kind();
     session.Progress(("Writing the " + std::string(kind.name) + " plot (" +
                       std::to_string(index + 1) + "/" + std::to_string(pages.size()) + ") ...")
                          .c_str());
+    std::unique_ptr<PlotSave>& save = saves[index];
     std::size_t svgBytes = 0;
-    if (save && !attempt(kind, [&] { save->WaitForImage(); })) save.reset();
-    std::unique_ptr<PlotSave> next = start(index + 1);
-    if (save) attempt(kind, [&] { svgBytes = save->Finish(); });
+    if (save && attempt(kind, [&] { save->WaitForImage(); })) {
+      attempt(kind, [&] { svgBytes = save->Finish(); });
+    }
     // Its page and the SVG it drew go as soon as its files are written. After a large one the
     // heap gives the memory its tree took back to the system, rather than keep it for a view
     // that may never need as much; after a small one that would only cost page faults.
-    save = std::move(next);
+    save.reset();
     pages[index].reset();
     if (svgBytes >= kLargeSvgBytes) malloc_trim(0);
   }

@@ -45,6 +45,26 @@ const PlotViewKind& FindPlotViewKind(const std::string& name) {
   throw std::invalid_argument("no plot view is named '" + name + "' (the views: " + known + ")");
 }
 
+namespace {
+
+// The page's exceptions read "Error: what went wrong" and then the script's stack, a line a
+// frame; the reason is what counts.
+// Resolves once the plot has no paint left to do.
+constexpr char kWhenPainted[] =
+    "new Promise(function (done) {"
+    "  var plot = window.etch && etch.get_plot('local');"
+    "  if (!plot) throw new Error('the plot page has no plot');"
+    "  plot.when_painted().done(function () { done(true); });"
+    "})";
+
+SessionError PageFailure(std::string error) {
+  if (error.rfind("Error: ", 0) == 0) error.erase(0, 7);
+  error.erase(std::min(error.find('\n'), error.size()));
+  return SessionError(error);
+}
+
+}  // namespace
+
 PlotViewPage::PlotViewPage(AnalysisSession& session, const PlotViewKind& kind, ViewFrameSize frame)
     : m_kind(kind), m_view(session.OpenViewOfMenu(kind.menuItem, frame)) {
   m_page = PendrelBrowser::BrowserInWindow(m_view->Frame());
@@ -59,22 +79,25 @@ nlohmann::json PlotViewPage::Evaluate(const std::string& expression) {
   nlohmann::json value;
   std::string error;
   if (FAILED(PendrelBrowser::EvaluateInPage(m_page, expression, value, error))) {
-    // The page's exceptions read "Error: what went wrong" and then the script's stack, a line
-    // a frame; the reason is what counts.
-    if (error.rfind("Error: ", 0) == 0) error.erase(0, 7);
-    error.erase(std::min(error.find('\n'), error.size()));
-    throw SessionError(error);
+    throw PageFailure(std::move(error));
   }
   return value;
 }
 
-void PlotViewPage::WaitForPaint() {
-  Evaluate(
-      "new Promise(function (done) {"
-      "  var plot = window.etch && etch.get_plot('local');"
-      "  if (!plot) throw new Error('the plot page has no plot');"
-      "  plot.when_painted().done(function () { done(true); });"
-      "})");
+void PlotViewPage::WaitForPaint() { Evaluate(kWhenPainted); }
+
+void WhenEachPainted(
+    const std::vector<std::unique_ptr<PlotViewPage>>& pages,
+    const std::function<void(std::size_t index, std::exception_ptr failure)>& then) {
+  PendrelBrowser::PageEvaluations waits;
+  for (const auto& page : pages) waits.Add(page->m_page, kWhenPainted);
+  while (!waits.Done()) {
+    nlohmann::json value;
+    std::string error;
+    HRESULT result = S_OK;
+    const std::size_t index = waits.TakeFirst(value, error, result);
+    then(index, FAILED(result) ? std::make_exception_ptr(PageFailure(std::move(error))) : nullptr);
+  }
 }
 
 void PlotViewPage::WaitForScripts() { Evaluate("true"); }

@@ -4,6 +4,9 @@
 // lives until the caller lets it go, and must go before the session's document.
 #pragma once
 
+#include <cstddef>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,9 +62,21 @@ class PlotViewPage {
   void RefreshMarkup();
 
  private:
+  friend void WhenEachPainted(
+      const std::vector<std::unique_ptr<PlotViewPage>>& pages,
+      const std::function<void(std::size_t index, std::exception_ptr failure)>& then);
+
   const PlotViewKind& m_kind;
   std::unique_ptr<HostedView> m_view;
   IQuorBrowser* m_page = nullptr;  // the view's, not held
 };
+
+// Waits until each page's plot has no paint left to do, in whatever order they paint, and calls
+// `then` with each page's index as it has, or with what stopped it (the SessionError Evaluate
+// throws). The pages wait side by side: one whose renderer is busy with another page's work holds
+// up only itself.
+void WhenEachPainted(
+    const std::vector<std::unique_ptr<PlotViewPage>>& pages,
+    const std::function<void(std::size_t index, std::exception_ptr failure)>& then);
 
 }  // namespace PendrelHost

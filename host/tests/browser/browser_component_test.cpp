@@ -185,6 +185,35 @@ TEST_F(BrowserComponent,
   EXPECT_THAT(page.TakeReports(), ElementsAre("ran"));
 }
 
+// Values of several pages are taken in the order they come: a page that has not answered holds
+// up none of the others. An expression that throws gives its reason, as EvaluateInPage does.
+TEST_F(BrowserComponent, EvaluationsOfSeveralPagesAreTakenAsTheirValuesCome) {
+  Page waiting, answering;
+  ASSERT_TRUE(waiting.ok() && answering.ok());
+  for (Page* page : {&waiting, &answering}) {
+    page->loader().Serve("page.html", "text/html", Html("<p>page</p>"));
+    ASSERT_EQ(page->Register(), S_OK);
+    ASSERT_EQ(page->Navigate(std::string(kSite) + "page.html"), S_OK);
+  }
+  PendrelBrowser::PageEvaluations evaluations;
+  // Resolves only when the test lets it, after the other page's value has been taken.
+  evaluations.Add(waiting.browser(), "new Promise(function (done) { window.release = done; })");
+  evaluations.Add(answering.browser(), "Promise.reject(new Error('broken on purpose'))");
+  nlohmann::json value;
+  std::string error;
+  HRESULT result = S_OK;
+  EXPECT_EQ(evaluations.TakeFirst(value, error, result), 1u);
+  EXPECT_EQ(result, E_FAIL);
+  EXPECT_THAT(error, ::testing::HasSubstr("broken on purpose"));
+  EXPECT_FALSE(evaluations.Done());
+  EXPECT_EQ(waiting.Run("window.release(42);"), S_OK);
+  EXPECT_EQ(evaluations.TakeFirst(value, error, result), 0u);
+  EXPECT_EQ(result, S_OK);
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(evaluations.Done());
+}
+
 // The host can keep a text that the page hands to a script object, without its crossing again.
 TEST_F(BrowserComponent, TheTextOfTheNextCallAskedForIsKeptOnceAsTheObjectGotIt) {
   Page page;
