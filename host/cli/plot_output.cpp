@@ -166,7 +166,7 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
       attempt(kind, [&] { svgBytes = save->Finish(); });
     }
     // Its page and the SVG it drew go as soon as its files are written. After a large one the
-    // heap gives the memory its tree took back to the system, rather than keep it for a view
+    // heap gives the memory its SVG took back to the system, rather than keep it for a view
     // that may never need as much; after a small one that would only cost page faults.
     save.reset();
     pages[index].reset();
