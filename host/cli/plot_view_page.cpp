@@ -47,8 +47,6 @@ const PlotViewKind& FindPlotViewKind(const std::string& name) {
 
 namespace {
 
-// The page's exceptions read "Error: what went wrong" and then the script's stack, a line a
-// frame; the reason is what counts.
 // Resolves once the plot has no paint left to do.
 constexpr char kWhenPainted[] =
     "new Promise(function (done) {"
@@ -57,6 +55,8 @@ constexpr char kWhenPainted[] =
     "  plot.when_painted().done(function () { done(true); });"
     "})";
 
+// The page's exceptions read "Error: what went wrong" and then the script's stack, a line a
+// frame; the reason is what counts.
 SessionError PageFailure(std::string error) {
   if (error.rfind("Error: ", 0) == 0) error.erase(0, 7);
   error.erase(std::min(error.find('\n'), error.size()));
