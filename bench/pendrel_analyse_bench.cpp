@@ -9,8 +9,8 @@
 // the least of ten). With --week, a week at 1 kHz too, as WFDB and as EDF (one run each; the
 // files take 0.9 and 1.2 GB), which shows whether memory grows with the recording. With --plots,
 // instead: the plot output path, `pendrel analyse REC --plots DIR --report r.html`, on 30 minutes
-// and on a day at 360 Hz (the least of five runs, of three for the day), the browser's start and
-// pages included. The records are written once to a temporary folder and kept for later runs.
+// and on a day at 360 Hz (the least and the median of five runs), the browser's start and pages
+// included. The records are written once to a temporary folder and kept for later runs.
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target pendrel_analyse_bench pendrel
@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -164,18 +165,25 @@ std::filesystem::path Repeated(const std::filesystem::path& source, const std::s
   return header;
 }
 
-// The run of least wall time of `runs`; an empty run when one fails.
-Run Best(const char* title, const std::vector<std::string>& words, int runs) {
-  Run best;
+// Every one of `runs` runs, from the least wall time up; none when one fails.
+std::vector<Run> SortedRuns(const char* title, const std::vector<std::string>& words, int runs) {
+  std::vector<Run> all;
   for (int i = 0; i < runs; ++i) {
-    const Run run = RunPendrel(words);
-    if (run.status != 0) {
-      std::printf("%s: pendrel failed with status %d\n", title, run.status);
+    all.push_back(RunPendrel(words));
+    if (all.back().status != 0) {
+      std::printf("%s: pendrel failed with status %d\n", title, all.back().status);
       return {};
     }
-    if (i == 0 || run.seconds < best.seconds) best = run;
   }
-  return best;
+  std::sort(all.begin(), all.end(),
+            [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+  return all;
+}
+
+// The run of least wall time of `runs`; an empty run when one fails.
+Run Best(const char* title, const std::vector<std::string>& words, int runs) {
+  const std::vector<Run> all = SortedRuns(title, words, runs);
+  return all.empty() ? Run{} : all.front();
 }
 
 // What every run pays before it reads anything: starting the process and its libraries.
@@ -199,17 +207,21 @@ void Measure(const char* title, const std::filesystem::path& record, double rate
               best.peakMegabytes);
 }
 
-// The analysis with its report and six plots written, into a folder of the bench's own.
+// The analysis with its report and six plots written, into a folder of the bench's own. The
+// median is printed beside the least: where the browser places the pages makes the times of
+// one command spread by a second and more.
 void MeasurePlots(const char* title, const std::filesystem::path& record, int runs) {
   const auto plots = Folder() / "plots";
   const auto report = Folder() / "report.html";
-  const Run best = Best(title,
-                        {Pendrel(), "analyse", record.string(), "--plots", plots.string(),
-                         "--report", report.string()},
-                        runs);
-  if (best.status != 0) return;
-  std::printf("%-26s %8.3f s  %12s            %8.3f s CPU  %7ld page faults  %8.1f MB peak\n",
-              title, best.seconds, "-", best.cpuSeconds, best.pageFaults, best.peakMegabytes);
+  const std::vector<Run> all = SortedRuns(title,
+                                          {Pendrel(), "analyse", record.string(), "--plots",
+                                           plots.string(), "--report", report.string()},
+                                          runs);
+  if (all.empty()) return;
+  const Run& best = all.front();
+  std::printf("%-26s %8.3f s  median %6.3f s     %8.3f s CPU  %7ld page faults  %8.1f MB peak\n",
+              title, best.seconds, all[all.size() / 2].seconds, best.cpuSeconds, best.pageFaults,
+              best.peakMegabytes);
 }
 
 }  // namespace
@@ -218,7 +230,7 @@ int main(int argc, char** argv) {
   constexpr double kHour = 3600.0, kDay = 24 * kHour;
   if (argc > 1 && std::strcmp(argv[1], "--plots") == 0) {
     MeasurePlots("30 min at 360 Hz, plots", Record("half_hour_360", 360.0, 1800.0), 5);
-    MeasurePlots("24 h at 360 Hz, plots", Record("day_360", 360.0, kDay), 3);
+    MeasurePlots("24 h at 360 Hz, plots", Record("day_360", 360.0, kDay), 5);
     return 0;
   }
   MeasureStart();
