@@ -285,7 +285,7 @@ int BrowserPage::SendEvaluation(const std::string& expression) {
   return m_connection->Send("Runtime.evaluate", params, m_session);
 }
 
-std::size_t BrowserPage::AwaitFirstEvaluation(
+std::optional<std::size_t> BrowserPage::AwaitFirstEvaluation(
     const std::vector<std::pair<BrowserPage*, int>>& sent) {
   std::vector<int> ids;
   for (const auto& [page, id] : sent) {
@@ -295,7 +295,12 @@ std::size_t BrowserPage::AwaitFirstEvaluation(
   }
   if (sent.empty()) return 0;
   const int first = sent.front().first->m_connection->AwaitFirst(ids, BrowserTimeout());
+  if (first == 0) return std::nullopt;
   return std::size_t(std::find(ids.begin(), ids.end(), first) - ids.begin());
+}
+
+void BrowserPage::AbandonEvaluation(int id) {
+  if (id > 0) m_connection->Forget(id);
 }
 
 HRESULT BrowserPage::TakeEvaluation(int id, json& value, std::string& error) {

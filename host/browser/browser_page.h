@@ -52,8 +52,11 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   int SendEvaluation(const std::string& expression);
   HRESULT TakeEvaluation(int id, nlohmann::json& value, std::string& error);
   // Until the value of one of the evaluations sent has come (their pages share one browser
-  // process): its index in `sent`.
-  static std::size_t AwaitFirstEvaluation(const std::vector<std::pair<BrowserPage*, int>>& sent);
+  // process): its index in `sent`; nothing when none came within the browser timeout.
+  static std::optional<std::size_t> AwaitFirstEvaluation(
+      const std::vector<std::pair<BrowserPage*, int>>& sent);
+  // Gives up an evaluation sent, whose value is then never taken.
+  void AbandonEvaluation(int id);
   HRESULT SetViewport(int width, int height);
   // Keeps argument `index` (from 0) of the page's next call of `call` ("object.method"), when it
   // is a text: the value itself, not a copy. TakeKeptText gives it, in UTF-8, once; nothing when

@@ -362,7 +362,7 @@ int DevtoolsConnection::AwaitFirst(const std::vector<int>& ids, DWORD timeoutMs)
     }
   }
   int first = ids.front();
-  win32::WaitDispatchingSentMessages(
+  const bool ended = win32::WaitDispatchingSentMessages(
       [&] {
         for (const auto& [id, pending] : pendings) {
           if (pending->done) {
@@ -373,7 +373,7 @@ int DevtoolsConnection::AwaitFirst(const std::vector<int>& ids, DWORD timeoutMs)
         return !m_alive;
       },
       timeoutMs);
-  return first;
+  return ended ? first : 0;
 }
 
 void DevtoolsConnection::Forget(int id) {

@@ -62,7 +62,7 @@ class DevtoolsConnection {
   DevtoolsAnswer Await(int id, DWORD timeoutMs);
   // Waits until the answer of one of the commands has come, dispatching sent messages meanwhile,
   // and gives its id, still to be taken with Await; one of them (Await then tells why) when the
-  // timeout passes or the browser process ends first.
+  // browser process ends first, 0 when the timeout passes.
   int AwaitFirst(const std::vector<int>& ids, DWORD timeoutMs);
   // Drops the answer of a command sent before, come or not, without waiting.
   void Forget(int id);

@@ -67,9 +67,17 @@ std::size_t PageEvaluations::TakeFirst(nlohmann::json& value, std::string& error
     result = E_FAIL;
     return m_sent.size();
   }
-  const std::size_t index = indices[BrowserPage::AwaitFirstEvaluation(waited)];
+  const std::optional<std::size_t> came = BrowserPage::AwaitFirstEvaluation(waited);
+  const std::size_t index = indices[came.value_or(0)];
   Sent& first = m_sent[index];
   first.taken = true;
+  if (!came) {
+    // None answered in time: the first is given up rather than waited for once more.
+    first.page->AbandonEvaluation(first.id);
+    error = "no answer in time";
+    result = E_FAIL;
+    return index;
+  }
   result = first.page->TakeEvaluation(first.id, value, error);
   return index;
 }

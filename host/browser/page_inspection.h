@@ -39,7 +39,8 @@ class PageEvaluations {
   // Whether every value has been taken.
   bool Done() const;
   // Waits until the value of one not taken yet has come, and takes it: the index of its page in
-  // the order added, with the value and what EvaluateInPage gives.
+  // the order added, with the value and what EvaluateInPage gives. When none comes within the
+  // browser timeout, the first not taken fails with "no answer in time".
   std::size_t TakeFirst(nlohmann::json& value, std::string& error, HRESULT& result);
 
  private:

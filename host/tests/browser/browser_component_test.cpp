@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -212,6 +213,21 @@ TEST_F(BrowserComponent, EvaluationsOfSeveralPagesAreTakenAsTheirValuesCome) {
   EXPECT_EQ(value, 42);
   EXPECT_EQ(error, "");
   EXPECT_TRUE(evaluations.Done());
+
+  // A page that never answers fails once the browser timeout has passed, not after a second
+  // wait of its own.
+  constexpr DWORD kShortTimeoutMs = 2000;
+  PendrelBrowser::SetBrowserTimeout(kShortTimeoutMs);
+  PendrelBrowser::PageEvaluations never;
+  never.Add(waiting.browser(), "new Promise(function () {})");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(never.TakeFirst(value, error, result), 0u);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(result, E_FAIL);
+  EXPECT_EQ(error, "no answer in time");
+  EXPECT_GE(waited, std::chrono::milliseconds(kShortTimeoutMs));
+  EXPECT_LT(waited, std::chrono::milliseconds(kShortTimeoutMs * 7 / 4));
+  EXPECT_TRUE(never.Done());
 }
 
 // The host can keep a text that the page hands to a script object, without its crossing again.
