@@ -293,7 +293,7 @@ std::optional<std::size_t> BrowserPage::AwaitFirstEvaluation(
     if (id <= 0) return ids.size();
     ids.push_back(id);
   }
-  if (sent.empty()) return 0;
+  if (sent.empty()) return std::nullopt;
   const int first = sent.front().first->m_connection->AwaitFirst(ids, BrowserTimeout());
   if (first == 0) return std::nullopt;
   return std::size_t(std::find(ids.begin(), ids.end(), first) - ids.begin());
