@@ -84,10 +84,11 @@ bool BrowserPage::Attach(int width, int height, std::string* error) {
     if (auto page = weak.lock()) page->OnEvent(message);
   });
   const json patterns = json::array({{{"urlPattern", "*"}, {"requestStage", "Request"}}});
-  for (const auto& [method, params] :
-       std::initializer_list<std::pair<const char*, json>>{{"Page.enable", json::object()},
-                                                           {"Runtime.enable", json::object()},
-                                                           {"Fetch.enable", {{"patterns", patterns}}}}) {
+  for (const auto& [method, params] : std::initializer_list<std::pair<const char*, json>>{
+           {"Page.enable", json::object()},
+           {"Runtime.enable", json::object()},
+           {"Runtime.addBinding", {{"name", kCallPieceBinding}}},
+           {"Fetch.enable", {{"patterns", patterns}}}}) {
     if (!m_connection->Call(method, params, m_session, timeout).ok) {
       if (error) *error = std::string("the browser refused ") + method;
       return false;
@@ -411,6 +412,12 @@ void BrowserPage::OnEvent(json& message) {
     m_scriptThread->Queue([self = shared_from_this(), params = std::move(params)]() mutable {
       self->AnswerDialog(std::move(params));
     });
+  } else if (method == "Runtime.bindingCalled") {
+    if (auto payload = params.find("payload");
+        payload != params.end() && payload->is_string() &&
+        params.value("name", std::string()) == kCallPieceBinding) {
+      m_callPieces.Add(std::move(payload->get_ref<std::string&>()));
+    }
   } else if (method == "Page.loadEventFired") {
     SettleLoad(Load::Ready);
   } else if (method == "Runtime.exceptionThrown") {

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/browser/call_pieces.h"
 #include "host/browser/script_thread.h"
 #include "platform/pendrel/browser.h"
 
@@ -100,6 +101,8 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   // form of it as soon as the next is made: the call has ended only when native code has acted
   // on it, and every copy still held then would live on through the action.
   void AnswerDialog(nlohmann::json params);
+  // The answer to a call sent in pieces, "ID COUNT" being the text of its prompt.
+  std::string AnswerPiecedCall(const std::string& pieces);
   // The answer to the text of a call.
   std::string AnswerText(std::string call);
   // Clears the arguments of `body` once they are decoded.
@@ -130,6 +133,7 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   std::string m_keepCall;
   std::size_t m_keepIndex = 0;
   IQuorV8Variant* m_keptText = nullptr;
+  CallPieces m_callPieces;
 };
 
 }  // namespace PendrelBrowser

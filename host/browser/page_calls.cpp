@@ -1,11 +1,16 @@
 // How the page's calls of script objects are answered, on the script thread. A call arrives as
-// the text of a prompt with the call marker (or, from where the page may not open one, as the
-// body of a request to the call host): the object's name, the method's and the encoded
-// arguments. Its answer is the script native code ran during the call, the error and the result;
-// the bytes of a number array result follow the answer after a line break, so that they are
-// written once and neither side reads them as JSON. A large answer to a prompt is held until the
-// page fetches it from the call host, through the browser's proxy.
+// the text of a prompt with the call marker, a large one in pieces ahead of a prompt with the
+// pieced-call marker (host/browser/call_pieces.h), or, from where the page may not open a
+// prompt, as the body of a request to the call host: the object's name, the method's and the
+// encoded arguments. Its answer is the script native code ran during the call, the error and
+// the result; the bytes of a number array result follow the answer after a line break, so that
+// they are written once and neither side reads them as JSON. A large answer to a prompt is held
+// until the page fetches it from the call host, through the browser's proxy.
+#include <charconv>
+#include <optional>
+
 #include "host/browser/browser_page.h"
+#include "host/browser/browser_settings.h"
 #include "host/browser/devtools_connection.h"
 #include "host/browser/devtools_text.h"
 #include "host/browser/page_shim.h"
@@ -69,8 +74,11 @@ std::string AnswerTextOf(json answer) {
 
 void BrowserPage::AnswerDialog(json params) {
   const std::string type = TextField(params, "type");
-  if (type == "prompt" && TextField(params, "message") == kCallMarker) {
-    std::string answer = AnswerText(TakeTextField(params, "defaultPrompt"));
+  const std::string& message = TextField(params, "message");
+  if (type == "prompt" && (message == kCallMarker || message == kPiecedCallMarker)) {
+    std::string answer = message == kCallMarker
+                             ? AnswerText(TakeTextField(params, "defaultPrompt"))
+                             : AnswerPiecedCall(TextField(params, "defaultPrompt"));
     // The browser copies a prompt's text many times over; a large answer is held for the page
     // to fetch with a request that the browser's proxy answers over a socket, past the
     // debugging pipe, for far less per byte.
@@ -84,6 +92,20 @@ void BrowserPage::AnswerDialog(json params) {
   // The page's own dialogs close at once, as if dismissed, so that no page waits for a person.
   m_connection->Send("Page.handleJavaScriptDialog",
                      {{"accept", type == "alert" || type == "beforeunload"}}, m_session, false);
+}
+
+std::string BrowserPage::AnswerPiecedCall(const std::string& pieces) {
+  const std::size_t space = pieces.find(' ');
+  std::size_t count = 0;
+  const char* countEnd = pieces.data() + pieces.size();
+  std::optional<std::string> call;
+  if (space != std::string::npos &&
+      std::from_chars(pieces.data() + space + 1, countEnd, count).ptr == countEnd) {
+    call = m_callPieces.Take(std::string_view(pieces).substr(0, space), count,
+                             [&] { return m_gone || !m_connection->Alive(); }, BrowserTimeout());
+  }
+  if (!call) return AnswerTextOf({{"error", "the call did not reach native code whole"}});
+  return AnswerText(std::move(*call));
 }
 
 std::string BrowserPage::AnswerText(std::string call) {

@@ -12,8 +12,14 @@ if (!window.__pendrelCall) {
   const callUrl = CALL_URL;
   const heldUrl = HELD_URL;
   const callMarker = CALL_MARKER;
-  // Taken before the page's own scripts run, so that they cannot replace it.
+  const piecedCallMarker = PIECED_CALL_MARKER;
+  const pieceLength = PIECE_LENGTH;
+  // Taken before the page's own scripts run, so that they cannot replace them.
   const ask = window.prompt;
+  const sendPiece = window[PIECE_BINDING];
+  // Names this page's large calls apart from those of its frames, whose pieces go the same way.
+  const callTag = Math.random().toString(36).slice(2);
+  let largeCalls = 0;
   const wellFormed = (text) => text.toWellFormed();
   const number = (n) => Number.isNaN(n) ? 'NaN' : Object.is(n, -0) ? '-0'
       : n === Infinity ? 'Infinity' : n === -Infinity ? '-Infinity' : n;
@@ -84,9 +90,24 @@ if (!window.__pendrelCall) {
     if (r.status !== 200) throw new Error(name + ': the call did not reach native code');
     return r.responseText;
   };
+  // A large call goes ahead of its prompt in pieces, never cut inside a surrogate pair; the
+  // prompt then says which pieces are the call's.
+  const askInPieces = (call) => {
+    const id = callTag + '.' + (++largeCalls);
+    let count = 0;
+    for (let at = 0; at < call.length; ++count) {
+      let end = Math.min(at + pieceLength, call.length);
+      const last = call.charCodeAt(end - 1);
+      if (end < call.length && last >= 0xD800 && last <= 0xDBFF) --end;
+      sendPiece(id + ':' + call.slice(at, end));
+      at = end;
+    }
+    return ask.call(window, piecedCallMarker, id + ' ' + count);
+  };
   // A large answer is held by the browser for a request to fetch.
   const send = (name, call) => {
-    const answer = ask.call(window, callMarker, call);
+    const answer = sendPiece && call.length > pieceLength ? askInPieces(call)
+                                                          : ask.call(window, callMarker, call);
     if (answer === null) return request(name, 'POST', callUrl, call);
     if (!answer.startsWith('{"held":')) return answer;
     return request(name, 'GET', heldUrl + JSON.parse(answer).held);
@@ -126,7 +147,12 @@ std::string ScriptObjectShim(const std::string& name, const std::vector<std::str
   std::string callFunction = kCallFunction;
   Substitute(&callFunction, "CALL_URL", kCallPrefix);
   Substitute(&callFunction, "HELD_URL", kHeldAnswerPrefix);
+  Substitute(&callFunction, "PIECED_CALL_MARKER", kPiecedCallMarker);
   Substitute(&callFunction, "CALL_MARKER", kCallMarker);
+  Substitute(&callFunction, "PIECE_BINDING", kCallPieceBinding);
+  const std::string pieceLength = "PIECE_LENGTH";
+  callFunction.replace(callFunction.find(pieceLength), pieceLength.size(),
+                       std::to_string(kCallPieceLength));
   script += callFunction;
   const std::string quotedName =
       nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -5,6 +5,7 @@
 // code ran during the call, which runs before the method returns, and the result or the error.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ inline constexpr char kCallPrefix[] = "http://call.pendrel-browser.invalid/";
 inline constexpr char kHeldAnswerPrefix[] = "http://call.pendrel-browser.invalid/held/";
 // The message of the prompts that carry calls; any other dialog of the page is the page's own.
 inline constexpr char kCallMarker[] = "pendrel-browser call";
+// A call longer than kCallPieceLength UTF-16 units goes ahead of its prompt in pieces of at most
+// that length, through the binding kCallPieceBinding (host/browser/call_pieces.h); its prompt has
+// this message, and "ID COUNT" as its text.
+inline constexpr char kPiecedCallMarker[] = "pendrel-browser call in pieces";
+inline constexpr char kCallPieceBinding[] = "__pendrelCallPiece";
+inline constexpr std::size_t kCallPieceLength = 64 * 1024;
 
 // The script that installs the object `name` with `methods` (UTF-8), runnable more than once.
 std::string ScriptObjectShim(const std::string& name, const std::vector<std::string>& methods);

@@ -403,6 +403,38 @@ TEST_F(BrowserComponent, LargeArgumentsAndResultsArriveWhole) {
   EXPECT_THAT(page.TakeReports(), ElementsAre("300003 rend", "20003 0.6 0.79999 true NaN -Infinity"));
 }
 
+// A large call crosses in pieces ahead of its prompt. Cut anywhere, a piece could end inside a
+// surrogate pair, so the same text goes at both parities. A sandboxed frame sends its pieces
+// but cannot open the prompt and sends the call whole instead; the pieces it left must not mix
+// with those of the next large call.
+TEST_F(BrowserComponent, LargeCallsArriveWholeWhereverTheirPiecesAreCut) {
+  Page page;
+  ASSERT_TRUE(page.ok());
+  page.object().Define("echo", [](IUnknown*, const Arguments& arguments, IQuorV8Variant** result,
+                                  std::u16string*) {
+    if (arguments.empty() || !arguments[0]) return E_FAIL;
+    arguments[0]->AddRef();
+    *result = arguments[0];
+    return S_OK;
+  });
+  page.loader().Serve("page.html", "text/html",
+                      Html("<iframe id='f' sandbox='allow-scripts allow-same-origin' "
+                           "src='frame.html'></iframe>"));
+  page.loader().Serve("frame.html", "text/html", Html("<p>frame</p>"));
+  ASSERT_EQ(page.Register(), S_OK);
+  ASSERT_EQ(page.Navigate(std::string(kSite) + "page.html"), S_OK);
+  ASSERT_EQ(page.Run(R"(
+      const frame = document.getElementById('f').contentWindow;
+      const check = (from, text) => test.report(from.test.echo(text) === text ? 'same' : 'changed');
+      check(window, '\u{1F493}'.repeat(100000));
+      check(window, 'x' + '\u{1F493}'.repeat(100000));
+      check(frame, '\u20AC'.repeat(70000) + 'f');
+      check(window, 'Gr\u00FC\u00DFe '.repeat(30000) + '\u{1F493}');)"),
+            S_OK);
+  EXPECT_THAT(page.TakeReports(), ElementsAre("same", "same", "same", "same"));
+  EXPECT_THAT(PendrelBrowser::TakePageErrors(), IsEmpty());
+}
+
 // A call whose native code runs script that calls again, whose native code runs script again:
 // each text runs inside the call that ran it, before that call returns.
 TEST_F(BrowserComponent, ScriptRunDuringACallRunsBeforeTheCallReturnsAlsoWhenNested) {
