@@ -145,17 +145,54 @@ HRESULT BrowserPage::RegisterObject(IQuorV8Object* object) {
   }
   if (replaced) replaced->Release();
   const std::string shim = ScriptObjectShim(name, methods);
-  const DWORD timeout = BrowserTimeout();
   // Every document from now on gets the object before its own scripts run; the one shown now
-  // gets it at once.
-  if (!m_connection->Call("Page.addScriptToEvaluateOnNewDocument", {{"source", shim}}, m_session,
-                          timeout)
-           .ok) {
-    return E_FAIL;
+  // gets it at once. The page takes the two in order, so both go before either is waited for.
+  const std::pair<const char*, json> setup[] = {
+      {"Page.addScriptToEvaluateOnNewDocument", {{"source", shim}}},
+      {"Runtime.evaluate", {{"expression", shim}}}};
+  if (ScriptsWithoutWaiting::Now()) {
+    for (const auto& [method, params] : setup) SendSetup(method, params);
+    return S_OK;
   }
-  return m_connection->Call("Runtime.evaluate", {{"expression", shim}}, m_session, timeout).ok
-             ? S_OK
-             : E_FAIL;
+  int sent[2];
+  for (int i = 0; i < 2; ++i) {
+    sent[i] = m_connection->Send(setup[i].first, setup[i].second, m_session);
+  }
+  bool ok = true;
+  for (const int id : sent) ok = id != 0 && m_connection->Await(id, BrowserTimeout()).ok && ok;
+  return ok ? S_OK : E_FAIL;
+}
+
+void BrowserPage::SendSetup(const char* method, const json& params) {
+  {
+    std::lock_guard lock(m_mutex);
+    ++m_setupUnanswered;
+  }
+  std::weak_ptr<BrowserPage> weak = weak_from_this();
+  m_connection->SendThen(method, params, m_session, [weak](DevtoolsAnswer answer) {
+    if (auto page = weak.lock()) page->SetupAnswered(answer.ok);
+  });
+}
+
+void BrowserPage::SetupAnswered(bool ok) {
+  std::optional<std::string> url;
+  bool failed;
+  {
+    std::lock_guard lock(m_mutex);
+    --m_setupUnanswered;
+    m_setupFailed = m_setupFailed || !ok;
+    failed = m_setupFailed;
+    if (m_setupUnanswered == 0) url = std::exchange(m_navigationAfterSetup, std::nullopt);
+  }
+  if (!url) return;
+  // A page without its objects would fail at its first call of one.
+  if (failed) {
+    SettleLoad(Load::Failed);
+    return;
+  }
+  // Sent from the script thread: this one only routes.
+  m_scriptThread->Queue(
+      [self = shared_from_this(), url = std::move(*url)] { self->SendNavigation(url); });
 }
 
 HRESULT BrowserPage::Navigate(const std::string& url) {
@@ -163,20 +200,55 @@ HRESULT BrowserPage::Navigate(const std::string& url) {
   {
     std::lock_guard lock(m_mutex);
     m_load = Load::Loading;
+    m_navigationLoader.clear();
+    m_committedLoaders.clear();
+    m_navigationCommitted = false;
+    // The objects set up without waiting must be there before the page's first script runs.
+    if (m_setupUnanswered > 0) {
+      m_navigationAfterSetup = url;
+      return S_OK;
+    }
   }
-  const DevtoolsAnswer answer =
-      m_connection->Call("Page.navigate", {{"url", url}}, m_session, BrowserTimeout());
+  if (ScriptsWithoutWaiting::Now()) {
+    SendNavigation(url);
+    return S_OK;
+  }
+  return Navigated(m_connection->Call("Page.navigate", {{"url", url}}, m_session, BrowserTimeout()))
+             ? S_OK
+             : E_FAIL;
+}
+
+void BrowserPage::SendNavigation(const std::string& url) {
+  std::weak_ptr<BrowserPage> weak = weak_from_this();
+  m_connection->SendThen("Page.navigate", {{"url", url}}, m_session, [weak](DevtoolsAnswer answer) {
+    if (auto page = weak.lock()) page->Navigated(answer);
+  });
+}
+
+bool BrowserPage::Navigated(const DevtoolsAnswer& answer) {
   if (!answer.ok || !ResultText(answer, "errorText").empty()) {
     SettleLoad(Load::Failed);
-    return E_FAIL;
+    return false;
   }
+  const std::string loader = ResultText(answer, "loaderId");
   // A move within the same document loads nothing.
-  if (ResultText(answer, "loaderId").empty()) SettleLoad(Load::Ready);
-  return S_OK;
+  std::lock_guard lock(m_mutex);
+  if (loader.empty()) {
+    SettleLoadHeld(Load::Ready);
+  } else {
+    m_navigationLoader = loader;
+    m_navigationCommitted = std::find(m_committedLoaders.begin(), m_committedLoaders.end(),
+                                      loader) != m_committedLoaders.end();
+  }
+  return true;
 }
 
 void BrowserPage::SettleLoad(Load state) {
   std::lock_guard lock(m_mutex);
+  SettleLoadHeld(state);
+}
+
+void BrowserPage::SettleLoadHeld(Load state) {
   if (m_load != Load::Loading) return;
   m_load = state;
   if (state == Load::Failed) m_keptScripts.clear();
@@ -418,8 +490,19 @@ void BrowserPage::OnEvent(json& message) {
         params.value("name", std::string()) == kCallPieceBinding) {
       m_callPieces.Add(std::move(payload->get_ref<std::string&>()));
     }
+  } else if (method == "Page.frameNavigated") {
+    const json frame = params.value("frame", json::object());
+    if (!frame.contains("parentId")) {
+      std::lock_guard lock(m_mutex);
+      std::string loader = frame.value("loaderId", std::string());
+      m_navigationCommitted = m_navigationCommitted || loader == m_navigationLoader;
+      m_committedLoaders.push_back(std::move(loader));
+    }
   } else if (method == "Page.loadEventFired") {
-    SettleLoad(Load::Ready);
+    // A load ends the navigation only once the document it asked for has come: the document
+    // before may still finish its own load after the navigation was sent.
+    std::lock_guard lock(m_mutex);
+    if (m_navigationCommitted) SettleLoadHeld(Load::Ready);
   } else if (method == "Runtime.exceptionThrown") {
     RecordPageError(ExceptionText(params.value("exceptionDetails", json::object())));
   } else if (method == "Runtime.consoleAPICalled" && params.value("type", std::string()) == "error") {

@@ -24,6 +24,7 @@
 namespace PendrelBrowser {
 
 class DevtoolsConnection;
+struct DevtoolsAnswer;
 
 class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
  public:
@@ -79,12 +80,21 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   BrowserPage() = default;
   bool Attach(int width, int height, std::string* error);
   void OnEvent(nlohmann::json& message);  // on the pipe thread: routes only
+  // While scripts do not wait: a command that sets an object up, its answer counted when it
+  // comes (on the pipe thread), which sends the navigation kept for the set-up, if any.
+  void SendSetup(const char* method, const nlohmann::json& params);
+  void SetupAnswered(bool ok);
+  // The navigation sent without waiting, settled by its answer on the pipe thread.
+  void SendNavigation(const std::string& url);
+  // Settles the load by the answer to a navigation: whether it was not refused.
+  bool Navigated(const DevtoolsAnswer& answer);
   bool JoinsCallInProgress(const std::string& text);
   // Until the load has ended and the scripts kept for it are sent; whether the page loaded.
   bool WaitForLoad();
   // Sets the state of the load; once the page has loaded, the scripts kept for it go to the
   // script thread to be sent, and when it failed, they are dropped.
   void SettleLoad(Load state);
+  void SettleLoadHeld(Load state);  // with m_mutex held
   // ExecuteScript while scripts do not wait (host/browser/browser_settings.h).
   HRESULT RunWithoutWaiting(const std::string& text);
   // The answers of the scripts sent without waiting, in order; the reason of the first that
@@ -124,6 +134,17 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   IQuorBrowserResourceLoader* m_loader = nullptr;  // one reference
   std::map<std::string, IQuorV8Object*> m_objects;  // one reference each, by name
   CallInProgress* m_call = nullptr;
+  // The set-up commands sent without waiting that have not been answered, whether one failed,
+  // and the navigation asked for meanwhile, sent once they all are.
+  int m_setupUnanswered = 0;
+  bool m_setupFailed = false;
+  std::optional<std::string> m_navigationAfterSetup;
+  // The loader of the document being navigated to (empty until the navigation is answered), the
+  // loaders of the main frame's documents committed since it was asked for, and whether its own
+  // is among them: from then on, a load event is its document's (or one that replaced it).
+  std::string m_navigationLoader;
+  std::vector<std::string> m_committedLoaders;
+  bool m_navigationCommitted = false;
   // Scripts given without waiting while the page loaded, in order, and whether the script
   // thread sends them now; then the ids of those sent, whose answers are still to be read.
   std::vector<std::string> m_keptScripts;

@@ -26,6 +26,7 @@ struct DevtoolsConnection::Pending {
   std::atomic<bool> done{false};
   DWORD waiter = 0;
   DevtoolsAnswer answer;
+  AnswerHandler then;  // when set, it takes the answer and nobody waits
 };
 
 namespace {
@@ -260,6 +261,7 @@ void DevtoolsConnection::Route(std::string_view text) {
       auto it = m_pending.find(id->get<int>());
       if (it == m_pending.end()) return;
       pending = it->second;
+      if (pending->then) m_pending.erase(it);
     }
     if (auto error = message.find("error"); error != message.end()) {
       pending->answer.error = error->value("message", std::string("protocol error"));
@@ -268,6 +270,10 @@ void DevtoolsConnection::Route(std::string_view text) {
       auto result = message.find("result");
       pending->answer.result =
           std::make_shared<json>(result != message.end() ? std::move(*result) : json::object());
+    }
+    if (pending->then) {
+      pending->then(std::move(pending->answer));
+      return;
     }
     pending->done = true;
     win32::WakeThread(pending->waiter);
@@ -291,8 +297,13 @@ void DevtoolsConnection::Fail() {
     std::lock_guard lock(m_mutex);
     pending = m_pending;
     listeners = m_listeners;
+    std::erase_if(m_pending, [](const auto& entry) { return bool(entry.second->then); });
   }
   for (auto& [id, waiting] : pending) {
+    if (waiting->then) {
+      waiting->then({false, "the browser process is gone", nullptr});
+      continue;
+    }
     waiting->answer.error = "the browser process is gone";
     waiting->done = true;
     win32::WakeThread(waiting->waiter);
@@ -306,25 +317,53 @@ void DevtoolsConnection::Fail() {
 
 int DevtoolsConnection::Send(const std::string& method, const json& params,
                              const std::string& session, bool awaited) {
-  if (!m_alive) return 0;
+  std::shared_ptr<Pending> pending;
+  if (awaited) {
+    pending = std::make_shared<Pending>();
+    pending->waiter = GetCurrentThreadId();
+  }
+  return SendCommand(method, params, session, std::move(pending));
+}
+
+void DevtoolsConnection::SendThen(const std::string& method, const json& params,
+                                  const std::string& session, AnswerHandler then) {
+  auto pending = std::make_shared<Pending>();
+  pending->then = std::move(then);
+  SendCommand(method, params, session, std::move(pending));
+}
+
+int DevtoolsConnection::SendCommand(const std::string& method, const json& params,
+                                    const std::string& session, std::shared_ptr<Pending> pending) {
+  if (!m_alive) {
+    if (pending && pending->then) pending->then({false, "the browser process is gone", nullptr});
+    return 0;
+  }
   json message = {{"method", method}, {"params", params}};
   if (!session.empty()) message["sessionId"] = session;
   int id;
   {
     std::lock_guard lock(m_mutex);
     id = m_nextId++;
-    if (awaited) {
-      auto pending = std::make_shared<Pending>();
-      pending->waiter = GetCurrentThreadId();
-      m_pending[id] = pending;
-    }
+    if (pending) m_pending[id] = std::move(pending);
   }
   message["id"] = id;
   const std::string text = message.dump(-1, ' ', false, json::error_handler_t::replace);
-  std::lock_guard lock(m_writeMutex);
-  if (!WriteAll(m_writeFd, text.c_str(), text.size() + 1)) {
-    std::lock_guard pendingLock(m_mutex);
-    m_pending.erase(id);
+  bool written;
+  {
+    std::lock_guard lock(m_writeMutex);
+    written = WriteAll(m_writeFd, text.c_str(), text.size() + 1);
+  }
+  if (!written) {
+    std::shared_ptr<Pending> unsent;
+    {
+      std::lock_guard pendingLock(m_mutex);
+      // Unless the end of the process was told to it already.
+      if (auto it = m_pending.find(id); it != m_pending.end()) {
+        unsent = std::move(it->second);
+        m_pending.erase(it);
+      }
+    }
+    if (unsent && unsent->then) unsent->then({false, "the browser process is gone", nullptr});
     return 0;
   }
   return id;

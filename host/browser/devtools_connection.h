@@ -55,6 +55,11 @@ class DevtoolsConnection {
   // answer is kept for Await unless `awaited` is false.
   int Send(const std::string& method, const nlohmann::json& params, const std::string& session,
            bool awaited = true);
+  // Sends a command whose answer goes to `then`, called once: on the pipe thread (where it must
+  // not block) when the answer comes, or with why none will, on whichever thread learns it first.
+  using AnswerHandler = std::function<void(DevtoolsAnswer answer)>;
+  void SendThen(const std::string& method, const nlohmann::json& params, const std::string& session,
+                AnswerHandler then);
   // Sends a command and waits for its answer, dispatching sent messages meanwhile.
   DevtoolsAnswer Call(const std::string& method, const nlohmann::json& params,
                       const std::string& session, DWORD timeoutMs);
@@ -75,6 +80,9 @@ class DevtoolsConnection {
   DevtoolsConnection() = default;
   bool Start(std::string* error);
   void ReadLoop(int readFd);
+  // Sends a command with `pending` (or none) kept for its answer: its id, 0 when it could not.
+  int SendCommand(const std::string& method, const nlohmann::json& params,
+                  const std::string& session, std::shared_ptr<Pending> pending);
   void Route(std::string_view text);
   void Fail();
   void KillProcess();

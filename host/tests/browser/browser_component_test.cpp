@@ -186,6 +186,46 @@ TEST_F(BrowserComponent,
   EXPECT_THAT(page.TakeReports(), ElementsAre("ran"));
 }
 
+// While scripts do not wait, neither does setting an object up nor navigating: both return while
+// the page is still busy in a call, and the next document has the object from its first script.
+TEST_F(BrowserComponent, ObjectsAndNavigationsWithoutWaitingReturnAtOnceAndComeInOrder) {
+  Page page;
+  ASSERT_TRUE(page.ok());
+  std::atomic<bool> holding{false}, released{false}, holdEnded{false};
+  page.object().Define("hold", [&](IUnknown*, const Arguments&, IQuorV8Variant**, std::u16string*) {
+    holding = true;
+    for (int waited = 0; !released && waited < 3000; waited += 5) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    holdEnded = true;
+    return S_OK;
+  });
+  page.loader().Serve("busy.html", "text/html", Html("<script>test.hold();</script>"));
+  page.loader().Serve("next.html", "text/html",
+                      Html("<script>test.report('first script: ' + typeof test.hold);</script>"));
+  ASSERT_EQ(page.Register(), S_OK);
+  ASSERT_EQ(page.Navigate(std::string(kSite) + "busy.html"), S_OK);
+  ASSERT_TRUE(win32::WaitDispatchingSentMessages([&] { return holding.load(); }, kTestTimeoutMs));
+  {
+    const PendrelBrowser::ScriptsWithoutWaiting withoutWaiting;
+    EXPECT_EQ(page.Register(), S_OK);
+    EXPECT_EQ(page.Navigate(std::string(kSite) + "next.html"), S_OK);
+    EXPECT_FALSE(holdEnded) << "the set-up or the navigation waited for the busy page";
+    released = true;
+    // It runs in the document navigated to, although the one before ends its load after the
+    // navigation was sent.
+    EXPECT_EQ(page.Run("test.report('then in ' + location.pathname);"), S_OK);
+    nlohmann::json value;
+    std::string error;
+    EXPECT_EQ(PendrelBrowser::EvaluateInPage(page.browser(), "1", value, error), S_OK);
+    // A page that is not there fails what was given for it, without waiting for the timeout.
+    EXPECT_EQ(page.Navigate(std::string(kSite) + "nowhere.html"), S_OK);
+    EXPECT_EQ(page.Run("test.report('never');"), S_OK);
+    EXPECT_EQ(PendrelBrowser::EvaluateInPage(page.browser(), "1", value, error), E_FAIL);
+  }
+  EXPECT_THAT(page.TakeReports(), ElementsAre("first script: function", "then in /next.html"));
+}
+
 // Values of several pages are taken in the order they come: a page that has not answered holds
 // up none of the others. An expression that throws gives its reason, as EvaluateInPage does.
 TEST_F(BrowserComponent, EvaluationsOfSeveralPagesAreTakenAsTheirValuesCome) {
