@@ -111,10 +111,12 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   // form of it as soon as the next is made: the call has ended only when native code has acted
   // on it, and every copy still held then would live on through the action.
   void AnswerDialog(nlohmann::json params);
-  // The answer to a call sent in pieces, "ID COUNT" being the text of its prompt.
-  std::string AnswerPiecedCall(const std::string& pieces);
-  // The answer to the text of a call.
+  // The answer to a call that went in pieces, from the text of its prompt
+  // (host/browser/page_shim.h).
+  std::string AnswerPiecedCall(const std::string& prompt);
+  // The answer to the text of a call, and to a call read.
   std::string AnswerText(std::string call);
+  std::string AnswerCall(nlohmann::json body);
   // Clears the arguments of `body` once they are decoded.
   nlohmann::json CallObject(const std::string& object, const std::string& method,
                             nlohmann::json& body);

@@ -23,8 +23,9 @@ void CallPieces::Add(std::string payload) {
   if (waiter) win32::WakeThread(waiter);
 }
 
-std::optional<std::string> CallPieces::Take(std::string_view id, std::size_t count,
-                                            const std::function<bool()>& gone, DWORD timeoutMs) {
+std::optional<std::vector<std::string>> CallPieces::Take(std::string_view id, std::size_t count,
+                                                         const std::function<bool()>& gone,
+                                                         DWORD timeoutMs) {
   {
     std::lock_guard lock(m_mutex);
     m_waiter = GetCurrentThreadId();
@@ -41,15 +42,7 @@ std::optional<std::string> CallPieces::Take(std::string_view id, std::size_t cou
     if (m_id == id) texts.swap(m_texts);
   }
   if (texts.size() != count) return std::nullopt;
-  std::size_t length = 0;
-  for (const std::string& text : texts) length += text.size();
-  std::string call;
-  call.reserve(length);
-  for (std::string& text : texts) {
-    call += text;
-    std::string().swap(text);
-  }
-  return call;
+  return texts;
 }
 
 }  // namespace PendrelBrowser

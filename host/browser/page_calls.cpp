@@ -41,14 +41,37 @@ std::string TakeTextField(json& object, const char* key) {
   return std::move(found->get_ref<std::string&>());
 }
 
+json ParseCall(std::string call) {
+  json body = json::parse(call, nullptr, false);
+  if (body.is_discarded()) body = json::parse(WellFormedProtocolText(call), nullptr, false);
+  return body;
+}
+
+// Puts the text of each argument that went in pieces, {"p": COUNT}, in its place, taking the
+// first `count` of `pieces` in order: whether they were exactly the arguments' pieces.
+bool FillPiecedArguments(json& body, std::vector<std::string>& pieces, std::size_t count) {
+  std::size_t taken = 0;
+  if (!body.is_object() || !body.contains("args") || !body["args"].is_array()) return count == 0;
+  for (json& argument : body["args"]) {
+    auto found = argument.is_object() ? argument.find("p") : argument.end();
+    if (!argument.is_object() || found == argument.end()) continue;
+    if (!found->is_number_unsigned() || found->get<std::size_t>() > count - taken) return false;
+    std::string text;
+    for (const std::size_t end = taken + found->get<std::size_t>(); taken < end; ++taken) {
+      text += pieces[taken];
+      // Let go of at once (clearing it would keep its memory).
+      std::string().swap(pieces[taken]);
+    }
+    argument = json{{"s", std::move(text)}};
+  }
+  return taken == count;
+}
+
 const json& ArgumentsOf(const json& body) {
   static const json none;
   auto found = body.find("args");
   return found != body.end() ? *found : none;
 }
-
-// Lets go of the memory of a text no longer needed (clearing it would keep its capacity).
-void Release(std::string& text) { std::string().swap(text); }
 
 constexpr size_t kLargestPromptAnswer = 16 * 1024;
 
@@ -94,24 +117,43 @@ void BrowserPage::AnswerDialog(json params) {
                      {{"accept", type == "alert" || type == "beforeunload"}}, m_session, false);
 }
 
-std::string BrowserPage::AnswerPiecedCall(const std::string& pieces) {
-  const std::size_t space = pieces.find(' ');
-  std::size_t count = 0;
-  const char* countEnd = pieces.data() + pieces.size();
-  std::optional<std::string> call;
-  if (space != std::string::npos &&
-      std::from_chars(pieces.data() + space + 1, countEnd, count).ptr == countEnd) {
-    call = m_callPieces.Take(std::string_view(pieces).substr(0, space), count,
-                             [&] { return m_gone || !m_connection->Alive(); }, BrowserTimeout());
+std::string BrowserPage::AnswerPiecedCall(const std::string& prompt) {
+  const std::size_t lineEnd = std::min(prompt.find('\n'), prompt.size());
+  const std::string_view header = std::string_view(prompt).substr(0, lineEnd);
+  const std::size_t first = header.find(' ');
+  const std::size_t second = header.find(' ', first == header.npos ? first : first + 1);
+  std::size_t argumentPieces = 0;
+  std::size_t callPieces = 0;
+  const auto count = [&](std::size_t from, std::size_t to, std::size_t& value) {
+    return from < to && std::from_chars(header.data() + from, header.data() + to, value).ptr ==
+                            header.data() + to;
+  };
+  const std::string failed = AnswerTextOf({{"error", "the call did not reach native code whole"}});
+  if (second == header.npos || !count(first + 1, second, argumentPieces) ||
+      !count(second + 1, header.size(), callPieces) ||
+      (callPieces == 0) == (lineEnd == prompt.size())) {
+    return failed;
   }
-  if (!call) return AnswerTextOf({{"error", "the call did not reach native code whole"}});
-  return AnswerText(std::move(*call));
+  std::optional<std::vector<std::string>> pieces = m_callPieces.Take(
+      header.substr(0, first), argumentPieces + callPieces,
+      [&] { return m_gone || !m_connection->Alive(); }, BrowserTimeout());
+  if (!pieces) return failed;
+  std::string call;
+  if (callPieces == 0) {
+    call = prompt.substr(lineEnd + 1);
+  } else {
+    for (std::size_t i = argumentPieces; i < pieces->size(); ++i) call += (*pieces)[i];
+  }
+  json body = ParseCall(std::move(call));
+  if (!FillPiecedArguments(body, *pieces, argumentPieces)) return failed;
+  return AnswerCall(std::move(body));
 }
 
 std::string BrowserPage::AnswerText(std::string call) {
-  json body = json::parse(call, nullptr, false);
-  if (body.is_discarded()) body = json::parse(WellFormedProtocolText(call), nullptr, false);
-  Release(call);
+  return AnswerCall(ParseCall(std::move(call)));
+}
+
+std::string BrowserPage::AnswerCall(json body) {
   const std::string objectName = TextField(body, "object");
   const std::string method = TextField(body, "method");
   return AnswerTextOf(CallObject(objectName, method, body));

@@ -90,25 +90,48 @@ if (!window.__pendrelCall) {
     if (r.status !== 200) throw new Error(name + ': the call did not reach native code');
     return r.responseText;
   };
-  // A large call goes ahead of its prompt in pieces, never cut inside a surrogate pair; the
-  // prompt then says which pieces are the call's.
-  const askInPieces = (call) => {
-    const id = callTag + '.' + (++largeCalls);
+  // A long text crosses ahead of the call's prompt in pieces, never cut inside a surrogate
+  // pair: how many it took.
+  const sendInPieces = (id, text) => {
     let count = 0;
-    for (let at = 0; at < call.length; ++count) {
-      let end = Math.min(at + pieceLength, call.length);
-      const last = call.charCodeAt(end - 1);
-      if (end < call.length && last >= 0xD800 && last <= 0xDBFF) --end;
-      sendPiece(id + ':' + call.slice(at, end));
+    for (let at = 0; at < text.length; ++count) {
+      let end = Math.min(at + pieceLength, text.length);
+      const last = text.charCodeAt(end - 1);
+      if (end < text.length && last >= 0xD800 && last <= 0xDBFF) --end;
+      sendPiece(id + ':' + text.slice(at, end));
       at = end;
     }
-    return ask.call(window, piecedCallMarker, id + ' ' + count);
+    return count;
   };
-  // A large answer is held by the browser for a request to fetch.
-  const send = (name, call) => {
-    const answer = sendPiece && call.length > pieceLength ? askInPieces(call)
-                                                          : ask.call(window, callMarker, call);
-    if (answer === null) return request(name, 'POST', callUrl, call);
+  // A long text argument goes in pieces of its own, named in the call by their count, and so
+  // does a long call text; the prompt then says which pieces are the call's, "ID ARGUMENT-PIECES
+  // CALL-PIECES", with the call text after a line break when it did not go in pieces. A large
+  // answer is held by the browser for a request to fetch.
+  const send = (name, object, method, encoded) => {
+    let id = '';
+    let argumentPieces = 0;
+    const sent = encoded.map((e) => {
+      if (!sendPiece || typeof e.s !== 'string' || e.s.length <= pieceLength) return e;
+      id = id || callTag + '.' + (++largeCalls);
+      const count = sendInPieces(id, e.s);
+      argumentPieces += count;
+      return {p: count};
+    });
+    const call = JSON.stringify({object, method, args: sent});
+    let answer;
+    if (sendPiece && (id || call.length > pieceLength)) {
+      id = id || callTag + '.' + (++largeCalls);
+      const callPieces = call.length > pieceLength ? sendInPieces(id, call) : 0;
+      answer = ask.call(window, piecedCallMarker, id + ' ' + argumentPieces + ' ' + callPieces +
+                                                  (callPieces ? '' : '\n' + call));
+    } else {
+      answer = ask.call(window, callMarker, call);
+    }
+    // A request carries the whole call.
+    if (answer === null) {
+      return request(name, 'POST', callUrl,
+                     id ? JSON.stringify({object, method, args: encoded}) : call);
+    }
     if (!answer.startsWith('{"held":')) return answer;
     return request(name, 'GET', heldUrl + JSON.parse(answer).held);
   };
@@ -125,7 +148,7 @@ if (!window.__pendrelCall) {
       encoded.push(e);
     }
     // The answer, then the bytes of a number array result after a line break.
-    const text = send(name, JSON.stringify({object, method, args: encoded}));
+    const text = send(name, object, method, encoded);
     const cut = text.indexOf('\n');
     const answer = JSON.parse(cut < 0 ? text : text.slice(0, cut));
     runAll(answer.run || []);

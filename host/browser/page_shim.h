@@ -17,9 +17,11 @@ inline constexpr char kCallPrefix[] = "http://call.pendrel-browser.invalid/";
 inline constexpr char kHeldAnswerPrefix[] = "http://call.pendrel-browser.invalid/held/";
 // The message of the prompts that carry calls; any other dialog of the page is the page's own.
 inline constexpr char kCallMarker[] = "pendrel-browser call";
-// A call longer than kCallPieceLength UTF-16 units goes ahead of its prompt in pieces of at most
-// that length, through the binding kCallPieceBinding (host/browser/call_pieces.h); its prompt has
-// this message, and "ID COUNT" as its text.
+// A text argument or a call longer than kCallPieceLength UTF-16 units goes ahead of the call's
+// prompt in pieces of at most that length, through the binding kCallPieceBinding
+// (host/browser/call_pieces.h): first each such argument's, which the call names as {"p": COUNT},
+// then the call's own. The prompt has this message, and "ID ARGUMENT-PIECES CALL-PIECES" as its
+// text, followed by a line break and the call when the call itself went whole.
 inline constexpr char kPiecedCallMarker[] = "pendrel-browser call in pieces";
 inline constexpr char kCallPieceBinding[] = "__pendrelCallPiece";
 inline constexpr std::size_t kCallPieceLength = 64 * 1024;

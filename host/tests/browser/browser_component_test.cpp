@@ -443,10 +443,11 @@ TEST_F(BrowserComponent, LargeArgumentsAndResultsArriveWhole) {
   EXPECT_THAT(page.TakeReports(), ElementsAre("300003 rend", "20003 0.6 0.79999 true NaN -Infinity"));
 }
 
-// A large call crosses in pieces ahead of its prompt. Cut anywhere, a piece could end inside a
-// surrogate pair, so the same text goes at both parities. A sandboxed frame sends its pieces
-// but cannot open the prompt and sends the call whole instead; the pieces it left must not mix
-// with those of the next large call.
+// Long texts cross in pieces ahead of their call's prompt: each long text argument in pieces of
+// its own, and a long call as a whole. Cut anywhere, a piece could end inside a surrogate pair, so
+// the same text goes at both parities. A sandboxed frame sends its pieces but cannot open the
+// prompt and sends the call whole instead; the pieces it left must not mix with those of the
+// next call.
 TEST_F(BrowserComponent, LargeCallsArriveWholeWhereverTheirPiecesAreCut) {
   Page page;
   ASSERT_TRUE(page.ok());
@@ -457,6 +458,13 @@ TEST_F(BrowserComponent, LargeCallsArriveWholeWhereverTheirPiecesAreCut) {
     *result = arguments[0];
     return S_OK;
   });
+  page.object().Define(
+      "join", [](IUnknown*, const Arguments& arguments, IQuorV8Variant** result, std::u16string*) {
+        std::string joined;
+        for (IQuorV8Variant* argument : arguments) joined += Describe(argument) + "|";
+        *result = NewStringValue(PendrelBrowser::Utf16FromUtf8(joined));
+        return S_OK;
+      });
   page.loader().Serve("page.html", "text/html",
                       Html("<iframe id='f' sandbox='allow-scripts allow-same-origin' "
                            "src='frame.html'></iframe>"));
@@ -465,13 +473,23 @@ TEST_F(BrowserComponent, LargeCallsArriveWholeWhereverTheirPiecesAreCut) {
   ASSERT_EQ(page.Navigate(std::string(kSite) + "page.html"), S_OK);
   ASSERT_EQ(page.Run(R"(
       const frame = document.getElementById('f').contentWindow;
-      const check = (from, text) => test.report(from.test.echo(text) === text ? 'same' : 'changed');
+      const check = (from, value) => test.report(
+          JSON.stringify(from.test.echo(value)) === JSON.stringify(value) ? 'same' : 'changed');
       check(window, '\u{1F493}'.repeat(100000));
       check(window, 'x' + '\u{1F493}'.repeat(100000));
       check(frame, '\u20AC'.repeat(70000) + 'f');
-      check(window, 'Gr\u00FC\u00DFe '.repeat(30000) + '\u{1F493}');)"),
+      check(window, 'Gr\u00FC\u00DFe '.repeat(30000) + '\u{1F493}');
+      const many = Array.from({length: 3000}, (_, i) => 'item \u{1F493} ' + i);
+      check(window, many);
+      check(frame, many);
+      const [a, b] = ['a'.repeat(70000) + '\u00FC', '\u20AC' + 'b'.repeat(140000)];
+      for (const from of [window, frame]) {
+        test.report(from.test.join(a, 'small', b, 'end') === a + '|small|' + b + '|end|'
+                        ? 'in order' : 'mixed');
+      })"),
             S_OK);
-  EXPECT_THAT(page.TakeReports(), ElementsAre("same", "same", "same", "same"));
+  EXPECT_THAT(page.TakeReports(),
+              ElementsAre("same", "same", "same", "same", "same", "same", "in order", "in order"));
   EXPECT_THAT(PendrelBrowser::TakePageErrors(), IsEmpty());
 }
 
