@@ -1,7 +1,7 @@
 // The long texts of a call of a script object (its arguments, or the call itself), which the
 // page sends ahead of the call's prompt in pieces, each as the payload of a binding: "ID:TEXT". The
-// browser hands a text over many times faster in pieces of this size than whole in one prompt,
-// whose cost grows faster than its length. The pieces come on the pipe thread, possibly after the
+// browser hands a text of megabytes over several times faster in pieces of tens of kilobytes than
+// whole in one prompt, whose cost grows faster than its length. The pieces come on the pipe thread, possibly after the
 // prompt itself; the script thread that answers the prompt waits for them.
 //
 // A page makes one call at a time, so only the pieces of the last call begun are kept: a piece

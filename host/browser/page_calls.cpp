@@ -1,11 +1,12 @@
 // How the page's calls of script objects are answered, on the script thread. A call arrives as
-// the text of a prompt with the call marker, a large one in pieces ahead of a prompt with the
-// pieced-call marker (host/browser/call_pieces.h), or, from where the page may not open a
-// prompt, as the body of a request to the call host: the object's name, the method's and the
-// encoded arguments. Its answer is the script native code ran during the call, the error and
-// the result; the bytes of a number array result follow the answer after a line break, so that
-// they are written once and neither side reads them as JSON. A large answer to a prompt is held
-// until the page fetches it from the call host, through the browser's proxy.
+// the text of a prompt with the call marker; one with long texts sends them in pieces ahead of a
+// prompt with the pieced-call marker (host/browser/call_pieces.h); from where the page may not
+// open a prompt, a call comes whole as the body of a request to the call host. It holds the
+// object's name, the method's and the encoded arguments. Its answer is the script native code
+// ran during the call, the error and the result; the bytes of a number array result follow the
+// answer after a line break, so that they are written once and neither side reads them as JSON.
+// A large answer to a prompt is held until the page fetches it from the call host, through the
+// browser's proxy.
 #include <charconv>
 #include <optional>
 
