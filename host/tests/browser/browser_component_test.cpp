@@ -53,6 +53,17 @@ std::string Html(const std::string& body) {
   return "<!doctype html><html><head><meta charset='utf-8'></head><body>" + body + "</body></html>";
 }
 
+// The test object registered, and a page shown with a frame "f" that may run scripts but not
+// open dialogs.
+HRESULT ShowPageWithSandboxedFrame(Page& page) {
+  page.loader().Serve("page.html", "text/html",
+                      Html("<iframe id='f' sandbox='allow-scripts allow-same-origin' "
+                           "src='frame.html'></iframe>"));
+  page.loader().Serve("frame.html", "text/html", Html("<p>frame</p>"));
+  const HRESULT registered = page.Register();
+  return registered != S_OK ? registered : page.Navigate(std::string(kSite) + "page.html");
+}
+
 TEST_F(BrowserComponent, EveryRequestOfThePageGoesToTheLoaderAndUnknownNamesAreNotFound) {
   Page page;
   ASSERT_TRUE(page.ok());
@@ -318,12 +329,7 @@ TEST_F(BrowserComponent, ScriptsAfterAPageThatFailsToLoadFailInsteadOfWaiting) {
 TEST_F(BrowserComponent, CallsArriveFromFramesWithoutDialogsAndThePagesOwnDialogsNeverWait) {
   Page page;
   ASSERT_TRUE(page.ok());
-  page.loader().Serve("page.html", "text/html",
-                      Html("<iframe id='f' sandbox='allow-scripts allow-same-origin' "
-                           "src='frame.html'></iframe>"));
-  page.loader().Serve("frame.html", "text/html", Html("<p>frame</p>"));
-  ASSERT_EQ(page.Register(), S_OK);
-  ASSERT_EQ(page.Navigate(std::string(kSite) + "page.html"), S_OK);
+  ASSERT_EQ(ShowPageWithSandboxedFrame(page), S_OK);
   ASSERT_EQ(page.Run(R"(
       const frame = document.getElementById('f').contentWindow;
       test.report(String(frame.prompt('asked', 'x')));
@@ -465,12 +471,7 @@ TEST_F(BrowserComponent, LargeCallsArriveWholeWhereverTheirPiecesAreCut) {
         *result = NewStringValue(PendrelBrowser::Utf16FromUtf8(joined));
         return S_OK;
       });
-  page.loader().Serve("page.html", "text/html",
-                      Html("<iframe id='f' sandbox='allow-scripts allow-same-origin' "
-                           "src='frame.html'></iframe>"));
-  page.loader().Serve("frame.html", "text/html", Html("<p>frame</p>"));
-  ASSERT_EQ(page.Register(), S_OK);
-  ASSERT_EQ(page.Navigate(std::string(kSite) + "page.html"), S_OK);
+  ASSERT_EQ(ShowPageWithSandboxedFrame(page), S_OK);
   ASSERT_EQ(page.Run(R"(
       const frame = document.getElementById('f').contentWindow;
       const check = (from, value) => test.report(
