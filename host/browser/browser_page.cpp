@@ -179,10 +179,11 @@ void BrowserPage::SetupAnswered(bool ok) {
   bool failed;
   {
     std::lock_guard lock(m_mutex);
-    --m_setupUnanswered;
     m_setupFailed = m_setupFailed || !ok;
-    failed = m_setupFailed;
-    if (m_setupUnanswered == 0) url = std::exchange(m_navigationAfterSetup, std::nullopt);
+    if (--m_setupUnanswered > 0) return;
+    // The next set-up starts afresh.
+    failed = std::exchange(m_setupFailed, false);
+    url = std::exchange(m_navigationAfterSetup, std::nullopt);
   }
   if (!url) return;
   // A page without its objects would fail at its first call of one.
@@ -231,9 +232,9 @@ bool BrowserPage::Navigated(const DevtoolsAnswer& answer) {
     return false;
   }
   const std::string loader = ResultText(answer, "loaderId");
-  // A move within the same document loads nothing.
   std::lock_guard lock(m_mutex);
   if (loader.empty()) {
+    // A move within the same document loads nothing.
     SettleLoadHeld(Load::Ready);
   } else {
     m_navigationLoader = loader;
