@@ -1,10 +1,13 @@
 // The browser component's hot paths, in the real headless browser: a call of a native script
-// object from the page and back, a trivial script run from native code, and a day's tachogram
-// (100,000 doubles) handed to the page as a call's result. The work happens in the browser's
+// object from the page and back, a trivial script run from native code, a day's tachogram
+// (100,000 doubles) handed to the page as a call's result, and a text as large as a day's plot
+// SVG handed from the page to native code as a call's argument. The work happens in the browser's
 // processes and on the component's threads while the bench thread waits, so times and rates are
 // wall-clock: the bench thread's own processor time would overstate the rates many times over.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/browser/browser_class.h"
@@ -23,6 +26,7 @@ class BenchObject : public Quor::V8ObjectBase {
   void RegisterMethodNames() override {
     AddMethodName(Quor::String(u"noop"));
     AddMethodName(Quor::String(u"tachogram"));
+    AddMethodName(Quor::String(u"take"));
   }
   void CallMethod(IQuorV8Variant** result, IUnknown*, const Quor::String& method,
                   InterfaceArray<IQuorV8Variant>&) override {
@@ -94,6 +98,38 @@ void TachogramToScript(benchmark::State& state) {
   }
 }
 BENCHMARK(TachogramToScript)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// 86,000 markers (7 MB), as a day's Poincare plot writes them, made once in the page.
+constexpr int kPlotMarkers = 86'000;
+
+std::size_t PlotSvgLength() {
+  std::size_t length = std::string("<svg></svg>").size();
+  for (int i = 0; i < kPlotMarkers; ++i) {
+    length += std::string("<use xlink:href=\"#etch_mark\" x=\"\" y=\"\" style=\"stroke:rgba(0,0,200,1.0020)\"/>").size();
+    length += std::to_string(i % 685).size() + 3 + std::to_string(i % 485).size() + 3;
+  }
+  return length;
+}
+
+void PlotSvgToNative(benchmark::State& state) {
+  if (!Page().browser) return state.SkipWithError("no browser");
+  if (!Page().Run(u"window.svg = window.svg || (() => {"
+                  u"  const parts = [];"
+                  u"  for (let i = 0; i < 86000; ++i) {"
+                  u"    parts.push('<use xlink:href=\"#etch_mark\" x=\"' + (i % 685).toFixed(2) +"
+                  u"               '\" y=\"' + (i % 485).toFixed(2) +"
+                  u"               '\" style=\"stroke:rgba(0,0,200,1.0020)\"/>');"
+                  u"  }"
+                  u"  return '<svg>' + parts.join('') + '</svg>';"
+                  u"})();")) {
+    return state.SkipWithError("the page made no text");
+  }
+  for (auto _ : state) {
+    if (!Page().Run(u"bench.take(window.svg);")) return state.SkipWithError("script failed");
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations() * PlotSvgLength()));
+}
+BENCHMARK(PlotSvgToNative)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 }  // namespace
 
