@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/browser/browser_class.h"
@@ -102,11 +103,14 @@ BENCHMARK(TachogramToScript)->Unit(benchmark::kMillisecond)->UseRealTime()->Repe
 // 86,000 markers (7 MB), as a day's Poincare plot writes them, made once in the page.
 constexpr int kPlotMarkers = 86'000;
 
+// The length of the text the page makes: a marker's text without its two numbers, and the
+// numbers with two decimals each.
 std::size_t PlotSvgLength() {
-  std::size_t length = std::string("<svg></svg>").size();
+  constexpr std::string_view kMarker =
+      R"svg(<use xlink:href="#etch_mark" x="" y="" style="stroke:rgba(0,0,200,1.0020)"/>)svg";
+  std::size_t length = std::string_view("<svg></svg>").size();
   for (int i = 0; i < kPlotMarkers; ++i) {
-    length += std::string("<use xlink:href=\"#etch_mark\" x=\"\" y=\"\" style=\"stroke:rgba(0,0,200,1.0020)\"/>").size();
-    length += std::to_string(i % 685).size() + 3 + std::to_string(i % 485).size() + 3;
+    length += kMarker.size() + std::to_string(i % 685).size() + std::to_string(i % 485).size() + 6;
   }
   return length;
 }
