@@ -480,7 +480,8 @@ TEST_F(BrowserComponent, LargeCallsArriveWholeWhereverTheirPiecesAreCut) {
       check(window, 'x' + '\u{1F493}'.repeat(100000));
       check(frame, '\u20AC'.repeat(70000) + 'f');
       check(window, 'Gr\u00FC\u00DFe '.repeat(30000) + '\u{1F493}');
-      const many = Array.from({length: 3000}, (_, i) => 'item \u{1F493} ' + i);
+      const many = Array.from({length: 8000}, (_, i) => 'item \u{1F493} ' + i);
+      if (JSON.stringify(many).length < 100000) throw new Error('too short to go in pieces');
       check(window, many);
       check(frame, many);
       const [a, b] = ['a'.repeat(70000) + '\u00FC', '\u20AC' + 'b'.repeat(140000)];
