@@ -55,19 +55,22 @@ std::shared_ptr<BrowserPage> BrowserPage::Open(int width, int height, std::strin
   return Make(width, height, error);
 }
 
-std::shared_ptr<BrowserPage> BrowserPage::Make(int width, int height, std::string* error) {
+std::shared_ptr<BrowserPage> BrowserPage::Make(int width, int height, std::string* error,
+                                               int group) {
   std::shared_ptr<BrowserPage> page(new BrowserPage);
-  if (!page->Attach(width, height, error)) return nullptr;
+  if (!page->Attach(width, height, group, error)) return nullptr;
   return page;
 }
 
-bool BrowserPage::Attach(int width, int height, std::string* error) {
+bool BrowserPage::Attach(int width, int height, int group, std::string* error) {
   m_connection = DevtoolsConnection::Shared(error);
   if (!m_connection) return false;
   const DWORD timeout = BrowserTimeout();
-  m_target = ResultText(m_connection->Call("Target.createTarget", {{"url", "about:blank"}}, "",
-                                           timeout),
-                        "targetId");
+  json target = {{"url", "about:blank"}};
+  if (const std::string context = m_connection->GroupContext(group, timeout); !context.empty()) {
+    target["browserContextId"] = context;
+  }
+  m_target = ResultText(m_connection->Call("Target.createTarget", target, "", timeout), "targetId");
   if (!m_target.empty()) {
     m_session = ResultText(m_connection->Call("Target.attachToTarget",
                                               {{"targetId", m_target}, {"flatten", true}}, "",

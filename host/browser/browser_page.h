@@ -31,8 +31,10 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   // A blank page `width` by `height` CSS pixels, one made in advance when there is one
   // (host/browser/prepared_pages.h); null with `error` set when no browser runs.
   static std::shared_ptr<BrowserPage> Open(int width, int height, std::string* error);
-  // A page made now, never one made in advance.
-  static std::shared_ptr<BrowserPage> Make(int width, int height, std::string* error);
+  // A page made now, never one made in advance, in renderer group `group`: pages of different
+  // groups never share a renderer (DevtoolsConnection::GroupContext).
+  static std::shared_ptr<BrowserPage> Make(int width, int height, std::string* error,
+                                           int group = 0);
   ~BrowserPage();
   BrowserPage(const BrowserPage&) = delete;
   BrowserPage& operator=(const BrowserPage&) = delete;
@@ -78,7 +80,7 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   };
 
   BrowserPage() = default;
-  bool Attach(int width, int height, std::string* error);
+  bool Attach(int width, int height, int group, std::string* error);
   void OnEvent(nlohmann::json& message);  // on the pipe thread: routes only
   // While scripts do not wait: a command that sets an object up, its answer counted when it
   // comes (on the pipe thread), which sends the navigation kept for the set-up, if any.

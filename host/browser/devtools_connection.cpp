@@ -427,6 +427,17 @@ DevtoolsAnswer DevtoolsConnection::Call(const std::string& method, const json& p
   return Await(id, timeoutMs);
 }
 
+std::string DevtoolsConnection::GroupContext(int group, DWORD timeoutMs) {
+  if (group <= 0) return "";
+  std::lock_guard lock(m_groupMutex);
+  std::string& context = m_groupContexts[group];
+  if (context.empty()) {
+    const DevtoolsAnswer made = Call("Target.createBrowserContext", json::object(), "", timeoutMs);
+    if (made.ok && made.result) context = made.result->value("browserContextId", std::string());
+  }
+  return context;
+}
+
 void DevtoolsConnection::Listen(const std::string& session, EventListener listener) {
   std::lock_guard lock(m_mutex);
   m_listeners[session] = std::make_shared<EventListener>(std::move(listener));

@@ -72,6 +72,12 @@ class DevtoolsConnection {
   // Drops the answer of a command sent before, come or not, without waiting.
   void Forget(int id);
 
+  // The browser context of the pages of renderer group `group`: "" (the browser's own) for group
+  // 0, and for any other one made on first use and kept while the browser runs. The browser never
+  // puts pages of two contexts in one renderer. "" too when it cannot make one: the pages are then
+  // in group 0, which only costs speed.
+  std::string GroupContext(int group, DWORD timeoutMs);
+
   void Listen(const std::string& session, EventListener listener);
   void StopListening(const std::string& session);
 
@@ -100,6 +106,8 @@ class DevtoolsConnection {
   int m_nextId = 1;
   std::map<int, std::shared_ptr<Pending>> m_pending;
   std::map<std::string, std::shared_ptr<EventListener>> m_listeners;
+  std::mutex m_groupMutex;  // held while a group's context is made, which no other use waits on
+  std::map<int, std::string> m_groupContexts;
 };
 
 }  // namespace PendrelBrowser

@@ -21,17 +21,17 @@ PreparedPages* preparedPagesOwner = nullptr;
 
 }  // namespace
 
-PreparedPages::PreparedPages(int count) {
+PreparedPages::PreparedPages(const std::vector<int>& groups) {
   {
     std::lock_guard lock(preparedPagesOwnerMutex);
     if (!preparedPagesOwner) preparedPagesOwner = this;
   }
-  for (int i = 0; i < count; ++i) {
+  for (const int group : groups) {
     auto slot = std::make_shared<Slot>();
     m_slots.push_back(slot);
-    m_makers.emplace_back([slot] {
+    m_makers.emplace_back([slot, group] {
       // The size is set again by whoever takes it.
-      std::shared_ptr<BrowserPage> page = BrowserPage::Make(0, 0, nullptr);
+      std::shared_ptr<BrowserPage> page = BrowserPage::Make(0, 0, nullptr, group);
       DWORD waiter;
       {
         std::lock_guard lock(slot->mutex);

@@ -4,6 +4,10 @@
 // are then taken from them instead of being made one after another, each waiting for its
 // renderer to start.
 //
+// Each page is made in the renderer group its caller names (BrowserPage::Make): a caller that
+// knows which of its pages will have the most to do keeps those apart, so that they run side by
+// side rather than one after the other in one renderer.
+//
 // The owner (one at a time in a process) holds the object for as long as pages may be taken;
 // when it goes, it waits for the pages still in the making and closes those not taken.
 #pragma once
@@ -19,8 +23,9 @@ class BrowserPage;
 
 class PreparedPages {
  public:
-  // Starts making `count` pages.
-  explicit PreparedPages(int count);
+  // Starts making one page for each entry of `groups`, in the renderer group it names; the pages
+  // are taken in that order.
+  explicit PreparedPages(const std::vector<int>& groups);
   ~PreparedPages();
   PreparedPages(const PreparedPages&) = delete;
   PreparedPages& operator=(const PreparedPages&) = delete;

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "host/browser/browser_settings.h"
 #include "host/browser/prepared_pages.h"
@@ -231,22 +234,48 @@ void CheckOutputs(const AnalyseOptions& options) {
 
 constexpr int kOutputRenderers = 2;
 
-// How many browser pages the outputs show: one for each report, one for each plot view.
-int PagesShown(const AnalyseOptions& options) {
-  return int(options.reports.size() + (options.plots ? PlotViewKinds().size() : 0));
+// The renderer of each page the outputs show, in the order they are shown: one for each report,
+// then one for each plot view in menu order. The views that draw a mark for every beat have by
+// far the most to do for a long recording, and a page waiting in a call to the host (its image
+// being drawn) holds up the others of its renderer: they go to the renderers in turn, so that
+// two of them never queue in one while another is idle. Each other page then goes to the
+// renderer with the fewest pages so far.
+std::vector<int> PageRenderers(const AnalyseOptions& options) {
+  std::vector<bool> marksEveryBeat(options.reports.size(), false);
+  if (options.plots) {
+    for (const PlotViewKind& kind : PlotViewKinds()) marksEveryBeat.push_back(kind.marksEveryBeat);
+  }
+  std::vector<int> renderers(marksEveryBeat.size());
+  std::vector<int> pagesOf(kOutputRenderers, 0);
+  const auto place = [&](std::size_t page, int renderer) {
+    renderers[page] = renderer;
+    ++pagesOf[renderer];
+  };
+  int next = 0;
+  for (std::size_t page = 0; page < renderers.size(); ++page) {
+    if (marksEveryBeat[page]) place(page, std::exchange(next, (next + 1) % kOutputRenderers));
+  }
+  for (std::size_t page = 0; page < renderers.size(); ++page) {
+    if (!marksEveryBeat[page]) {
+      place(page, int(std::min_element(pagesOf.begin(), pagesOf.end()) - pagesOf.begin()));
+    }
+  }
+  return renderers;
 }
 
 int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
   CheckOutputs(options);
   // The browser starts and makes the pages side by side while the recording is analysed, in
-  // two renderer processes for all of them: a renderer takes more processor time to start than
-  // a page's own work, and with two, a page waiting in a call to the host (its image being
-  // drawn) holds up only those that share its renderer. The report's page waits for no other,
-  // and the plots are written with scripts that do not wait (host/cli/plot_output.h).
+  // two renderer processes for all of them, each page in the one chosen for it: a renderer takes
+  // more processor time to start than a page's own work, and with two, a page waiting in a call
+  // to the host (its image being drawn) holds up only those that share its renderer. The pages
+  // of one renderer group share a single renderer, given a limit of one for each. The report's
+  // page waits for no other, and the plots are written with scripts that do not wait
+  // (host/cli/plot_output.h).
   std::optional<PendrelBrowser::PreparedPages> pages;
-  if (const int count = PagesShown(options); count > 0) {
-    PendrelBrowser::SetRendererProcessLimit(kOutputRenderers);
-    pages.emplace(count);
+  if (const std::vector<int> renderers = PageRenderers(options); !renderers.empty()) {
+    PendrelBrowser::SetRendererProcessLimit(1);
+    pages.emplace(renderers);
   }
   AnalysisSession session(isatty(fileno(err)) ? err : nullptr);
   if (options.online.enabled) {

@@ -26,12 +26,13 @@ constexpr std::size_t kCopySvgArgument = 2;
 
 const std::vector<PlotViewKind>& PlotViewKinds() {
   static const std::vector<PlotViewKind> kinds = {
-      {"tachogram", u"Rhyth|AnalysisPlots|Tachogram", "rhyth_tachogram_view"},
-      {"rr-histogram", u"Rhyth|AnalysisPlots|RRHistogram", "rhyth_rr_histogram_view"},
-      {"delta-rr-histogram", u"Rhyth|AnalysisPlots|DeltaRRHistogram", "rhyth_delta_rr_histogram_view"},
-      {"poincare", u"Rhyth|AnalysisPlots|Poincare", "rhyth_poincare_view"},
-      {"spectrum", u"Rhyth|AnalysisPlots|Spectrum", "rhyth_spectrum_view"},
-      {"classifier", u"Rhyth|ClassifierView", "rhyth_classifier_view"},
+      {"tachogram", u"Rhyth|AnalysisPlots|Tachogram", "rhyth_tachogram_view", false},
+      {"rr-histogram", u"Rhyth|AnalysisPlots|RRHistogram", "rhyth_rr_histogram_view", false},
+      {"delta-rr-histogram", u"Rhyth|AnalysisPlots|DeltaRRHistogram",
+       "rhyth_delta_rr_histogram_view", false},
+      {"poincare", u"Rhyth|AnalysisPlots|Poincare", "rhyth_poincare_view", true},
+      {"spectrum", u"Rhyth|AnalysisPlots|Spectrum", "rhyth_spectrum_view", false},
+      {"classifier", u"Rhyth|ClassifierView", "rhyth_classifier_view", true},
   };
   return kinds;
 }

@@ -22,6 +22,9 @@ struct PlotViewKind {
   const char* name;          // as script lines name it, e.g. "tachogram"
   const char16_t* menuItem;  // the module's menu item that opens it
   const char* plotId;        // the plot's id, which names its files
+  // Its plot draws a mark for every beat: of all the views, its page has the most to do for a
+  // long recording (drawing, then handing its SVG over).
+  bool marksEveryBeat;
 };
 
 // The six, in the order of the module's menus.

@@ -613,7 +613,7 @@ TEST_F(BrowserComponent, PrintPageWritesThePageTextToAPdfInTheSpool) {
 TEST_F(BrowserComponent, PagesMadeInAdvanceAreTakenAtTheAskedSizeEachOnItsOwnWhileTheirOwnerLives) {
   EXPECT_EQ(PendrelBrowser::PreparedPages::Take(), nullptr) << "no owner, no page";
   {
-    PendrelBrowser::PreparedPages prepared(3);
+    PendrelBrowser::PreparedPages prepared({0, 0, 0});
     Page first, second;  // 640 by 480, where a page made in advance is 800 by 600
     ASSERT_TRUE(first.ok() && second.ok());
     for (Page* page : {&first, &second}) {
@@ -630,6 +630,73 @@ TEST_F(BrowserComponent, PagesMadeInAdvanceAreTakenAtTheAskedSizeEachOnItsOwnWhi
     EXPECT_EQ(PendrelBrowser::PreparedPages::Take(), nullptr) << "all three taken";
   }
   EXPECT_EQ(PendrelBrowser::PreparedPages::Take(), nullptr) << "their owner is gone";
+}
+
+// Ends the browser of this process, when one runs, so that the next page starts one with the
+// settings as they are then.
+void EndBrowser() {
+  const int running = PendrelBrowser::BrowserProcessId();
+  if (running <= 0) return;
+  kill(running, SIGKILL);
+  ASSERT_TRUE(win32::WaitDispatchingSentMessages(
+      [] { return PendrelBrowser::BrowserProcessId() == 0; }, kTestTimeoutMs));
+}
+
+// With one renderer for each group, a page held in a call to native code holds up the pages of
+// its group and none of another: those answer calls, small and large, while it is held.
+TEST_F(BrowserComponent, PagesOfOneRendererGroupShareARendererAndThoseOfAnotherDoNot) {
+  const int previousLimit = PendrelBrowser::SetRendererProcessLimit(1);
+  EndBrowser();
+  {
+    // The held page's group is one made for it; group 0 is the browser's own.
+    PendrelBrowser::PreparedPages prepared({1, 0, 1, 0});
+    Page held, apart, beside, apartToo;  // in groups 1, 0, 1 and 0
+    ASSERT_TRUE(held.ok() && apart.ok() && beside.ok() && apartToo.ok());
+    std::atomic<bool> holding{false}, released{false};
+    held.object().Define(
+        "hold", [&](IUnknown*, const Arguments&, IQuorV8Variant**, std::u16string*) {
+          holding = true;
+          for (int waited = 0; !released && waited < int(kTestTimeoutMs); waited += 5) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+          return S_OK;
+        });
+    apart.object().Define("echo", [](IUnknown*, const Arguments& arguments, IQuorV8Variant** result,
+                                     std::u16string*) {
+      arguments.at(0)->AddRef();
+      *result = arguments[0];
+      return S_OK;
+    });
+    for (Page* page : {&held, &apart, &beside, &apartToo}) {
+      page->loader().Serve("page.html", "text/html", Html("<p>page</p>"));
+      ASSERT_EQ(page->Register(), S_OK);
+      ASSERT_EQ(page->Navigate(std::string(kSite) + "page.html"), S_OK);
+    }
+    {
+      const PendrelBrowser::ScriptsWithoutWaiting withoutWaiting;
+      ASSERT_EQ(held.Run("test.hold();"), S_OK);
+    }
+    ASSERT_TRUE(win32::WaitDispatchingSentMessages([&] { return holding.load(); }, kTestTimeoutMs));
+    // A text long enough to cross in pieces, and to come back past the prompt.
+    EXPECT_EQ(apart.Run("const text = 'x'.repeat(200000);"
+                        "test.report(test.echo(text) === text ? 'echoed' : 'changed');"),
+              S_OK);
+    EXPECT_THAT(apart.TakeReports(), ElementsAre("echoed"));
+    PendrelBrowser::PageEvaluations evaluations;
+    evaluations.Add(beside.browser(), "'beside'");
+    evaluations.Add(apartToo.browser(), "'apart too'");
+    nlohmann::json value;
+    std::string error;
+    HRESULT result = E_FAIL;
+    EXPECT_EQ(evaluations.TakeFirst(value, error, result), 1u) << "the held page's renderer";
+    EXPECT_EQ(value, "apart too");
+    EXPECT_FALSE(released);
+    released = true;
+    EXPECT_EQ(evaluations.TakeFirst(value, error, result), 0u);
+    EXPECT_EQ(value, "beside");
+  }
+  PendrelBrowser::SetRendererProcessLimit(previousLimit);
+  EndBrowser();
 }
 
 // Tests after this one in the same process share the browser that it starts again.

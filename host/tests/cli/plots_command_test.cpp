@@ -103,8 +103,9 @@ TEST_F(PlotsCommand, WritesEachViewAsPngAndSvgAtThePlotSize) {
   const ProcessResult result = Analyse({"--plots", plots.string(), "--plot-size", "640x480"});
   if (result.err.find("is a browser installed") != std::string::npos) GTEST_SKIP() << result.err;
   ASSERT_EQ(result.status, 0) << result.err;
-  // Each renderer process costs more to start than a plot page's work: the pages share two.
-  EXPECT_THAT(browser.Line(), HasSubstr("--renderer-process-limit=2"));
+  // Each renderer process costs more to start than a plot page's work: the pages of each of
+  // the two renderer groups share one.
+  EXPECT_THAT(browser.Line(), HasSubstr("--renderer-process-limit=1"));
   for (const std::string& id : kPlotIds) {
     SCOPED_TRACE(id);
     EXPECT_EQ(PngSize(plots / (id + ".png")), "640 480\n");
