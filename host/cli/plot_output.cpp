@@ -1,7 +1,5 @@
 #include "host/cli/plot_output.h"
 
-#include <malloc.h>
-
 #include <charconv>
 #include <cstddef>
 #include <memory>
@@ -36,9 +34,6 @@ int PlotSide(const std::string& text, const std::string& whole) {
   return value;
 }
 
-// An SVG this large (a day's beats) leaves much memory free once its view is written.
-constexpr std::size_t kLargeSvgBytes = std::size_t{1} << 20;
-
 // Both files of one view, made once it has painted. The image goes to a partial name first, so
 // that a file of the final name is only ever a whole one and a failure leaves an earlier file as
 // it was. The save is asked for first and its files taken later, so that the other views' pages
@@ -59,8 +54,8 @@ class PlotSave {
   // Until the page has handed its SVG over and the host has drawn the image from it.
   void WaitForImage() { m_page.WaitForScripts(); }
 
-  // Writes the SVG and moves the image into place; the size of the SVG.
-  std::size_t Finish() {
+  // Writes the SVG and moves the image into place.
+  void Finish() {
     const char* id = m_page.Kind().plotId;
     // The SVG the page handed over for the image, taken from the page itself: the view's copy
     // would also draw it into a metafile for the clipboard, which a file does not need. The
@@ -74,7 +69,6 @@ class PlotSave {
       throw SessionError("cannot write " + png.string() + ": the image was not saved");
     }
     MoveIntoPlace(m_partial.path, png);
-    return svg.size();
   }
 
  private:
@@ -161,16 +155,14 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
                       std::to_string(index + 1) + "/" + std::to_string(pages.size()) + ") ...")
                          .c_str());
     std::unique_ptr<PlotSave>& save = saves[index];
-    std::size_t svgBytes = 0;
     if (save && attempt(kind, [&] { save->WaitForImage(); })) {
-      attempt(kind, [&] { svgBytes = save->Finish(); });
+      attempt(kind, [&] { save->Finish(); });
     }
-    // Its page and the SVG it drew go as soon as its files are written. After a large one the
-    // heap gives the memory its SVG took back to the system, rather than keep it for a view
-    // that may never need as much; after a small one that would only cost page faults.
+    // Its page and the SVG it drew go as soon as its files are written. The heap keeps that
+    // memory: the views with large SVGs draw side by side, so giving it back would not lower
+    // the peak, and the next view to need it would pay for it again in page faults.
     save.reset();
     pages[index].reset();
-    if (svgBytes >= kLargeSvgBytes) malloc_trim(0);
   }
   session.Progress("");
   return failed;

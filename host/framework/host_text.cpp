@@ -5,13 +5,24 @@
 
 namespace Tarn {
 
-std::u16string TextOf(IAutoQuorString* text) {
-  if (!text) return {};
+namespace {
+
+// What `read` makes of the object's text, read from a copy the object makes, freed after; empty
+// for null.
+template <class Text, class Read>
+Text ReadText(IAutoQuorString* text, Read read) {
   BSTR copy = nullptr;
-  if (FAILED(text->GetBSTR(&copy)) || !copy) return {};
-  std::u16string result(copy, SysStringLen(copy));
+  if (!text || FAILED(text->GetBSTR(&copy)) || !copy) return {};
+  Text result = read(std::u16string_view(copy, SysStringLen(copy)));
   SysFreeString(copy);
   return result;
+}
+
+}  // namespace
+
+std::u16string TextOf(IAutoQuorString* text) {
+  return ReadText<std::u16string>(text,
+                                  [](std::u16string_view units) { return std::u16string(units); });
 }
 
 std::string Utf8(std::u16string_view text) {
@@ -36,7 +47,8 @@ std::string Utf8Of(IAutoQuorString* text) {
     faces->Release();
     if (got) return result;
   }
-  return Utf8(TextOf(text));
+  // Converted from the object's copy: a text of megabytes is not copied once more.
+  return ReadText<std::string>(text, Utf8);
 }
 
 }  // namespace Tarn
