@@ -106,7 +106,7 @@ class DevtoolsConnection {
   int m_nextId = 1;
   std::map<int, std::shared_ptr<Pending>> m_pending;
   std::map<std::string, std::shared_ptr<EventListener>> m_listeners;
-  std::mutex m_groupMutex;  // held while a group's context is made, which no other use waits on
+  std::mutex m_groupMutex;  // held while a group's context is made: its other pages wait for it
   std::map<int, std::string> m_groupContexts;
 };
 
