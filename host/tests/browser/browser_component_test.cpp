@@ -53,6 +53,28 @@ std::string Html(const std::string& body) {
   return "<!doctype html><html><head><meta charset='utf-8'></head><body>" + body + "</body></html>";
 }
 
+// The test object registered, and a page with one paragraph shown.
+HRESULT ShowPlainPage(Page& page) {
+  page.loader().Serve("page.html", "text/html", Html("<p>page</p>"));
+  const HRESULT registered = page.Register();
+  return registered != S_OK ? registered : page.Navigate(std::string(kSite) + "page.html");
+}
+
+// A call that holds its page until the test releases it, or `boundMs` pass.
+struct HeldCall {
+  std::atomic<bool> holding{false}, released{false}, ended{false};
+  Method Body(int boundMs) {
+    return [this, boundMs](IUnknown*, const Arguments&, IQuorV8Variant**, std::u16string*) {
+      holding = true;
+      for (int waited = 0; !released && waited < boundMs; waited += 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      ended = true;
+      return S_OK;
+    };
+  }
+};
+
 // The test object registered, and a page shown with a frame "f" that may run scripts but not
 // open dialogs.
 HRESULT ShowPageWithSandboxedFrame(Page& page) {
@@ -150,15 +172,9 @@ TEST_F(BrowserComponent,
        ScriptsWithoutWaitingRunInOrderOnceLoadedAndTheirErrorsComeAtTheNextValue) {
   Page page;
   ASSERT_TRUE(page.ok());
-  std::atomic<bool> released{false}, holdEnded{false};
+  HeldCall hold;
   // The page's own script holds its load until the test lets it go (or a few seconds pass).
-  page.object().Define("hold", [&](IUnknown*, const Arguments&, IQuorV8Variant**, std::u16string*) {
-    for (int waited = 0; !released && waited < 3000; waited += 5) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    holdEnded = true;
-    return S_OK;
-  });
+  page.object().Define("hold", hold.Body(3000));
   page.object().Define("slow", [&](IUnknown*, const Arguments&, IQuorV8Variant**, std::u16string*) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return S_OK;
@@ -179,8 +195,8 @@ TEST_F(BrowserComponent,
     ASSERT_EQ(page.Navigate(std::string(kSite) + "page.html"), S_OK);
     EXPECT_EQ(page.Run("test.slow(); window.steps.push('first');"), S_OK);
     EXPECT_EQ(page.Run("window.steps.push('second');"), S_OK);
-    EXPECT_FALSE(holdEnded) << "a script given during the load waited for it";
-    released = true;
+    EXPECT_FALSE(hold.ended) << "a script given during the load waited for it";
+    hold.released = true;
     EXPECT_EQ(value("window.steps.join(',')", error), "inline,held,first,second");
     EXPECT_EQ(error, "");
 
@@ -202,27 +218,21 @@ TEST_F(BrowserComponent,
 TEST_F(BrowserComponent, ObjectsAndNavigationsWithoutWaitingReturnAtOnceAndComeInOrder) {
   Page page;
   ASSERT_TRUE(page.ok());
-  std::atomic<bool> holding{false}, released{false}, holdEnded{false};
-  page.object().Define("hold", [&](IUnknown*, const Arguments&, IQuorV8Variant**, std::u16string*) {
-    holding = true;
-    for (int waited = 0; !released && waited < 3000; waited += 5) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    holdEnded = true;
-    return S_OK;
-  });
+  HeldCall hold;
+  page.object().Define("hold", hold.Body(3000));
   page.loader().Serve("busy.html", "text/html", Html("<script>test.hold();</script>"));
   page.loader().Serve("next.html", "text/html",
                       Html("<script>test.report('first script: ' + typeof test.hold);</script>"));
   ASSERT_EQ(page.Register(), S_OK);
   ASSERT_EQ(page.Navigate(std::string(kSite) + "busy.html"), S_OK);
-  ASSERT_TRUE(win32::WaitDispatchingSentMessages([&] { return holding.load(); }, kTestTimeoutMs));
+  ASSERT_TRUE(
+      win32::WaitDispatchingSentMessages([&] { return hold.holding.load(); }, kTestTimeoutMs));
   {
     const PendrelBrowser::ScriptsWithoutWaiting withoutWaiting;
     EXPECT_EQ(page.Register(), S_OK);
     EXPECT_EQ(page.Navigate(std::string(kSite) + "next.html"), S_OK);
-    EXPECT_FALSE(holdEnded) << "the set-up or the navigation waited for the busy page";
-    released = true;
+    EXPECT_FALSE(hold.ended) << "the set-up or the navigation waited for the busy page";
+    hold.released = true;
     // It runs in the document navigated to, although the one before ends its load after the
     // navigation was sent.
     EXPECT_EQ(page.Run("test.report('then in ' + location.pathname);"), S_OK);
@@ -242,11 +252,7 @@ TEST_F(BrowserComponent, ObjectsAndNavigationsWithoutWaitingReturnAtOnceAndComeI
 TEST_F(BrowserComponent, EvaluationsOfSeveralPagesAreTakenAsTheirValuesCome) {
   Page waiting, answering;
   ASSERT_TRUE(waiting.ok() && answering.ok());
-  for (Page* page : {&waiting, &answering}) {
-    page->loader().Serve("page.html", "text/html", Html("<p>page</p>"));
-    ASSERT_EQ(page->Register(), S_OK);
-    ASSERT_EQ(page->Navigate(std::string(kSite) + "page.html"), S_OK);
-  }
+  for (Page* page : {&waiting, &answering}) ASSERT_EQ(ShowPlainPage(*page), S_OK);
   PendrelBrowser::PageEvaluations evaluations;
   // Resolves only when the test lets it, after the other page's value has been taken.
   evaluations.Add(waiting.browser(), "new Promise(function (done) { window.release = done; })");
@@ -291,9 +297,7 @@ TEST_F(BrowserComponent, TheTextOfTheNextCallAskedForIsKeptOnceAsTheObjectGotIt)
         taken.push_back(arguments.size() > 1 ? Describe(arguments[1]) : "");
         return S_OK;
       });
-  page.loader().Serve("page.html", "text/html", Html("<p>page</p>"));
-  ASSERT_EQ(page.Register(), S_OK);
-  ASSERT_EQ(page.Navigate(std::string(kSite) + "page.html"), S_OK);
+  ASSERT_EQ(ShowPlainPage(page), S_OK);
   IQuorBrowser* browser = page.browser();
   const std::string large = "<svg>" + std::string(100000, 'x') + "\xE2\x82\xAC</svg>";
 
@@ -616,11 +620,7 @@ TEST_F(BrowserComponent, PagesMadeInAdvanceAreTakenAtTheAskedSizeEachOnItsOwnWhi
     PendrelBrowser::PreparedPages prepared({0, 0, 0});
     Page first, second;  // 640 by 480, where a page made in advance is 800 by 600
     ASSERT_TRUE(first.ok() && second.ok());
-    for (Page* page : {&first, &second}) {
-      page->loader().Serve("page.html", "text/html", Html("<p>page</p>"));
-      ASSERT_EQ(page->Register(), S_OK);
-      ASSERT_EQ(page->Navigate(std::string(kSite) + "page.html"), S_OK);
-    }
+    for (Page* page : {&first, &second}) ASSERT_EQ(ShowPlainPage(*page), S_OK);
     ASSERT_EQ(first.Run("window.mark = 'first'; test.report(innerWidth + 'x' + innerHeight);"), S_OK);
     ASSERT_EQ(second.Run("test.report(typeof window.mark + ' ' + innerWidth + 'x' + innerHeight);"),
               S_OK);
@@ -652,31 +652,21 @@ TEST_F(BrowserComponent, PagesOfOneRendererGroupShareARendererAndThoseOfAnotherD
     PendrelBrowser::PreparedPages prepared({1, 0, 1, 0});
     Page held, apart, beside, apartToo;  // in groups 1, 0, 1 and 0
     ASSERT_TRUE(held.ok() && apart.ok() && beside.ok() && apartToo.ok());
-    std::atomic<bool> holding{false}, released{false};
-    held.object().Define(
-        "hold", [&](IUnknown*, const Arguments&, IQuorV8Variant**, std::u16string*) {
-          holding = true;
-          for (int waited = 0; !released && waited < int(kTestTimeoutMs); waited += 5) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-          }
-          return S_OK;
-        });
+    HeldCall hold;
+    held.object().Define("hold", hold.Body(int(kTestTimeoutMs)));
     apart.object().Define("echo", [](IUnknown*, const Arguments& arguments, IQuorV8Variant** result,
                                      std::u16string*) {
       arguments.at(0)->AddRef();
       *result = arguments[0];
       return S_OK;
     });
-    for (Page* page : {&held, &apart, &beside, &apartToo}) {
-      page->loader().Serve("page.html", "text/html", Html("<p>page</p>"));
-      ASSERT_EQ(page->Register(), S_OK);
-      ASSERT_EQ(page->Navigate(std::string(kSite) + "page.html"), S_OK);
-    }
+    for (Page* page : {&held, &apart, &beside, &apartToo}) ASSERT_EQ(ShowPlainPage(*page), S_OK);
     {
       const PendrelBrowser::ScriptsWithoutWaiting withoutWaiting;
       ASSERT_EQ(held.Run("test.hold();"), S_OK);
     }
-    ASSERT_TRUE(win32::WaitDispatchingSentMessages([&] { return holding.load(); }, kTestTimeoutMs));
+    ASSERT_TRUE(
+        win32::WaitDispatchingSentMessages([&] { return hold.holding.load(); }, kTestTimeoutMs));
     // A text long enough to cross in pieces, and to come back past the prompt.
     EXPECT_EQ(apart.Run("const text = 'x'.repeat(200000);"
                         "test.report(test.echo(text) === text ? 'echoed' : 'changed');"),
@@ -690,8 +680,8 @@ TEST_F(BrowserComponent, PagesOfOneRendererGroupShareARendererAndThoseOfAnotherD
     HRESULT result = E_FAIL;
     EXPECT_EQ(evaluations.TakeFirst(value, error, result), 1u) << "the held page's renderer";
     EXPECT_EQ(value, "apart too");
-    EXPECT_FALSE(released);
-    released = true;
+    EXPECT_FALSE(hold.ended);
+    hold.released = true;
     EXPECT_EQ(evaluations.TakeFirst(value, error, result), 0u);
     EXPECT_EQ(value, "beside");
   }
