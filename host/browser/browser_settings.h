@@ -17,12 +17,12 @@ DWORD BrowserTimeout();
 
 // How many renderer processes a browser started from now on runs for the pages of one renderer
 // group, 0 (as set at first) to leave it to the browser, which gives every page one of its own.
-// Pages of different groups never share a renderer (BrowserPage::Make), so a limit of one gives
-// each group a renderer of its own for all its pages. A renderer takes more processor time to
-// start than a plot page's own work; but the pages of one renderer run their scripts one at a
-// time, and one whose script waits in a call to the host holds up the others, so a caller that
-// asks for few renderers must never wait for one page while it answers another's call. Returns
-// the previous value.
+// Pages of different groups never share a renderer (BrowserPage::Make); with a limit of one the
+// browser keeps each group's pages in one renderer as far as it can. A renderer takes more
+// processor time to start than a plot page's own work; but the pages of one renderer run their
+// scripts one at a time, and one whose script waits in a call to the host holds up the others,
+// so a caller that asks for few renderers must never wait for one page while it answers
+// another's call. Returns the previous value.
 int SetRendererProcessLimit(int processes);
 int RendererProcessLimit();
 

@@ -268,10 +268,9 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
   // The browser starts and makes the pages side by side while the recording is analysed, in
   // two renderer processes for all of them, each page in the one chosen for it: a renderer takes
   // more processor time to start than a page's own work, and with two, a page waiting in a call
-  // to the host (its image being drawn) holds up only those that share its renderer. The pages
-  // of one renderer group share a single renderer, given a limit of one for each. The report's
-  // page waits for no other, and the plots are written with scripts that do not wait
-  // (host/cli/plot_output.h).
+  // to the host (its image being drawn) holds up only those that share its renderer. A limit of
+  // one renderer for each group keeps each group's pages together. The report's page waits for
+  // no other, and the plots are written with scripts that do not wait (host/cli/plot_output.h).
   std::optional<PendrelBrowser::PreparedPages> pages;
   if (const std::vector<int> renderers = PageRenderers(options); !renderers.empty()) {
     PendrelBrowser::SetRendererProcessLimit(1);

@@ -642,17 +642,17 @@ void EndBrowser() {
       [] { return PendrelBrowser::BrowserProcessId() == 0; }, kTestTimeoutMs));
 }
 
-// With one renderer for each group, a page held in a call to native code holds up the pages of
-// its group and none of another: those answer calls, small and large, while it is held.
-TEST_F(BrowserComponent, PagesOfOneRendererGroupShareARendererAndThoseOfAnotherDoNot) {
+// A page held in a call to native code holds up none of another renderer group, even with one
+// renderer allowed for each: those answer calls, small and large, while it is held.
+TEST_F(BrowserComponent, APageHeldInACallHoldsUpNoPageOfAnotherRendererGroup) {
   const int previousLimit = PendrelBrowser::SetRendererProcessLimit(1);
   EndBrowser();
   {
     // The held page's group is one made for it; group 0 is the browser's own.
-    PendrelBrowser::PreparedPages prepared({1, 0, 1, 0});
-    Page held, apart, beside, apartToo;  // in groups 1, 0, 1 and 0
-    ASSERT_TRUE(held.ok() && apart.ok() && beside.ok() && apartToo.ok());
-    HeldCall hold;
+    PendrelBrowser::PreparedPages prepared({1, 0, 0, 0});
+    HeldCall hold;  // outlives the pages, whose calls may still be ending when they go
+    Page held, apart, second, third;  // in groups 1, 0, 0 and 0
+    ASSERT_TRUE(held.ok() && apart.ok() && second.ok() && third.ok());
     held.object().Define("hold", hold.Body(int(kTestTimeoutMs)));
     apart.object().Define("echo", [](IUnknown*, const Arguments& arguments, IQuorV8Variant** result,
                                      std::u16string*) {
@@ -660,7 +660,7 @@ TEST_F(BrowserComponent, PagesOfOneRendererGroupShareARendererAndThoseOfAnotherD
       *result = arguments[0];
       return S_OK;
     });
-    for (Page* page : {&held, &apart, &beside, &apartToo}) ASSERT_EQ(ShowPlainPage(*page), S_OK);
+    for (Page* page : {&held, &apart, &second, &third}) ASSERT_EQ(ShowPlainPage(*page), S_OK);
     {
       const PendrelBrowser::ScriptsWithoutWaiting withoutWaiting;
       ASSERT_EQ(held.Run("test.hold();"), S_OK);
@@ -673,17 +673,19 @@ TEST_F(BrowserComponent, PagesOfOneRendererGroupShareARendererAndThoseOfAnotherD
               S_OK);
     EXPECT_THAT(apart.TakeReports(), ElementsAre("echoed"));
     PendrelBrowser::PageEvaluations evaluations;
-    evaluations.Add(beside.browser(), "'beside'");
-    evaluations.Add(apartToo.browser(), "'apart too'");
+    evaluations.Add(second.browser(), "'second'");
+    evaluations.Add(third.browser(), "'third'");
     nlohmann::json value;
     std::string error;
     HRESULT result = E_FAIL;
-    EXPECT_EQ(evaluations.TakeFirst(value, error, result), 1u) << "the held page's renderer";
-    EXPECT_EQ(value, "apart too");
-    EXPECT_FALSE(hold.ended);
+    for (int taken = 0; taken < 2; ++taken) {
+      evaluations.TakeFirst(value, error, result);
+      EXPECT_EQ(result, S_OK) << error;
+    }
+    EXPECT_FALSE(hold.ended) << "a page waited for the held one";
     hold.released = true;
-    EXPECT_EQ(evaluations.TakeFirst(value, error, result), 0u);
-    EXPECT_EQ(value, "beside");
+    EXPECT_TRUE(
+        win32::WaitDispatchingSentMessages([&] { return hold.ended.load(); }, kTestTimeoutMs));
   }
   PendrelBrowser::SetRendererProcessLimit(previousLimit);
   EndBrowser();
