@@ -642,17 +642,18 @@ void EndBrowser() {
       [] { return PendrelBrowser::BrowserProcessId() == 0; }, kTestTimeoutMs));
 }
 
-// A page held in a call to native code holds up none of another renderer group, even with one
-// renderer allowed for each: those answer calls, small and large, while it is held.
-TEST_F(BrowserComponent, APageHeldInACallHoldsUpNoPageOfAnotherRendererGroup) {
+// With one renderer allowed for each renderer group, a page held in a call to native code holds
+// up the pages of its group and none of another: those answer calls, small and large, while it
+// is held.
+TEST_F(BrowserComponent, APageHeldInACallHoldsUpItsRendererGroupAndNoOther) {
   const int previousLimit = PendrelBrowser::SetRendererProcessLimit(1);
   EndBrowser();
   {
     // The held page's group is one made for it; group 0 is the browser's own.
-    PendrelBrowser::PreparedPages prepared({1, 0, 0, 0});
+    PendrelBrowser::PreparedPages prepared({1, 0, 1, 0});
     HeldCall hold;  // outlives the pages, whose calls may still be ending when they go
-    Page held, apart, second, third;  // in groups 1, 0, 0 and 0
-    ASSERT_TRUE(held.ok() && apart.ok() && second.ok() && third.ok());
+    Page held, apart, beside, apartToo;  // in groups 1, 0, 1 and 0
+    ASSERT_TRUE(held.ok() && apart.ok() && beside.ok() && apartToo.ok());
     held.object().Define("hold", hold.Body(int(kTestTimeoutMs)));
     apart.object().Define("echo", [](IUnknown*, const Arguments& arguments, IQuorV8Variant** result,
                                      std::u16string*) {
@@ -660,7 +661,13 @@ TEST_F(BrowserComponent, APageHeldInACallHoldsUpNoPageOfAnotherRendererGroup) {
       *result = arguments[0];
       return S_OK;
     });
-    for (Page* page : {&held, &apart, &second, &third}) ASSERT_EQ(ShowPlainPage(*page), S_OK);
+    for (Page* page : {&held, &apart, &beside, &apartToo}) {
+      ASSERT_EQ(ShowPlainPage(*page), S_OK);
+      // Its load has ended: a load still ending would wait for the held page too.
+      nlohmann::json value;
+      std::string error;
+      ASSERT_EQ(PendrelBrowser::EvaluateInPage(page->browser(), "1", value, error), S_OK);
+    }
     {
       const PendrelBrowser::ScriptsWithoutWaiting withoutWaiting;
       ASSERT_EQ(held.Run("test.hold();"), S_OK);
@@ -673,17 +680,17 @@ TEST_F(BrowserComponent, APageHeldInACallHoldsUpNoPageOfAnotherRendererGroup) {
               S_OK);
     EXPECT_THAT(apart.TakeReports(), ElementsAre("echoed"));
     PendrelBrowser::PageEvaluations evaluations;
-    evaluations.Add(second.browser(), "'second'");
-    evaluations.Add(third.browser(), "'third'");
+    evaluations.Add(beside.browser(), "'beside'");
+    evaluations.Add(apartToo.browser(), "'apart too'");
     nlohmann::json value;
     std::string error;
     HRESULT result = E_FAIL;
-    for (int taken = 0; taken < 2; ++taken) {
-      evaluations.TakeFirst(value, error, result);
-      EXPECT_EQ(result, S_OK) << error;
-    }
-    EXPECT_FALSE(hold.ended) << "a page waited for the held one";
+    EXPECT_EQ(evaluations.TakeFirst(value, error, result), 1u) << "the held page's renderer";
+    EXPECT_EQ(value, "apart too");
+    EXPECT_FALSE(hold.ended) << "a page of the other group waited for the held one";
     hold.released = true;
+    EXPECT_EQ(evaluations.TakeFirst(value, error, result), 0u);
+    EXPECT_EQ(value, "beside");
     EXPECT_TRUE(
         win32::WaitDispatchingSentMessages([&] { return hold.ended.load(); }, kTestTimeoutMs));
   }
