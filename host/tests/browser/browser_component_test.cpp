@@ -170,9 +170,9 @@ TEST_F(BrowserComponent, ScriptsAfterNavigateRunInOrderAfterThePagesInlineScript
 // threw fails the next evaluation with its reason, once.
 TEST_F(BrowserComponent,
        ScriptsWithoutWaitingRunInOrderOnceLoadedAndTheirErrorsComeAtTheNextValue) {
+  HeldCall hold;  // outlives the page, whose call may still be ending when it goes
   Page page;
   ASSERT_TRUE(page.ok());
-  HeldCall hold;
   // The page's own script holds its load until the test lets it go (or a few seconds pass).
   page.object().Define("hold", hold.Body(3000));
   page.object().Define("slow", [&](IUnknown*, const Arguments&, IQuorV8Variant**, std::u16string*) {
@@ -216,9 +216,9 @@ TEST_F(BrowserComponent,
 // While scripts do not wait, neither does setting an object up nor navigating: both return while
 // the page is still busy in a call, and the next document has the object from its first script.
 TEST_F(BrowserComponent, ObjectsAndNavigationsWithoutWaitingReturnAtOnceAndComeInOrder) {
+  HeldCall hold;  // outlives the page, whose call may still be ending when it goes
   Page page;
   ASSERT_TRUE(page.ok());
-  HeldCall hold;
   page.object().Define("hold", hold.Body(3000));
   page.loader().Serve("busy.html", "text/html", Html("<script>test.hold();</script>"));
   page.loader().Serve("next.html", "text/html",
