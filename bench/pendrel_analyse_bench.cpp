@@ -10,7 +10,9 @@
 // files take 0.9 and 1.2 GB), which shows whether memory grows with the recording. With --plots,
 // instead: the plot output path, `pendrel analyse REC --plots DIR --report r.html`, on 30 minutes
 // and on a day at 360 Hz (the least and the median of five runs), the browser's start and pages
-// included. The records are written once to a temporary folder and kept for later runs.
+// included; beside each, what it cannot take less than: on 30 minutes the report alone (the
+// browser's start and one page), on the day the printed table alone (the analysis). The records
+// are written once to a temporary folder and kept for later runs.
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target pendrel_analyse_bench pendrel
@@ -207,16 +209,14 @@ void Measure(const char* title, const std::filesystem::path& record, double rate
               best.peakMegabytes);
 }
 
-// The analysis with its report and six plots written, into a folder of the bench's own. The
-// median is printed beside the least: where the browser places the pages makes the times of
-// one command spread by a second and more.
-void MeasurePlots(const char* title, const std::filesystem::path& record, int runs) {
-  const auto plots = Folder() / "plots";
-  const auto report = Folder() / "report.html";
-  const std::vector<Run> all = SortedRuns(title,
-                                          {Pendrel(), "analyse", record.string(), "--plots",
-                                           plots.string(), "--report", report.string()},
-                                          runs);
+// `pendrel analyse RECORD` with `outputs` written into the bench's folder. The median is
+// printed beside the least: where the browser places the pages makes the times of one command
+// spread by a second and more.
+void MeasureOutputs(const char* title, const std::filesystem::path& record,
+                    const std::vector<std::string>& outputs, int runs) {
+  std::vector<std::string> words = {Pendrel(), "analyse", record.string()};
+  words.insert(words.end(), outputs.begin(), outputs.end());
+  const std::vector<Run> all = SortedRuns(title, words, runs);
   if (all.empty()) return;
   const Run& best = all.front();
   std::printf("%-26s %8.3f s  median %6.3f s     %8.3f s CPU  %7ld page faults  %8.1f MB peak\n",
@@ -229,8 +229,15 @@ void MeasurePlots(const char* title, const std::filesystem::path& record, int ru
 int main(int argc, char** argv) {
   constexpr double kHour = 3600.0, kDay = 24 * kHour;
   if (argc > 1 && std::strcmp(argv[1], "--plots") == 0) {
-    MeasurePlots("30 min at 360 Hz, plots", Record("half_hour_360", 360.0, 1800.0), 5);
-    MeasurePlots("24 h at 360 Hz, plots", Record("day_360", 360.0, kDay), 5);
+    const std::string report = (Folder() / "report.html").string();
+    const std::vector<std::string> plots = {"--plots", (Folder() / "plots").string(), "--report",
+                                            report};
+    const auto halfHour = Record("half_hour_360", 360.0, 1800.0);
+    MeasureOutputs("30 min at 360 Hz, report", halfHour, {"--report", report}, 5);
+    MeasureOutputs("30 min at 360 Hz, plots", halfHour, plots, 5);
+    const auto day = Record("day_360", 360.0, kDay);
+    MeasureOutputs("24 h at 360 Hz, table", day, {}, 5);
+    MeasureOutputs("24 h at 360 Hz, plots", day, plots, 5);
     return 0;
   }
   MeasureStart();
