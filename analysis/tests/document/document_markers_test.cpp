@@ -254,7 +254,8 @@ TEST_F(DocumentMarkers, RemovingWhereNoBeatIsStillReanalyses) {
   EXPECT_TRUE(UserEvents().Removed().empty());
 }
 
-// The Part would add a beat at the "no position" words and keep it in the file.
+// With nothing selected the selection's place is the "no position" words: a beat added there
+// would be kept in the file.
 TEST_F(DocumentMarkers, AddingWithNothingSelectedAddsNothingAndSaysSo) {
   ClearLog();
   EXPECT_FALSE(Analysis().AddMarker());
@@ -308,7 +309,7 @@ TEST_F(DocumentMarkers, AllBeatsNormalWidensTheLimitsToEveryBeat) {
   EXPECT_DOUBLE_EQ(limits.rrLow, observed.rrLow - 0.05 * observed.rrHigh);
   EXPECT_DOUBLE_EQ(limits.complexityHigh, observed.ffHigh * 1.05);
   EXPECT_EQ(Analysis().Engine().NormalCount(), Analysis().Engine().RRIntervals().GetCount());
-  // Kept with the document: marked changed and announced (the Part does neither).
+  // Kept with the document: marked changed and announced, or a save would lose the limits.
   EXPECT_EQ(Settings().dirty, 1);
   EXPECT_EQ(Settings().inUse, 1);
 }
