@@ -104,9 +104,12 @@ HRESULT LabelService::DrawLabel(HDC dc, const RECT* rect, HDC) {
       const LONG row = rect->top + LONG(std::floor((values[i] + m_scale[1]) * m_scale[0]));
       // A label stays wholly inside the lane, its middle at its row where there is room.
       const LONG top = std::clamp(row - half, rect->top, rect->bottom - metrics.tmHeight);
-      RECT text = {rect->left, top, rect->right - 2, top + metrics.tmHeight};
       const std::u16string label = LabelText(values[i]);
-      DrawTextW(dc, label.c_str(), int(label.size()), &text, DT_RIGHT | DT_SINGLELINE | DT_NOCLIP);
+      // Right-aligned beside the mark: the text begins its own width left of the right edge.
+      SIZE size = {};
+      GetTextExtentPoint32W(dc, label.c_str(), int(label.size()), &size);
+      RECT text = {rect->right - 2 - size.cx, top, rect->right - 2, top + metrics.tmHeight};
+      DrawTextW(dc, label.c_str(), int(label.size()), &text, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
     }
     if (!m_unit.empty()) {
       RECT unit = {rect->left, rect->top, rect->right - 2, rect->top + metrics.tmHeight};
