@@ -33,7 +33,6 @@ class TWindow;
 namespace PendrelDraw {
 
 class DataPane;
-class DirtySpans;
 struct CommentHit;
 
 // Invalidation reasons: everything, layout or size, and the two kinds of scroll shift.
@@ -364,18 +363,22 @@ class DataPane : public IOnlineDataSink,
   // The record being sampled; 0x7FFFFFFF when none is.
   LONG SampledRecord();
   DWORD SegmentFlags(LONG record, LONG sampled) const;
-  // Draws the records from pixel `first` (in `record`) towards `end`; returns the pixel reached.
   // Where the graticule's vertical time lines of a record fall; no lines when the view cannot
   // say.
   TimeGrid TimeGridOf(HDC dc, const PendrelTraceRecordInfo& info) const;
-  LONGLONG WalkRecords(HDC dc, const RECT& clip, LONGLONG first, LONGLONG end, LONG record,
-                       LONG sampled, const std::vector<std::unique_ptr<DirtySpans>>& dirt);
-  void DrawSegment(HDC dc, const DrawSpan& span, DWORD flags,
-                   const std::vector<std::unique_ptr<DirtySpans>>& dirt);
-  // After the walk: the columns asked for but not drawn show the background, the bands are
-  // clean, and without sampling the drawers let go of their data cursors.
-  void FinishBands(HDC dc, std::pair<LONG, LONG> drawn, std::pair<LONG, LONG> asked, LONG sampled,
-                   const std::vector<std::unique_ptr<DirtySpans>>& dirt);
+  // The spans of the records a band draws over the client columns [first, second): those that
+  // cover them, widened by the band's margins, and those whose start marks reach into them.
+  // `drawn` gets the columns the records cover.
+  std::vector<RecordSpan> BandSpans(HDC dc, ChildPaneBase& band, const RECT& clip,
+                                    std::pair<LONG, LONG> columns, LONG sampled,
+                                    std::pair<LONG, LONG>* drawn);
+  // Draws a band's records over the client columns [first, second), the pane's background
+  // where none lies.
+  void DrawBand(HDC dc, ChildPaneBase& band, const RECT& clip, std::pair<LONG, LONG> columns,
+                LONG sampled);
+  // After a paint: the band is clean, and without sampling its drawers let go of their data
+  // cursors.
+  void FinishBand(ChildPaneBase& band, LONG sampled);
   void RedrawBandLane(ChildPaneBase& band, LONG lane, const DrawSpan& span, DWORD flags, HDC dc,
                       bool reset);
   // The union of the columns the buffered bands must draw; false when none.

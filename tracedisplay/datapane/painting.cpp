@@ -66,7 +66,7 @@ void DataPane::Paint(HDC dc, const RECT& rect, DWORD) {
 bool DataPane::InvalidColumns(LONG* from, LONG* to) {
   bool found = false;
   for (ChildPaneBase* band : Bands()) {
-    const DirtySpans dirt(*band, ShownBackground());
+    const DirtySpans dirt(*band);
     if (!dirt.Any()) continue;
     *from = found ? std::min(*from, dirt.From()) : dirt.From();
     *to = found ? std::max(*to, dirt.To()) : dirt.To();

@@ -1,6 +1,8 @@
-// The record walk of a paint: the records of the host document that cover the invalid columns,
-// one segment each, handed to the time scale and then to every channel pane with the flags of
-// their record. Buffered bands draw into their layer images only where they are dirty.
+// The record walk of a paint: for the time scale and then every channel pane, the records of the
+// host document that cover the columns the band must draw, or reach into them, one span each
+// with the flags of its record. A band draws them layer by layer, so that a record's start marks,
+// which lie over the end of the record before, stay under that record's trace. Buffered bands
+// draw into their layer images only where they are dirty.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -57,68 +59,79 @@ void DataPane::DrawRecords(HDC dc, DWORD, const RECT& rect, LONG xFrom, LONG xTo
     return;
   }
   const LONG sampled = SampledRecord();
-  std::vector<std::unique_ptr<DirtySpans>> dirt;
   for (ChildPaneBase* band : Bands()) {
-    dirt.push_back(AllowsBuffering() ? std::make_unique<DirtySpans>(*band, ShownBackground()) : nullptr);
+    // A buffered band draws its dirty columns; one drawn on the window, those asked for.
+    LONG from = xFrom, to = xTo;
+    if (AllowsBuffering()) {
+      const DirtySpans dirt(*band);
+      from = dirt.From();
+      to = dirt.To();
+    }
+    if (from < to) DrawBand(dc, *band, rect, {from, to}, sampled);
+    FinishBand(*band, sampled);
   }
-  const LONGLONG reached = WalkRecords(dc, rect, first, PixelAtClientX(xTo), record, sampled, dirt);
-  FinishBands(dc, {LONG(ClientXOf(first)), LONG(ClientXOf(reached))}, {xFrom, xTo}, sampled, dirt);
 }
 
-LONGLONG DataPane::WalkRecords(HDC dc, const RECT& clip, LONGLONG first, LONGLONG end, LONG record,
-                               LONG sampled, const std::vector<std::unique_ptr<DirtySpans>>& dirt) {
-  while (first < end) {
+std::vector<RecordSpan> DataPane::BandSpans(HDC dc, ChildPaneBase& band, const RECT& clip,
+                                            std::pair<LONG, LONG> columns, LONG sampled,
+                                            std::pair<LONG, LONG>* drawn) {
+  *drawn = {columns.first, columns.first};
+  // Whatever reaches into the columns is drawn: the drawings of the data beside them (the band's
+  // margins) and the start marks of the records that begin right of them.
+  band.MeasureMargins(true);
+  const LONG marks = band.StartMarkWidth();
+  const LONGLONG first = std::max<LONGLONG>(PixelAtClientX(columns.first) - band.leftMargin, 0);
+  const LONGLONG end = PixelAtClientX(columns.second) + std::max(band.rightMargin, marks);
+  LONG record = kRecordEndOffset, tick = 0;
+  if (m_dataView->PixelToPosition(first, &record, &tick) != S_OK) return {};
+  std::vector<RecordSpan> spans;
+  LONGLONG reached = first;
+  for (;;) {
     PendrelTraceRecordInfo info{};
     info.record.startTime = -1.0;
-    if (FAILED(m_dataView->GetRecordInformation(record, &info))) break;
-    const LONGLONG segmentEnd = std::min(end, info.endPixel);
-    if (first < segmentEnd) {
-      const DrawSpan span = {first, segmentEnd, first - info.firstPixel, record,
-                             LONG(ClientXOf(first)), clip, TimeGridOf(dc, info)};
-      DrawSegment(dc, span, SegmentFlags(record, sampled), dirt);
+    if (FAILED(m_dataView->GetRecordInformation(record, &info)) || info.firstPixel >= end) break;
+    // A record that begins inside the walk is given the columns of its start marks too.
+    const LONGLONG from = std::max(first, info.firstPixel - marks);
+    const LONGLONG to = std::min(end, info.endPixel);
+    if (info.firstPixel < to) {
+      const DrawSpan span = {from, to, from - info.firstPixel, record, LONG(ClientXOf(from)), clip,
+                             TimeGridOf(dc, info)};
+      spans.push_back({span, SegmentFlags(record, sampled)});
+      reached = to;
     }
-    first = std::max(first, segmentEnd);
     LONG next = kRecordEndOffset;
-    if (first >= end || m_dataView->GetNextRecord(record, &next) != S_OK) break;
+    if (to >= end || m_dataView->GetNextRecord(record, &next) != S_OK) break;
     record = next;
   }
-  return first;
+  *drawn = {LONG(ClientXOf(first)), LONG(ClientXOf(reached))};
+  return spans;
 }
 
-void DataPane::FinishBands(HDC dc, std::pair<LONG, LONG> drawn, std::pair<LONG, LONG> asked,
-                           LONG sampled, const std::vector<std::unique_ptr<DirtySpans>>& dirt) {
-  const std::vector<ChildPaneBase*> bands = Bands();
-  for (std::size_t i = 0; i < bands.size(); ++i) {
-    if (dirt[i]) {
-      dirt[i]->Finish(drawn.first, drawn.second);
-    } else {
-      // Where no record lies, the band shows the background.
-      FillBandColumns(dc, *bands[i], asked.first, drawn.first, ShownBackground());
-      FillBandColumns(dc, *bands[i], std::max(drawn.first, drawn.second), asked.second,
-                      ShownBackground());
-    }
-    for (int lane = 0; lane < kLayerCount; ++lane) bands[i]->LaneAt(lane).flags &= ~kLaneWholeRedraw;
-    // A settled record's drawers need not keep their data cursors.
-    if (sampled == kRecordEndOffset) {
-      for (IPendrelRecordDrawer* drawer : bands[i]->Drawers()) drawer->ReleaseSource(0);
-    }
+void DataPane::DrawBand(HDC dc, ChildPaneBase& band, const RECT& clip, std::pair<LONG, LONG> columns,
+                        LONG sampled) {
+  std::pair<LONG, LONG> drawn;
+  const std::vector<RecordSpan> spans = BandSpans(dc, band, clip, columns, sampled, &drawn);
+  // Where no record lies, or nothing of the band's draws a background, the pane's shows.
+  const COLORREF background = ShownBackground();
+  const DWORD flags = AllowsBuffering() ? kSegmentBuffered : 0;
+  if (!band.LayerAt(0).HasDrawers()) {
+    band.FillColumns(dc, columns.first, columns.second, background, flags);
+  } else {
+    band.FillColumns(dc, columns.first, drawn.first, background, flags);
+    band.FillColumns(dc, std::max(drawn.first, drawn.second), columns.second, background, flags);
   }
+  band.DrawLayers(dc, spans, 0xFF, columns.first, columns.second);
 }
 
-void DataPane::DrawSegment(HDC dc, const DrawSpan& span, DWORD flags,
-                           const std::vector<std::unique_ptr<DirtySpans>>& dirt) {
-  const LONG from = span.leftColumn;
-  const LONG to = LONG(span.leftColumn + (span.end - span.first));
-  const std::vector<ChildPaneBase*> bands = Bands();
-  for (std::size_t i = 0; i < bands.size(); ++i) {
-    ChildPaneBase& band = *bands[i];
-    if (dirt[i]) {
-      dirt[i]->Restore(from, to);
-    } else if (!band.LayerAt(0).HasDrawers()) {
-      // Nothing paints this band's background: the pane's shows.
-      FillBandColumns(dc, band, from, to, ShownBackground());
-    }
-    band.DrawLayers(dc, span, 0xFF, flags);
+void DataPane::FinishBand(ChildPaneBase& band, LONG sampled) {
+  for (int i = 0; i < kLayerCount; ++i) {
+    Layer& layer = band.LayerAt(i);
+    if (AllowsBuffering() && layer.IsBuffered()) layer.MarkClean();
+    band.LaneAt(i).flags &= ~kLaneWholeRedraw;
+  }
+  // A settled record's drawers need not keep their data cursors.
+  if (sampled == kRecordEndOffset) {
+    for (IPendrelRecordDrawer* drawer : band.Drawers()) drawer->ReleaseSource(0);
   }
 }
 

@@ -30,6 +30,9 @@ constexpr DWORD kOnlinePreTrigger = 0x80000000;
 constexpr DWORD kPaneNoChannelMarks = 0x40000000;
 // What the label service keeps free beside its labels.
 constexpr LONG kLabelMargin = 10;
+// How many columns left of a record's start its start line begins, on the screen and, times the
+// print scale, on paper.
+constexpr LONG kStartLineReach = 3;
 
 // The level block and the host's limit record mark the same lines and bands with the same bits.
 static_assert(kLevelLine1 == GraticuleLimits::kLine1SecondShown &&
@@ -123,6 +126,20 @@ HRESULT GraticuleDrawer::Clone(DWORD flags, IPendrelRecordDrawer** out) {
   CopySettingsTo(*copy);
   copy->AddRef();
   *out = copy;
+  return S_OK;
+}
+
+HRESULT GraticuleDrawer::QueryInterface(REFIID iid, void** object) {
+  if (iid != IPendrelRecordStartMarks::iid) return DrawerBase::QueryInterface(iid, object);
+  if (!object) return E_POINTER;
+  *object = static_cast<IPendrelRecordStartMarks*>(this);
+  AddRef();
+  return S_OK;
+}
+
+HRESULT GraticuleDrawer::GetStartMarkWidth(LONG* columns) {
+  if (!columns) return E_POINTER;
+  *columns = std::max({m_labelWidth, kStartLineReach, LONG(kStartLineReach * PrintScale())});
   return S_OK;
 }
 
@@ -378,13 +395,16 @@ HRESULT GraticuleDrawer::Draw(HDC dc, const DrawSpan* span, DWORD flags) {
   const bool grid = LaneHasGrid(span->record);
   const RECT columns = {span->leftColumn, rect.top, LONG(span->leftColumn + (span->end - span->first)),
                         rect.bottom};
-  if (FillsBackground()) FillBackground(dc, columns, span->record, grid);
-  DrawLevelBands(dc, columns);
-  DrawPreTrigger(dc, *span, columns);
-  if (!(m_options & kGraticuleNoLines)) DrawOutOfRange(dc, columns);
-  if (columns.left < columns.right) {
-    if (grid && m_gridShown) DrawGridPasses(dc, *span, columns);
-    DrawLevelLines(dc, columns);
+  // The columns before the record's start are another record's: only the start marks go there.
+  RECT own = columns;
+  if (span->origin < 0) own.left = LONG(std::min<LONGLONG>(own.right, span->leftColumn - span->origin));
+  if (FillsBackground()) FillBackground(dc, own, span->record, grid);
+  DrawLevelBands(dc, own);
+  DrawPreTrigger(dc, *span, own);
+  if (!(m_options & kGraticuleNoLines)) DrawOutOfRange(dc, own);
+  if (own.left < own.right) {
+    if (grid && m_gridShown) DrawGridPasses(dc, *span, own);
+    DrawLevelLines(dc, own);
   }
   if (span->origin < 0) DrawRecordStart(dc, *span, columns, flags);
   m_lastDrawnRecord = span->record;
@@ -431,7 +451,7 @@ void GraticuleDrawer::DrawPreTrigger(HDC dc, const DrawSpan& span, const RECT& c
   POINT origin{};
   GetViewportOrgEx(dc, &origin);
   SetViewportOrgEx(dc, origin.x, origin.y + columns.top, nullptr);
-  m_preTrigger->Draw(dc, span.first, columns.left, columns.right);
+  m_preTrigger->Draw(dc, span.first + (columns.left - span.leftColumn), columns.left, columns.right);
   SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
 }
 
@@ -533,7 +553,7 @@ void GraticuleDrawer::DrawRecordStart(HDC dc, const DrawSpan& span, const RECT& 
   if ((flags & kDrawNoRecordStartLine) || marked || !m_secondaryLabel) return;
   if (x < columns.left + 2 || x > columns.right + 3) return;
   const LONG width = monochrome ? LONG(0.4 * resolution + 0.5) : 2;
-  const LONG left = x - (monochrome ? LONG(3.0 * PrintScale()) : 3);
+  const LONG left = x - (monochrome ? LONG(kStartLineReach * PrintScale()) : kStartLineReach);
   Fill(dc, {left, columns.top + 2, left + std::max(width, LONG(1)), columns.bottom - 2}, kBlack);
 }
 

@@ -37,10 +37,16 @@ inline constexpr DWORD kDrawNoRecordStartLine = 0x40000;
 inline constexpr COLORREF kLatestRecordBackground = RGB(235, 235, 220);
 inline constexpr COLORREF kOutOfRangeBackground = RGB(245, 242, 230);
 
-class GraticuleDrawer : public DrawerBase {
+class GraticuleDrawer : public DrawerBase, public IPendrelRecordStartMarks {
  public:
   GraticuleDrawer(LONGLONG ignored, DWORD options, COLORREF gridColour, DWORD ignored2,
                   LONG channelIndex, LONG dataKind);
+
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override { return DrawerBase::AddRef(); }
+  ULONG Release() override { return DrawerBase::Release(); }
+  // The start line's columns, or the labels' when they are wider.
+  HRESULT GetStartMarkWidth(LONG* columns) override;
 
   HRESULT Attach(DWORD ignored, IUnknown* source) override;
   HRESULT SetExtent(DWORD paneId, const RECT* rect) override;

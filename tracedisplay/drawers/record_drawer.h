@@ -30,8 +30,9 @@ struct TimeGrid {
 //   - origin < 0: the record starts inside the span, at column leftColumn - origin; the columns
 //     before it are not the record's (a drawer draws no data there, and the graticule marks the
 //     record's start just left of it).
-// The record walk of a paint hands each record its own columns only, so from it origin >= 0,
-// and 0 exactly when the span starts at the record's first pixel.
+// The record walk of a paint hands a record that starts inside the columns it draws the columns
+// its band's start marks take before the record (origin < 0); a record that starts before them,
+// the columns from the first it draws (origin >= 0).
 struct DrawSpan {
   LONGLONG first = 0;   // first data pixel
   LONGLONG end = 0;     // one past the last
@@ -92,6 +93,20 @@ struct IPendrelRecordDrawer : IUnknown {
 
  protected:
   ~IPendrelRecordDrawer() = default;
+};
+
+// The start marks of a drawer that marks where a record begins, left of the record's first
+// column: reached by QueryInterface on the drawer. A band asks it how far they reach, so that a
+// paint of some columns also draws the records that start right of them and whose marks reach
+// into them.
+struct IPendrelRecordStartMarks : IUnknown {
+  PLATFORM_INTERFACE_ID("8c3f6b92-4d1e-4a07-b5e8-2f9a61c0d7e3");
+  using Base = IUnknown;
+  // How many columns left of a record's first column its marks may take.
+  virtual HRESULT GetStartMarkWidth(LONG* columns) = 0;
+
+ protected:
+  ~IPendrelRecordStartMarks() = default;
 };
 
 // The unit mapping of a drawer that shows a channel in units of its own: reached by

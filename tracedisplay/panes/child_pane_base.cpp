@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/drawing/frame_lines.h"
+#include "core/com_ptr.h"
 #include "core/xquor.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/last_error.h"
@@ -273,12 +274,28 @@ bool ChildPaneBase::HitTest(const POINT& point) const {
 }
 
 void ChildPaneBase::DrawLayers(HDC dc, const DrawSpan& span, DWORD layerSet, DWORD flags) {
-  if (Height() <= 0 || !VisibleIn(dc, rect)) return;
+  const LONG from = span.leftColumn;
+  DrawLayers(dc, {{span, flags}}, layerSet, from, LONG(from + (span.end - span.first)));
+}
+
+void ChildPaneBase::DrawLayers(HDC dc, const std::vector<RecordSpan>& spans, DWORD layerSet,
+                               LONG from, LONG to) {
+  if (Height() <= 0 || !VisibleIn(dc, rect) || spans.empty()) return;
   layerSet &= 0xFF;
   if (!layerSet) return;
   const int lowest = std::countr_zero(layerSet);
   const int highest = 31 - std::countl_zero(layerSet);
-  for (int index = lowest; index <= highest; ++index) DrawLayer(dc, index, span, flags);
+  for (int index = lowest; index <= highest; ++index) DrawLayer(dc, index, spans, from, to);
+}
+
+LONG ChildPaneBase::StartMarkWidth() const {
+  LONG widest = 0;
+  for (IPendrelRecordDrawer* drawer : m_drawers) {
+    const auto marks = Quor::QueryFace<IPendrelRecordStartMarks>(drawer);
+    LONG width = 0;
+    if (marks && SUCCEEDED(marks->GetStartMarkWidth(&width))) widest = std::max(widest, width);
+  }
+  return widest;
 }
 
 std::vector<DrawSpan> ChildPaneBase::RingParts(const DrawSpan& span, LONG sweep) const {
@@ -301,37 +318,89 @@ std::vector<DrawSpan> ChildPaneBase::RingParts(const DrawSpan& span, LONG sweep)
   return parts;
 }
 
-void ChildPaneBase::DrawLayer(HDC dc, int index, const DrawSpan& span, DWORD flags) {
+bool ChildPaneBase::DrawsRing(DWORD flags, LONG* sweep) const {
+  return (flags & kDrawIntoImages) && m_layers[0].IsBuffered() && m_layers[0].image &&
+         m_owner->SweepRing(sweep);
+}
+
+std::vector<RECT> ChildPaneBase::ImageAreas(LONG from, LONG to, DWORD flags) const {
+  from = std::max(from, rect.left);
+  to = std::min(to, rect.right);
+  if (from >= to) return {};
+  LONG sweep = 0;
+  if (!DrawsRing(flags, &sweep)) return {{from, rect.top, to, rect.bottom}};
+  std::vector<RECT> areas;
+  for (const DrawSpan& part : RingParts({from, to, 0, 0, from}, sweep)) {
+    areas.push_back({part.leftColumn, rect.top, LONG(part.leftColumn + (part.end - part.first)),
+                     rect.bottom});
+  }
+  return areas;
+}
+
+void ChildPaneBase::FillColumns(HDC dc, LONG from, LONG to, COLORREF colour, DWORD flags) {
+  const Layer& composite = m_layers[0];
+  const HDC target = !(flags & kDrawIntoImages) ? dc : composite.image ? composite.image->Dc() : nullptr;
+  if (!target) return;
+  const HBRUSH brush = CreateSolidBrush(colour);
+  for (const RECT& area : ImageAreas(from, to, flags)) FillRect(target, &area, brush);
+  DeleteObject(brush);
+}
+
+void ChildPaneBase::DrawLayer(HDC dc, int index, const std::vector<RecordSpan>& spans, LONG from,
+                              LONG to) {
   Layer& layer = m_layers[std::size_t(index)];
   if (!layer.HasDrawers() || layer.firstDrawer < 0) {
     layer.MarkClean();
     return;
   }
   if (layer.IsBuffered() && (!(layer.flags & kLayerDirty) || IsRectEmpty(&layer.dirty))) return;
-  HDC target = dc;
+  // A buffered layer draws its dirty columns only.
+  if (layer.IsBuffered()) {
+    from = std::max(from, layer.dirty.left);
+    to = std::min(to, layer.dirty.right);
+  }
+  const DWORD flags = spans.front().flags;
   LONG sweep = 0;
   const bool buffered = layer.IsBuffered() && layer.image;
-  const bool ring = buffered && (flags & kDrawIntoImages) && m_layers[0].IsBuffered() &&
-                    m_owner->SweepRing(&sweep);
-  if (buffered) target = layer.image->Dc();
-  for (const DrawSpan& part : ring ? RingParts(span, sweep) : std::vector<DrawSpan>{span}) {
-    const RECT columns = {LONG(part.leftColumn), rect.top,
-                          LONG(part.leftColumn + (part.end - part.first)), rect.bottom};
-    if (buffered && (layer.flags & kLayerWhiteTransparent) && !(flags & kDrawSkipWhiteFill)) {
+  const bool ring = buffered && DrawsRing(flags, &sweep);
+  const HDC target = buffered ? layer.image->Dc() : dc;
+  const std::vector<RECT> areas = ImageAreas(from, to, buffered ? flags : 0);
+  // A layer composed from its own image reaches the composite over the areas alone, however far
+  // its drawers reach; every other drawing is clipped to them (a clip would round a circle's
+  // edge as no composition does).
+  if (buffered && index != 0 && ((layer.flags & kLayerWhiteTransparent) || layer.alpha == 255)) {
+    if ((layer.flags & kLayerWhiteTransparent) && !(flags & kDrawSkipWhiteFill)) {
       const HBRUSH white = CreateSolidBrush(kWhite);
-      FillRect(target, &columns, white);
+      for (const RECT& area : areas) FillRect(target, &area, white);
       DeleteObject(white);
     }
-    for (LONG i = layer.firstDrawer; i < layer.endDrawer; ++i) {
-      m_drawers[std::size_t(i)]->Draw(target, &part, flags);
+    if (!areas.empty()) DrawDrawers(layer, target, spans, ring ? &sweep : nullptr);
+    for (const RECT& area : areas) {
+      if (!TryComposeLayer(index, area)) return;
     }
-    // In a ring each part is composed at its own place.
-    if (ring && index != 0) TryComposeLayer(index, columns);
+  } else {
+    for (const RECT& area : areas) {
+      const int saved = SaveDC(target);
+      IntersectClipRect(target, area.left, area.top, area.right, area.bottom);
+      DrawDrawers(layer, target, spans, ring ? &sweep : nullptr);
+      RestoreDC(target, saved);
+    }
   }
   layer.flags |= kLayerDrawn;
-  if (!layer.IsBuffered()) return;
-  // The composite itself has nothing to compose.
-  if (index == 0 || ring || TryComposeLayer(index, layer.dirty)) layer.MarkClean();
+  if (layer.IsBuffered()) layer.MarkClean();
+}
+
+void ChildPaneBase::DrawDrawers(const Layer& layer, HDC target, const std::vector<RecordSpan>& spans,
+                                const LONG* sweep) {
+  for (const RecordSpan& record : spans) {
+    const std::vector<DrawSpan> parts =
+        sweep ? RingParts(record.span, *sweep) : std::vector<DrawSpan>{record.span};
+    for (const DrawSpan& part : parts) {
+      for (LONG i = layer.firstDrawer; i < layer.endDrawer; ++i) {
+        m_drawers[std::size_t(i)]->Draw(target, &part, record.flags);
+      }
+    }
+  }
 }
 
 bool ChildPaneBase::TryComposeLayer(int index, const RECT& span) {

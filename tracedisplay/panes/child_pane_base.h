@@ -31,6 +31,12 @@ struct LaneRecord {
   LONGLONG spanTo = 0;
 };
 
+// One record's part of a paint: the span its drawers are given and the flags of its record.
+struct RecordSpan {
+  DrawSpan span;
+  DWORD flags;
+};
+
 // The copyable part of a band.
 struct ChildPaneBaseInit {
   DWORD paneId = 0;
@@ -69,8 +75,18 @@ class ChildPaneBase : public SimpleUnknownImp1<IDragScaleObserver, 0>, public Ch
   void SetChannel(DWORD record, bool moreData);
   void OnDataAdded(LONGLONG start, LONGLONG count, LONGLONG* end);
   void Invalidate(DWORD a, DWORD b);
-  // Draws the layers of `layerSet` (bit n: layer n) that need it over the span.
+  // Draws the layers of `layerSet` (bit n: layer n) that need it over the span's columns.
   void DrawLayers(HDC dc, const DrawSpan& span, DWORD layerSet, DWORD flags);
+  // Draws the layers of `layerSet` that need it over the client columns [from, to), one layer
+  // after the other, each over every record's span: every record's background lies under
+  // every record's trace. Nothing is drawn outside those columns (nor, in a buffered layer,
+  // outside its dirty ones), however far a span or a drawer reaches.
+  void DrawLayers(HDC dc, const std::vector<RecordSpan>& spans, DWORD layerSet, LONG from, LONG to);
+  // How many columns left of a record's first column the drawers' start marks may take.
+  LONG StartMarkWidth() const;
+  // Fills the client columns [from, to) of the band with `colour`: in its composite when the
+  // draw flags ask for its images (at their places in a ring), else on `dc`.
+  void FillColumns(HDC dc, LONG from, LONG to, COLORREF colour, DWORD flags);
   virtual void LoadState(Quor::BinIStream& stream) = 0;
   virtual void SaveState(Quor::BinOStream& stream) = 0;
   bool IsDirty() const { return dataChanged || stateChanged; }
@@ -112,7 +128,14 @@ class ChildPaneBase : public SimpleUnknownImp1<IDragScaleObserver, 0>, public Ch
  private:
   void SortDrawers();
   void PlaceLayers();
-  void DrawLayer(HDC dc, int index, const DrawSpan& span, DWORD flags);
+  void DrawLayer(HDC dc, int index, const std::vector<RecordSpan>& spans, LONG from, LONG to);
+  // Whether drawing with `flags` goes into the composite as into a ring, and its sweep.
+  bool DrawsRing(DWORD flags, LONG* sweep) const;
+  // Where the client columns [from, to) of the band lie in its images drawn with `flags`.
+  std::vector<RECT> ImageAreas(LONG from, LONG to, DWORD flags) const;
+  // The layer's drawers draw every span on `target`, in a ring with `sweep` when it is given.
+  void DrawDrawers(const Layer& layer, HDC target, const std::vector<RecordSpan>& spans,
+                   const LONG* sweep);
   // The span as it lies in a ring whose seam is `sweep` columns from the band's left: one or
   // two parts, each moved to its columns in the ring.
   std::vector<DrawSpan> RingParts(const DrawSpan& span, LONG sweep) const;

@@ -2,6 +2,7 @@
 // labels, takes its grid rows from the values they show (the pane's value mapping of the lane's
 // scale), and draws them with the mark beside a flagged record's start, at the start of the data
 // and far into it.
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "host/traces/trace_data_source.h"
 #include "host/traces/trace_data_view.h"
 #include "tracedisplay/drawers/graticule_drawer.h"
+#include "tracedisplay/drawers/polyline_trace_drawer.h"
 #include "tracedisplay/tests/picture_file.h"
 #include "tracedisplay/tests/recording_drawer.h"
 #include "tracedisplay/tests/trace_display_test.h"
@@ -25,14 +27,21 @@ constexpr SIZE kLabelPaneSize = {302, 122};
 constexpr double kLaneScale[2] = {-20.0, -5.0};
 constexpr COLORREF kLabelGrid = RGB(150, 170, 210);
 
+constexpr COLORREF kLabelTrace = RGB(0, 0, 160);
+
 // Records of 1500, 60000 and 1000 ticks at 1 kHz: at 10 ticks a pixel the second starts at pixel
-// 150 and the third at 6150.
+// 150 and the third at 6150. The signal swings between 0.5 and 4.5 every 40 pixels, over the
+// rows of the labels.
 PendrelHost::Recording ThreeRecords() {
   PendrelHost::Recording recording(1000.0);
   recording.AddChannel({"Pressure", "mmHg"});
   for (const std::size_t ticks : {1500u, 60000u, 1000u}) {
     const std::size_t record = recording.AddRecord(0.0);
-    recording.AppendSamples(record, {std::vector<float>(ticks, 0.0f)});
+    std::vector<float> samples(ticks);
+    for (std::size_t t = 0; t < ticks; ++t) {
+      samples[t] = float(2.5 + 2.0 * std::sin(2.0 * M_PI * double(t) / 400.0));
+    }
+    recording.AppendSamples(record, {samples});
     recording.CloseRecord(record);
   }
   return recording;
@@ -58,6 +67,14 @@ class LaneLabelsTest : public TraceDisplayTest {
  protected:
   void SetUp() override {
     TraceDisplayTest::SetUp();
+    MakePane(true);
+  }
+
+  // A pane of one lane with the grid and the value mapping, drawing into its bands' images
+  // (`buffered`) or straight onto its window.
+  void MakePane(bool buffered) {
+    pane = std::make_unique<TestPane>(source.get());
+    pane->SetBufferedDrawing(buffered);
     pane->SetLaneCount(1);
     pane->AttachWindow(nullptr, nullptr);
     pane->SetPaneSize(kLabelPaneSize);
@@ -100,7 +117,7 @@ class LaneLabelsTest : public TraceDisplayTest {
   Tarn::HeldReference<IUnknown> document = PendrelHost::OpenDocument(ThreeRecords());
   Tarn::HeldReference<IPendrelTraceDataSource> source{
       PendrelHost::CreateTraceDataSource(document.get())};
-  std::unique_ptr<TestPane> pane = std::make_unique<TestPane>(source.get());
+  std::unique_ptr<TestPane> pane;
   Quor::ComPtr<PendrelHost::ChannelDisplaySettings> settings{
       new PendrelHost::ChannelDisplaySettings};
   GraticuleDrawer* graticule = nullptr;
@@ -194,6 +211,92 @@ TEST_F(LaneLabelsTest, AFlaggedRecordStartShowsItsLabelsAndMarkAtTheStartAndFarI
       EXPECT_TRUE(DarkRows(column).empty()) << column;
     EXPECT_TRUE(DarkRows(x - graticule->LabelWidth() - 1).empty());
     EXPECT_TRUE(WritePicture(canvas, c.picture));
+  }
+}
+
+TEST_F(LaneLabelsTest, ThePanesPaintShowsAFlaggedRecordStartOverTheWholeTraceBeforeIt) {
+  auto& records = static_cast<PendrelHost::TraceDataSource*>(source.get())->RecordData();
+  const RECT all = {0, 0, kLabelPaneSize.cx, kLabelPaneSize.cy};
+  const struct {
+    LONGLONG right;  // the view's right edge, in data pixels
+    LONG start;      // the client column of the record start the view shows
+    bool buffered;   // drawn into the bands' images, or straight onto the window
+    const char* picture;
+  } cases[] = {{300, 151, true, "record_start_in_pane_at_start.png"},
+               {6250, 201, true, "record_start_in_pane_far_in.png"},
+               {6250, 201, false, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.right << (c.buffered ? "" : ", on the window"));
+    MakePane(c.buffered);
+    TraceDrawerInit init;
+    init.laneKind = 1;
+    init.colour = &kLabelTrace;
+    auto* trace = new PolyLineTraceDrawer(init);
+    pane->AddDrawerToPane(0, trace, 0);
+    trace->SetTimeRange(1, 0, kLaneScale, nullptr);
+    const RECT lane = pane->ChannelPaneAt(0)->rect;
+    pane->SetScrollPosition(c.right);
+    // Without marks: no flagged record and no start line.
+    settings->Channel(0).secondaryLabel = false;
+    ApplyPaneValue(5);
+    for (const LONG record : {1, 2}) records.SetChannelFlagged(record, 0, false);
+    DrawingCanvas bare(kLabelPaneSize.cx, kLabelPaneSize.cy);
+    pane->MarkAllForRedraw();
+    pane->Paint(bare.Dc(), all, 0);
+    settings->Channel(0).secondaryLabel = true;
+    ApplyPaneValue(5);
+    for (const LONG record : {1, 2}) records.SetChannelFlagged(record, 0, true);
+    pane->MarkAllForRedraw();
+    pane->Paint(canvas.Dc(), all, 0);
+    if (c.picture) {
+      EXPECT_TRUE(WritePicture(canvas, c.picture));
+    }
+
+    const LONG x = c.start;
+    const LONG labels = x - graticule->LabelWidth();
+    // The record before ends with its trace where the marks lie.
+    ASSERT_FALSE(bare.RowsOf(x - 1, kLabelTrace).empty());
+    int traced = 0;
+    for (LONG column = 1; column < kLabelPaneSize.cx - 1; ++column) {
+      for (LONG y = lane.top; y < lane.bottom; ++y) {
+        const COLORREF seen = canvas.At(column, y), before = bare.At(column, y);
+        if (before == kLabelTrace) {
+          ++traced;
+          EXPECT_EQ(seen, kLabelTrace) << column << ", " << y;
+        } else if (seen != before) {
+          // The marks take the columns left of the start, and nothing of the trace nor of the
+          // grid and background there.
+          EXPECT_TRUE(column >= labels && column <= x - 2 && seen == RGB(0, 0, 0))
+              << column << ", " << y;
+        }
+      }
+    }
+    EXPECT_GT(traced, kLabelPaneSize.cx - 2);
+    // The grid's rows run on to the record's last column, under the marks: nothing of the
+    // record after fills the columns before it.
+    COLORREF background = 0;
+    pane->GetBackgroundColour(&background);
+    for (const int row : {20, 60}) {
+      for (LONG column = 1; column < kLabelPaneSize.cx - 1; ++column) {
+        EXPECT_NE(canvas.At(column, lane.top + row), background) << column << ", " << row;
+      }
+    }
+    // The mark two columns left of the start, down the lane where no trace crosses it.
+    for (LONG y = lane.top; y < lane.bottom; ++y) {
+      if (bare.At(x - 2, y) != kLabelTrace) {
+        EXPECT_EQ(canvas.At(x - 2, y), RGB(0, 0, 0)) << y;
+      }
+    }
+    // The labels left of it, each beside its row.
+    std::set<int> inked;
+    for (LONG column = labels; column < x - 2; ++column) {
+      for (const int y : DarkRows(column)) {
+        if (canvas.At(column, y) != kLabelTrace) inked.insert(y - lane.top);
+      }
+    }
+    for (const int row : {20, 60}) {
+      EXPECT_TRUE(inked.count(row - 3) && inked.count(row + 2)) << row;
+    }
   }
 }
 

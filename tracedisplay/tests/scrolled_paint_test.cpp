@@ -2,7 +2,8 @@
 // view from scratch: the real drawers (grid, trace, event marks) each get the record's position
 // of the columns they draw, whatever part of the record the paint begins in. The recording has
 // two records, so that a view can begin in the middle of either and a record start can lie
-// inside it.
+// inside it; the lane shows the record start's mark, and with a pane value the host's value
+// labels too, which reach far over the record before.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "host/document/data_document.h"
 #include "host/traces/axis_adjuster.h"
+#include "host/traces/channel_display_settings.h"
 #include "host/traces/trace_data_source.h"
 #include "tracedisplay/drawers/event_drawer.h"
 #include "tracedisplay/drawers/graticule_drawer.h"
@@ -55,10 +57,12 @@ PendrelHost::Recording ScrolledRecording() {
 }
 
 // One pane over the recording with a grid, the trace and the marks in its one lane, painting
-// into a window surface of its own.
+// into a window surface of its own; `labelled`: the host shows the lane's channel with a pane
+// value and flags it in the second record.
 class ScrolledPane {
  public:
-  explicit ScrolledPane(IPendrelTraceDataSource* source) : pane(std::make_unique<TestPane>(source)) {
+  explicit ScrolledPane(IPendrelTraceDataSource* source, bool labelled = false)
+      : pane(std::make_unique<TestPane>(source)) {
     pane->SetLaneCount(1);
     pane->AttachWindow(nullptr, nullptr);
     pane->SetPaneSize(kScrolledPaneSize);
@@ -82,6 +86,12 @@ class ScrolledPane {
     axis->SetRange(kScrolledRange);
     grid->SetTimeRange(1, 0, scale, static_cast<IPendrelAxisAdjuster*>(axis.Get()));
     trace->SetTimeRange(1, 0, scale, nullptr);
+    if (labelled) {
+      Quor::ComPtr<PendrelHost::ChannelDisplaySettings> settings(new PendrelHost::ChannelDisplaySettings);
+      settings->Channel(0).paneValue = 5;
+      pane->ApplySettings(static_cast<IPendrelTraceSettings*>(settings.Get()), nullptr, -1);
+      static_cast<PendrelHost::TraceDataSource*>(source)->RecordData().SetChannelFlagged(1, 0, true);
+    }
     pane->MarkAllForRedraw();
   }
 
@@ -106,8 +116,8 @@ class ScrolledPane {
 class ScrolledPaintTest : public TraceDisplayTest {
  protected:
   // The window of a pane that shows the view ending at `position` and paints it at once.
-  std::vector<COLORREF> FromScratch(LONGLONG position) {
-    ScrolledPane fresh(source.get());
+  std::vector<COLORREF> FromScratch(LONGLONG position, bool labelled) {
+    ScrolledPane fresh(source.get(), labelled);
     fresh.ScrollTo(position);
     fresh.PaintAll();
     return fresh.window.Pixels();
@@ -122,6 +132,17 @@ class ScrolledPaintTest : public TraceDisplayTest {
       }
     }
     return -1;
+  }
+
+  // The black pixels (text, outlines, marks) of a window in the client columns [from, to).
+  static int BlackPixels(const std::vector<COLORREF>& window, int from, int to) {
+    int count = 0;
+    for (int y = 0; y < kScrolledPaneSize.cy; ++y) {
+      for (int x = from; x < to; ++x) {
+        count += window[std::size_t(y) * std::size_t(kScrolledPaneSize.cx) + std::size_t(x)] == RGB(0, 0, 0);
+      }
+    }
+    return count;
   }
 
   // The data columns (client x) where a window shows no trace in the lane.
@@ -144,49 +165,65 @@ class ScrolledPaintTest : public TraceDisplayTest {
 };
 
 TEST_F(ScrolledPaintTest, AScrolledViewShowsWhatAFreshPaintOfItShows) {
-  // Views across the record start (pixel 730) and in the second record.
+  // Views across the record start (pixel 730) and in the second record, and a scroll that brings
+  // the start in from the right, after its labels.
+  std::vector<std::pair<LONGLONG, LONGLONG>> scrolls = {{690, 45}};
   for (const LONGLONG start : {LONGLONG(610), LONGLONG(900)}) {
     for (const LONGLONG by : {LONGLONG(0), LONGLONG(1), LONGLONG(37), LONGLONG(-37), LONGLONG(1000)}) {
+      scrolls.push_back({start, by});
+    }
+  }
+  for (const bool labelled : {false, true}) {
+    for (const auto& [start, by] : scrolls) {
       const LONGLONG end = std::clamp<LONGLONG>(start + by, 500, 1540);
-      SCOPED_TRACE("from " + std::to_string(start) + " by " + std::to_string(by));
-      ScrolledPane scrolled(source.get());
+      SCOPED_TRACE("from " + std::to_string(start) + " by " + std::to_string(by) +
+                   (labelled ? ", labelled" : ""));
+      ScrolledPane scrolled(source.get(), labelled);
       scrolled.ScrollTo(start);
       scrolled.PaintAll();
       scrolled.ScrollTo(end);
       scrolled.PaintAll();
-      const std::vector<COLORREF> expected = FromScratch(end);
+      const std::vector<COLORREF> expected = FromScratch(end, labelled);
       EXPECT_EQ(FirstDifferentColumn(scrolled.window.Pixels(), expected), -1);
     }
   }
 }
 
 TEST_F(ScrolledPaintTest, ARepaintedStripShowsWhatAFreshPaintOfTheViewShows) {
-  // Strips that begin inside a record, at its start and across it; the view ends at pixel 900,
-  // so record 1 starts at client x 331.
+  // Strips that begin inside a record, at its start and across it, and one that ends where the
+  // labels of the start reach; the view ends at pixel 900, so record 1 starts at client x 331.
   const struct {
     LONG from, to;
-  } strips[] = {{40, 97}, {331, 380}, {300, 360}, {1, 501}};
-  const std::vector<COLORREF> expected = FromScratch(900);
-  // The paint from scratch is itself whole: the trace of both records in every data column.
-  EXPECT_EQ(ColumnsWithoutTrace(expected, ScrolledPane(source.get()).pane->ChannelPaneAt(0)->rect),
-            std::vector<int>{});
-  for (const auto& strip : strips) {
-    SCOPED_TRACE("client x " + std::to_string(strip.from) + " to " + std::to_string(strip.to));
-    ScrolledPane pane(source.get());
-    pane.ScrollTo(900);
-    pane.PaintAll();
-    // Another picture over the strip, which only the repaint can put right.
-    const RECT rect = {strip.from, 0, strip.to, kScrolledPaneSize.cy};
-    const HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
-    for (const RECT& band : {pane.pane->ChannelPaneAt(0)->rect, pane.pane->GetTimeScale().rect}) {
-      RECT covered{};
-      IntersectRect(&covered, &rect, &band);
-      FillRect(pane.window.Dc(), &covered, black);
+  } strips[] = {{40, 97}, {331, 380}, {300, 360}, {300, 320}, {1, 501}};
+  const std::vector<COLORREF> unlabelled = FromScratch(900, false);
+  for (const bool labelled : {false, true}) {
+    const std::vector<COLORREF> expected = FromScratch(900, labelled);
+    // The paint from scratch is itself whole: the trace of both records in every data column.
+    EXPECT_EQ(ColumnsWithoutTrace(expected, ScrolledPane(source.get()).pane->ChannelPaneAt(0)->rect),
+              std::vector<int>{});
+    // The labels lie over the columns left of the start, the strip {300, 320} among them.
+    if (labelled) {
+      EXPECT_GT(BlackPixels(expected, 300, 320), BlackPixels(unlabelled, 300, 320));
     }
-    DeleteObject(black);
-    pane.pane->InvalidatePaneSpan(-2, strip.from, strip.to);
-    pane.Paint(rect);
-    EXPECT_EQ(FirstDifferentColumn(pane.window.Pixels(), expected), -1);
+    for (const auto& strip : strips) {
+      SCOPED_TRACE("client x " + std::to_string(strip.from) + " to " + std::to_string(strip.to) +
+                   (labelled ? ", labelled" : ""));
+      ScrolledPane pane(source.get(), labelled);
+      pane.ScrollTo(900);
+      pane.PaintAll();
+      // Another picture over the strip, which only the repaint can put right.
+      const RECT rect = {strip.from, 0, strip.to, kScrolledPaneSize.cy};
+      const HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+      for (const RECT& band : {pane.pane->ChannelPaneAt(0)->rect, pane.pane->GetTimeScale().rect}) {
+        RECT covered{};
+        IntersectRect(&covered, &rect, &band);
+        FillRect(pane.window.Dc(), &covered, black);
+      }
+      DeleteObject(black);
+      pane.pane->InvalidatePaneSpan(-2, strip.from, strip.to);
+      pane.Paint(rect);
+      EXPECT_EQ(FirstDifferentColumn(pane.window.Pixels(), expected), -1);
+    }
   }
 }
 
