@@ -13,6 +13,7 @@
 #include "host/cli/analysis_session.h"
 #include "host/cli/beat_usage.h"
 #include "host/cli/measurement_printer.h"
+#include "host/cli/message_line.h"
 #include "host/cli/online_replay.h"
 #include "host/cli/open_and_analyse.h"
 #include "host/cli/output_files.h"
@@ -81,7 +82,8 @@ const std::string kAnalyseCommandUsageText =
     "there and says why, and no output may replace the recording or document analysed.\n"
     "\n"
     "Settings (answered to the analysis settings dialog before the analysis):\n"
-    "  --from S, --to S   analyse only these seconds of the first record (selection only)\n"
+    "  --from S, --to S   analyse only these seconds of the first record (selection only),\n"
+    "                     in the time the host shows, from the recording's start\n"
     "  --channel N|NAME   the channel to analyse, by index (from 0) or title\n"
     "  --preset NAME      a species preset: Human, Large Dog, Small Dog, Guinea Pig, Mouse,\n"
     "                     Pig, Rabbit, Rat or Custom (case and blanks do not matter)\n"
@@ -294,7 +296,7 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
       OpenAndAnalyse(session, options.file, options.sample, options.settings, err);
   if (results.beats.empty()) {
     const std::string where = options.file ? *options.file : "the built-in sample";
-    std::fprintf(err, "pendrel: %s\n", NoBeatsLine(session.Data(), results.setup, where).c_str());
+    PrintLine(err, "pendrel: " + NoBeatsLine(session.Data(), results.setup, where));
     return 1;
   }
   const BeatUsage usage = CountBeatUsage(results.beats);
@@ -319,16 +321,16 @@ int RunAnalyseCommand(const std::vector<std::string>& arguments, std::FILE* out,
   try {
     options = ParseAnalyseOptions(arguments);
   } catch (const std::invalid_argument& e) {
-    std::fprintf(err, "pendrel analyse: %s (pendrel analyse --help)\n", e.what());
+    PrintLine(err, "pendrel analyse: " + std::string(e.what()) + " (pendrel analyse --help)");
     return 2;
   }
   try {
     return Analyse(options, out, err);
   } catch (const SettingsRefused& e) {
-    std::fprintf(err, "pendrel analyse: %s\n", e.what());
+    PrintLine(err, "pendrel analyse: " + std::string(e.what()));
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(err, "pendrel analyse: %s\n", e.what());
+    PrintLine(err, "pendrel analyse: " + std::string(e.what()));
     return 1;
   }
 }

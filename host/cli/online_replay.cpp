@@ -5,6 +5,7 @@
 
 #include "host/cli/beat_usage.h"
 #include "host/cli/measurement_printer.h"
+#include "host/cli/message_line.h"
 #include "host/cli/option_values.h"
 #include "host/recording/recording_error.h"
 #include "host/recording/recording_file.h"
@@ -168,11 +169,11 @@ int AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& fi
   if (replay.vetoed) throw SessionError("the analysis module refused to start sampling");
   const AnalysisResults results = printer.PrintFinal();
   for (const std::string& message : session.TakeMessages()) {
-    std::fprintf(err, "pendrel: %s\n", message.c_str());
+    PrintLine(err, "pendrel: " + message);
   }
   if (results.beats.empty()) {
     const std::string where = file ? *file : "the built-in sample";
-    std::fprintf(err, "pendrel: %s\n", NoBeatsLine(data, results.setup, where).c_str());
+    PrintLine(err, "pendrel: " + NoBeatsLine(data, results.setup, where));
     return 1;
   }
   const BeatUsage usage = CountBeatUsage(results.beats);

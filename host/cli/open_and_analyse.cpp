@@ -1,6 +1,7 @@
 #include "host/cli/open_and_analyse.h"
 
 #include "host/cli/beat_usage.h"
+#include "host/cli/message_line.h"
 #include "host/cli/unanswered_question.h"
 #include "platform/win32/message_box.h"
 
@@ -62,9 +63,7 @@ AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std
   if (!session.FromDocumentFile()) session.Analyse();
   if (settings.allNormal) ClassifyAllAsNormal(session, err);
   AnalysisResults results = session.Results();
-  for (const std::string& message : session.TakeMessages()) {
-    std::fprintf(err, "pendrel: %s\n", message.c_str());
-  }
+  for (const std::string& message : session.TakeMessages()) PrintLine(err, "pendrel: " + message);
   if (const std::string kept = KeptEditsLine(results.edits); !kept.empty()) {
     std::fprintf(err, "pendrel: %s\n", kept.c_str());
   }

@@ -49,13 +49,8 @@ void WritePrintedPage(HostedView& view, const std::filesystem::path& path) {
   if (after.size() <= before.size()) {
     throw SessionError("the report view printed nothing: is a browser installed?");
   }
-  const PartialFile partial{PartialPathOf(path)};
-  std::error_code error;
-  std::filesystem::copy_file(after.back(), partial.path,
-                             std::filesystem::copy_options::overwrite_existing, error);
-  std::filesystem::remove(after.back());
-  if (error) throw SessionError("cannot write " + path.string() + ": " + error.message());
-  MoveIntoPlace(partial.path, path);
+  const SpooledFile spooled{after.back()};
+  CopyWholeFile(spooled.path, path);
 }
 
 }  // namespace

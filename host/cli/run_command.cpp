@@ -10,6 +10,7 @@
 #include "host/cli/beat_usage.h"
 #include "host/cli/dialog_lines.h"
 #include "host/cli/measurement_printer.h"
+#include "host/cli/message_line.h"
 #include "host/cli/option_values.h"
 #include "host/cli/plot_edit_lines.h"
 #include "host/cli/plot_view_lines.h"
@@ -233,11 +234,11 @@ int RunScript(std::istream& script, const std::string& name, std::FILE* out, std
       StopAtUnansweredQuestion();
       answers.Update();
       for (const std::string& message : session.TakeMessages()) {
-        std::fprintf(err, "%s: the module said: %s\n", where.c_str(), message.c_str());
+        PrintLine(err, where + ": the module said: " + message);
       }
       notes.Tell(session, where, err);
     } catch (const std::exception& e) {
-      std::fprintf(err, "pendrel run: %s: %s\n", where.c_str(), e.what());
+      PrintLine(err, "pendrel run: " + where + ": " + e.what());
       return 1;
     }
   }
@@ -247,7 +248,8 @@ int RunScript(std::istream& script, const std::string& name, std::FILE* out, std
     answers.Update();
     answers.CheckNoneLeft();
   } catch (const std::exception& e) {
-    std::fprintf(err, "pendrel run: %s:%d: %s\n", name.c_str(), reader.LastLineNumber(), e.what());
+    PrintLine(err, "pendrel run: " + name + ":" + std::to_string(reader.LastLineNumber()) + ": " +
+                       e.what());
     return 1;
   }
   return 0;
@@ -261,8 +263,7 @@ int RunRunCommand(const std::vector<std::string>& arguments, std::FILE* out, std
   }
   std::ifstream script(arguments[0]);
   if (!script) {
-    std::fprintf(err, "pendrel run: cannot read %s: %s\n", arguments[0].c_str(),
-                 std::strerror(errno));
+    PrintLine(err, "pendrel run: cannot read " + arguments[0] + ": " + std::strerror(errno));
     return 1;
   }
   return RunScript(script, arguments[0], out, err);
