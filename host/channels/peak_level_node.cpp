@@ -86,7 +86,8 @@ PeakLevelNode::PeakLevelNode(std::shared_ptr<BlockCache> cache, std::shared_ptr<
       m_peakReach(std::max<int64_t>(1, window / kPeakReachPerWindow)),
       m_noiseFloor(noiseFloor),
       m_running(window, m_peakReach),
-      m_lookBack(m_peakReach - m_running.PeaksFrom(std::min<int64_t>(-lead, 0))) {}
+      m_lookBack(m_peakReach - m_running.PeaksFrom(std::min<int64_t>(-lead, 0))),
+      m_peaks(m_peakReach) {}
 
 RecordExtent PeakLevelNode::Extent(std::size_t record) {
   // The window reaches W - H - 1 ticks past its sample (and the sample itself when
@@ -103,16 +104,13 @@ RecordExtent PeakLevelNode::Extent(std::size_t record) {
 void PeakLevelNode::Compute(std::size_t record, int64_t start, std::span<float> values) {
   const auto count = static_cast<int64_t>(values.size());
   // The windows of the block's ticks cover [from, to), and the ticks themselves may lie outside
-  // them: both are capped, over [low, high). The peaks need a peak's reach more on either side,
-  // and the running level the windows before them.
+  // them: both are capped, over [low, high). The running level needs the peaks of the windows
+  // before them too.
   const int64_t from = start - m_lead;
   const int64_t to = from + m_window + count - 1;
   const int64_t low = std::min(from, start), high = std::max(to, start + count);
-  const int64_t first = m_running.PeaksFrom(low) - m_peakReach;
-  const int64_t last = std::max(to + m_peakReach, high);
-  m_inputValues.resize(static_cast<std::size_t>(last - first));
-  ReadMirrored(*m_input, record, first, m_inputValues);
-  const std::vector<SamplePeak>& peaks = m_peaks.Find(m_inputValues, first, m_peakReach);
+  const std::vector<SamplePeak>& peaks =
+      m_peaks.Find(*m_input, record, m_running.PeaksFrom(low), std::max(to, high));
   m_running.Form(peaks, low, high);
   m_cappedPeaks.clear();
   for (const SamplePeak& peak : peaks) {
@@ -120,8 +118,8 @@ void PeakLevelNode::Compute(std::size_t record, int64_t start, std::span<float> 
       m_cappedPeaks.push_back({peak.tick, std::min(peak.value, m_running.CapAt(peak.tick))});
     }
   }
-  const auto capped = m_inputValues.begin() + (low - first);
-  m_cappedValues.assign(capped, capped + (high - low));
+  m_cappedValues.resize(static_cast<std::size_t>(high - low));
+  ReadMirrored(*m_input, record, low, m_cappedValues);
   m_running.Cap(m_cappedValues);
   const auto x = [&](int64_t tick) { return m_cappedValues[static_cast<std::size_t>(tick - low)]; };
   SecondHighestPeak level(m_cappedPeaks);

@@ -29,9 +29,9 @@
 #include <memory>
 #include <vector>
 
+#include "host/channels/block_peaks.h"
 #include "host/channels/cached_signal_node.h"
 #include "host/channels/running_level.h"
-#include "host/channels/window_peaks.h"
 
 namespace PendrelHost {
 
@@ -54,10 +54,9 @@ class PeakLevelNode : public CachedSignalNode {
   double m_noiseFloor;
   RunningLevel m_running;
   int64_t m_lookBack;  // ticks before a block's first tick that its values depend on
-  std::vector<float> m_inputValues;
-  std::vector<float> m_cappedValues;      // of the windows' ticks
+  BlockPeaks m_peaks;
+  std::vector<float> m_cappedValues;      // of the windows' ticks and the block's
   std::vector<SamplePeak> m_cappedPeaks;  // in the windows
-  WindowPeaks m_peaks;
 };
 
 }  // namespace PendrelHost

@@ -4,6 +4,7 @@
 // over a block) keeps for as long as it slides.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,8 +17,16 @@ class SecondHighestPeak {
  public:
   explicit SecondHighestPeak(const std::vector<SamplePeak>& peaks) : m_peaks(peaks) {}
 
-  // Of the peaks at ticks [from, to); both only grow from one call to the next.
-  const SamplePeak* In(int64_t from, int64_t to);
+  // Of the peaks at ticks [from, to); both only grow from one call to the next. Asked for every
+  // tick of a block, so it is inline.
+  const SamplePeak* In(int64_t from, int64_t to) {
+    std::size_t first = m_first, end = m_end;
+    while (first < m_peaks.size() && m_peaks[first].tick < from) ++first;
+    end = std::max(end, first);
+    while (end < m_peaks.size() && m_peaks[end].tick < to) ++end;
+    if (first != m_first || end != m_end || !m_known) Choose(first, end);
+    return m_chosen;
+  }
 
  private:
   void Choose(std::size_t first, std::size_t end);

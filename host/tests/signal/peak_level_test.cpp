@@ -141,6 +141,34 @@ TEST(PeakLevel, MatchesTheDirectComputationAcrossBlocksAndEdges) {
   }
 }
 
+// The stage keeps the peaks one block found for the next: read block by block backwards, from
+// the end, the values are the same to the bit as read forwards, artefacts and a gap among them.
+TEST(PeakLevel, BlocksReadTheSameInAnyOrder) {
+  SeededRandom random(11);
+  std::vector<float> x(60000);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    x[i] = static_cast<float>(random.Normal() + (i % 83 < 4 ? 15.0 : 0.0));
+  }
+  x[17000] = 900.0f;
+  x[33000] = 700.0f;
+  x[33060] = 800.0f;
+  x[40001] = kNaN;
+  const Recording recording = MakeRecording(kLevelRate, {x});
+  const std::string formula = "normalizeSec(Ch1, 5, 2.5, 0)";
+  const std::vector<float> forward = EvaluateSamples(recording, formula);
+  const EventEnumeratorRegistry registry;
+  ComputedChannels channels(recording, registry);
+  const ChannelValue backward = channels.Evaluate(formula);
+  std::vector<float> values(forward.size());
+  for (int64_t start = int64_t(values.size()) - 3000; start > -3000; start -= 3000) {
+    const int64_t from = std::max<int64_t>(start, 0);
+    backward.samples->Read(0, from, std::span(values).subspan(std::size_t(from), std::size_t(start + 3000 - from)));
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    ASSERT_TRUE(values[i] == forward[i] || (std::isnan(values[i]) && std::isnan(forward[i]))) << i;
+  }
+}
+
 // Pulses of `width` ticks every `period` ticks, the one at `tallAt` (if any) `tall` times as
 // high, on a small ripple between them.
 std::vector<float> PulseTrain(int64_t period, int64_t width, int64_t tallAt = -1,
