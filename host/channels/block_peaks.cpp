@@ -1,7 +1,6 @@
 #include "host/channels/block_peaks.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "host/channels/mirrored_read.h"
 
@@ -27,8 +26,7 @@ const std::vector<SamplePeak>& BlockPeaks::Find(SignalNode& input, std::size_t r
   const RecordExtent extent = input.Extent(record);
   m_record = record;
   m_from = from;
-  m_final = extent.final ? std::numeric_limits<int64_t>::max() : std::min(to, extent.available - m_reach);
-  m_final = std::min(m_final, to);
+  m_final = extent.final ? to : std::min(to, extent.available - m_reach);
   return m_peaks;
 }
 

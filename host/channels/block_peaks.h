@@ -21,7 +21,8 @@ class BlockPeaks {
   explicit BlockPeaks(int64_t reach) : m_reach(reach) {}
 
   // The peaks of `record`'s input at ticks [from, to), in tick order.
-  const std::vector<SamplePeak>& Find(SignalNode& input, std::size_t record, int64_t from, int64_t to);
+  const std::vector<SamplePeak>& Find(SignalNode& input, std::size_t record, int64_t from,
+                                      int64_t to);
 
  private:
   int64_t m_reach;

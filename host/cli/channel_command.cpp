@@ -88,7 +88,9 @@ namespace {
 Recording OpenRecording(const ChannelOptions& options, std::FILE* err) {
   if (!options.recording) return MakeSyntheticEcg(options.sample).recording;
   Recording recording = LoadRecordingFile(*options.recording);
-  for (const std::string& note : recording.ReadingNotes()) PrintLine(err, "pendrel channel: " + note);
+  for (const std::string& note : recording.ReadingNotes()) {
+    PrintLine(err, "pendrel channel: " + note);
+  }
   return recording;
 }
 

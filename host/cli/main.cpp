@@ -124,7 +124,8 @@ int Run(Arguments arguments) {
       return RunCommand(command, Arguments(arguments.begin() + 1, arguments.end()), module);
     }
   }
-  PendrelHost::PrintLine(stderr, "pendrel: unknown command '" + arguments[0] + "' (pendrel --help)");
+  PendrelHost::PrintLine(stderr,
+                         "pendrel: unknown command '" + arguments[0] + "' (pendrel --help)");
   return 2;
 }
 

@@ -1,10 +1,10 @@
 // The files the command line writes for the user. Each is written whole in a side file of its
 // own beside its target (core/side_files.h) and then moved over it, so that a file of the
 // target's name is only ever a complete one, a failure leaves whatever stood there as it was,
-// and of two writes to one name at once the one that says it wrote is the one in place. Targets are checked before anything is
-// analysed, so a long analysis does not end in an output that could never be written. Every
-// failure names the file and says why in the system's words (a full disk as "the disk is
-// full").
+// and of two writes to one name at once the one that says it wrote is the one in place.
+// Targets are checked before anything is analysed, so a long analysis does not end in an output
+// that could never be written. Every failure names the file and says why in the system's words
+// (a full disk as "the disk is full").
 #pragma once
 
 #include <sys/types.h>

@@ -46,7 +46,9 @@ DocumentHeader ReadDocumentHeader(IStream* stream) {
     if (!in.Good()) NotADocument("its header ends early");
     header.name = name.ToStdWString();
     std::string path;
-    if (!win32::Utf8PathFromName(file.c_str(), path)) NotADocument("its recording's file name is damaged");
+    if (!win32::Utf8PathFromName(file.c_str(), path)) {
+      NotADocument("its recording's file name is damaged");
+    }
     header.recordingFile = std::filesystem::path(path);
   } catch (const XQuor&) {
     NotADocument("its header is damaged");

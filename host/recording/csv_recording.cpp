@@ -266,7 +266,8 @@ class CsvReader {
       if (std::isfinite(value)) {
         const std::string unit = ChannelFromColumn(m_columns[channel + 1]).unit;
         why = "which is beyond the \xC2\xB1" + ShortNumber(m_limits[channel]) +
-              (unit.empty() ? " that a sample without a unit" : " " + unit + " that a sample in " + unit) +
+              (unit.empty() ? " that a sample without a unit"
+                            : " " + unit + " that a sample in " + unit) +
               " can reach";
       }
       m_firstGap = "'" + std::string(TrimBlanks(field)) + "' in column " + m_columns[channel + 1] +
@@ -306,8 +307,8 @@ class CsvReader {
   void AddTime(double time, std::string_view line) {
     if (!std::isfinite(time)) NotANumber(NextField(line), 0, " is not a time");
     if (m_times.Count() > 0 && !(time > m_times.Last())) {
-      Fail("the times do not increase: " + ShortNumber(time) + " s follows " + ShortNumber(m_times.Last()) +
-               " s",
+      Fail("the times do not increase: " + ShortNumber(time) + " s follows " +
+               ShortNumber(m_times.Last()) + " s",
            m_lines.Number());
     }
     m_times.Add(time);
@@ -329,7 +330,9 @@ class CsvReader {
     return std::abs(rate - whole) < 1e-4 * rate ? whole : rate;
   }
 
-  double SampleRate() const { return SnappedRate(m_times.Count(), m_times.First(), m_times.Last()); }
+  double SampleRate() const {
+    return SnappedRate(m_times.Count(), m_times.First(), m_times.Last());
+  }
 
   // Calls visit(row, time) for the time of every row from the first, until it returns false.
   template <typename Visit>
@@ -355,7 +358,9 @@ class CsvReader {
     VisitTimes([&](std::size_t row, double time) {
       if (offTime) {
         const double expected = first + double(offRow + 1) / rate;
-        if (std::abs(time - expected) * rate <= 0.5) OffTheGrid(*offTime, rate, first + double(offRow) / rate, offLine);
+        if (std::abs(time - expected) * rate <= 0.5) {
+          OffTheGrid(*offTime, rate, first + double(offRow) / rate, offLine);
+        }
         StepChanged(1.0 / rate, *offTime - before, offLine);
       }
       if (row == 0) first = time;
@@ -378,7 +383,9 @@ class CsvReader {
     rate = SampleRate();
     VisitTimes([&](std::size_t row, double time) {
       const double expected = m_times.First() + double(row) / rate;
-      if (std::abs(time - expected) * rate > 0.5) OffTheGrid(time, rate, expected, m_lines.Number());
+      if (std::abs(time - expected) * rate > 0.5) {
+        OffTheGrid(time, rate, expected, m_lines.Number());
+      }
       return true;
     });
   }
