@@ -19,7 +19,8 @@ TEST_F(BeatUsage, TheExcerptsAnalysisSaysWhatTheLimitsLeftOutAndHowToKeepIt) {
   EXPECT_NE(plain.err.find("pendrel: 33 of the 74 beats found entered the analysis; the "
                            "classifier's limits (RR Interval 800-1200 ms, Complexity 1-1.5) left "
                            "out 41: 27 ectopic by their RR interval, 12 unused (after an ectopic "
-                           "beat), 2 unclassified (no RR interval before them)\n"),
+                           "beat), 1 unclassified (no RR interval before it), 1 unclassified "
+                           "(an RR interval but no change of RR before it)\n"),
             std::string::npos)
       << plain.err;
   EXPECT_NE(plain.err.find("--set 'RR Interval=LOW-HIGH' in ms"), std::string::npos);
