@@ -101,10 +101,13 @@ double TimeDomainStatistics::MeanRR() const {
   return intervalCount ? rr.sum / intervalCount : kUndefinedFigure;
 }
 
-double TimeDomainStatistics::MedianRR() const { return intervalCount ? medianRR : kUndefinedFigure; }
+double TimeDomainStatistics::MedianRR() const {
+  return intervalCount ? medianRR : kUndefinedFigure;
+}
 
 double TimeDomainStatistics::SDRR() const {
-  return intervalCount < 2 ? kUndefinedFigure : std::sqrt(rr.squaredDeviations / (intervalCount - 1));
+  if (intervalCount < 2) return kUndefinedFigure;
+  return std::sqrt(rr.squaredDeviations / (intervalCount - 1));
 }
 
 // A zero mean gives NaN, which readers pass on as the value.
@@ -120,7 +123,8 @@ double TimeDomainStatistics::SDRate() const {
 }
 
 double TimeDomainStatistics::SDSD() const {
-  return changeCount < 2 ? kUndefinedFigure : std::sqrt(delta.squaredDeviations / (changeCount - 1));
+  if (changeCount < 2) return kUndefinedFigure;
+  return std::sqrt(delta.squaredDeviations / (changeCount - 1));
 }
 
 double TimeDomainStatistics::RMSSD() const {

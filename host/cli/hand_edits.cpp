@@ -39,9 +39,10 @@ std::size_t AddedNowFound(const HandEdits& before, const HandEdits& after) {
                         const std::pair<LONG, LONG>& place) {
     return std::binary_search(places.begin(), places.end(), place);
   };
-  return std::size_t(std::count_if(before.added.begin(), before.added.end(), [&](const auto& place) {
+  const auto gone = [&](const std::pair<LONG, LONG>& place) {
     return !holds(after.added, place) && !holds(after.removed, place);
-  }));
+  };
+  return std::size_t(std::count_if(before.added.begin(), before.added.end(), gone));
 }
 
 std::string NowFoundLine(std::size_t count) {

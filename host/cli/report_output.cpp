@@ -40,8 +40,8 @@ std::u16string ClipboardText() {
 std::string DocumentName(AnalysisSession& session) {
   BSTR name = nullptr;
   session.Data().TimeText().GetName(&name);
-  const std::string text = name ? Quor::String(std::u16string(name, SysStringLen(name))).ToUtf8String()
-                                : std::string();
+  const std::string text =
+      name ? Quor::String(std::u16string(name, SysStringLen(name))).ToUtf8String() : std::string();
   SysFreeString(name);
   return text;
 }
