@@ -153,23 +153,16 @@ TEST_F(HandEdits, ASavedDocumentWithNewSettingsKeepsItsEditsOrIsRefused) {
 // way to the beat that more sensitive settings find, and each path says so in the same words: the
 // script's line that changed the settings, and `pendrel analyse` on the saved document.
 TEST_F(HandEdits, AnAddedBeatTheDetectionNowFindsGivesWayAndEachPathSaysSo) {
-  const std::string open = "open sample --duration 30 --beat-height 12,0.22
-";
-  WriteText(File("missed.txt"), open + "menu Rhyth|Analyse
-export beats " + File("missed.csv") + "
-");
+  const std::string open = "open sample --duration 30 --beat-height 12,0.22\n";
+  WriteText(File("missed.txt"),
+            open + "menu Rhyth|Analyse\nexport beats " + File("missed.csv") + "\n");
   ASSERT_EQ(RunPendrel({"run", File("missed.txt")}).status, 0);
   const std::string missed = ReadText(File("missed.csv"));
   ASSERT_EQ(missed.find(",12.2"), std::string::npos) << "the small beat was found";
-  WriteText(File("add.txt"), open + "menu Rhyth|Analyse
-point 12.263
-menu Add Beat Marker
-save " +
-                                 File("doc.rhy") + "
-set Minimum peak height=0.5
-export beats " +
-                                 File("script.csv") + "
-");
+  WriteText(File("add.txt"), open + "menu Rhyth|Analyse\npoint 12.263\nmenu Add Beat Marker\n" +
+                                 "save " + File("doc.rhy") +
+                                 "\nset Minimum peak height=0.5\nexport beats " +
+                                 File("script.csv") + "\n");
   const ProcessResult script = RunPendrel({"run", File("add.txt")});
   ASSERT_EQ(script.status, 0) << script.err;
   const ProcessResult saved = RunPendrel({"analyse", File("doc.rhy"), "--set",

@@ -203,9 +203,9 @@ TEST(OnlineAnalyse, TheMitdbExcerptGivesItsOfflineTimeDomain) {
   const ProcessResult online =
       RunPendrel({"analyse", MitdbExcerpt().string(), "--csv", "--online"});
   ASSERT_EQ(online.status, 0) << online.err;
-  const std::map<double, Measurements> tables = ParseTimedCsv(online.out);
+  const std::map<double, TimedTable> tables = ParseTimedMeasurementCsv(online.out);
   ASSERT_FALSE(tables.empty());
-  ExpectOfflineTimeDomain(tables.rbegin()->second, ParseMeasurementCsv(offline.out));
+  ExpectOfflineTimeDomain(tables.rbegin()->second.measurements, ParseMeasurementCsv(offline.out));
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ TEST_F(SettingsFiles, FromAndToAnalyseOnlyTheirSpan) {
 }
 
 TEST(SettingsOptions, AFieldAndTheChannelChangeWhatIsAnalysed) {
-  const auto plain = ParseMeasurementCsv(
-      RunPendrel({"analyse", "--duration", "60", "--csv"}).out);
+  const std::string plainText = RunPendrel({"analyse", "--duration", "60", "--csv"}).out;
+  const auto plain = ParseMeasurementCsv(plainText);
   const ProcessResult set = RunPendrel({"analyse", "--duration", "60", "--csv",
                                         "--set", "prrx THRESHOLD = 0.001"});
   ASSERT_EQ(set.status, 0) << set.err;
@@ -96,7 +96,8 @@ TEST(SettingsOptions, AFieldAndTheChannelChangeWhatIsAnalysed) {
     const ProcessResult chosen = RunPendrel(
         {"analyse", "--duration", "60", "--csv", "--channel", channel});
     ASSERT_EQ(chosen.status, 0) << chosen.err;
-    EXPECT_EQ(ParseMeasurementCsv(chosen.out), plain) << channel;
+    // As text: an undefined figure (SDARR of a minute) equals itself.
+    EXPECT_EQ(chosen.out, plainText) << channel;
   }
 }
 
@@ -145,9 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedOptions{{"--from", "-1"}, "0 s or later"},
         RefusedOptions{{"--from", "10", "--to", "5"}, "--to must come after --from"}));
 
-// The reason of a refusal, after the command's (and a script line's) own prefix.
+// The reason of a refusal, after the command's (and a script line's) own prefix: its last line
+// (a caution about the span analysed may come before it).
 std::string Reason(const ProcessResult &result) {
-  const std::string first = result.err.substr(0, result.err.find('\n'));
+  const std::string err = result.err.substr(0, result.err.find_last_not_of('\n') + 1);
+  const std::string first = err.substr(err.rfind('\n') + 1);
   const std::size_t script = first.find(".txt:");
   const std::size_t start = script != std::string::npos
                                 ? first.find(": ", script + 5) + 2

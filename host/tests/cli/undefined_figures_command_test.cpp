@@ -30,6 +30,9 @@ const Names kSpectrum = {"Total Power",   "VLF Power",     "VLF Power (%)", "LF 
                          "LF Power (%)",  "LF Power (nu)", "HF Power",      "HF Power (%)",
                          "HF Power (nu)", "LF/HF"};          // three intervals
 const Names kSegments = {"SDARR"};                           // two averaging segments
+// Shares of the total power, which a steady rhythm does not have.
+const Names kShares = {"VLF Power (%)", "LF Power (%)", "LF Power (nu)",
+                       "HF Power (%)",  "HF Power (nu)", "LF/HF"};
 
 Names Joined(std::initializer_list<Names> groups) {
   Names all;
@@ -67,7 +70,8 @@ TEST_F(UndefinedFigures, AreEmptyInTheCsvAndNotAvailableInTheReport) {
        Joined({kTwoPairs, kSpectrum, kSegments})},
       {"3 intervals inside", {"--duration", "30", "--from", "10", "--to", "12.5"}, 3,
        Joined({kSegments})},
-      {"no two admitted intervals in a row", apart, 0, Joined({kOnePair, kTwoPairs, kSegments})},
+      {"no two admitted intervals in a row", apart, 0,
+       Joined({kOnePair, kTwoPairs, kSegments, kShares})},
       {"shorter than two averaging segments",
        {"--duration", "190", "--set", "SDARR averaging=100"}, 0, kSegments},
       {"two averaging segments", {"--duration", "210", "--set", "SDARR averaging=100"}, 0, {}},
