@@ -8,10 +8,14 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr double kCandidateHeight = 1.0 / 6.0;  // of the height
+constexpr double kCandidateHeight = 1.0 / 24.0;  // of the height
 constexpr double kStandsAlone = 10.0;           // contrast
 constexpr double kWorthASearch = 2.0;           // contrast
+constexpr double kClearInGap = 5.0;             // contrast
 constexpr double kLongGap = 1.5;                // recent intervals
+// Where the recent intervals have no rhythm, a gap misses a beat only beyond this many times the
+// longest of them: fibrillation's long intervals are its own.
+constexpr double kLongerThanAny = 1.2;
 constexpr double kOrdinaryInterval = 1.15;      // recent intervals
 constexpr double kLowerThanNeighbours = 0.5;    // of the lower neighbour's height
 // A peak this far from where the rhythm puts the next beat gives way to a rival, lower but not
@@ -97,6 +101,7 @@ void BeatPeakSelector::TakePrimaries() {
 void BeatPeakSelector::TakeCandidates() {
   for (std::size_t i = 0; i < m_found.Count(); ++i) {
     m_lows.push_back({m_found.Tick(i), m_found.Value(i), 0.0});
+    m_candidateTicks.push_back(m_found.Tick(i));
   }
   m_found.Clear();
   // Of two candidates within the minimum period the higher is the candidate.
@@ -151,11 +156,16 @@ double BeatPeakSelector::Contrast(const Peak& candidate) const {
     if (!std::isnan(value(tick))) lowest = std::min(lowest, value(tick));
   }
   if (lowest == kAboveHeight) return 0.0;
+  // Peaks above the height are beats, and so may be the other candidates, which lie at least
+  // the minimum period away: the hump of a beat beside it (the other beat of a couplet) is not
+  // what the candidate must stand out from.
+  const auto near = [&](int64_t a, int64_t b) { return std::abs(a - b) < m_ownReach; };
   const auto aside = [&](int64_t tick) {
-    if (std::abs(tick - candidate.tick) < m_ownReach) return false;
-    return std::none_of(m_primaries.begin(), m_primaries.end(), [&](const Peak& p) {
-      return std::abs(p.tick - tick) < m_ownReach;
-    });
+    if (near(tick, candidate.tick)) return false;
+    return std::none_of(m_primaries.begin(), m_primaries.end(),
+                        [&](const Peak& p) { return near(p.tick, tick); }) &&
+           std::none_of(m_candidateTicks.begin(), m_candidateTicks.end(),
+                        [&](int64_t c) { return near(c, tick); });
   };
   // A running sum over the m_smoothing ticks that end at `tick`, of the heights above the
   // lowest (NaN counting as the lowest).
@@ -243,28 +253,55 @@ void BeatPeakSelector::Place(const Peak& found, EventRecords& events) {
     return;
   }
   const Peak peak = found.contrast == kAboveHeight ? InRhythm(found) : found;
-  if (m_lastBeat) {
-    const std::optional<double> rhythm = m_rhythm.Median();
-    if (rhythm && peak.tick - m_lastBeat->tick > kLongGap * *rhythm) {
-      const Peak* best = nullptr;
-      for (const Peak& candidate : m_gapCandidates) {
-        const bool clear = candidate.tick - m_lastBeat->tick >= m_settings.minimumPeriod &&
-                           peak.tick - candidate.tick >= m_settings.minimumPeriod;
-        if (clear && (!best || candidate.contrast > best->contrast)) best = &candidate;
-      }
-      if (best) EnterBeat(*best, events);
-    }
-  }
+  if (m_lastBeat && IsLongGap(peak.tick - m_lastBeat->tick)) SearchBack(peak, events);
   m_gapCandidates.clear();
   EnterBeat(peak, events);
   m_lastBeat = peak;
 }
 
+bool BeatPeakSelector::IsLongGap(int64_t gap) const {
+  const std::optional<double> rhythm = m_rhythm.Median();
+  if (!rhythm || double(gap) <= kLongGap * *rhythm) return false;
+  return !m_rhythm.Irregular() || double(gap) > kLongerThanAny * *m_rhythm.Longest();
+}
+
+// The candidates of a long gap that are beats: the one of the highest contrast, and any other of
+// a clear contrast (a run of ventricular beats fills the gap with several), in tick order and
+// each at least the minimum period from the beats around it.
+void BeatPeakSelector::SearchBack(const Peak& next, EventRecords& events) {
+  const auto clearOf = [&](const Peak& candidate, int64_t before) {
+    return candidate.tick - before >= m_settings.minimumPeriod &&
+           next.tick - candidate.tick >= m_settings.minimumPeriod;
+  };
+  const Peak* best = nullptr;
+  for (const Peak& candidate : m_gapCandidates) {
+    if (clearOf(candidate, m_lastBeat->tick) && (!best || candidate.contrast > best->contrast)) {
+      best = &candidate;
+    }
+  }
+  if (!best) return;
+  int64_t last = m_lastBeat->tick;
+  for (const Peak& candidate : m_gapCandidates) {
+    const bool taken = &candidate == best || candidate.contrast >= kClearInGap;
+    // The best one is kept clear of the clear ones before it.
+    const bool beforeBest = candidate.tick < best->tick && best->tick - candidate.tick < m_settings.minimumPeriod;
+    if (!taken || beforeBest || !clearOf(candidate, last)) continue;
+    EnterBeat(candidate, events);
+    last = candidate.tick;
+  }
+}
+
 // The beat before this one is weighed against its neighbours, and given or left out.
 void BeatPeakSelector::EnterBeat(const Peak& beat, EventRecords& events) {
+  // Of two beats closer than the minimum period, the higher stays.
+  if (m_pending && beat.tick - m_pending->tick < m_settings.minimumPeriod) {
+    if (beat.value > m_pending->value) m_pending = beat;
+    return;
+  }
   if (m_pending) {
     const std::optional<double> rhythm = m_rhythm.Median();
-    const bool splits = m_lastKept && rhythm &&
+    // Without a rhythm an interval is not split: an early beat is as likely as any.
+    const bool splits = m_lastKept && rhythm && !m_rhythm.Irregular() &&
                         beat.tick - m_lastKept->tick <= kOrdinaryInterval * *rhythm &&
                         m_pending->value < kLowerThanNeighbours *
                                                std::min(m_lastKept->value, beat.value);
@@ -276,7 +313,10 @@ void BeatPeakSelector::EnterBeat(const Peak& beat, EventRecords& events) {
   m_pending = beat;
 }
 
+// No beat comes closer than the minimum period to the one given before it, whatever the rules
+// weighed.
 void BeatPeakSelector::Give(const Peak& beat, EventRecords& events) {
+  if (m_lastKept && beat.tick - m_lastKept->tick < m_settings.minimumPeriod) return;
   events.Append(EventRecord{static_cast<int32_t>(beat.tick), 0.0f, beat.value});
   m_lastKept = beat;
 }
@@ -290,6 +330,9 @@ void BeatPeakSelector::DropUnneededSamples() {
   while (m_primariesReleased > 0 && m_primaries.front().tick < needed - m_ownReach) {
     m_primaries.pop_front();
     --m_primariesReleased;
+  }
+  while (!m_candidateTicks.empty() && m_candidateTicks.front() < needed - m_ownReach) {
+    m_candidateTicks.pop_front();
   }
   const int64_t lastBeat = m_lastBeat ? m_lastBeat->tick : 0;
   while (!m_rivals.empty() && m_rivals.front().tick < std::min(needed, lastBeat) - m_settings.minimumPeriod) {

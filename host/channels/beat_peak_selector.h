@@ -4,19 +4,23 @@
 // the narrow ones beside it, whose level sets the height; it is found among the lower peaks by
 // two rules that classic QRS detectors follow, and noise is kept out by two more that weigh
 // peaks against the rhythm:
-//  - Candidates are the peaks of excursions above a sixth of the height, at least the minimum
-//    period from every peak above the height. A candidate's contrast is the height of its hump
+//  - Candidates are the peaks of excursions above a twenty-fourth of the height, at least the
+//    minimum period from every peak above the height. A candidate's contrast is the height of its hump
 //    over that of the highest hump within two minimum periods on either side (outside half a
-//    minimum period of it and of the peaks above the height); heights are taken above the
-//    lowest value there, averaged over a quarter of a minimum period.
+//    minimum period of it, of the peaks above the height and of the other candidates, which may
+//    be beats: the other beat of a couplet); heights are taken above the lowest value there,
+//    averaged over a quarter of a minimum period.
 //  - A candidate of contrast 10 or more stands alone in a quiet stretch: it is a beat.
 //  - Search back: where the gap between two beats is longer than 1.5 times the median of the
 //    recent intervals (between beats and candidates of contrast 2 or more), the candidate of
 //    contrast 2 or more with the highest contrast in it, at least the minimum period from both
-//    ends, is a beat. The first gaps of a record wait until three intervals are known.
+//    ends, is a beat, and so is every other of contrast 5 or more that keeps the minimum period
+//    from the beats around it (the beats of a run of ventricular beats). The first gaps of a record wait until three intervals are known. Where the
+//    recent intervals have no rhythm (their middle half spreads over a fifth of their median,
+//    as in atrial fibrillation), a gap must also be longer than 1.2 times the longest of them.
 //  - A beat lower than half of both its neighbours, where they are no further apart than 1.15
 //    times the median of the recent intervals, splits an interval of the rhythm: it is left
-//    out.
+//    out; where there is no rhythm, nothing is split.
 //  - Of two peaks above the height within the minimum period, the higher gives way to the
 //    other where it lies more than a quarter of the recent median away from where the rhythm
 //    puts the next beat and the other lies within a tenth, at least a quarter as high: a burst
@@ -82,6 +86,9 @@ class BeatPeakSelector {
   void PlaceStartup(EventRecords& events);
   void Place(const Peak& found, EventRecords& events);
   Peak InRhythm(const Peak& peak) const;
+  void SearchBack(const Peak& next, EventRecords& events);
+  // Whether a gap between beats is long enough to miss one.
+  bool IsLongGap(int64_t gap) const;
   void EnterBeat(const Peak& beat, EventRecords& events);
   void Give(const Peak& beat, EventRecords& events);
   void DropUnneededSamples();
@@ -105,6 +112,7 @@ class BeatPeakSelector {
                                        // needed for a contrast
   std::size_t m_primariesReleased = 0;  // of them, at the front
   std::deque<Peak> m_lows;             // known candidates, not yet classified
+  std::deque<int64_t> m_candidateTicks;  // every known candidate still needed for a contrast
   std::deque<Peak> m_classified;       // candidates of some contrast, not yet released
   std::deque<Peak> m_rivals;           // peaks above the height that lost to a higher one
 

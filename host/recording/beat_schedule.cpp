@@ -89,8 +89,15 @@ double BeatSchedule::IntervalAfter(double time) {
   }
   m_runLeft = run - 1;
   m_runInterval = coupling * interval;
+  const AtrialFibrillation& fibrillation = m_events.fibrillation;
+  if (fibrillation.present) {
+    // No atrial beat waits to be conducted: the interval after a run is as irregular as any,
+    // and none is shorter than fibrillation's shortest.
+    m_runInterval = std::max(m_runInterval, fibrillation.shortest);
+    return m_runInterval;
+  }
   m_compensation = (run + 1 - run * coupling) * interval;
-  return coupling * interval;
+  return m_runInterval;
 }
 
 bool BeatSchedule::VentricularBeatDue() {

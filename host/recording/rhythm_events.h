@@ -49,7 +49,8 @@ struct VentricularBeats {
 
 // Atrial fibrillation: the atria quiver instead of beating, so no P wave comes before a beat,
 // the baseline carries fibrillatory waves, and the ventricles follow irregularly, each interval
-// drawn afresh around the mean of its time with no rhythm to predict it from.
+// drawn afresh around the mean of its time with no rhythm to predict it from; no compensatory
+// pause follows a premature beat.
 struct AtrialFibrillation {
   bool present = false;
   double irregularity = 0.2;  // the intervals' standard deviation over their mean
