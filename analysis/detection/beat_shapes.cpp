@@ -19,6 +19,7 @@ constexpr uint32_t kEstablished = 3;
 
 constexpr double kNoFit = std::numeric_limits<double>::quiet_NaN();
 
+
 // The samples of a span less their mean and their linear trend: what is left is the complex's
 // form, whatever the baseline under it does.
 struct Detrended {
@@ -45,16 +46,34 @@ Detrended Detrend(std::span<const float> y) {
 
 }  // namespace
 
+// A complex's form, low-pass filtered as the search sees it, is drawn well by kPointsAside points
+// on either side of its mark.
+BeatShapes::BeatShapes(std::size_t halfLength)
+    : m_halfLength(halfLength),
+      m_step(std::max<std::size_t>(1, halfLength / kPointsAside)),
+      m_points(halfLength / m_step) {}
+
+std::optional<std::span<const float>> BeatShapes::Gather(std::span<const float> x,
+                                                         std::size_t centre,
+                                                         Points& points) const {
+  const std::size_t reach = m_points * m_step, count = 2 * m_points + 1;
+  if (m_points == 0 || centre < reach || centre + reach >= x.size()) return std::nullopt;
+  for (std::size_t k = 0; k < count; ++k) {
+    points[k] = x[centre - reach + k * m_step];
+    if (std::isnan(points[k])) return std::nullopt;
+  }
+  return std::span<const float>(points.data(), count);
+}
+
 double BeatShapes::Correlation(const Shape& shape, std::span<const float> x,
                                std::size_t centre) const {
-  const std::size_t h = m_halfLength;
-  if (h == 0 || centre < h || centre + h >= x.size()) return kNoFit;
-  const std::span<const float> y = x.subspan(centre - h, 2 * h + 1);
-  if (std::any_of(y.begin(), y.end(), [](float v) { return std::isnan(v); })) return kNoFit;
-  const Detrended d = Detrend(y);
+  Points points;
+  const std::optional<std::span<const float>> y = Gather(x, centre, points);
+  if (!y) return kNoFit;
+  const Detrended d = Detrend(*y);
   // The pattern has neither mean nor trend, so the complex's own drop out of the product.
   double along = 0.0;
-  for (std::size_t k = 0; k < y.size(); ++k) along += double(y[k]) * shape.pattern[k];
+  for (std::size_t k = 0; k < y->size(); ++k) along += double((*y)[k]) * shape.pattern[k];
   return d.spread > 0.0 ? along / std::sqrt(d.spread) : kNoFit;
 }
 
@@ -80,10 +99,9 @@ std::optional<BeatShapes::Fit> BeatShapes::BestFit(std::span<const float> x,
 
 void BeatShapes::Learn(std::span<const float> x, const Deflection& deflection,
                        std::optional<std::size_t> shape) {
-  const std::size_t h = m_halfLength, index = deflection.index;
-  if (h == 0 || index < h || index + h >= x.size()) return;
-  const std::span<const float> y = x.subspan(index - h, 2 * h + 1);
-  if (std::any_of(y.begin(), y.end(), [](float v) { return std::isnan(v); })) return;
+  Points points;
+  const std::optional<std::span<const float>> y = Gather(x, deflection.index, points);
+  if (!y) return;
   if (!shape) {
     if (m_shapes.size() < kMostShapes) {
       m_shapes.emplace_back();
@@ -99,12 +117,12 @@ void BeatShapes::Learn(std::span<const float> x, const Deflection& deflection,
                                            }) -
                           m_shapes.begin());
     }
-    m_shapes[*shape] = Shape{std::vector<float>(y.begin(), y.end()), {}, deflection.up, 0, 0};
+    m_shapes[*shape] = Shape{std::vector<float>(y->begin(), y->end()), {}, deflection.up, 0, 0};
   } else {
     Shape& known = m_shapes[*shape];
     const float weight = 1.0f / float(std::min(known.beats + 1, kShapeMemory));
-    for (std::size_t k = 0; k < y.size(); ++k) {
-      known.average[k] += (y[k] - known.average[k]) * weight;
+    for (std::size_t k = 0; k < y->size(); ++k) {
+      known.average[k] += ((*y)[k] - known.average[k]) * weight;
     }
   }
   Shape& learnt = m_shapes[*shape];
@@ -117,7 +135,7 @@ void BeatShapes::Renew(Shape& shape) const {
   const std::vector<float>& a = shape.average;
   const Detrended d = Detrend(a);
   const double norm = std::sqrt(d.spread);
-  const double h = double(m_halfLength);
+  const double h = double(m_points);
   shape.pattern.resize(a.size());
   for (std::size_t k = 0; k < a.size(); ++k) {
     const double v = a[k] - d.mean - d.slope * (double(k) - h);

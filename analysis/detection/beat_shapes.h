@@ -7,6 +7,7 @@
 // state and are copied with it, so that a search resumed from a copy marks the same points.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,8 +20,10 @@ namespace Rhyth {
 
 class BeatShapes {
  public:
-  // Each shape spans `halfLength` samples on either side of its mark.
-  explicit BeatShapes(std::size_t halfLength = 0) : m_halfLength(halfLength) {}
+  // Each shape spans `halfLength` samples on either side of its mark. It keeps no more points
+  // than a complex's form needs, evenly spaced: a shape is a small part of the state that the
+  // search copies at every checkpoint of a long record.
+  explicit BeatShapes(std::size_t halfLength = 0);
 
   struct Fit {
     std::size_t index;   // of the deflection's peak in the stretch
@@ -44,19 +47,28 @@ class BeatShapes {
 
  private:
   struct Shape {
-    std::vector<float> average;  // of its beats, 2 * halfLength + 1 samples
+    std::vector<float> average;  // of its beats, at the shape's points
     std::vector<float> pattern;  // the average less its trend, to unit length
     bool up = true;              // marked on a deflection above the level
     uint32_t beats = 0;
     uint64_t lastUsed = 0;
   };
 
+  // At most so many points: fewer than twice kPointsAside on either side of the mark.
+  static constexpr std::size_t kPointsAside = 20;
+  using Points = std::array<float, 4 * kPointsAside + 1>;
+  // The samples of `x` at the shape's points around `centre`, at the start of `points`; nothing
+  // where the stretch does not hold them all, or one is NaN.
+  std::optional<std::span<const float>> Gather(std::span<const float> x, std::size_t centre,
+                                               Points& points) const;
   // The correlation of the complex centred at `centre` with a shape; NaN where the stretch does
   // not hold the samples the shape spans.
   double Correlation(const Shape& shape, std::span<const float> x, std::size_t centre) const;
   void Renew(Shape& shape) const;
 
   std::size_t m_halfLength;
+  std::size_t m_step;    // samples between the shape's points
+  std::size_t m_points;  // the shape's points on either side of its mark
   std::vector<Shape> m_shapes;
   uint64_t m_clock = 0;
 };
