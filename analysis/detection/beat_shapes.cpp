@@ -87,8 +87,9 @@ std::optional<BeatShapes::Fit> BeatShapes::BestFit(std::span<const float> x,
       if (deflection.up != m_shapes[s].up) continue;
       const std::size_t candidate = deflection.index;
       // Noise moves a deflection's peak a little from where the complex as a whole lies: the
-      // shape is weighed where it fits best near the peak.
-      for (std::size_t i = candidate - std::min(candidate, reach); i <= candidate + reach; ++i) {
+      // shape is weighed where it fits best near the peak, as finely as its points are spaced.
+      const std::size_t first = candidate - std::min(candidate, reach / m_step * m_step);
+      for (std::size_t i = first; i <= candidate + reach; i += m_step) {
         const double r = Correlation(m_shapes[s], x, i);
         if (!std::isnan(r) && (!best || r > best->correlation)) best = Fit{candidate, s, r};
       }

@@ -30,7 +30,8 @@ bool IsPeak(std::span<const float> x, std::size_t i, float level, bool up) {
 }
 
 // How far the signal comes back towards the level on the way from the peak at `i` to a higher
-// peak of its sign on that side, or to the stretch's end: the least value on the way.
+// peak of its sign on that side, or to the stretch's end: the least value on the way, or the
+// first at or beyond the level (no base lies lower than the level).
 float LowestBeforeHigher(std::span<const float> x, std::size_t i, float level, bool up, int step) {
   const float peak = Away(x[i], level, up);
   float lowest = peak;
@@ -39,6 +40,7 @@ float LowestBeforeHigher(std::span<const float> x, std::size_t i, float level, b
     const float value = Away(x[std::size_t(j)], level, up);
     if (value > peak) break;
     lowest = std::min(lowest, value);
+    if (lowest <= 0.0f) break;
   }
   return lowest;
 }
@@ -47,27 +49,23 @@ float LowestBeforeHigher(std::span<const float> x, std::size_t i, float level, b
 
 std::vector<Deflection> FindDeflections(std::span<const float> x, float level, std::size_t from,
                                         std::size_t to) {
-  struct Extremum {
-    std::size_t index;
-    float size;
-    float prominence;
-    bool up;
-  };
-  std::vector<Extremum> extrema;
+  std::vector<Deflection> peaks;
   float largest = 0.0f;
   for (std::size_t i = from; i < std::min(to, x.size()); ++i) {
     for (const bool up : {true, false}) {
       if (!IsPeak(x, i, level, up)) continue;
-      const float size = Away(x[i], level, up);
-      const float base = std::max(LowestBeforeHigher(x, i, level, up, -1),
-                                  LowestBeforeHigher(x, i, level, up, +1));
-      extrema.push_back({i, size, size - std::max(base, 0.0f), up});
-      largest = std::max(largest, size);
+      peaks.push_back({i, Away(x[i], level, up), up});
+      largest = std::max(largest, peaks.back().size);
     }
   }
+  // A peak's prominence is at most its size: peaks smaller than a ripple need no weighing.
+  const float ripple = kRipple * largest;
   std::vector<Deflection> deflections;
-  for (const Extremum& e : extrema) {
-    if (e.prominence >= kRipple * largest) deflections.push_back({e.index, e.size, e.up});
+  for (const Deflection& peak : peaks) {
+    if (peak.size < ripple) continue;
+    const float base = std::max(LowestBeforeHigher(x, peak.index, level, peak.up, -1),
+                                LowestBeforeHigher(x, peak.index, level, peak.up, +1));
+    if (peak.size - std::max(base, 0.0f) >= ripple) deflections.push_back(peak);
   }
   return deflections;
 }
