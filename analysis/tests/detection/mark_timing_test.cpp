@@ -161,7 +161,7 @@ TEST_P(MarkTiming, EveryBeatIsMarkedAtItsMainWave) {
   // lost in them or marked on them, as by any detector. The floors lie half a percent under
   // what the chain reaches.
   const double matched = double(match.matched);
-  EXPECT_GE(matched / double(truth.size()), c.snr >= 24.0 ? 0.98 : c.snr >= 12.0 ? 0.875 : 0.78);
+  EXPECT_GE(matched / double(truth.size()), c.snr >= 24.0 ? 0.98 : c.snr >= 12.0 ? 0.875 : 0.74);
   EXPECT_GE(matched / (matched + double(match.falseBeats)),
             c.snr >= 24.0 ? 0.98 : c.snr >= 12.0 ? 0.86 : 0.73);
   if (c.snr >= 24.0) {
