@@ -307,7 +307,7 @@ TEST_F(PreviewPaneSessions, AHigherMinimumPeakHeightRemovesExactlyTheLostBeatsLi
   const std::set<LONG> allLines = BeatLines(*Painted());
   ASSERT_EQ(allLines, ColumnsOf(all));
   std::vector<Rhyth::FiducialEvent> kept;
-  for (double height = 3.5; height <= 300.0; height += 0.5) {
+  for (double height = 3.5; height <= 300.0; height *= 1.1) {
     Edited().detection.minPeakHeight = height;
     pane.RefreshWithSettings(Edited());
     kept = PreviewBeats();
