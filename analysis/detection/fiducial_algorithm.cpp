@@ -214,20 +214,20 @@ FiducialAlgorithm::Search FiducialAlgorithm::LocateFiducialPoint(FiducialState& 
   if (state.HasCandidate()) return {state.candidate.position, true};
   EEH3::EventWrapper& reference = params.Reference();
   const LONG half = params.windowLength / 2;
+  const ComplexSearch search(params.windowLength);
+  // A reference event at or after `tick` cannot have its point before this.
+  const auto earliestPoint = [&](LONG tick) { return std::max(tick - search.pointReach, 0); };
   if (!reference.HasCurrent()) {
-    // A later reference event cannot have its point before its window.
-    return {reference.AtEnd() ? kRecordEndOffset : std::max(reference.Position() - half, 0),
-            false};
+    return {reference.AtEnd() ? kRecordEndOffset : earliestPoint(reference.Position()), false};
   }
   const LONG r = reference.Position();
   const LONG s = std::max(r - half, 0);
-  const ComplexSearch search(params.windowLength);
   if (state.shapes.HalfLength() != std::size_t(search.shapeReach)) {
     state.shapes = BeatShapes(std::size_t(search.shapeReach));
   }
   const LONG first = std::max(r - search.readReach, 0);
   const SignalWindow window = ReadSignalWindow(params.Signal(), first, r + search.readReach - first + 1);
-  if (!window.complete) return {s, false};
+  if (!window.complete) return {earliestPoint(r), false};
   const PointChoice choice = params.type == kFiducialSmallest
                                  ? ChooseSmallest(window.samples, std::size_t(s - first), params.windowLength)
                                  : ChoosePoint(state.shapes, window.samples, r - first, search);
