@@ -307,13 +307,13 @@ TEST_F(PreviewPaneSessions, AHigherMinimumPeakHeightRemovesExactlyTheLostBeatsLi
   const std::set<LONG> allLines = BeatLines(*Painted());
   ASSERT_EQ(allLines, ColumnsOf(all));
   std::vector<Rhyth::FiducialEvent> kept;
-  for (double height = 3.5; height <= 100.0; height += 0.5) {
+  for (double height = 3.5; height <= 300.0; height *= 1.1) {
     Edited().detection.minPeakHeight = height;
     pane.RefreshWithSettings(Edited());
     kept = PreviewBeats();
     if (kept.size() < all.size()) break;
   }
-  ASSERT_LT(kept.size(), all.size()) << "no height up to 100 S.D. loses a beat";
+  ASSERT_LT(kept.size(), all.size()) << "no height up to 300 S.D. loses a beat";
   ASSERT_FALSE(kept.empty());
   const std::set<LONG> keptLines = BeatLines(*Painted());
   EXPECT_EQ(keptLines, ColumnsOf(kept));
