@@ -343,7 +343,7 @@ TEST_F(PreviewPaneSessions, APreviewNotYetPlacedGivesNoPicture) {
 }
 
 TEST_F(PreviewPaneSessions, APictureOfThePreviewIsWritten) {
-  // One channel list, and eight seconds, which the preview shows at 5 ticks a pixel.
+  // One channel list, and eight seconds, which the preview shows across its width.
   Data().SetDisplayChannelCount(1);
   Data().SetShownRange(std::pair{PendrelPosition{0, 0}, PendrelPosition{LONG(8.0 * kRate), 0}});
   Show();
