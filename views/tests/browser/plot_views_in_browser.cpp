@@ -103,6 +103,11 @@ void PlotViewsInBrowser::SetUp() {
 }
 
 void PlotViewsInBrowser::TearDown() {
+  CloseAll();
+  ViewHost::TearDown();
+}
+
+void PlotViewsInBrowser::CloseAll() {
   // Settle every page, so that each error it raised has been collected.
   for (ShownView& shown : shownViews) Run(shown, "0");
   if (!IsSkipped()) {
@@ -113,7 +118,6 @@ void PlotViewsInBrowser::TearDown() {
     shown.reporter->Release();
   }
   shownViews.clear();
-  ViewHost::TearDown();
 }
 
 PendrelHost::Recording TwoHearts() {

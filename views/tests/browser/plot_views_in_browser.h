@@ -93,6 +93,8 @@ class PlotViewsInBrowser : public ViewHost {
   }
   // Opens the six views: tachogram, spectrum, RR and delta-RR histograms, classifier, Poincaré.
   void ShowAll(PendrelHost::ViewFrameSize frame = {});
+  // Closes every view shown, once its page has raised no error.
+  void CloseAll();
   // The n-th view shown.
   ShownView& Of(std::size_t n) { return shownViews.at(n); }
   // The shown view whose window is `view`'s.
