@@ -55,7 +55,7 @@ class PreviewPaneSessions : public AnalysisDocumentTest::AnalysisHost {
     AnalysisDocumentTest::AcceptSyntheticBeats(Settings());
     // The host shows the whole sample, so the preview starts with all of it.
     Data().SetShownRange(
-        std::pair{PendrelPosition{0, 0}, PendrelPosition{LONG(kSeconds * kRate) - 1, 0}});
+        std::pair{PendrelPosition{0, 0}, PendrelPosition{LONG(kSeconds * kRate), 0}});
     ASSERT_TRUE(window.Create());
   }
   void TearDown() override {
