@@ -189,23 +189,26 @@ TEST_F(PlotViewSvg, NoTwoLabelsRunIntoOneAnotherAtAnySizeOrClassifierLimits) {
     limits.complexityLow = c.complexityLow;
     limits.complexityHigh = c.complexityHigh;
     Analyse();
-    for (const PendrelHost::ViewFrameSize size : sizes) {
+    // Each view opens at the first size and is then resized to the others.
+    if (c.classifierOnly) {
+      Show<Rhyth::ClassifierView>(sizes[0]);
+    } else {
+      ShowAll(sizes[0]);
+    }
+    for (const PendrelHost::ViewFrameSize& size : sizes) {
       SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-      if (c.classifierOnly) {
-        Show<Rhyth::ClassifierView>(size);
-      } else {
-        ShowAll(size);
-      }
       for (ShownView& shown : shownViews) {
         SCOPED_TRACE("view " + std::to_string(&shown - shownViews.data()));
+        if (&size != sizes) Resize(shown, size);
         const SvgLayout layout = LayOut(shown, PrintableSvg(shown));
         ASSERT_EQ(layout.width, size.width);
+        ASSERT_EQ(layout.height, size.height);
         ExpectNoLabelsOverlap(layout);
         ExpectNoLabelClipped(layout);
         ExpectTwoLabelsOnEachScale(shown);
       }
-      CloseAll();
     }
+    CloseAll();
   }
 }
 

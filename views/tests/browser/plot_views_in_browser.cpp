@@ -107,6 +107,21 @@ void PlotViewsInBrowser::TearDown() {
   ViewHost::TearDown();
 }
 
+void PlotViewsInBrowser::Resize(ShownView& shown, PendrelHost::ViewFrameSize frame) {
+  Hosted(shown.wrapper).Resize(frame);
+  // The page looks at its size now rather than at its next check.
+  Ask(shown,
+      "(function wait() {"
+      " if (window.innerWidth !== " + std::to_string(frame.width) + " ||"
+      "     window.innerHeight !== " + std::to_string(frame.height) + ") {"
+      "   setTimeout(wait, 10); return; }"
+      " etch.get_plot('local').repaint_if_resized();"
+      " test.report('resized');"
+      "})();",
+      "resized");
+  WaitForPaint(shown);
+}
+
 void PlotViewsInBrowser::CloseAll() {
   // Settle every page, so that each error it raised has been collected.
   for (ShownView& shown : shownViews) Run(shown, "0");

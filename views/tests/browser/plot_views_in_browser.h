@@ -93,6 +93,8 @@ class PlotViewsInBrowser : public ViewHost {
   }
   // Opens the six views: tachogram, spectrum, RR and delta-RR histograms, classifier, Poincaré.
   void ShowAll(PendrelHost::ViewFrameSize frame = {});
+  // Sizes the view's frame as a person does and waits until its page has painted at that size.
+  void Resize(ShownView& shown, PendrelHost::ViewFrameSize frame);
   // Closes every view shown, once its page has raised no error.
   void CloseAll();
   // The n-th view shown.
