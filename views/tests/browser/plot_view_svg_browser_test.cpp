@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,52 +164,58 @@ PendrelHost::Recording Heart(bool ectopic) {
   return PendrelHost::MakeSyntheticEcg(heart).recording;
 }
 
-TEST_F(PlotViewSvg, NoTwoLabelsRunIntoOneAnotherAtAnySizeOrClassifierLimits) {
-  struct Case {
-    const char* name;
-    bool ectopic;
-    double rrLow, rrHigh, complexityLow, complexityHigh;  // s, and no unit
-    bool classifierOnly;  // the other views show what the case before showed
-  };
-  const Case cases[] = {{"the default limits", false, 0.8, 1.2, 1.0, 1.5, false},
-                        {"premature ventricular beats", true, 0.8, 1.2, 1.0, 1.5, false},
-                        {"limits left of and over the beats", false, 0.3, 0.4, 2.0, 2.2, false},
-                        {"limits right of and under the beats", false, 1.9, 2.0, 0.1, 0.2, true}};
+// A recording and the classifier's limits it is analysed with. With limits far from the beats
+// none enters the analysis, and the other views show their empty ranges.
+struct LabelCase {
+  const char* name;
+  bool ectopic;
+  double rrLow, rrHigh, complexityLow, complexityHigh;  // s, and no unit
+  bool classifierOnly;  // the other views show the same as in the case before it
+};
+
+const LabelCase kLabelCases[] = {{"DefaultLimits", false, 0.8, 1.2, 1.0, 1.5, false},
+                                 {"VentricularBeats", true, 0.8, 1.2, 1.0, 1.5, false},
+                                 {"LimitsLeftOfAndOverTheBeats", false, 0.3, 0.4, 2.0, 2.2, false},
+                                 {"LimitsRightOfAndUnderTheBeats", false, 1.9, 2.0, 0.1, 0.2, true}};
+
+class PlotViewLabels : public PlotViewSvg, public testing::WithParamInterface<LabelCase> {};
+
+TEST_P(PlotViewLabels, NoTwoRunIntoOneAnotherAtAnySize) {
+  const LabelCase& c = GetParam();
   const PendrelHost::ViewFrameSize sizes[] = {
       {PendrelHost::kMinimumPlotWidth, PendrelHost::kMinimumPlotHeight}, {400, 300}, {800, 600}};
-  std::optional<bool> opened;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (opened != c.ectopic) Open(Heart(c.ectopic));
-    opened = c.ectopic;
-    Rhyth::ClassifierLimits& limits = Settings().classifier;
-    limits.rrLow = c.rrLow;
-    limits.rrHigh = c.rrHigh;
-    limits.complexityLow = c.complexityLow;
-    limits.complexityHigh = c.complexityHigh;
-    Analyse();
-    // Each view opens at the first size and is then resized to the others.
-    if (c.classifierOnly) {
-      Show<Rhyth::ClassifierView>(sizes[0]);
-    } else {
-      ShowAll(sizes[0]);
+  Open(Heart(c.ectopic));
+  Rhyth::ClassifierLimits& limits = Settings().classifier;
+  limits.rrLow = c.rrLow;
+  limits.rrHigh = c.rrHigh;
+  limits.complexityLow = c.complexityLow;
+  limits.complexityHigh = c.complexityHigh;
+  Analyse();
+  // Each view opens at the first size and is then resized to the others.
+  if (c.classifierOnly) {
+    Show<Rhyth::ClassifierView>(sizes[0]);
+  } else {
+    ShowAll(sizes[0]);
+  }
+  for (const PendrelHost::ViewFrameSize& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    for (ShownView& shown : shownViews) {
+      SCOPED_TRACE("view " + std::to_string(&shown - shownViews.data()));
+      if (&size != sizes) Resize(shown, size);
+      const SvgLayout layout = LayOut(shown, PrintableSvg(shown));
+      ASSERT_EQ(layout.width, size.width);
+      ASSERT_EQ(layout.height, size.height);
+      ExpectNoLabelsOverlap(layout);
+      ExpectNoLabelClipped(layout);
+      ExpectTwoLabelsOnEachScale(shown);
     }
-    for (const PendrelHost::ViewFrameSize& size : sizes) {
-      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-      for (ShownView& shown : shownViews) {
-        SCOPED_TRACE("view " + std::to_string(&shown - shownViews.data()));
-        if (&size != sizes) Resize(shown, size);
-        const SvgLayout layout = LayOut(shown, PrintableSvg(shown));
-        ASSERT_EQ(layout.width, size.width);
-        ASSERT_EQ(layout.height, size.height);
-        ExpectNoLabelsOverlap(layout);
-        ExpectNoLabelClipped(layout);
-        ExpectTwoLabelsOnEachScale(shown);
-      }
-    }
-    CloseAll();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlotViewLabels, testing::ValuesIn(kLabelCases),
+                         [](const testing::TestParamInfo<LabelCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace ViewsTest

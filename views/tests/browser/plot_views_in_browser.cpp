@@ -103,26 +103,6 @@ void PlotViewsInBrowser::SetUp() {
 }
 
 void PlotViewsInBrowser::TearDown() {
-  CloseAll();
-  ViewHost::TearDown();
-}
-
-void PlotViewsInBrowser::Resize(ShownView& shown, PendrelHost::ViewFrameSize frame) {
-  Hosted(shown.wrapper).Resize(frame);
-  // The page looks at its size now rather than at its next check.
-  Ask(shown,
-      "(function wait() {"
-      " if (window.innerWidth !== " + std::to_string(frame.width) + " ||"
-      "     window.innerHeight !== " + std::to_string(frame.height) + ") {"
-      "   setTimeout(wait, 10); return; }"
-      " etch.get_plot('local').repaint_if_resized();"
-      " test.report('resized');"
-      "})();",
-      "resized");
-  WaitForPaint(shown);
-}
-
-void PlotViewsInBrowser::CloseAll() {
   // Settle every page, so that each error it raised has been collected.
   for (ShownView& shown : shownViews) Run(shown, "0");
   if (!IsSkipped()) {
@@ -133,6 +113,7 @@ void PlotViewsInBrowser::CloseAll() {
     shown.reporter->Release();
   }
   shownViews.clear();
+  ViewHost::TearDown();
 }
 
 PendrelHost::Recording TwoHearts() {
@@ -225,6 +206,21 @@ void PlotViewsInBrowser::WaitForPaint(ShownView& shown) {
       " plot.when_painted().done(function () { test.report('painted'); });"
       "})();",
       "painted");
+}
+
+void PlotViewsInBrowser::Resize(ShownView& shown, PendrelHost::ViewFrameSize frame) {
+  Hosted(shown.wrapper).Resize(frame);
+  // The page looks at its size now rather than at its next check.
+  Ask(shown,
+      "(function wait() {"
+      " if (window.innerWidth !== " + std::to_string(frame.width) + " ||"
+      "     window.innerHeight !== " + std::to_string(frame.height) + ") {"
+      "   setTimeout(wait, 10); return; }"
+      " etch.get_plot('local').repaint_if_resized();"
+      " test.report('resized');"
+      "})();",
+      "resized");
+  WaitForPaint(shown);
 }
 
 double PlotViewsInBrowser::Number(ShownView& shown, const std::string& expression) {

@@ -95,8 +95,6 @@ class PlotViewsInBrowser : public ViewHost {
   void ShowAll(PendrelHost::ViewFrameSize frame = {});
   // Sizes the view's frame as a person does and waits until its page has painted at that size.
   void Resize(ShownView& shown, PendrelHost::ViewFrameSize frame);
-  // Closes every view shown, once its page has raised no error.
-  void CloseAll();
   // The n-th view shown.
   ShownView& Of(std::size_t n) { return shownViews.at(n); }
   // The shown view whose window is `view`'s.
