@@ -55,7 +55,7 @@ class PreviewPaneSessions : public AnalysisDocumentTest::AnalysisHost {
     AnalysisDocumentTest::AcceptSyntheticBeats(Settings());
     // The host shows the whole sample, so the preview starts with all of it.
     Data().SetShownRange(
-        std::pair{PendrelPosition{0, 0}, PendrelPosition{LONG(kSeconds * kRate) - 1, 0}});
+        std::pair{PendrelPosition{0, 0}, PendrelPosition{LONG(kSeconds * kRate), 0}});
     ASSERT_TRUE(window.Create());
   }
   void TearDown() override {
@@ -343,7 +343,7 @@ TEST_F(PreviewPaneSessions, APreviewNotYetPlacedGivesNoPicture) {
 }
 
 TEST_F(PreviewPaneSessions, APictureOfThePreviewIsWritten) {
-  // One channel list, and eight seconds, which the preview shows at 5 ticks a pixel.
+  // One channel list, and eight seconds, which the preview shows across its width.
   Data().SetDisplayChannelCount(1);
   Data().SetShownRange(std::pair{PendrelPosition{0, 0}, PendrelPosition{LONG(8.0 * kRate), 0}});
   Show();
