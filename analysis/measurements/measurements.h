@@ -1,7 +1,7 @@
 // The 27 measurements the module offers to the host's Tabulon table: the analysis region's
 // start and end, the beat counts, and every time-domain and spectral statistic of the analysis
-// of the table's selection. Values are the engine's (Parts of the analysis core), scaled by
-// their bases: times in ms, powers in ms², rates in BPM, percentages and ratios plain.
+// of the table's selection. Values are the analysis engine's, scaled by their bases: times in
+// ms, powers in ms², rates in BPM, percentages and ratios plain.
 #pragma once
 
 #include "analysis/measurements/measurement_function.h"
@@ -73,7 +73,7 @@ RHYTH_COUNT_MEASUREMENT(NormalCount, e.NormalCount())
 RHYTH_COUNT_MEASUREMENT(EctopicCount, e.EctopicCount())
 
 RHYTH_REAL_MEASUREMENT(MeanRR, RhythTabulonTimeBase, RHYTH_NO_UNIT, e.TimeDomain().MeanRR())
-RHYTH_REAL_MEASUREMENT(MedianRR, RhythTabulonTimeBase, RHYTH_NO_UNIT, e.TimeDomain().medianRR)
+RHYTH_REAL_MEASUREMENT(MedianRR, RhythTabulonTimeBase, RHYTH_NO_UNIT, e.TimeDomain().MedianRR())
 RHYTH_REAL_MEASUREMENT(SDRR, RhythTabulonTimeBase, RHYTH_NO_UNIT, e.TimeDomain().SDRR())
 RHYTH_REAL_MEASUREMENT(CVRR, RealMeasurement, RHYTH_NO_UNIT, e.TimeDomain().CVRR())
 RHYTH_REAL_MEASUREMENT(MeanRate, RealMeasurement, RHYTH_UNIT(u"BPM"), e.TimeDomain().MeanRate())

@@ -201,7 +201,8 @@ HRESULT Settings::Load(IStream* stream) {
       if (DWORD(version) > DWORD(kSettingsVersion)) return kXQuorNewerVersion;
       Groups next{source, analysis, classifier, detection, spectrum};
       ReadVersionedLayout(in, version, next);
-      // A short stream or unusable values: the settings stay as they were.
+      // A short stream or unusable values: the settings stay as they were, rather than taking
+      // the zeros a failed read leaves, and the caller hears why.
       if (!in.Good()) return kXQuorDataTruncated;
       if (!AreUsableValues(next.analysis, next.spectrum)) return kXQuorValueOutOfRange;
       source = next.source;

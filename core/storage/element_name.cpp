@@ -7,6 +7,8 @@ namespace QuorCompoundFile {
 
 namespace {
 
+// Only ASCII letters fold: clearing bit 0x20 of every unit would also equate a space with a
+// name's end, each digit with a control character, and many other pairs of units.
 WCHAR FoldCase(WCHAR unit) { return unit >= u'a' && unit <= u'z' ? unit - (u'a' - u'A') : unit; }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "host/cli/sample_options.h"
 #include "host/cli/settings_labels.h"
 #include "host/cli/settings_options.h"
+#include "host/cli/span_caution.h"
 #include "host/cli/trace_output.h"
 
 namespace PendrelHost {
@@ -70,7 +71,8 @@ const std::string kAnalyseCommandUsageText =
     "  --plot-size WxH    the plot views' size in pixels for --plots (default 800x600, at\n"
     "                     least 240x180)\n"
     "  --all-normal       after the analysis, classify every beat as normal (the module's\n"
-    "                     command, which widens the limits to the beats found)\n"
+    "                     command, which widens the limits to the beats found); with --online\n"
+    "                     once sampling stops, before the last measurements\n"
     "  --online           replay the recording into a growing document, as the host samples,\n"
     "                     with the analysis in online mode; print the measurements at every\n"
     "                     recorded minute and when sampling stops (with --csv, CSV rows\n"
@@ -287,8 +289,17 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
     const auto applySettings = [&] {
       if (!options.settings.IsEmpty()) ApplySettings(session, options.settings);
     };
+    // Every beat is classified as normal once all are found, as after an analysis offline:
+    // the last measurements then hold the beats the offline analysis holds. The recording is
+    // analysed whole first, so that the limits are widened to the beats it holds, as offline
+    // (the online analysis's ranges start from the classifier's default limits).
+    const auto classifyAll = [&] {
+      if (!options.settings.allNormal) return;
+      session.Analyse();
+      ClassifyAllAsNormal(session, err);
+    };
     const int status = AnalyseOnline(session, options.file, options.sample, options.online,
-                                     options.csv, applySettings, out, err);
+                                     options.csv, applySettings, classifyAll, out, err);
     if (status != 0) return status;
     return WriteOutputs(session, options, err);
   }
@@ -305,6 +316,9 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "pendrel: %s\n", NoIntervalLine(usage).c_str());
     WriteOutputs(session, options, err);
     return 1;
+  }
+  if (const std::string caution = ShortSpanCaution(results); !caution.empty()) {
+    std::fprintf(err, "pendrel: %s\n", caution.c_str());
   }
   if (options.csv) {
     PrintMeasurementCsv(results.measurements, out);

@@ -99,8 +99,9 @@ void ShowTheStart(DataDocument& data) {
   const Recording& source = data.Source();
   if (source.RecordCount() == 0 || source.TickCount(0) < 2) return;
   const int64_t screen = std::llround(kScreenSeconds * source.SampleRate());
-  const LONG last = LONG(std::min<int64_t>(source.TickCount(0), screen) - 1);
-  data.SetShownRange(std::pair{PendrelPosition{0, 0}, PendrelPosition{last, 0}});
+  // The range ends after its last tick, as a selection does.
+  const LONG end = LONG(std::min<int64_t>(source.TickCount(0), screen));
+  data.SetShownRange(std::pair{PendrelPosition{0, 0}, PendrelPosition{end, 0}});
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 void ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& settings,
                             std::FILE* err) {
   const bool document = session.FromDocumentFile();
-  const std::size_t added = document ? session.Results().edits.added.size() : 0;
+  const HandEdits before = document ? session.ResultsWithoutMeasurements().edits : HandEdits{};
   const std::size_t boxes = win32::ShownMessageBoxes().size();
   const std::string why = "the settings would discard beats edited by hand, so nothing was "
                           "changed (--discard-edits discards them)";
@@ -26,15 +26,15 @@ void ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& set
   }
   // Without a question nothing was discarded: an added beat that went is one found now. (The
   // module's question says how many of each, when it asked.)
-  const std::size_t left = document ? session.Results().edits.added.size() : 0;
-  if (left < added && win32::ShownMessageBoxes().size() == boxes) {
-    std::fprintf(err, "pendrel: %zu of the beats added by hand are now found by the detection\n",
-                 added - left);
-  }
+  if (!document || win32::ShownMessageBoxes().size() != boxes) return;
+  const std::string found =
+      NowFoundLine(AddedNowFound(before, session.ResultsWithoutMeasurements().edits));
+  if (!found.empty()) std::fprintf(err, "pendrel: %s\n", found.c_str());
 }
 
-// The module's command that widens the limits to the beats found; it has nothing to widen to
-// without a beat the classifier read.
+}  // namespace
+
+// It has nothing to widen to without a beat the classifier read.
 void ClassifyAllAsNormal(AnalysisSession& session, std::FILE* err) {
   const BeatUsage usage = CountBeatUsage(session.ResultsWithoutMeasurements().beats);
   if (usage.found == usage.unclassified) {
@@ -48,8 +48,6 @@ void ClassifyAllAsNormal(AnalysisSession& session, std::FILE* err) {
   std::fprintf(err, "pendrel: every beat classified as normal: the limits are now %s\n",
                LimitsText(session.Setup()).c_str());
 }
-
-}  // namespace
 
 AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std::string>& file,
                                const SyntheticEcgSettings& sample, const SettingsRequest& settings,

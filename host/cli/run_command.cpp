@@ -227,16 +227,18 @@ int RunScript(std::istream& script, const std::string& name, std::FILE* out, std
     try {
       // The device samples into the document it opened: another document ends it first.
       if (words[0] == "open" && !(words.size() > 1 && words[1] == "device")) sampling.Forget();
+      if (words[0] == "open") notes.NewDocument();
       if (!dialog.TakeLine(session, line.text, line.number) && !sampling.TakeLine(session, words)) {
         RunLine(session, line, out);
       }
       if (words[0] == "answer") answers.Queued(line.number);
       StopAtUnansweredQuestion();
       answers.Update();
-      for (const std::string& message : session.TakeMessages()) {
+      const std::vector<std::string> messages = session.TakeMessages();
+      for (const std::string& message : messages) {
         PrintLine(err, where + ": the module said: " + message);
       }
-      notes.Tell(session, where, err);
+      notes.Tell(session, where, !messages.empty(), err);
     } catch (const std::exception& e) {
       PrintLine(err, "pendrel run: " + where + ": " + e.what());
       return 1;

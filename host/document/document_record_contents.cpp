@@ -1,6 +1,8 @@
 #include "host/document/document_record_contents.h"
 
 #include "core/com_ptr.h"
+#include "core/quor_string.h"
+#include "host/document/host_comment.h"
 #include "host/framework/guarded_call.h"
 #include "platform/win32/com_object.h"
 
@@ -53,6 +55,52 @@ class RecordEventChannel final : public SimpleUnknownImp2<IPendrelRecordChannel,
   LONG m_record;
 };
 
+// The comments of one record as they were when the list was made, walked forwards or backwards
+// from the bound the first call gives.
+class RecordCommentList final : public SimpleUnknownImp1<IPendrelCommentList, 0> {
+ public:
+  RecordCommentList(LONG record, std::vector<RecordComment> comments)
+      : m_record(record), m_comments(std::move(comments)) {}
+
+  HRESULT NextComment(BOOL backward, LONG bound, LONG* position) override {
+    if (!position) return E_POINTER;
+    const LONG count = LONG(m_comments.size());
+    if (!m_started) {
+      m_started = true;
+      m_next = backward ? count - 1 : 0;
+      while (backward ? (m_next >= 0 && TickOf(m_next) > bound)
+                      : (m_next < count && TickOf(m_next) < bound)) {
+        m_next += backward ? -1 : 1;
+      }
+    }
+    m_current = -1;
+    if (m_next < 0 || m_next >= count) return S_FALSE;
+    m_current = m_next;
+    *position = TickOf(m_current);
+    m_next += backward ? -1 : 1;
+    return S_OK;
+  }
+
+  HRESULT GetComment(IPendrelComment** comment) override {
+    if (!comment) return E_POINTER;
+    *comment = nullptr;
+    if (m_current < 0) return S_FALSE;
+    const RecordComment& found = m_comments[std::size_t(m_current)];
+    *comment = HostComment::Create(m_record, TickOf(m_current), found.text,
+                                   found.eventChannel.has_value());
+    return S_OK;
+  }
+
+ private:
+  LONG TickOf(LONG index) const { return LONG(m_comments[std::size_t(index)].tick); }
+
+  LONG m_record;
+  std::vector<RecordComment> m_comments;
+  bool m_started = false;
+  LONG m_next = 0;
+  LONG m_current = -1;
+};
+
 }  // namespace
 
 std::vector<DWORD> DocumentRecordContents::EventChannels() {
@@ -103,10 +151,39 @@ HRESULT DocumentRecordContents::GetChannel(LONG record, DWORD number, IPendrelRe
   });
 }
 
-HRESULT DocumentRecordContents::GetComments(LONG, IPendrelCommentList** comments) {
-  if (!comments) return E_POINTER;
-  *comments = nullptr;
-  return S_FALSE;
+HRESULT DocumentRecordContents::GetComments(LONG record, IPendrelCommentList** comments) {
+  return Tarn::Guarded([&] {
+    if (!comments) return E_POINTER;
+    *comments = nullptr;
+    if (!m_contents.HasRecord(record)) return E_INVALIDARG;
+    const std::vector<RecordComment>& all = m_contents.Source().Comments(std::size_t(record)).All();
+    if (all.empty()) return S_FALSE;
+    *comments = new RecordCommentList(record, all);
+    (*comments)->AddRef();
+    return S_OK;
+  });
+}
+
+HRESULT DocumentRecordContents::GetEventComment(LONG record, DWORD number, LONG tick,
+                                                IPendrelComment** comment, IQuorString** text) {
+  return Tarn::Guarded([&] {
+    if (!comment || !text) return E_POINTER;
+    *comment = nullptr;
+    *text = nullptr;
+    if (!m_contents.HasRecord(record)) return E_INVALIDARG;
+    const std::optional<DocumentChannel> channel = m_contents.Space().Resolve(number);
+    if (!channel || channel->kind != DocumentChannel::Kind::Events) return S_FALSE;
+    const RecordComments& comments = m_contents.Source().Comments(std::size_t(record));
+    if (const RecordComment* attached = comments.OfEvent(channel->index, tick)) {
+      *comment = HostComment::Create(record, tick, attached->text, true);
+      return S_OK;
+    }
+    if (const std::u16string* stored = comments.EventText(channel->index, tick)) {
+      *text = Quor::String(*stored).GetInterface();
+      return S_OK;
+    }
+    return S_FALSE;
+  });
 }
 
 }  // namespace PendrelHost

@@ -1,7 +1,8 @@
 // One face of the data document: its records' event channels and comments as a module walks
 // them (IPendrelRecordContents). Every record lists the document's event channels, the
 // recording's and the computed ones whose formulas give events, whatever the two list words
-// say; their events lie on the record's ticks. The recordings carry no comments.
+// say; their events lie on the record's ticks. Comments are the recording's: each is handed out
+// as a comment object of the host, made afresh for every request.
 #pragma once
 
 #include <vector>
@@ -20,6 +21,10 @@ class DocumentRecordContents : public IPendrelRecordContents {
   // document.
   HRESULT GetChannel(LONG record, DWORD number, IPendrelRecordChannel** channel) override;
   HRESULT GetComments(LONG record, IPendrelCommentList** comments) override;
+  // The comment attached to an event of one of the recording's event channels, else the text
+  // stored with the event; computed channels' events carry neither.
+  HRESULT GetEventComment(LONG record, DWORD number, LONG tick, IPendrelComment** comment,
+                          IQuorString** text) override;
 
  protected:
   explicit DocumentRecordContents(DocumentContents& contents) : m_contents(contents) {}

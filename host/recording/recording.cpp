@@ -231,6 +231,12 @@ const EventRecords& Recording::Events(std::size_t record, std::size_t eventChann
   return found.events[eventChannel];
 }
 
+RecordComments& Recording::Comments(std::size_t record) {
+  return const_cast<Record&>(At(record)).comments;
+}
+
+const RecordComments& Recording::Comments(std::size_t record) const { return At(record).comments; }
+
 void Recording::Select(std::optional<Selection> selection) {
   if (selection) {
     const auto inside = [&](const RecordPosition& at) {

@@ -16,6 +16,7 @@
 
 #include "host/recording/event_records.h"
 #include "host/recording/first_failure.h"
+#include "host/recording/record_comments.h"
 #include "host/recording/selection.h"
 #include "host/recording/stored_samples.h"
 
@@ -92,6 +93,9 @@ class Recording {
   // calls ReadSamples instead.
   std::span<const float> Samples(std::size_t record, std::size_t channel) const;
   const EventRecords& Events(std::size_t record, std::size_t eventChannel) const;
+  // The comments on a record, which may be added to a closed record too.
+  RecordComments& Comments(std::size_t record);
+  const RecordComments& Comments(std::size_t record) const;
   // The first error that reading stored samples threw (their file changed since it was
   // opened, or could not be read), or none. Whoever runs long work over the recording looks
   // here when it is done: a reader that answers a module through an interface can only fail the
@@ -121,6 +125,7 @@ class Recording {
     bool closed = false;
     std::vector<ChannelSamples> samples;      // per channel
     std::vector<EventRecords> events;         // per event channel
+    RecordComments comments;
   };
 
   const Record& At(std::size_t record) const;

@@ -65,4 +65,11 @@ HRESULT ChannelDisplaySettings::GetBackgroundColour(COLORREF* colour) {
   return S_OK;
 }
 
+HRESULT ChannelDisplaySettings::GetWrap(VARIANT_BOOL* wrap) {
+  if (!wrap) return E_POINTER;
+  Tarn::RecordCall(kChannelDisplaySettingsService, "GetWrap");
+  *wrap = m_wrap ? VARIANT_BOOL(0xFFFF) : VARIANT_BOOL(0);
+  return S_OK;
+}
+
 }  // namespace PendrelHost

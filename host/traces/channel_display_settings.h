@@ -1,7 +1,8 @@
 // The stand-in host's display settings of trace displays: the object a host hands a pane to
 // apply. Per channel it keeps the pane value, the trace's mode, colour and printed pen width,
 // and the grid (shown, colour, lines or dots) with the secondary label flag; for the pane, the
-// background. Tests and the command line set what differs from the defaults; reads are logged.
+// background and whether new data sweeps across the display (the wrap option). Tests and the
+// command line set what differs from the defaults; reads are logged.
 #pragma once
 
 #include <map>
@@ -24,9 +25,11 @@ struct ChannelDisplay {
 };
 
 class ChannelDisplaySettings final
-    : public SimpleUnknownImp3<IPendrelChannelDisplaySettings, IPendrelTraceSettings,
-                               IPendrelTraceDisplaySettings, 0> {
+    : public SimpleUnknownImpBase<IPendrelChannelDisplaySettings, IPendrelTraceSettings,
+                                  IPendrelTraceDisplaySettings, IPendrelTraceSweepSettings> {
  public:
+  ChannelDisplaySettings() : SimpleUnknownImpBase(0) {}
+
   HRESULT GetTraceMode(LONG channel, DWORD query, DWORD* mode) override;
   HRESULT GetTraceColour(DWORD flags, const LONG* pair, COLORREF* colour) override;
   HRESULT GetPenWidth(LONG channel, LONG* width) override;
@@ -35,16 +38,20 @@ class ChannelDisplaySettings final
   HRESULT GetSecondaryLabelFlag(LONG channel, VARIANT_BOOL* flag) override;
   HRESULT GetChannelValue(LONG channel, DWORD* value) override;
   HRESULT GetBackgroundColour(COLORREF* colour) override;
+  // The display's sweep option: off unless set.
+  HRESULT GetWrap(VARIANT_BOOL* wrap) override;
 
   // The settings of a channel, made with the defaults on first use.
   ChannelDisplay& Channel(LONG channel) { return m_channels[channel]; }
   void SetBackgroundColour(COLORREF colour) { m_background = colour; }
+  void SetWrap(bool wrap) { m_wrap = wrap; }
 
  private:
   const ChannelDisplay& Read(LONG channel, const char* what);
 
   std::map<LONG, ChannelDisplay> m_channels;
   COLORREF m_background = 0x00FFFFFF;
+  bool m_wrap = false;
 };
 
 }  // namespace PendrelHost

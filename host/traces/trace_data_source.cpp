@@ -49,8 +49,15 @@ HRESULT TraceDataSource::UnsubscribeOnline(IOnlineDataSink* sink) {
   return m_online ? m_online->RemoveSink(sink) : S_FALSE;
 }
 
+HRESULT TraceDataSource::GetRecordData(IUnknown** data) {
+  if (!data) return E_POINTER;
+  *data = static_cast<IPendrelTraceRecordData*>(m_recordData.get());
+  (*data)->AddRef();
+  return S_OK;
+}
+
 HRESULT TraceDataSource::QueryInterface(REFIID iid, void** object) {
-  const HRESULT own = SimpleUnknownImp2::QueryInterface(iid, object);
+  const HRESULT own = SimpleUnknownImp3::QueryInterface(iid, object);
   if (SUCCEEDED(own) || !m_records || iid == IUnknown::iid) return own;
   return m_records->QueryInterface(iid, object);
 }

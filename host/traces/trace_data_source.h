@@ -11,12 +11,14 @@
 #include "platform/pendrel/arithmetic_channels.h"
 #include "platform/pendrel/document_provider.h"
 #include "platform/pendrel/trace_data.h"
+#include "platform/pendrel/trace_record_data.h"
 #include "platform/win32/com_object.h"
 
 namespace PendrelHost {
 
 class TraceDataSource final
-    : public SimpleUnknownImp2<IPendrelTraceDataSource, IPendrelDocumentProvider, 0> {
+    : public SimpleUnknownImp3<IPendrelTraceDataSource, IPendrelDocumentProvider,
+                               IPendrelTraceRecordSource, 0> {
  public:
   // `records` answers the record queries; `document` (may be null) is asked for its channel data
   // and online data source.
@@ -29,6 +31,9 @@ class TraceDataSource final
   HRESULT GetDocument(DWORD flags, IUnknown** document) override;
   // Its own faces, else the document's.
   HRESULT QueryInterface(REFIID iid, void** object) override;
+  // The record data every view of the source reads, with one reference: a view rebound to the
+  // source takes it.
+  HRESULT GetRecordData(IUnknown** data) override;
 
   // The record data the drawers of every view read; tests set its per-channel state.
   TraceRecordData& RecordData() { return *m_recordData; }

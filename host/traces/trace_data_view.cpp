@@ -150,6 +150,37 @@ HRESULT TraceDataView::AcknowledgeUpdates(DWORD flags) {
   return S_OK;
 }
 
+HRESULT TraceDataView::SetLayoutParameter(DWORD id, LONG value) {
+  Tarn::RecordCall(kTraceDataViewService, "SetLayoutParameter",
+                   "id=" + Tarn::HexWord(id) + ", value=" + std::to_string(value));
+  m_layout[id] = value;
+  return S_OK;
+}
+
+HRESULT TraceDataView::Rebind(DWORD flags, IPendrelTraceDataSource* source) {
+  Tarn::RecordCall(kTraceDataViewService, "Rebind", "flags=" + Tarn::HexWord(flags));
+  if (!source) return E_POINTER;
+  IPendrelDataSource* records = nullptr;
+  source->QueryInterface(IPendrelDataSource::iid, reinterpret_cast<void**>(&records));
+  if (!records) return E_INVALIDARG;
+  m_records = Tarn::HeldReference<IPendrelDataSource>(records);
+  IPendrelChannelData* channels = nullptr;
+  source->QueryInterface(IPendrelChannelData::iid, reinterpret_cast<void**>(&channels));
+  m_channels = Tarn::HeldReference<IPendrelChannelData>(channels);
+  IUnknown* recordData = nullptr;
+  IPendrelTraceRecordSource* recordSource = nullptr;
+  source->QueryInterface(IPendrelTraceRecordSource::iid, reinterpret_cast<void**>(&recordSource));
+  if (recordSource) {
+    recordSource->GetRecordData(&recordData);
+    recordSource->Release();
+  }
+  m_recordData = Tarn::HeldReference<IUnknown>(recordData);
+  m_timeBase = Tarn::Hold(new TraceTimeBase(records));
+  m_sampledRecord = kRecordEndOffset;
+  m_pending |= kTraceUpdateData | kTraceUpdateRecords;
+  return S_OK;
+}
+
 HRESULT TraceDataView::GetChannelTitle(LONG channel, IQuorString** title) {
   if (!title) return E_POINTER;
   *title = nullptr;

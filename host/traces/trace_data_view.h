@@ -7,6 +7,7 @@
 // Not thread-safe: the pane serialises its calls.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "host/framework/held_reference.h"
@@ -14,6 +15,7 @@
 #include "host/traces/trace_time_base.h"
 #include "platform/pendrel/arithmetic_channels.h"
 #include "platform/pendrel/trace_data.h"
+#include "platform/pendrel/trace_labels.h"
 #include "platform/pendrel/trace_ranges.h"
 #include "platform/pendrel/trace_record_data.h"
 #include "platform/pendrel/trace_sampling.h"
@@ -24,7 +26,7 @@ namespace PendrelHost {
 class TraceDataView final
     : public SimpleUnknownImpBase<IPendrelTraceDataView, IPendrelTraceChannelInfo,
                                   IPendrelTraceRecordSource, IOnlineDataSink, IPendrelTraceSampling,
-                                  IPendrelTraceRangeSource> {
+                                  IPendrelTraceRangeSource, IPendrelTraceLayout> {
  public:
   // `records` answers the record queries; `channels` (may be null) the titles; `recordData`
   // (may be null) is what GetRecordData hands out. 10/1 at first.
@@ -41,6 +43,9 @@ class TraceDataView final
   HRESULT GetRecordInformation(LONG record, PendrelTraceRecordInfo* info) override;
   HRESULT GetPendingUpdates(DWORD* flags) override;
   HRESULT AcknowledgeUpdates(DWORD flags) override;
+  // Takes the source's records, channel data and record data, and a time base over them; the
+  // compression and the numbered marks stay. Every record and its data are pending.
+  HRESULT Rebind(DWORD flags, IPendrelTraceDataSource* source) override;
 
   HRESULT GetChannelTitle(LONG channel, IQuorString** title) override;
 
@@ -72,6 +77,11 @@ class TraceDataView final
   // record data or data in the range.
   HRESULT GetRecordRange(LONGLONG first, LONGLONG end, IPendrelTraceRecordRange** range) override;
 
+  // The room a lane's labels take, as its drawers set it; kept and logged, the records still lie
+  // end to end.
+  HRESULT SetLayoutParameter(DWORD id, LONG value) override;
+  const std::map<DWORD, LONG>& LayoutParameters() const { return m_layout; }
+
   // The host marks what changed in the document; the pane acknowledges it.
   void MarkPending(DWORD flags) { m_pending |= flags; }
 
@@ -90,6 +100,7 @@ class TraceDataView final
   Tarn::HeldReference<NumberedMarks> m_marks;
   Tarn::HeldReference<TraceTimeBase> m_timeBase;
   LONG m_sampledRecord = kRecordEndOffset;  // none
+  std::map<DWORD, LONG> m_layout;
 };
 
 }  // namespace PendrelHost

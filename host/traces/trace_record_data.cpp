@@ -89,6 +89,13 @@ HRESULT TraceRecordData::GetUnitFlag(DWORD address, LONG channel, VARIANT_BOOL* 
   return S_OK;
 }
 
+HRESULT TraceRecordData::QueryInterface(REFIID iid, void** object) {
+  if (iid == IPendrelRecordContents::iid && m_records) {
+    return m_records->QueryInterface(iid, object);
+  }
+  return SimpleUnknownImp2::QueryInterface(iid, object);
+}
+
 HRESULT TraceRecordData::GetChannelObject(DWORD address, LONG record, LONG channel,
                                           IUnknown** object) {
   return Tarn::Guarded([&] {

@@ -13,6 +13,7 @@
 #include "core/quor_string.h"
 #include "host/framework/held_reference.h"
 #include "platform/pendrel/arithmetic_channels.h"
+#include "platform/pendrel/record_channels.h"
 #include "platform/pendrel/trace_record_data.h"
 #include "platform/win32/com_object.h"
 
@@ -50,6 +51,10 @@ class TraceRecordData final
   HRESULT GetDataEnd(DWORD channelWord, LONG* endOffset, LONG* endRecord) override;
   HRESULT IsValidRange(LONG startOffset, LONG startRecord, LONG endOffset,
                        LONG endRecord) override;
+
+  // Its own faces; the records' comments and event channels (IPendrelRecordContents) are the
+  // document's.
+  HRESULT QueryInterface(REFIID iid, void** object) override;
 
   void SetUnitFlag(LONG channel, bool flagged);
   // The (scale, offset) of a channel's units; (1.0, 0.0) unless set.

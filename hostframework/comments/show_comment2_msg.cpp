@@ -93,9 +93,18 @@ HRESULT ShowComment2Msg::Send(TarnMessageSender& sender, IMessageHandler* target
   walk.GetCurrentSource(Quor::ComPtrOut<IEnumEventEx>::Bind(events), &channel);
   LONG position = 0;
   std::memcpy(&position, event.data(), sizeof position);
+  // The event's own comment when the host keeps one for it; else one made for the event, with
+  // the text the host stores with it.
   Quor::ComPtr<IPendrelComment> comment;
-  comment.Attach(PendrelClient::EventDataCommentTP::Create(record, position, Quor::String(),
-                                                           EventColour(events.Get(), event)));
+  Quor::ComPtr<IQuorString> stored;
+  contents->GetEventComment(record, channel, position,
+                            Quor::ComPtrOut<IPendrelComment>::Bind(comment),
+                            Quor::ComPtrOut<IQuorString>::Bind(stored));
+  if (!comment) {
+    comment.Attach(PendrelClient::EventDataCommentTP::Create(
+        record, position, stored ? Quor::String(stored.Get()) : Quor::String(),
+        EventColour(events.Get(), event)));
+  }
   auto* message = new ShowComment2Msg(comment.Get(), kShowComment2Position);
   message->AddRef();
   const HRESULT hr = sender.Send(target, message);

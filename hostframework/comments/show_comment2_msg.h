@@ -34,9 +34,10 @@ class ShowComment2Msg : public SimpleUnknownImp2<IMessage, IShowComment2Message,
 
   // Sends, through `sender` to `target`, the comment of the event that lies at `offset` of
   // `record` among the events of `source` (its IPendrelRecordContents, walked with the channel
-  // list words `listA` and `listB`): an event-data comment at the event, in its type's colour.
-  // Nothing is sent without a position, when the view does not show comments, or when no event
-  // lies there (S_FALSE).
+  // list words `listA` and `listB`): the comment the host keeps for the event, or else an
+  // event-data comment at the event with the text the host stores with it, in its type's
+  // colour. Nothing is sent without a position, when the view does not show comments, or when
+  // no event lies there (S_FALSE).
   static HRESULT Send(TarnMessageSender& sender, IMessageHandler* target, IUnknown* source,
                       LONG record, LONG offset, bool showComments, DWORD listA = 0,
                       DWORD listB = 0);

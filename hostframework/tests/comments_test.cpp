@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -254,7 +255,26 @@ class OneChannelRecord final : public SimpleUnknownImp1<IPendrelRecordContents, 
     *comments = nullptr;
     return S_FALSE;
   }
+  // What the test keeps for the events of channel 3: comment objects and stored texts by tick.
+  HRESULT GetEventComment(LONG, DWORD number, LONG tick, IPendrelComment** comment,
+                          IQuorString** text) override {
+    *comment = nullptr;
+    *text = nullptr;
+    if (number != 3) return E_INVALIDARG;
+    if (const auto found = attached.find(tick); found != attached.end()) {
+      *comment = found->second.Get();
+      (*comment)->AddRef();
+      return S_OK;
+    }
+    if (const auto found = stored.find(tick); found != stored.end()) {
+      *text = found->second.GetInterface();
+      return S_OK;
+    }
+    return S_FALSE;
+  }
   std::shared_ptr<testing_sources::EventData> events = std::make_shared<testing_sources::EventData>();
+  std::map<LONG, Quor::ComPtr<IPendrelComment>> attached;
+  std::map<LONG, Quor::String> stored;
 };
 
 // The record's events lie at ticks 10 and 20.
@@ -286,6 +306,38 @@ TEST_F(ShownEvent, IsSentWithTheCommentOfTheEventAtThePositionWhichAKeptCloneSti
   EXPECT_EQ(extended->GetAbsolutePosition(&at), S_OK);
   EXPECT_EQ(at.offset, 20);
   EXPECT_EQ(at.record, 0);
+}
+
+// The comment carried is the event's own when the host keeps one, else one made at the event
+// with the text the host stores with it, or none.
+TEST_F(ShownEvent, CarriesTheEventsOwnCommentElseOneWithItsStoredText) {
+  record.events->Add(testing_sources::PlainEvent{30, 0.0f, 1.0});
+  const Quor::ComPtr<Comment> own = MakeComment(u"own", 0, 10);
+  record.attached[10] = Quor::ComPtr<IPendrelComment>(static_cast<IPendrelComment*>(own.Get()));
+  record.stored[20] = u"stored";
+  const struct {
+    LONG tick;
+    bool own;
+    const char16_t* text;
+  } cases[] = {{10, true, u"own"}, {20, false, u"stored"}, {30, false, u""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tick);
+    KeepingSender sender;
+    ASSERT_EQ(ShowComment2Msg::Send(sender, nullptr, &record, 0, c.tick, true), S_OK);
+    ASSERT_EQ(sender.kept.size(), 1u);
+    Quor::ComPtr<IShowComment2Message> show;
+    sender.kept[0]->QueryInterface(IShowComment2Message::iid,
+                                   Quor::ComPtrOut<IShowComment2Message>::Bind(show));
+    Quor::ComPtr<IPendrelComment> comment;
+    show->GetComment(Quor::ComPtrOut<IPendrelComment>::Bind(comment));
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment.Get() == static_cast<IPendrelComment*>(own.Get()), c.own);
+    Quor::ComPtr<IQuorString> text;
+    CommentRecordOffset at{};
+    comment->GetLocation(&at, nullptr, nullptr, Quor::ComPtrOut<IQuorString>::Bind(text));
+    EXPECT_EQ(Quor::String(text.Get()), Quor::String(c.text));
+    EXPECT_EQ(at.offset, c.own ? 10 : c.tick);
+  }
 }
 
 // The comment of an event stands at the event itself: its relative positions mean nothing.

@@ -97,6 +97,10 @@ class Comments final : public SimpleUnknownImp1<IPendrelCommentList, 1> {
     m_next += backward ? -1 : 1;
     return S_OK;
   }
+  HRESULT GetComment(IPendrelComment** comment) override {
+    *comment = nullptr;
+    return S_FALSE;
+  }
 
  private:
   std::vector<LONG> m_positions;
@@ -136,6 +140,12 @@ class Document final : public SimpleUnknownImp1<IPendrelRecordContents, 1> {
     if (commentPositions.empty()) return S_FALSE;
     *comments = new Comments(commentPositions);
     return S_OK;
+  }
+  HRESULT GetEventComment(LONG, DWORD, LONG, IPendrelComment** comment,
+                          IQuorString** text) override {
+    *comment = nullptr;
+    *text = nullptr;
+    return S_FALSE;
   }
 
   std::vector<Listed> channels;

@@ -1,6 +1,7 @@
 // The channels and comments of a host document's records, as the module walks their events.
 #pragma once
 
+#include "core/iquor_string.h"
 #include "platform/pendrel/data_source.h"
 #include "platform/win32/unknown.h"
 
@@ -30,6 +31,8 @@ struct IPendrelChannelRate : IUnknown {
   ~IPendrelChannelRate() = default;
 };
 
+struct IPendrelComment;
+
 // The comments of one record, handed out one by one in position order.
 struct IPendrelCommentList : IUnknown {
   PLATFORM_INTERFACE_ID("c6a4e224-c82e-4935-9a80-736669aba29f");
@@ -37,6 +40,9 @@ struct IPendrelCommentList : IUnknown {
   // The next comment of the walk: forwards the next one at or after `bound`, backwards the
   // next one at or before it. S_FALSE when none is left.
   virtual HRESULT NextComment(BOOL backward, LONG bound, LONG* position) = 0;
+  // The comment the walk gave last, with one reference for the caller; S_FALSE and null before
+  // the first or after the walk ended.
+  virtual HRESULT GetComment(IPendrelComment** comment) = 0;
 
  protected:
   ~IPendrelCommentList() = default;
@@ -54,6 +60,11 @@ struct IPendrelRecordContents : IUnknown {
   virtual HRESULT GetChannel(LONG record, DWORD number, IPendrelRecordChannel** channel) = 0;
   // S_FALSE and null when the record has no comments.
   virtual HRESULT GetComments(LONG record, IPendrelCommentList** comments) = 0;
+  // The comment of the event of listed channel `number` at `tick` of `record`: the comment
+  // object the host keeps for the event (one reference) when it has one; else the text stored
+  // with the event (one reference) when it has one; else S_FALSE and both null.
+  virtual HRESULT GetEventComment(LONG record, DWORD number, LONG tick, IPendrelComment** comment,
+                                  IQuorString** text) = 0;
 
  protected:
   ~IPendrelRecordContents() = default;

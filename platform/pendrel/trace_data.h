@@ -21,6 +21,11 @@ struct PendrelTraceRecordInfo {
 constexpr DWORD kTraceUpdateData = 0x1;
 constexpr DWORD kTraceUpdateRecords = 0x2;
 
+// How a pane rebinds its data view to another source: the view keeps its compression.
+constexpr DWORD kTraceRebindKeepingCompression = 32768;
+
+struct IPendrelTraceDataSource;
+
 struct IPendrelTraceDataView : IUnknown {
   PLATFORM_INTERFACE_ID("4d1b7c52-6a0e-4f3b-9a25-7e81c0d6b394");
   using Base = IUnknown;
@@ -40,6 +45,9 @@ struct IPendrelTraceDataView : IUnknown {
   virtual HRESULT GetRecordInformation(LONG record, PendrelTraceRecordInfo* info) = 0;
   virtual HRESULT GetPendingUpdates(DWORD* flags) = 0;
   virtual HRESULT AcknowledgeUpdates(DWORD flags) = 0;
+  // The view shows the records of `source` from now on, with the record data that source hands
+  // its own views; E_INVALIDARG for a source without records.
+  virtual HRESULT Rebind(DWORD flags, IPendrelTraceDataSource* source) = 0;
 
  protected:
   ~IPendrelTraceDataView() = default;

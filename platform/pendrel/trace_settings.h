@@ -1,6 +1,7 @@
 // The display settings a trace display applies: a settings object answers a value for each
-// channel it shows, and, through its optional display face, the background the traces are drawn
-// on. The host owns the settings object; a trace display reads it while applying it.
+// channel it shows, and, through its optional display and sweep faces, the background the traces
+// are drawn on and whether new data sweeps across the display. The host owns the settings
+// object; a trace display reads it while applying it.
 #pragma once
 
 #include "platform/win32/gdi.h"
@@ -14,6 +15,17 @@ struct IPendrelTraceSettings : IUnknown {
 
  protected:
   ~IPendrelTraceSettings() = default;
+};
+
+// The sweep face of the display settings, reached by QueryInterface: whether new data sweeps
+// across the display and wraps at its edge instead of scrolling it.
+struct IPendrelTraceSweepSettings : IUnknown {
+  PLATFORM_INTERFACE_ID("4a7d0e52-c91b-4f36-8b2e-15f9a6c3d087");
+  using Base = IUnknown;
+  virtual HRESULT GetWrap(VARIANT_BOOL* wrap) = 0;
+
+ protected:
+  ~IPendrelTraceSweepSettings() = default;
 };
 
 struct IPendrelTraceDisplaySettings : IUnknown {

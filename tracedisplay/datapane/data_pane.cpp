@@ -104,18 +104,24 @@ void DataPane::SetSource(DWORD flags, IPendrelTraceDataSource* source, const LON
   if (m_source) m_source->Release();
   m_source = source;
   if (!source) m_scrollPosition = 0;
-  const bool reuse = flags & kPaneReuseDataView;
-  if (source && !reuse) {
+  // Rebinding keeps the view, its compression and the scroll position; a pane without a view
+  // yet makes one.
+  const bool rebind = (flags & kPaneReuseDataView) && m_dataView;
+  if (source && rebind) {
+    m_dataView->Rebind(kTraceRebindKeepingCompression, source);
+  } else if (source) {
     if (m_dataView) m_dataView->Release();
     m_dataView = nullptr;
     source->CreateDataView(&m_dataView);
     if (m_dataView) m_dataView->SetCompression(m_compression.Numerator(), m_compression.Denominator());
     m_scrollPosition = start ? *start : 0;
-    source->SubscribeOnline(this, 0x80000000);
-    m_timeScale->OnSourceChanged(0, m_dataView);
   }
+  // A rebound pane still follows the sampling of its new source.
+  if (source) source->SubscribeOnline(this, 0x80000000);
+  m_timeScale->OnSourceChanged(LONG(flags), m_dataView);
+  for (ChannelPane* pane : m_channelPanes) pane->OnSourceChanged(flags, m_dataView);
   BroadcastEvent(PaneEvent::DataView, reinterpret_cast<LONG_PTR>(m_dataView));
-  if (!reuse) Invalidate(kRedrawEverything | 0x3);
+  if (!rebind) Invalidate(kRedrawEverything | 0x3);
 }
 
 ChannelPane* DataPane::CreateChannelPane(LONG index) {

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "core/bitset_rep.h"
+#include "core/com_ptr.h"
 #include "core/quor_rational.h"
 #include "hostframework/subject.h"
+#include "platform/pendrel/comments.h"
 #include "platform/pendrel/trace_data.h"
 #include "tracedisplay/drawers/draw_printable.h"
 #include "tracedisplay/panes/channel_pane.h"
@@ -32,6 +34,7 @@ namespace PendrelDraw {
 
 class DataPane;
 class DirtySpans;
+struct CommentHit;
 
 // Invalidation reasons: everything, layout or size, and the two kinds of scroll shift.
 inline constexpr DWORD kRedrawEverything = 0xFF000000;
@@ -141,6 +144,13 @@ class DataPane : public IOnlineDataSink,
   virtual void OnTimer(UINT_PTR id);
   virtual void OnNotify(WPARAM control, const NMHDR* header);
   virtual bool OnSetCursor(LONG hitTest);
+
+  // Comments under the mouse (comment_hover.cpp): a move onto a comment's marker opens the
+  // comment's popup, which stays while the mouse is over that marker; a double click on a
+  // marker highlights it. The popup the pane holds, or null.
+  ICommentPopupWindow* CommentPopup() const { return m_commentPopup.Get(); }
+  // How long a double-clicked marker is highlighted.
+  static constexpr DWORD kCommentHighlightMs = 500;
 
   // Window services, without effect in a bare pane: a timer of the window, and whether the
   // window takes commands of a kind (1 expand, 2 compress, 3 compression menu, 4 auto-scale).
@@ -283,8 +293,9 @@ class DataPane : public IOnlineDataSink,
   HRESULT GetContrastColour(COLORREF colour, COLORREF* contrast) override;
   HRESULT GetPaneChannel(LONG pane, LONG* pair) override;
   HRESULT GetPaneSource(LONG pane, LONG kind, IUnknown** source) override;
-  HRESULT GetValueAt(LONG pane, LONG laneKind, LONG record, IQuorString** text,
-                     VARIANT_BOOL* flag) override;
+  HRESULT GetValueAt(LONG pane, LONG laneKind, DWORD paneValue, LONG record, IQuorString** text,
+                     double* scale, LONG* channelPair, double* valueRange,
+                     double* divisor) override;
   HRESULT GetChannelPaneValue(LONG pane, DWORD* value) override;
   HRESULT GetPaneFlags(DWORD* value, DWORD* flags) override;
 
@@ -298,6 +309,11 @@ class DataPane : public IOnlineDataSink,
   bool IsMonochromeMode() const override { return m_styleFlags & kPaneMonochrome; }
   bool IsRunningOnline() const override { return m_online; }
   bool FollowsNewData() const override { return IsFollowing(); }
+  bool SweepRing(LONG* sweep) const override;
+  // The wrap option: while the pane follows new data, the data sweeps across the pane from the
+  // left and wraps at its right edge instead of scrolling. The host's display settings set it.
+  void SetWrap(bool wrap) { m_wrap = wrap; }
+  bool Wraps() const { return m_wrap; }
   void OnLaneInvalidated(const RECT& rect, bool erase) override;
   void ScrollWindowContents(int dx, const RECT& scroll, const RECT& clip) override;
   LONG PaneWidth() const override { return m_paneWidth; }
@@ -334,6 +350,8 @@ class DataPane : public IOnlineDataSink,
 
   ScrollBar* GetScrollBar() const { return m_scrollBar.get(); }
   ZoomControl* GetZoomControl() const { return m_zoomControl.get(); }
+  // Where the sweep stands, as a pane that drives the sweep itself sets it (1 .. data width).
+  void SetSweepPosition(LONG sweep) { m_sweepPosition = sweep; }
 
  private:
   struct DrawerSources {
@@ -434,6 +452,9 @@ class DataPane : public IOnlineDataSink,
   COLORREF m_background = RGB(255, 255, 255);
   bool m_userScrolled = false;
   bool m_follow = true;
+  bool m_wrap = false;
+  // Whether the bands' images were last drawn as a ring.
+  bool m_ringDrawn = false;
   bool m_sizeChanged = false;
   LONG m_lastDataWidth = 0;
   LONGLONG m_scrollPosition = 0;
@@ -456,6 +477,18 @@ class DataPane : public IOnlineDataSink,
   std::vector<DrawerSources> m_drawerSources;
   std::vector<DWORD> m_paneValues;
   std::recursive_mutex m_lock;
+
+ private:
+  // The comment whose marker lies under a client point, from the comment drawers of the lane
+  // there; false when none.
+  bool FindComment(POINT point, CommentHit* hit);
+  void ShowCommentPopupAt(POINT point);
+  void CloseCommentPopup();
+  bool HighlightCommentAt(POINT point);
+  // The time of a tick of a record in the view's time display mode.
+  Quor::String CommentTime(LONG record, LONG tick);
+
+  Quor::ComPtr<ICommentPopupWindow> m_commentPopup;
 };
 
 }  // namespace PendrelDraw

@@ -191,14 +191,13 @@ HRESULT DataPane::SetSourceOption(bool flag, LONG kind, LONG value) {
   return source->SetOption(0, flag ? VARIANT_TRUE : VARIANT_FALSE, value, 0);
 }
 
-HRESULT DataPane::GetValueAt(LONG pane, LONG laneKind, LONG record, IQuorString** text,
-                             VARIANT_BOOL* flag) {
+HRESULT DataPane::GetValueAt(LONG pane, LONG laneKind, DWORD paneValue, LONG record,
+                             IQuorString** text, double* scale, LONG* channelPair,
+                             double* valueRange, double* divisor) {
   ChannelPane* channelPane = ChannelPaneAt(pane);
   if (!channelPane) return E_INVALIDARG;
-  for (IPendrelRecordDrawer* drawer : channelPane->Drawers()) {
-    if (drawer->GetValueAt(laneKind, record, text, flag) == S_OK) return S_OK;
-  }
-  return S_FALSE;
+  return channelPane->GetValueMapping(laneKind, paneValue, record, text, scale, channelPair,
+                                      valueRange, divisor);
 }
 
 HRESULT DataPane::GetChannelPaneValue(LONG pane, DWORD* value) {

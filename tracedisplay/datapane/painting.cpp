@@ -32,9 +32,20 @@ void FrameEmpty(HDC dc, RECT area) {
 
 }  // namespace
 
+bool DataPane::SweepRing(LONG* sweep) const {
+  if (!m_wrap || !IsFollowing() || !AllowsBuffering()) return false;
+  if (sweep) *sweep = std::clamp(m_sweepPosition, LONG(1), std::max(DataWidth(), LONG(1)));
+  return true;
+}
+
 void DataPane::Paint(HDC dc, const RECT& rect, DWORD) {
   std::lock_guard lock(m_lock);
   if (!m_paintingEnabled || IsRectEmpty(&rect)) return;
+  // The images are laid out anew when the pane starts or stops sweeping.
+  if (const bool ring = SweepRing(nullptr); ring != m_ringDrawn) {
+    m_ringDrawn = ring;
+    MarkAllForRedraw();
+  }
   BroadcastEvent(PaneEvent::PrepareToPaint, reinterpret_cast<LONG_PTR>(dc));
   const RECT data = {BorderWidth(), 0, m_paneWidth - BorderWidth(), m_paneHeight};
   if (!AllowsBuffering()) {

@@ -1,5 +1,6 @@
-// Applying the host's display settings to a data pane: the background, each band's drawers, and
-// the value the settings keep for each lane's channel.
+// Applying the host's display settings to a data pane: the background, the wrap option, each
+// band's drawers, and the value the settings keep for each lane's channel, which becomes the
+// lane's pane value.
 #include "core/com_ptr.h"
 #include "platform/pendrel/trace_settings.h"
 #include "tracedisplay/datapane/data_pane.h"
@@ -23,6 +24,10 @@ void DataPane::ApplySettings(IUnknown* settings, IUnknown* labels, LONG channel)
   if (const auto display = Quor::QueryFace<IPendrelTraceDisplaySettings>(settings)) {
     display->GetBackgroundColour(&m_background);
   }
+  if (const auto sweep = Quor::QueryFace<IPendrelTraceSweepSettings>(settings)) {
+    VARIANT_BOOL wrap = VARIANT_FALSE;
+    if (SUCCEEDED(sweep->GetWrap(&wrap))) m_wrap = wrap != VARIANT_FALSE;
+  }
   m_timeScale->UpdateFromChannel(settings, labels, channel);
   for (ChannelPane* pane : m_channelPanes) pane->UpdateFromChannel(settings, labels, channel);
 
@@ -32,6 +37,10 @@ void DataPane::ApplySettings(IUnknown* settings, IUnknown* labels, LONG channel)
     if (values && ChannelKindOfLane(lane) != kSecondChannelKind) {
       values->GetChannelValue(ChannelOfLane(lane), &m_paneValues[std::size_t(lane)]);
     }
+    // The lane and its drawers draw with the value the host keeps for its channel.
+    ChannelPane& pane = *m_channelPanes[std::size_t(lane)];
+    pane.paneValue = m_paneValues[std::size_t(lane)];
+    for (IPendrelRecordDrawer* drawer : pane.Drawers()) drawer->SetOwner(pane.paneValue);
   }
   BroadcastEvent(PaneEvent::Settings, LONG_PTR(channel));
 

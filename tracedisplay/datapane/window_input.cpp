@@ -12,11 +12,15 @@ LONG_PTR Packed(POINT point) { return LONG_PTR(MAKELPARAM(point.x, point.y)); }
 
 void DataPane::OnLButtonDown(DWORD keys, POINT point) { MouseBroadcast(1, point, keys); }
 
-void DataPane::OnMouseMove(DWORD keys, POINT point) { MouseBroadcast(2, point, keys); }
+void DataPane::OnMouseMove(DWORD keys, POINT point) {
+  MouseBroadcast(2, point, keys);
+  ShowCommentPopupAt(point);
+}
 
 void DataPane::OnLButtonUp(DWORD keys, POINT point) { MouseBroadcast(3, point, keys); }
 
 bool DataPane::OnLButtonDblClk(DWORD keys, POINT point) {
+  if (HighlightCommentAt(point)) return true;
   BOOL taken = FALSE;
   BroadcastEvent(PaneEvent::DoubleClick, Packed(point), LONG_PTR(keys),
                  reinterpret_cast<LONG_PTR>(&taken));
@@ -31,7 +35,10 @@ void DataPane::OnRButtonUp(DWORD keys, POINT point) {
   BroadcastEvent(PaneEvent::RightButton, FALSE, Packed(point), LONG_PTR(keys));
 }
 
-void DataPane::OnMouseLeave() { BroadcastEvent(PaneEvent::MouseLeave); }
+void DataPane::OnMouseLeave() {
+  CloseCommentPopup();
+  BroadcastEvent(PaneEvent::MouseLeave);
+}
 
 void DataPane::OnTimer(UINT_PTR id) { BroadcastEvent(PaneEvent::Timer, LONG_PTR(id)); }
 

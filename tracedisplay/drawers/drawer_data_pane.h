@@ -33,9 +33,14 @@ struct IDrawerDataPane : IUnknown {
   // The channel number and channel flags of a channel pane.
   virtual HRESULT GetPaneChannel(LONG pane, LONG* pair) = 0;
   virtual HRESULT GetPaneSource(LONG pane, LONG kind, IUnknown** source) = 0;
-  // The value text a channel pane's drawers give for a lane kind and record.
-  virtual HRESULT GetValueAt(LONG pane, LONG laneKind, LONG record, IQuorString** text,
-                             VARIANT_BOOL* flag) = 0;
+  // How a channel pane's drawers show the values of a lane kind in a record: the unit text, the
+  // scale pair (a, b) and divisor k that take a channel value v to the value shown,
+  // (v + b) x a / k, the drawer's channel pair and the value range of its drawing address. The
+  // outputs start at (1.0, 0.0), 1.0 and nothing; S_FALSE when no drawer answers. `paneValue`
+  // is the value the caller draws with; each drawer answers with its own.
+  virtual HRESULT GetValueAt(LONG pane, LONG laneKind, DWORD paneValue, LONG record,
+                             IQuorString** text, double* scale, LONG* channelPair,
+                             double* valueRange, double* divisor) = 0;
   virtual HRESULT GetChannelPaneValue(LONG pane, DWORD* value) = 0;
   virtual HRESULT GetPaneFlags(DWORD* value, DWORD* flags) = 0;
 

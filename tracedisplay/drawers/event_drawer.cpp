@@ -8,6 +8,7 @@
 #include "core/com_ptr.h"
 #include "hostframework/host_services.h"
 #include "platform/pendrel/event_record.h"
+#include "tracedisplay/drawers/tick_mapping.h"
 
 namespace PendrelDraw {
 
@@ -16,23 +17,6 @@ namespace {
 constexpr DWORD kDrawReleaseFirst = 0x08000000;
 constexpr DWORD kDrawKeepSource = 0x80000000;
 constexpr DWORD kEventAddressBit = 0x80000000;
-
-// Where a record's ticks lie on the pane's pixel axis.
-struct TickMapping {
-  LONGLONG firstPixel;
-  double pixelsPerTick;
-  double PixelOf(double tick) const { return double(firstPixel) + tick * pixelsPerTick; }
-};
-
-bool MappingOf(IPendrelTraceDataView* view, LONG record, TickMapping* mapping,
-               PendrelTraceRecordInfo* info) {
-  LONGLONG ticks = 0, pixels = 0;
-  if (!view || FAILED(view->GetRecordInformation(record, info)) ||
-      FAILED(view->GetCompression(&ticks, &pixels)) || ticks <= 0 || pixels <= 0)
-    return false;
-  *mapping = {info->firstPixel, double(pixels) / double(ticks)};
-  return true;
-}
 
 // The generic fields of an event record of `size` bytes; a record too short for a value has
 // nothing to skip it for.

@@ -7,6 +7,7 @@
 #include "core/com_ptr.h"
 #include "core/unit_prefix.h"
 #include "hostframework/display/graticule_limits.h"
+#include "hostframework/host_services.h"
 #include "platform/pendrel/axis_scales.h"
 #include "platform/pendrel/trace_channel_settings.h"
 #include "platform/pendrel/trace_data.h"
@@ -25,6 +26,10 @@ constexpr LONG kMinorTickCapacity = 25;
 constexpr LONG kLevelRowLimit = 16000;
 // Bit of the online record asking for the pre-trigger hatch.
 constexpr DWORD kOnlinePreTrigger = 0x80000000;
+// Style bit of the pane that leaves records without their channel marks.
+constexpr DWORD kPaneNoChannelMarks = 0x40000000;
+// What the label service keeps free beside its labels.
+constexpr LONG kLabelMargin = 10;
 
 // The level block and the host's limit record mark the same lines and bands with the same bits.
 static_assert(kLevelLine1 == GraticuleLimits::kLine1SecondShown &&
@@ -124,7 +129,78 @@ HRESULT GraticuleDrawer::Clone(DWORD flags, IPendrelRecordDrawer** out) {
 HRESULT GraticuleDrawer::Attach(DWORD ignored, IUnknown* source) {
   DrawerBase::Attach(ignored, source);
   m_dataOrigin = 0;
+  UpdateLabelLayout();
   return S_OK;
+}
+
+HRESULT GraticuleDrawer::SetUnits(IDrawerDataPane* pane) {
+  DrawerBase::SetUnits(pane);
+  UpdateLabelLayout();
+  return S_OK;
+}
+
+HRESULT GraticuleDrawer::SetOwner(DWORD paneValue_) {
+  DrawerBase::SetOwner(paneValue_);
+  m_lastDrawnRecord = -1;
+  UpdateLabelLayout();
+  return S_OK;
+}
+
+bool GraticuleDrawer::EnsureLabelService() {
+  if (m_labels) return true;
+  ITarnClassRegistry* registry = GetTarnClassRegistry();
+  if (registry) {
+    registry->CreateObject(kTarnTypeLabelService, IPendrelLabelService::iid,
+                           Quor::ComPtrOut<IPendrelLabelService>::Bind(m_labels));
+  }
+  return bool(m_labels);
+}
+
+void GraticuleDrawer::UpdateLabelLayout() {
+  DWORD value = 0;
+  if (!Pane() || !Source() || FAILED(Pane()->GetChannelPaneValue(colourSlot, &value))) return;
+  paneValue = value;
+  m_labelWidth = m_secondaryLabel ? 2 : 0;
+  if (paneValue != 0 && EnsureLabelService()) {
+    HDC printDc = nullptr;
+    Pane()->GetPrintDC(&printDc);
+    m_labels->AdjustLabelWidth(kLabelMargin, 0, printDc, &m_labelWidth);
+  }
+  const double s = PrintScale();
+  if (const auto layout = Quor::QueryFace<IPendrelTraceLayout>(Source())) {
+    layout->SetLayoutParameter(0, 0);
+    layout->SetLayoutParameter(kLayoutLabelHeight, LONG(std::trunc(7.0 * s)));
+    layout->SetLayoutParameter(kLayoutLabelRoom, m_labelWidth + 5);
+    layout->SetLayoutParameter(3 + (m_secondaryLabel ? 1 : 0), 0);
+  }
+}
+
+void GraticuleDrawer::MapPaneValue(LONG record) {
+  if (!EnsureLabelService()) return;
+  Quor::ComPtr<IQuorString> unit;
+  double mapping[2] = {1.0, 0.0}, range[2] = {0.0, 0.0}, divisor = 1.0;
+  LONG pair[2] = {channel[0], channel[1]};
+  if (Pane()) {
+    Pane()->GetValueAt(colourSlot, m_laneKind, paneValue, record,
+                       Quor::ComPtrOut<IQuorString>::Bind(unit), mapping, pair, range, &divisor);
+  }
+  // The values shown are (v + b) x a / k of the channel's v: their rows follow from the lane's.
+  double gain2 = m_scale[0], offset2 = m_scale[1];
+  const double r = divisor != 0.0 ? mapping[0] / divisor : 0.0;
+  if (r != 0.0) {
+    gain2 = 1.0 / r;
+    offset2 = -(mapping[1] * r);
+    if (gain2 != 0.0) {
+      offset2 = m_scale[1] / gain2 + offset2;
+      gain2 *= m_scale[0];
+    }
+  }
+  m_rowScale[0] = gain2;
+  m_rowScale[1] = offset2;
+  m_labels->SetScale(paneValue, m_rowScale, LaneHeight(), unit.Get());
+  Quor::ComPtr<IUnknown> labelScale;
+  m_labels->GetScale(Quor::ComPtrOut<IUnknown>::Bind(labelScale));
+  ComputeRows(labelScale.Get());
 }
 
 HRESULT GraticuleDrawer::SetExtent(DWORD paneId_, const RECT* rect_) {
@@ -150,8 +226,8 @@ HRESULT GraticuleDrawer::SetTimeRange(LONG laneKind, DWORD, const double* range,
   if (laneKind != m_laneKind) return S_FALSE;
   if (!range) return E_POINTER;
   m_lastDrawnRecord = -1;
-  m_scale[0] = range[0];
-  m_scale[1] = range[1];
+  m_scale[0] = m_rowScale[0] = range[0];
+  m_scale[1] = m_rowScale[1] = range[1];
   if (scale) ComputeRows(scale);
   return S_OK;
 }
@@ -166,10 +242,10 @@ void GraticuleDrawer::ComputeRows(IUnknown* scale) {
     LONG majorCount = 0, minorCount = 0;
     if (SUCCEEDED(axis->GetTickRows(kMajorTickCapacity, major, &majorCount)) && majorCount > 0) {
       m_noTicks = false;
-      for (LONG i = 0; i < majorCount; ++i) m_rows.push_back({RowOf(major[i], m_scale), true});
+      for (LONG i = 0; i < majorCount; ++i) m_rows.push_back({RowOf(major[i], m_rowScale), true});
       if (SUCCEEDED(axis->GetTickRows(kMinorTickCapacity, minor, &minorCount))) {
         for (LONG i = 0; i < minorCount; ++i) {
-          const LONG row = RowOf(minor[i], m_scale);
+          const LONG row = RowOf(minor[i], m_rowScale);
           const bool taken = std::any_of(m_rows.begin(), m_rows.end(),
                                          [&](const GridRow& r) { return r.row == row; });
           if (!taken) m_rows.push_back({row, false});
@@ -178,7 +254,8 @@ void GraticuleDrawer::ComputeRows(IUnknown* scale) {
     }
     double ends[2] = {};
     if (SUCCEEDED(axis->GetRange(ends))) {
-      double mapped[2] = {(ends[0] + m_scale[1]) * m_scale[0], (ends[1] + m_scale[1]) * m_scale[0]};
+      double mapped[2] = {(ends[0] + m_rowScale[1]) * m_rowScale[0],
+                          (ends[1] + m_rowScale[1]) * m_rowScale[0]};
       if (mapped[0] > mapped[1]) std::swap(mapped[0], mapped[1]);
       for (int i = 0; i < 2; ++i) {
         m_rangeSwitch[i] = std::isfinite(mapped[i]) && mapped[i] > 0.0 && mapped[i] < LaneHeight();
@@ -245,9 +322,10 @@ HRESULT GraticuleDrawer::UpdateFromChannel(IUnknown* settings, IUnknown* labels,
       m_gridColour = colour;
       m_gridStyle = style;
     }
-    if (SUCCEEDED(display->GetSecondaryLabelFlag(channel[0], &secondary))) {
+    if (SUCCEEDED(display->GetSecondaryLabelFlag(channel[0], &secondary)) &&
+        (secondary != VARIANT_FALSE) != m_secondaryLabel) {
       m_secondaryLabel = secondary != VARIANT_FALSE;
-      m_labelWidth = m_secondaryLabel ? 2 : 0;
+      UpdateLabelLayout();
     }
   }
   // The limit lines and bands an analysis asked the host to show on this lane's channel.
@@ -296,6 +374,7 @@ void GraticuleDrawer::FillBackground(HDC dc, const RECT& columns, LONG record, b
 
 HRESULT GraticuleDrawer::Draw(HDC dc, const DrawSpan* span, DWORD flags) {
   if (!span) return E_POINTER;
+  if (paneValue != 0 && span->record != m_lastDrawnRecord) MapPaneValue(span->record);
   const bool grid = LaneHasGrid(span->record);
   const RECT columns = {span->leftColumn, rect.top, LONG(span->leftColumn + (span->end - span->first)),
                         rect.bottom};
@@ -323,7 +402,7 @@ void GraticuleDrawer::DrawLevelBands(HDC dc, const RECT& columns) {
     // A unit without a prefix letter leaves the level as it is.
     const double factor = unit.IsEmpty() ? 1.0 : UnitPrefixScale(unit[0]);
     if (factor != 0.0) value /= factor;
-    const double row = std::trunc((m_scale[1] + value) * m_scale[0]);
+    const double row = std::trunc((m_rowScale[1] + value) * m_rowScale[0]);
     rows[i] = LONG(std::clamp(std::isnan(row) ? 0.0 : row, double(-kLevelRowLimit), double(kLevelRowLimit)));
   }
   if (set == kLevel1Set) rows[1] = rows[0];
@@ -337,7 +416,7 @@ void GraticuleDrawer::DrawLevelBands(HDC dc, const RECT& columns) {
   const RECT below = {columns.left, std::max(columns.top + rows[1], columns.top), columns.right, columns.bottom};
   // Rows grow downwards; with a positive gain higher values lie lower and the outer bands trade
   // places.
-  const bool upward = m_scale[0] <= 0.0;
+  const bool upward = m_rowScale[0] <= 0.0;
   if ((levels.flags & (kLevelFillBetween | kLevel1Set | kLevel2Set)) ==
       (kLevelFillBetween | kLevel1Set | kLevel2Set)) {
     Fill(dc, between, levels.between);
@@ -435,11 +514,17 @@ void GraticuleDrawer::DrawRecordStart(HDC dc, const DrawSpan& span, const RECT& 
   bool marked = false;
   DWORD paneFlags = 0;
   if (Pane()) Pane()->GetPaneFlags(nullptr, &paneFlags);
-  if (paneValue != 0 && !(paneFlags & 0x40000000) && TraceData()) {
+  if (paneValue != 0 && !(paneFlags & kPaneNoChannelMarks) && TraceData()) {
     const LONG flagged = PaneChannel();
     Quor::ComPtr<IQuorBitset> set;
     TraceData()->GetFlaggedChannels(span.record, Quor::ComPtrOut<IQuorBitset>::Bind(set));
     if (set && flagged >= 0 && Quor::Bitset::FromInterface(set.Get()).TestBit(std::size_t(flagged))) {
+      // The record's values beside its start, left of the mark. A print preview's own context
+      // is the one drawn on: no attribute context is handed on.
+      if (m_labels) {
+        const RECT labels = {x - m_labelWidth, columns.top, x - 2, columns.bottom};
+        m_labels->DrawLabel(dc, &labels, nullptr);
+      }
       const LONG width = monochrome ? LONG(0.3 * resolution + 0.5) : 1;
       Fill(dc, {x - 2, columns.top, x - 2 + std::max(width, LONG(1)), columns.bottom}, kBlack);
       marked = true;

@@ -1,15 +1,20 @@
 // GraticuleDrawer: the background of one channel lane of one record: the lane's colour, the
 // grid (horizontal rows at the vertical scale's ticks and vertical lines at the time steps, or
 // dots), the areas outside the scale's valid range, up to two level lines with their bands, and
-// the hatch behind data recorded before a trigger point, and the mark where a record starts. On screen it stamps cached one-pixel-wide monochrome column
-// bitmaps in the grid colours, column by column; MetafileGraticuleDrawer draws the same grid
-// with real lines for printing and metafiles. Made by its owner with no reference and held by
-// the band it is drawn in.
+// the hatch behind data recorded before a trigger point, and the mark where a record starts. A
+// lane whose channel the host shows with a pane value takes its grid rows from the host's label
+// service, which also draws the values beside a flagged record's start. On screen it stamps
+// cached one-pixel-wide monochrome column bitmaps in the grid colours, column by column;
+// MetafileGraticuleDrawer draws the same grid with real lines for printing and metafiles. Made
+// by its owner with no reference and held by the band it is drawn in; it holds its label
+// service.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "core/com_ptr.h"
+#include "platform/pendrel/trace_labels.h"
 #include "tracedisplay/background/pre_trigger_background.h"
 #include "tracedisplay/drawers/drawer_base.h"
 #include "tracedisplay/drawers/graticule_levels.h"
@@ -52,6 +57,14 @@ class GraticuleDrawer : public DrawerBase {
   HRESULT UpdateFromChannel(IUnknown* settings, IUnknown* labels, LONG channel) override;
   HRESULT Clone(DWORD flags, IPendrelRecordDrawer** copy) override;
   const void* GetScaleLabels() override { return &m_levels; }
+  // Both lay the labels out again.
+  HRESULT SetUnits(IDrawerDataPane* pane) override;
+  HRESULT SetOwner(DWORD paneValue) override;
+
+  // The label layout parameters a data view is given: none, the label height, the label room
+  // and the secondary label word.
+  static constexpr DWORD kLayoutLabelHeight = 0x80000001;
+  static constexpr DWORD kLayoutLabelRoom = 0x80000002;
 
   GraticuleLevels& Levels() { return m_levels; }
   DWORD Options() const { return m_options; }
@@ -61,6 +74,10 @@ class GraticuleDrawer : public DrawerBase {
   bool SecondaryLabel() const { return m_secondaryLabel; }
   bool HasBitmaps() const { return m_rowBitmaps[0] != nullptr; }
   LONG LabelWidth() const { return m_labelWidth; }
+  IPendrelLabelService* LabelService() const { return m_labels.Get(); }
+  // The mapping of values to the lane's rows the grid and the levels follow: the lane's scale,
+  // or, with a pane value, the scale of the values the host labels.
+  const double* RowScale() const { return m_rowScale; }
 
  protected:
   ~GraticuleDrawer() override;
@@ -90,10 +107,19 @@ class GraticuleDrawer : public DrawerBase {
 
  private:
   bool LaneHasGrid(LONG record) const;
+  // With a pane value: the label width from the host's label service, and the layout the data
+  // view gives the labels. Nothing without a pane or a source.
+  void UpdateLabelLayout();
+  // The host's label service, made on first use; false when the host has none.
+  bool EnsureLabelService();
+  // With a pane value, the lane's rows follow the values the host labels in `record`: the
+  // pane's value mapping turns the lane's scale into theirs, and the label service's scale
+  // gives the grid rows.
+  void MapPaneValue(LONG record);
   // The channel of the pane's colour slot, or the drawer's own.
   LONG PaneChannel() const;
   void FillBackground(HDC dc, const RECT& columns, LONG record, bool grid) const;
-  // The grid rows and the valid range's rows from a scale object.
+  // The grid rows and the valid range's rows from a scale object, through the row scale.
   void ComputeRows(IUnknown* scale);
   void StampRowBitmaps();
   void DrawLevelBands(HDC dc, const RECT& columns);
@@ -110,6 +136,8 @@ class GraticuleDrawer : public DrawerBase {
   HBITMAP m_rowBitmaps[2] = {};   // ordinary, major
   HBITMAP m_lineBitmaps[2] = {};  // solid columns
   double m_scale[2] = {1.0, 0.0};
+  double m_rowScale[2] = {1.0, 0.0};
+  Quor::ComPtr<IPendrelLabelService> m_labels;
   std::unique_ptr<DrawPreTriggerBackground> m_preTrigger;
   LONG m_labelWidth = 0;
   GraticuleLevels m_levels;

@@ -211,6 +211,10 @@ void ChannelPane::ScaleFromAxes(const std::vector<IPendrelRecordDrawer*>& drawer
 
 void ChannelPane::OnDrawerAdded(IPendrelRecordDrawer& drawer) { ScaleFromAxes({&drawer}); }
 
+void ChannelPane::OnSourceChanged(DWORD flags, IUnknown* view) {
+  for (IPendrelRecordDrawer* drawer : Drawers()) drawer->Attach(flags, view);
+}
+
 void ChannelPane::Refresh(DWORD what) {
   for (LONG axis = 1; axis <= 2; ++axis) {
     double range[2] = {};
@@ -307,6 +311,34 @@ std::u16string ChannelPane::AxisUnitText(LONG axis, LONG record, double* range) 
     }
   }
   return found;
+}
+
+HRESULT ChannelPane::GetValueMapping(LONG laneKind, DWORD, LONG record, IQuorString** text,
+                                     double* scale, LONG* channelPair, double* valueRange,
+                                     double* divisor) {
+  if (text) *text = nullptr;
+  if (scale) scale[0] = 1.0, scale[1] = 0.0;
+  if (divisor) *divisor = 1.0;
+  for (IPendrelRecordDrawer* drawer : Drawers()) {
+    IQuorString* found = nullptr;
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    double mapping[2] = {1.0, 0.0}, range[2] = {0.0, 0.0}, unitValue = 1.0;
+    if (drawer->HitTest(laneKind, record, &found, &flag, mapping, range, &unitValue) != S_OK) {
+      if (found) found->Release();
+      continue;
+    }
+    if (text) {
+      *text = found;
+    } else if (found) {
+      found->Release();
+    }
+    if (scale) scale[0] = mapping[0], scale[1] = mapping[1];
+    if (valueRange) valueRange[0] = range[0], valueRange[1] = range[1];
+    if (divisor) *divisor = unitValue;
+    if (channelPair) drawer->GetPreferredSize(channelPair);
+    return S_OK;
+  }
+  return S_FALSE;
 }
 
 void ChannelPane::UpdateAxisUnits(LONG record) {

@@ -59,6 +59,9 @@ class ChannelPane final : public ChildPaneBase, public ChannelPaneInit {
   void SetLayout(DWORD id, const LONG* pair, const RECT& rect, LONG leftWidth, LONG rightWidth,
                  LONG gap) override;
   void Refresh(DWORD what) override;
+  // The data pane's source changed: every drawer reads from `view` from now on (Attach with the
+  // source's flags).
+  void OnSourceChanged(DWORD flags, IUnknown* view);
   // Reads a stored state: version 2's ranges are read and left unused; above 3 throws.
   void LoadState(Quor::BinIStream& stream) override;
   void SaveState(Quor::BinOStream& stream) override;
@@ -74,6 +77,12 @@ class ChannelPane final : public ChildPaneBase, public ChannelPaneInit {
   HRESULT SetScaleRange(LONG axis, const double* range);
   HRESULT GetChannelTitle(Quor::String& title);
   void UpdateAxisUnits(LONG record);
+  // The value mapping of a lane kind in a record from the first drawer that answers its hit
+  // test: the unit text, the scale pair (the drawer's range), the drawer's channel pair, the
+  // value range of its drawing address and the divisor (the drawer's value of one unit). The
+  // outputs start at (1.0, 0.0), 1.0 and nothing; S_FALSE when no drawer answers.
+  HRESULT GetValueMapping(LONG laneKind, DWORD paneValue, LONG record, IQuorString** text,
+                          double* scale, LONG* channelPair, double* valueRange, double* divisor);
   // Sends the host a scale message with the lane and `value`; E_FAIL when the data pane has no
   // message handler.
   HRESULT PostScaleMessage(LONG a, LONG value);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "controls/drawing/frame_lines.h"
 #include "core/xquor.h"
@@ -15,6 +17,8 @@ namespace PendrelDraw {
 namespace {
 
 constexpr DWORD kDrawSkipWhiteFill = 0x10000000;
+// Draw flag: the drawing goes into the bands' images.
+constexpr DWORD kDrawIntoImages = 0x04000000;
 
 DWORD IdOf(IPendrelRecordDrawer* drawer) {
   DWORD id = 0;
@@ -277,6 +281,26 @@ void ChildPaneBase::DrawLayers(HDC dc, const DrawSpan& span, DWORD layerSet, DWO
   for (int index = lowest; index <= highest; ++index) DrawLayer(dc, index, span, flags);
 }
 
+std::vector<DrawSpan> ChildPaneBase::RingParts(const DrawSpan& span, LONG sweep) const {
+  const LONG width = rect.right - rect.left;
+  const LONG seam = rect.right - sweep;
+  const LONG from = LONG(span.leftColumn);
+  const LONG to = LONG(span.leftColumn + (span.end - span.first));
+  std::vector<DrawSpan> parts;
+  // Columns before the seam move right by the sweep; those after it wrap to the band's left.
+  for (const auto& [left, right, shift] : {std::tuple{from, std::min(to, seam), sweep},
+                                           std::tuple{std::max(from, seam), to, sweep - width}}) {
+    if (left >= right) continue;
+    DrawSpan part = span;
+    part.first = span.first + (left - from);
+    part.end = part.first + (right - left);
+    part.origin = span.origin + (left - from);
+    part.leftColumn = left + shift;
+    parts.push_back(part);
+  }
+  return parts;
+}
+
 void ChildPaneBase::DrawLayer(HDC dc, int index, const DrawSpan& span, DWORD flags) {
   Layer& layer = m_layers[std::size_t(index)];
   if (!layer.HasDrawers() || layer.firstDrawer < 0) {
@@ -285,39 +309,47 @@ void ChildPaneBase::DrawLayer(HDC dc, int index, const DrawSpan& span, DWORD fla
   }
   if (layer.IsBuffered() && (!(layer.flags & kLayerDirty) || IsRectEmpty(&layer.dirty))) return;
   HDC target = dc;
-  if (layer.IsBuffered() && layer.image) {
-    target = layer.image->Dc();
-    if ((layer.flags & kLayerWhiteTransparent) && !(flags & kDrawSkipWhiteFill)) {
+  LONG sweep = 0;
+  const bool buffered = layer.IsBuffered() && layer.image;
+  const bool ring = buffered && (flags & kDrawIntoImages) && m_layers[0].IsBuffered() &&
+                    m_owner->SweepRing(&sweep);
+  if (buffered) target = layer.image->Dc();
+  for (const DrawSpan& part : ring ? RingParts(span, sweep) : std::vector<DrawSpan>{span}) {
+    const RECT columns = {LONG(part.leftColumn), rect.top,
+                          LONG(part.leftColumn + (part.end - part.first)), rect.bottom};
+    if (buffered && (layer.flags & kLayerWhiteTransparent) && !(flags & kDrawSkipWhiteFill)) {
       const HBRUSH white = CreateSolidBrush(kWhite);
-      RECT fill = {LONG(span.leftColumn), rect.top,
-                   LONG(span.leftColumn + (span.end - span.first)), rect.bottom};
-      FillRect(target, &fill, white);
+      FillRect(target, &columns, white);
       DeleteObject(white);
     }
+    for (LONG i = layer.firstDrawer; i < layer.endDrawer; ++i) {
+      m_drawers[std::size_t(i)]->Draw(target, &part, flags);
+    }
+    // In a ring each part is composed at its own place.
+    if (ring && index != 0) TryComposeLayer(index, columns);
   }
-  for (LONG i = layer.firstDrawer; i < layer.endDrawer; ++i) m_drawers[std::size_t(i)]->Draw(target, &span, flags);
   layer.flags |= kLayerDrawn;
   if (!layer.IsBuffered()) return;
-  if (index == 0) {
-    // The composite itself: nothing to compose.
-    layer.MarkClean();
-    return;
-  }
+  // The composite itself has nothing to compose.
+  if (index == 0 || ring || TryComposeLayer(index, layer.dirty)) layer.MarkClean();
+}
+
+bool ChildPaneBase::TryComposeLayer(int index, const RECT& span) {
   try {
-    ComposeLayer(index);
-    layer.MarkClean();
+    ComposeLayer(index, span);
+    return true;
   } catch (const XQuor& failure) {
     // The window must still paint: the layer stays dirty and is composed at the next paint.
     const std::u16string text = u"Layer composition failed: " +
                                 std::u16string(failure.GetMessage().c_str()) + u"\n";
     OutputDebugStringW(text.c_str());
+    return false;
   }
 }
 
-void ChildPaneBase::ComposeLayer(int index) {
+void ChildPaneBase::ComposeLayer(int index, RECT span) {
   Layer& layer = m_layers[std::size_t(index)];
   const Layer& composite = m_layers[0];
-  RECT span = layer.dirty;
   if (IsRectEmpty(&span)) return;
   const HDC to = composite.image ? composite.image->Dc() : nullptr;
   const HDC from = layer.image ? layer.image->Dc() : nullptr;
@@ -435,7 +467,8 @@ void ChildPaneBase::OnDataAdded(LONGLONG start, LONGLONG count, LONGLONG* end) {
 void ChildPaneBase::ScrollBand(LONG count, LONG x) {
   if (m_owner->AllowsBuffering()) {
     if (x > rect.left) {
-      ShiftLayers(-count, true);
+      // A ring keeps what it shows where it is; the new columns are drawn at their place in it.
+      ShiftLayers(-count, !m_owner->SweepRing(nullptr));
       m_owner->FlushPendingUpdates();
     } else {
       MarkAllLayersDirty();

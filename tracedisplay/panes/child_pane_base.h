@@ -113,8 +113,14 @@ class ChildPaneBase : public SimpleUnknownImp1<IDragScaleObserver, 0>, public Ch
   void SortDrawers();
   void PlaceLayers();
   void DrawLayer(HDC dc, int index, const DrawSpan& span, DWORD flags);
-  // Copies a buffered layer into the composite over its dirty span; throws XQuor on failure.
-  void ComposeLayer(int index);
+  // The span as it lies in a ring whose seam is `sweep` columns from the band's left: one or
+  // two parts, each moved to its columns in the ring.
+  std::vector<DrawSpan> RingParts(const DrawSpan& span, LONG sweep) const;
+  // Copies a buffered layer into the composite over the columns of `span`; throws XQuor on
+  // failure.
+  void ComposeLayer(int index, RECT span);
+  // The same, telling a failure to the debugger; false when it failed.
+  bool TryComposeLayer(int index, const RECT& span);
   void ScrollBand(LONG count, LONG x);
 
   ChildPaneOwner* m_owner;

@@ -28,6 +28,10 @@ class ChildPaneOwner {
   virtual LONGLONG DataViewEnd() = 0;
   virtual COLORREF ContrastColour(COLORREF colour) = 0;
   virtual double ResolutionX(HDC dc) = 0;
+  // While the pane follows new data with its wrap option set, a band's images are a ring whose
+  // seam is the sweep position: `sweep` gets it (1 .. data width) and the answer is true. The
+  // newest data pixel then lies just left of the seam, the oldest shown just right of it.
+  virtual bool SweepRing(LONG* sweep) const = 0;
 
  protected:
   ~ChildPaneOwner() = default;

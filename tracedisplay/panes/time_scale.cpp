@@ -8,7 +8,7 @@ namespace PendrelDraw {
 
 namespace {
 
-constexpr DWORD kStoredVersion = 2;
+constexpr DWORD kTimeScaleStateVersion = 2;
 // The widest label the scale makes room for.
 constexpr char16_t kProbeText[] = u"10:00:00.0000 a.m.";
 constexpr char16_t kMillisecondsCaption[] = u"(ms)";
@@ -159,6 +159,8 @@ void TimeScale::LoadState(Quor::BinIStream& stream) {
   if (DWORD(version) >= 3) throw XQuor(kXQuorNewerVersion);
 }
 
-void TimeScale::SaveState(Quor::BinOStream& stream) { stream.WriteInt32(LONG(kStoredVersion)); }
+void TimeScale::SaveState(Quor::BinOStream& stream) {
+  stream.WriteInt32(LONG(kTimeScaleStateVersion));
+}
 
 }  // namespace PendrelDraw

@@ -44,9 +44,10 @@ void PreviewDataPane::StartSampling() {
   if (!m_samplingDocument) OpenSamplingDocument();
   Quor::String error;
   const HRESULT result = RequestStart(error);
-  // A start that failed is told; the pane stays in the sampling state with its scratch document
-  // until the user stops it.
-  if (FAILED(result)) ShowStartFailure(result, error);
+  // A start that did not answer S_OK is told (S_FALSE too: the device did not start for this
+  // pane); the pane stays in the sampling state with its scratch document until the user stops
+  // it.
+  if (result != S_OK) ShowStartFailure(result, error);
   m_state = kPreviewSampling;
 }
 

@@ -341,14 +341,15 @@ TEST_F(GraticuleDrawerTest, ARecordStartIsMarked) {
   DrawAll(drawer.Get(), plain, TimeGrid{}, -50, kDrawNoRecordStartLine);
   EXPECT_TRUE(plain.MarkedRows(47).empty());
 
-  // A flagged channel of a lane with a pane value is marked instead, one pixel two to the left.
+  // A flagged channel of a lane with a pane value is marked instead, one pixel two to the left
+  // (the lane's grid now follows the host's value labels).
   RecordData().SetChannelFlagged(0, 0, true);
   drawer->SetOwner(3);
   DrawingCanvas flagged(kGridWidth, kGridHeight);
   DrawAll(drawer.Get(), flagged, TimeGrid{}, -50);
-  EXPECT_EQ(flagged.MarkedRows(48).size(), std::size_t(kGridHeight));
-  EXPECT_TRUE(flagged.MarkedRows(47).empty());
-  EXPECT_TRUE(flagged.MarkedRows(49).empty());
+  EXPECT_EQ(flagged.RowsOf(48, black).size(), std::size_t(kGridHeight));
+  EXPECT_TRUE(flagged.RowsOf(47, black).empty());
+  EXPECT_TRUE(flagged.RowsOf(49, black).empty());
 }
 
 TEST_F(GraticuleDrawerTest, CopiesKeepTheSettingsAndMayDrawLines) {

@@ -71,6 +71,7 @@ class NoticeLoggingView final : public IPendrelTraceDataView, public IOnlineData
   }
   HRESULT GetPendingUpdates(DWORD* f) override { return m_inner->GetPendingUpdates(f); }
   HRESULT AcknowledgeUpdates(DWORD f) override { return m_inner->AcknowledgeUpdates(f); }
+  HRESULT Rebind(DWORD f, IPendrelTraceDataSource* s) override { return m_inner->Rebind(f, s); }
 
   HRESULT OnSamplingStarting(DWORD, VARIANT_BOOL* proceed) override {
     *proceed = VARIANT_TRUE;

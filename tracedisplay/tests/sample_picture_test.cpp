@@ -3,25 +3,20 @@
 // on the ECG and the time axis, painted the way a window is painted and written as PNG into the
 // test's output folder. Nothing is compared; the other tests probe the pixels.
 #include <cmath>
-#include <filesystem>
-#include <iostream>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "controls/gdiplus_starter.h"
-#include "controls/image_encoder_lookup.h"
 #include "host/document/data_document.h"
 #include "host/recording/synthetic_ecg.h"
 #include "host/traces/axis_adjuster.h"
 #include "host/traces/trace_data_source.h"
-#include "platform/gdiplus/encoders.h"
-#include "platform/gdiplus/image.h"
 #include "tracedisplay/drawers/event_drawer.h"
 #include "tracedisplay/drawers/graticule_drawer.h"
 #include "tracedisplay/drawers/polyline_trace_drawer.h"
 #include "tracedisplay/tests/drawing_canvas.h"
+#include "tracedisplay/tests/picture_file.h"
 #include "tracedisplay/tests/trace_display_test.h"
 
 using namespace PendrelDraw;
@@ -99,22 +94,6 @@ class SamplePictureTest : public TraceDisplayTest {
   std::vector<Quor::ComPtr<PendrelHost::AxisAdjuster>> scales;
 };
 
-// The pixels of a DC's bitmap as a PNG file.
-bool WritePicturePng(const DrawingCanvas& canvas, const std::filesystem::path& file) {
-  GdiplusStarter gdiplus;
-  Gdiplus::Bitmap image(canvas.Width(), canvas.Height());
-  for (int y = 0; y < canvas.Height(); ++y) {
-    for (int x = 0; x < canvas.Width(); ++x) {
-      const COLORREF c = canvas.At(x, y);
-      image.SetPixel(x, y, Gdiplus::Color(255, GetRValue(c), GetGValue(c), GetBValue(c)));
-    }
-  }
-  CLSID png{};
-  if (!GetEncoderClsid(u"image/png", &png)) return false;
-  const std::u16string name = file.u16string();
-  return image.Save(reinterpret_cast<const WCHAR*>(name.c_str()), &png) == Gdiplus::Ok;
-}
-
 TEST_F(SamplePictureTest, ThreeLanesOfTheSampleAreWrittenAsAPicture) {
   pane->SetLaneCount(3);
   pane->AttachWindow(nullptr, nullptr);
@@ -148,14 +127,7 @@ TEST_F(SamplePictureTest, ThreeLanesOfTheSampleAreWrittenAsAPicture) {
     EXPECT_TRUE(found) << lane;
   }
 
-  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "rhyth-pictures";
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path file = folder / "sample_three_lanes.png";
-  std::filesystem::remove(file);
-  ASSERT_TRUE(WritePicturePng(canvas, file));
-  ASSERT_TRUE(std::filesystem::exists(file));
-  EXPECT_GT(std::filesystem::file_size(file), 0u);
-  std::cout << "picture: " << file.string() << "\n";
+  EXPECT_TRUE(WritePicture(canvas, "sample_three_lanes.png"));
 }
 
 }  // namespace

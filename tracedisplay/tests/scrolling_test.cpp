@@ -8,6 +8,8 @@
 #include "host/traces/trace_data_source.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/input.h"
+#include "tracedisplay/tests/drawing_canvas.h"
+#include "tracedisplay/tests/recording_drawer.h"
 #include "tracedisplay/tests/trace_display_test.h"
 
 using namespace PendrelDraw;
@@ -162,6 +164,53 @@ TEST_F(ScrollingTest, DataShorterThanThePaneDisablesTheScrollBar) {
   pane->SetSource(0, shortSource.get(), nullptr);
   EXPECT_FALSE(pane->Bar()->enabled);
   EXPECT_EQ(pane->GetScrollPosition(), 300);
+}
+
+// Rebinding keeps the pane's view where it is and hands the drawers the other document's data
+// through the same view; a source set anew makes a view of its own and redraws everything.
+TEST_F(ScrollingTest, ARebindingSourceKeepsTheViewAndItsPlaceAndRebindsTheDrawers) {
+  const Tarn::HeldReference<IUnknown> other = PendrelHost::OpenDocument(TwoRecords(2000, 1000));
+  Tarn::HeldReference<IPendrelTraceDataSource> otherSource(
+      PendrelHost::CreateTraceDataSource(other.get()));
+  pane->SetLaneCount(1);
+  Quor::ComPtr<RecordingDrawer> drawer(new RecordingDrawer(0x201));
+  pane->AddDrawerToPane(0, drawer.Get(), 0);
+  pane->SetCompression(QuorRational(20, 1), nullptr, false);
+  IPendrelTraceDataView* view = pane->DataView();
+  const LONGLONG start = 40;
+  DrawingCanvas canvas(502, 300);
+  for (const DWORD flags : {kPaneReuseDataView, DWORD(0)}) {
+    SCOPED_TRACE(flags);
+    const bool rebind = flags == kPaneReuseDataView;
+    // Everything drawn: only a source set anew has the lane drawn again.
+    pane->SetScrollPosition(1200);
+    pane->Paint(canvas.Dc(), canvas.Rect(), 0);
+    ASSERT_FALSE(pane->ChannelPaneAt(0)->LayerAt(2).flags & kLayerDirty);
+    Tarn::ClearRecordedCalls();
+    pane->SetSource(flags, otherSource.get(), &start);
+    EXPECT_EQ(pane->DataView() == view, rebind);
+    EXPECT_EQ(CallsStartingWith("TraceDataView.Rebind(flags=0x00008000)").size(), rebind ? 1u : 0u);
+    EXPECT_EQ(CallsStartingWith("TraceDataSource.CreateDataView").size(), rebind ? 0u : 1u);
+    EXPECT_EQ(CallsStartingWith("TraceDataSource.SubscribeOnline(flags=0x80000000)").size(), 1u);
+    // A new view starts at the start position, which the short data moves to its end.
+    EXPECT_EQ(pane->GetScrollPosition(), rebind ? 1200 : 150);
+    EXPECT_EQ(bool(pane->ChannelPaneAt(0)->LayerAt(2).flags & kLayerDirty), !rebind);
+    LONGLONG ticks = 0, pixels = 0;
+    pane->DataView()->GetCompression(&ticks, &pixels);
+    EXPECT_EQ(ticks / pixels, 20);
+    // The drawer reads the other document, through the pane's view: 2000 and 1000 ticks at 20
+    // ticks per pixel.
+    EXPECT_EQ(drawer->Source(), static_cast<IUnknown*>(pane->DataView()));
+    LONG end = 0;
+    ASSERT_TRUE(drawer->RecordData());
+    drawer->RecordData()->GetEndOfData(0x80000000, 0, &end);
+    EXPECT_EQ(end, 2000);
+    LONGLONG extent = 0;
+    pane->DataView()->GetDataExtent(&extent);
+    EXPECT_EQ(extent, 150);
+    pane->SetSource(0, source.get(), nullptr);
+    view = pane->DataView();
+  }
 }
 
 TEST_F(ScrollingTest, ThirtySixHoursAtTheFinestCompressionFitTheScrollBar) {

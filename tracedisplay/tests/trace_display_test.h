@@ -92,6 +92,7 @@ class TestPane : public PendrelDraw::DataPane {
   using DataPane::GetScrollBar;
 
   FakeScrollBar* Bar() const { return static_cast<FakeScrollBar*>(GetScrollBar()); }
+  using DataPane::SetSweepPosition;
   FakeZoomControl* Zoomer() const { return static_cast<FakeZoomControl*>(GetZoomControl()); }
   int redrawRequests = 0;
 

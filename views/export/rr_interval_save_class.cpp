@@ -35,6 +35,8 @@ RRIntervalSaveClassObject::RRIntervalSaveClassObject(const FileCalls& calls)
     : FileSaveAsBase(TypeWord(), ModuleString(kExtensionId), ModuleString(kFileTypeNameId)),
       m_calls(calls) {}
 
+// The analysis document's own type word: the host offers the format with documents that hold
+// one, and the export looks up that child document with the same word.
 DWORD RRIntervalSaveClassObject::TypeWord() { return DocumentTypeId::Id(); }
 
 Quor::String RRIntervalSaveClassObject::ClassName() const {

@@ -9,7 +9,9 @@ namespace Rhyth {
 void ShowBeatInHost(Document& document, LONG record, LONG tick) {
   Quor::ComPtr<IMessageHandler> target;
   target.Attach(document.GetSendTarget());
-  ShowComment2Msg::Send(document, target.Get(), document.DataDocument(), record, tick, true);
+  // The host shows a beat only while the document shows the beats' marks on its trace.
+  const bool marksShown = document.GetSettings().source.markersShown != 0;
+  ShowComment2Msg::Send(document, target.Get(), document.DataDocument(), record, tick, marksShown);
 }
 
 }  // namespace Rhyth

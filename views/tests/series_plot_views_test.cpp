@@ -114,6 +114,10 @@ TEST_F(SeriesPlotViews, ATachogramClickShowsTheBeatOfThePointItsLabelIndexes) {
     Click(u"$Rhyth_Tachogram", Quor::String(label).c_str());
     EXPECT_TRUE(TakeShownBeats().empty()) << label;
   }
+  // While the document hides the beats' marks, the host is not asked to show one.
+  Analysis().GetSettings().source.markersShown = 0;
+  Click(u"$Rhyth_Tachogram", u"3\t790");
+  EXPECT_TRUE(TakeShownBeats().empty());
 }
 
 TEST_F(SeriesPlotViews, ThePoincarePlotEnumeratesBothAxesAndShowsTheClickedBeat) {

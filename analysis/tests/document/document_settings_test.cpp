@@ -53,7 +53,7 @@ TEST_F(DocumentSettings, WhatEachKindOfChangeClearsAndAnalyses) {
     LONG regionEnd;
   } cases[] = {
       // The selection moved since the analysis: an unchanged dialog keeps the analysed region
-      // and the user's edits (the Part takes the region again and clears them).
+      // and the user's edits: nothing the dialog shows was changed, so nothing is redone.
       {"unchanged", IDOK, [](ScriptedSettingsDialog&) {}, {}, true, 4500},
       {"cancelled", IDCANCEL,
        [](ScriptedSettingsDialog& d) { d.Copy().detection.lowPassCutoff = 20.0; }, {}, true, 4500},
@@ -89,8 +89,8 @@ TEST_F(DocumentSettings, ADialogNobodyAnswersIsCancelled) {
   EXPECT_TRUE(Notices().empty());
 }
 
-// The Part leaves the clearing's start notice without its end when the host turns busy before
-// the analysis that would end it.
+// A clearing whose analysis the busy host stops still ends: a start notice without its end
+// would leave the views waiting for an analysis that never comes.
 TEST_F(DocumentSettings, AClearingNoAnalysisFollowsStillEnds) {
   ClearLog();
   // Idle for the clearing's question, busy for the analysis.

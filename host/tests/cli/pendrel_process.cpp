@@ -83,6 +83,28 @@ std::vector<std::pair<std::string, double>> ParseMeasurementCsv(const std::strin
   return rows;
 }
 
+std::map<double, TimedTable> ParseTimedMeasurementCsv(const std::string& csv) {
+  std::map<double, TimedTable> tables;
+  std::map<double, std::string> texts;
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  if (line != "time_s,beats_to_s,measurement,value,unit") {
+    throw std::runtime_error("not the online CSV: " + line);
+  }
+  while (std::getline(in, line)) {
+    const auto first = line.find(','), second = line.find(',', first + 1);
+    const double time = std::stod(line.substr(0, first));
+    const std::string reach = line.substr(first + 1, second - first - 1);
+    tables[time].beatsReach = reach.empty() ? NAN : std::stod(reach);
+    std::string& text = texts[time];
+    if (text.empty()) text = "measurement,value,unit\n";
+    text += line.substr(second + 1) + "\n";
+  }
+  for (const auto& [time, text] : texts) tables[time].measurements = ParseMeasurementCsv(text);
+  return tables;
+}
+
 double Value(const std::vector<std::pair<std::string, double>>& measurements,
              const std::string& name) {
   for (const auto& [n, v] : measurements) {

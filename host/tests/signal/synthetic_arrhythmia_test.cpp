@@ -162,7 +162,7 @@ TEST(SyntheticArrhythmia, StressNoiseHasItsSignalToNoiseRatioAndItsBand) {
   SyntheticEcgSettings quiet = Quiet();
   quiet.duration = 120.0;
   const std::vector<float> clean = Testing::EvaluateSamples(MakeSyntheticEcg(quiet).recording, "Ch1");
-  const double signalPower = std::pow(QrsPeakToPeak(ComplexForm::kNarrow), 2) / 8.0;
+  const double signalPower = std::pow(QrsPeakToPeak(ComplexShape{}), 2) / 8.0;
   struct Case {
     const char* kind;
     double StressNoise::*ratio;
