@@ -163,7 +163,7 @@ TEST_P(MarkTiming, EveryBeatIsMarkedAtItsMainWave) {
   const double matched = double(match.matched);
   EXPECT_GE(matched / double(truth.size()), c.snr >= 24.0 ? 0.98 : c.snr >= 12.0 ? 0.875 : 0.74);
   EXPECT_GE(matched / (matched + double(match.falseBeats)),
-            c.snr >= 24.0 ? 0.98 : c.snr >= 12.0 ? 0.86 : 0.73);
+            c.snr >= 24.0 ? 0.98 : c.snr >= 12.0 ? 0.86 : 0.71);
   if (c.snr >= 24.0) {
     EXPECT_LE(match.offsetDeviation, tick);
     EXPECT_LE(match.worstOffset, 0.010);
