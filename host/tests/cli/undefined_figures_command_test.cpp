@@ -90,7 +90,9 @@ TEST_F(UndefinedFigures, AreEmptyInTheCsvAndNotAvailableInTheReport) {
     for (const BeatRow& beat : beats) {
       if (beat.state == "normal") series.push_back(beat.rr);
     }
-    if (c.intervals) ASSERT_EQ(series.size(), c.intervals);
+    if (c.intervals) {
+      ASSERT_EQ(series.size(), c.intervals);
+    }
     EXPECT_EQ(Value(printed, "Total Beats"), double(series.size()));
 
     for (const auto& [name, value] : printed) {
