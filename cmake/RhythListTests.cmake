@@ -26,14 +26,16 @@ set(entries "")
 set(suite "")
 set(suite_tests 0)
 
-# The suite's tests that may run, as a GoogleTest filter and as CTest entries.
+# The suite's tests that may run, as a GoogleTest filter and as CTest entries. A suite is
+# skipped when none of its tests passed and GoogleTest's summary lists skipped ones right after:
+# one whose tests failed is a failure, whatever it prints.
 macro(rhyth_flush_suite)
   if(NOT suite STREQUAL "" AND suite_tests GREATER 0 AND NOT PER_TEST)
     string(APPEND entries
       "add_test([==[${PREFIX}${suite}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${PREFIX}${suite}]==] PROPERTIES LABELS \"${labels_text}\" "
       "WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] TIMEOUT ${TIMEOUT} "
-      "SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests]==])\n")
+      "SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\]]==])\n")
   endif()
 endmacro()
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/detection/complex_deflections.h"
 #include "analysis/engine/beat_classification.h"
 #include "analysis/detection/signal_window.h"
 
@@ -30,23 +31,90 @@ float LevelAround(std::span<const float> samples) {
   return *middle;
 }
 
-// The index of the fiducial point among the samples searched: for kFiducialSmallest the first
-// smallest sample; otherwise the first sample farthest from `level`, above or below it, so
-// that a complex pointing down is marked at its trough as one pointing up is at its peak. NaN
-// samples are never taken.
-std::optional<std::size_t> FindExtreme(std::span<const float> samples, LONG type, float level) {
-  std::optional<std::size_t> found;
-  float best = 0.0f;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    if (std::isnan(samples[i])) continue;
-    const float score = type == kFiducialSmallest ? -samples[i] : std::abs(samples[i] - level);
-    // A later equal sample does not replace the one held.
-    if (!found || score > best) {
-      found = i;
-      best = score;
-    }
+// The stretches, in ticks around a reference event, that the search for its complex's point
+// looks at. The point is the peak of a deflection within a window of the event: the deflections
+// of a wide complex lie that far apart, and the event on any of them. The level is the median of a window on either side, in which even a wide complex is
+// the lesser part. A complex is compared with the shapes of those before it over a window on
+// either side of its point, where it fits best at most an eighth of a window from the peak of
+// its deflection.
+struct ComplexSearch {
+  explicit ComplexSearch(LONG window)
+      : pointReach(window),
+        levelReach(window),
+        shapeReach(window),
+        fitReach(std::max<LONG>(1, window / 8)),
+        readReach(std::max(levelReach, pointReach + shapeReach + fitReach)) {}
+
+  LONG pointReach;
+  LONG levelReach;
+  LONG shapeReach;
+  LONG fitReach;
+  LONG readReach;
+};
+
+// Where the search marks a complex, and what its shapes learn from it.
+struct PointChoice {
+  std::optional<std::size_t> index;  // in the samples read; nothing when there is no sample
+  std::optional<Deflection> deflection;  // that the shapes learn the complex by
+  std::optional<std::size_t> shape;  // the shape it fits; nothing for a new one
+};
+
+// A complex fits a shape it correlates with this well or better, and is taken into it from
+// this much on: a noisier beat is marked by the shape but does not blur it.
+constexpr double kSameShape = 0.8;
+constexpr double kClearFit = 0.9;
+// The samples [from, to) of a stretch, within its bounds.
+std::span<const float> Within(std::span<const float> samples, LONG from, LONG to) {
+  const std::size_t begin = std::size_t(std::clamp<LONG>(from, 0, LONG(samples.size())));
+  const std::size_t end = std::size_t(std::clamp<LONG>(to, LONG(begin), LONG(samples.size())));
+  return samples.subspan(begin, end - begin);
+}
+
+// The first smallest sample of the window of n + 1 samples from `start`, as asked for when the
+// fiducial point is the smallest sample.
+PointChoice ChooseSmallest(std::span<const float> samples, std::size_t start, LONG n) {
+  PointChoice choice;
+  const std::span<const float> searched = Within(samples, LONG(start), LONG(start) + n + 1);
+  for (std::size_t i = 0; i < searched.size(); ++i) {
+    if (std::isnan(searched[i])) continue;
+    if (!choice.index || searched[i] < samples[*choice.index]) choice.index = start + i;
   }
-  return found;
+  return choice;
+}
+
+// The point of the complex around the reference event at `r` of the samples: on the deflection
+// that the shape it fits is marked on, or, for a complex of a new shape, on its first large
+// deflection; at a peak, never on a slope. Nothing where no deflection peaks near the event.
+PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples, LONG r,
+                        const ComplexSearch& search) {
+  PointChoice choice;
+  const float level = LevelAround(Within(samples, r - search.levelReach, r + search.levelReach + 1));
+  const std::size_t from = std::size_t(std::max<LONG>(r - search.pointReach, 0));
+  const std::size_t to = std::size_t(std::max<LONG>(r + search.pointReach + 1, 0));
+  const std::vector<Deflection> deflections = FindDeflections(samples, level, from, to);
+  if (deflections.empty()) return choice;
+  const auto deflectionAt = [&](std::size_t index) {
+    return *std::find_if(deflections.begin(), deflections.end(),
+                         [&](const Deflection& d) { return d.index == index; });
+  };
+  const std::size_t reach = std::size_t(search.fitReach);
+  const std::optional<BeatShapes::Fit> fit = shapes.BestFit(samples, deflections, reach, true);
+  if (fit && fit->correlation >= kSameShape) {
+    choice.index = fit->index;
+    choice.shape = fit->shape;
+    if (fit->correlation >= kClearFit) choice.deflection = deflectionAt(fit->index);
+    return choice;
+  }
+  // A complex of a shape not yet shown by several beats is marked by the rule; it shows the shape
+  // once more where it fits one that is marked on the same point.
+  choice.index = FirstLargeDeflection(deflections);
+  if (!choice.index) return choice;
+  choice.deflection = deflectionAt(*choice.index);
+  const std::optional<BeatShapes::Fit> tentative = shapes.BestFit(samples, deflections, reach, false);
+  if (tentative && tentative->correlation >= kClearFit && tentative->index == choice.index) {
+    choice.shape = tentative->shape;
+  }
+  return choice;
 }
 
 // The first beat the user added at or after `tick` in the current record.
@@ -146,35 +214,41 @@ FiducialAlgorithm::Search FiducialAlgorithm::LocateFiducialPoint(FiducialState& 
   if (state.HasCandidate()) return {state.candidate.position, true};
   EEH3::EventWrapper& reference = params.Reference();
   const LONG half = params.windowLength / 2;
+  const ComplexSearch search(params.windowLength);
+  // A reference event at or after `tick` cannot have its point before this.
+  const auto earliestPoint = [&](LONG tick) { return std::max(tick - search.pointReach, 0); };
   if (!reference.HasCurrent()) {
-    // A later reference event cannot have its point before its window.
-    return {reference.AtEnd() ? kRecordEndOffset : std::max(reference.Position() - half, 0),
-            false};
+    return {reference.AtEnd() ? kRecordEndOffset : earliestPoint(reference.Position()), false};
   }
   const LONG r = reference.Position();
   const LONG s = std::max(r - half, 0);
-  // The level is taken from a window twice as wide, in which even a wide complex is the lesser
-  // part.
-  const LONG around = std::max(r - params.windowLength, 0);
-  const SignalWindow window =
-      ReadSignalWindow(params.Signal(), around, r + params.windowLength - around + 1);
-  if (!window.complete) return {s, false};
-  const std::span<const float> read(window.samples);
-  const std::size_t skipped = std::min(read.size(), std::size_t(s - around));
-  const std::span<const float> searched =
-      read.subspan(skipped, std::min(read.size() - skipped, std::size_t(params.windowLength + 1)));
-  const std::optional<std::size_t> extreme =
-      FindExtreme(searched, params.type, LevelAround(read));
-  const LONG f = extreme ? s + LONG(*extreme) : r;
+  if (state.shapes.HalfLength() != std::size_t(search.shapeReach)) {
+    state.shapes = BeatShapes(std::size_t(search.shapeReach));
+  }
+  const LONG first = std::max(r - search.readReach, 0);
+  const SignalWindow window = ReadSignalWindow(params.Signal(), first, r + search.readReach - first + 1);
+  if (!window.complete) return {earliestPoint(r), false};
+  const PointChoice choice = params.type == kFiducialSmallest
+                                 ? ChooseSmallest(window.samples, std::size_t(s - first), params.windowLength)
+                                 : ChoosePoint(state.shapes, window.samples, r - first, search);
+  // Without a deflection near it the event lies on a slope, or beside a gap or the record's
+  // edge, which the filters before the peak detector turn into a hump: no complex is there.
+  const bool noComplex = !choice.index && params.type != kFiducialSmallest;
+  const LONG f = choice.index ? first + LONG(*choice.index) : r;
   // Where the data limit cuts the search, the same reference event is searched again later.
   if (f >= state.DataLimit()) return {state.DataLimit(), true};
   reference.Advance();
+  if (noComplex) return {std::max(state.searchFloor, s), true};
   if (f < state.searchFloor) return {state.searchFloor, true};
+  if (choice.deflection) state.shapes.Learn(window.samples, *choice.deflection, choice.shape);
   state.candidate = kEmptyBeat;
   state.candidate.position = f;
-  state.candidate.value = extreme ? double(searched[*extreme]) : kNaN;
+  state.candidate.value =
+      choice.index ? double(window.samples[*choice.index]) : std::numeric_limits<double>::quiet_NaN();
   state.candidate.referenceDistance = f - r;
-  state.searchFloor = s + LONG(searched.size());
+  // One complex gives one beat: a point within a window's length of this one is the same
+  // complex's.
+  state.searchFloor = std::max(s + params.windowLength + 1, f + params.windowLength);
   return {f, true};
 }
 

@@ -236,7 +236,7 @@ void ApplyLine(SettingsAnswerTarget &dialog, const std::string &line) {
   }
   for (const FieldPair &pair : kPairs) {
     if (FoldedName(pair.label) == key) {
-      const auto [low, high] = SplitRange(pair.label, value);
+      const auto [low, high] = LowFirst(SplitRange(pair.label, value));
       SetField(dialog, FieldNamed(pair.low), low);
       return SetField(dialog, FieldNamed(pair.high), high);
     }

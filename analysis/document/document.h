@@ -233,6 +233,11 @@ class Document final : public IRhythDocument,
   // detection chain of its own that is gone again when this returns.
   FoundBeats BeatsFoundWithoutEdits(const Settings& settings,
                                     const UserEventData::Positions& places);
+  // How far (s) the beat nearest to `place` lies from it when it lies within the detection's
+  // minimum period of it: a beat added there would be a double beat. Nothing when none does.
+  std::optional<double> NearestBeatWithinMinimumPeriod(const BeatPosition& place);
+  // Tells the user that a beat added `distance` seconds from a beat would be a double beat.
+  void ReportDoubleBeat(double distance);
   // The host selection's start and end; nothing when nothing is selected.
   std::optional<std::pair<PendrelPosition, PendrelPosition>> SelectedRange();
   // The channel's calculation when it is the module's channel calculation; else null.

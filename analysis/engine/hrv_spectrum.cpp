@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/engine/undefined_figure.h"
 #include "analysis/settings/change_flags.h"
 #include "analysis/engine/lomb_scargle.h"
 
@@ -14,6 +15,9 @@ namespace {
 // over steps of 0.5/500 Hz is 40 steps up to rounding): an edge this close to a grid frequency,
 // in steps, is on it.
 constexpr double kOnGrid = 1e-9;
+
+// A line fitted through two intervals leaves nothing to analyse: a spectrum needs three.
+constexpr DWORD kFewestSpectrumIntervals = 3;
 
 // x clamped to [0, count]; NaN (no frequency step) counts as 0.
 DWORD ClampedIndex(double x, DWORD count) {
@@ -27,13 +31,16 @@ void Spectrum::Clear() {
   df = 0;
   first = 0;
   power.RemoveAll();
-  total = vlf = lf = hf = 0;
+  total = vlf = lf = hf = kUndefinedFigure;
 }
 
 bool Spectrum::Pass(DWORD flags, const double* rr, const double* t, DWORD n,
                     const SpectrumParams& settings) {
   if (!(flags & kSpectrumPass)) return false;
-  if (n < 2) return true;
+  if (n < kFewestSpectrumIntervals) {
+    Clear();
+    return true;
+  }
   const double span = t[n - 1] - t[0];
   if (flags & kChangePeriodogram) {
     // Without frequencies the grid stays as it was; the bands are still integrated over it.

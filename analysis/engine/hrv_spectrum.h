@@ -6,6 +6,7 @@
 
 #include "analysis/engine/double_array.h"
 #include "analysis/engine/frequency_grid.h"
+#include "analysis/engine/undefined_figure.h"
 #include "analysis/settings/settings.h"
 
 namespace Rhyth {
@@ -17,17 +18,18 @@ struct Spectrum {
   double df = 0;         // Hz
   LONG first = 0;        // grid index of the first frequency; 1 once computed
   DoubleArray power;     // one value per grid frequency
-  double total = 0;      // powers in s²
-  double vlf = 0;
-  double lf = 0;
-  double hf = 0;
+  // Powers in s²; undefined (NaN) without a spectrum.
+  double total = kUndefinedFigure;
+  double vlf = kUndefinedFigure;
+  double lf = kUndefinedFigure;
+  double hf = kUndefinedFigure;
 
-  // Everything 0 and no periodogram; the array keeps its capacity.
+  // No grid, no periodogram and undefined powers; the array keeps its capacity.
   void Clear();
 
   // Recomputes what the flags ask for (0x1 the periodogram and total power, 0x2 the bands) over
-  // the RR series and its beat times; false when no spectrum flag is set. With fewer than two
-  // beats the block stays as it is.
+  // the RR series and its beat times; false when no spectrum flag is set. Fewer than three
+  // intervals have no spectrum: the block is cleared.
   bool Pass(DWORD flags, const double* rr, const double* t, DWORD n,
             const SpectrumParams& settings);
 

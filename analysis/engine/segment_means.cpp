@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "analysis/engine/undefined_figure.h"
 #include "analysis/settings/change_flags.h"
 
 namespace Rhyth {
@@ -85,7 +86,7 @@ void SegmentMeans::CloseSegment(double tEnd) {
 }
 
 double SegmentMeans::SDARR() const {
-  return meanCount < 2 ? 0 : std::sqrt(means.squaredDeviations / (meanCount - 1));
+  return meanCount < 2 ? kUndefinedFigure : std::sqrt(means.squaredDeviations / (meanCount - 1));
 }
 
 }  // namespace Rhyth

@@ -33,6 +33,7 @@ struct SegmentMeans {
   // The data ended at tEnd: the current segment yields its mean when it is complete.
   void CloseSegment(double tEnd);
 
+  // The spread of the means: undefined (NaN) for fewer than two.
   double SDARR() const;
 
  private:

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "analysis/engine/undefined_figure.h"
 #include "analysis/settings/change_flags.h"
 
 namespace Rhyth {
@@ -16,6 +17,9 @@ double AutomaticBinWidth(double squaredDeviations, DWORD n) {
   const double variance = n < 2 ? 0.0 : squaredDeviations / (n - 1);
   return n == 0 ? 0.0 : 3.5 * std::sqrt(variance) / std::cbrt(double(n));
 }
+
+// Previous RR + RR of the pair an interval closes; NaN for an interval without a pair.
+double PairSum(double rrValue, double deltaValue) { return 2 * rrValue - deltaValue; }
 
 }  // namespace
 
@@ -38,7 +42,7 @@ double ExactMedian(const double* values, DWORD n) {
 void TimeDomainStatistics::Clear() {
   rrHistogram.Clear();
   deltaHistogram.Clear();
-  rr = delta = rate = {};
+  rr = delta = rate = pairSum = {};
   intervalCount = changeCount = largeDifferenceCount = 0;
   threshold = medianRR = 0;
 }
@@ -54,6 +58,9 @@ bool TimeDomainStatistics::FullPass(DWORD flags, const double* rrSeries,
     rr.Compute(rrSeries, n);
     delta.Compute(deltaSeries, n);
     rate.Compute(rateSeries, n);
+    std::vector<double> sums(n);
+    for (DWORD i = 0; i < n; ++i) sums[i] = PairSum(rrSeries[i], deltaSeries[i]);
+    pairSum.Compute(sums.data(), n);
   }
   if (flags & kChangeHistograms) {
     const bool automatic = (settings.automaticBinWidth & 0xFF) != 0;
@@ -85,58 +92,56 @@ void TimeDomainStatistics::AddBeat(double rrValue, double deltaValue, double rat
   if (std::isnan(deltaValue)) return;
   ++changeCount;
   delta.Add(deltaValue);
+  pairSum.Add(PairSum(rrValue, deltaValue));
   deltaHistogram.Add(deltaValue);
   if (ExceedsThreshold(deltaValue, threshold)) ++largeDifferenceCount;
 }
 
 double TimeDomainStatistics::MeanRR() const {
-  return intervalCount ? rr.sum / intervalCount : 0;
+  return intervalCount ? rr.sum / intervalCount : kUndefinedFigure;
+}
+
+double TimeDomainStatistics::MedianRR() const {
+  return intervalCount ? medianRR : kUndefinedFigure;
 }
 
 double TimeDomainStatistics::SDRR() const {
-  return intervalCount < 2 ? 0 : std::sqrt(rr.squaredDeviations / (intervalCount - 1));
+  if (intervalCount < 2) return kUndefinedFigure;
+  return std::sqrt(rr.squaredDeviations / (intervalCount - 1));
 }
 
 // A zero mean gives NaN, which readers pass on as the value.
 double TimeDomainStatistics::CVRR() const { return SDRR() / MeanRR(); }
 
 double TimeDomainStatistics::MeanRate() const {
-  return intervalCount ? 60 * rate.sum / intervalCount : 0;
+  return intervalCount ? 60 * rate.sum / intervalCount : kUndefinedFigure;
 }
 
 double TimeDomainStatistics::SDRate() const {
-  return intervalCount < 2 ? 0 : 60 * std::sqrt(rate.squaredDeviations / (intervalCount - 1));
+  return intervalCount < 2 ? kUndefinedFigure
+                           : 60 * std::sqrt(rate.squaredDeviations / (intervalCount - 1));
 }
 
 double TimeDomainStatistics::SDSD() const {
-  return changeCount < 2 ? 0 : std::sqrt(delta.squaredDeviations / (changeCount - 1));
+  if (changeCount < 2) return kUndefinedFigure;
+  return std::sqrt(delta.squaredDeviations / (changeCount - 1));
 }
 
 double TimeDomainStatistics::RMSSD() const {
-  return changeCount ? std::sqrt(delta.sumOfSquares / changeCount) : 0;
+  return changeCount ? std::sqrt(delta.sumOfSquares / changeCount) : kUndefinedFigure;
 }
 
 double TimeDomainStatistics::PRRx() const {
-  return changeCount ? 100.0 * largeDifferenceCount / changeCount : 0;
+  return changeCount ? 100.0 * largeDifferenceCount / changeCount : kUndefinedFigure;
 }
 
+// The spread of the Poincaré points across the line of identity: of (RR - previous RR) / √2.
 double TimeDomainStatistics::SD1() const { return std::sqrt(0.5) * SDSD(); }
 
+// Their spread along it: of (previous RR + RR) / √2, over the same points as SD1.
 double TimeDomainStatistics::SD2() const {
-  if (intervalCount < 2) return 0;
-  const double sdsd = SDSD();
-  const double spread = 2 * rr.squaredDeviations / (intervalCount - 1);
-  const double offAxis = 0.5 * sdsd * sdsd;
-  const double term = spread - offAxis;
-  if (term >= 0) return std::sqrt(term);
-  // The two parts are equal for a rhythm without spread along the line of identity (an even
-  // run of alternating intervals), and the sums over the intervals they are formed from round
-  // their difference by a few units of the last place of the intervals' sum of squares, either
-  // way: that is 0. Further below, SD2 has no value.
-  constexpr double kRoundingUnits = 4;
-  const double rounding =
-      kRoundingUnits * std::numeric_limits<double>::epsilon() * rr.sumOfSquares;
-  return -term <= rounding ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+  if (pairSum.count < 2) return kUndefinedFigure;
+  return std::sqrt(0.5 * pairSum.squaredDeviations / (pairSum.count - 1));
 }
 
 }  // namespace Rhyth

@@ -1,8 +1,10 @@
 // The time-domain statistics of the RR series: sums, histograms, the count of large successive
 // differences (pRRx) and the median, built over the whole series or one beat at a time while
 // sampling. The statistics themselves are formed from these fields when read. The beat-to-beat
-// figures (SDSD, RMSSD, pRRx, SD1, the delta histogram) are over the changes of RR between two
-// intervals of the series; a NaN in the change series marks an interval without one.
+// figures (SDSD, RMSSD, pRRx, SD1, SD2, the delta histogram) are over the pairs of intervals
+// that follow each other in the series, the points of the Poincaré plot; a NaN in the change
+// series marks an interval without one. A figure without the data it needs (a spread of fewer
+// than two values, a mean of none) is NaN: undefined, never 0.
 #pragma once
 
 #include "analysis/engine/histogram.h"
@@ -25,6 +27,9 @@ struct TimeDomainStatistics {
   SeriesSums rr;
   SeriesSums delta;
   SeriesSums rate;  // beats per second
+  // Of each pair (previous RR, RR): previous RR + RR, the pair's place along the line of
+  // identity (times the square root of 2), whose spread is SD2.
+  SeriesSums pairSum;
   DWORD intervalCount = 0;        // n
   DWORD changeCount = 0;          // m: changes of RR between two intervals of the series
   DWORD largeDifferenceCount = 0; // k
@@ -46,9 +51,11 @@ struct TimeDomainStatistics {
   // series) counts for RR and rate only.
   void AddBeat(double rrValue, double deltaValue, double rateValue);
 
-  // Seconds unless stated; 0 when there are too few intervals or changes. SD2 is NaN where it
-  // is undefined: the term under its root below 0 by more than rounding.
+  // Seconds unless stated; NaN when there are too few intervals or pairs: the means and the
+  // median need one interval, SDRR, CVRR and SD Rate two; RMSSD and pRRx one pair, SDSD, SD1
+  // and SD2 two.
   double MeanRR() const;
+  double MedianRR() const;
   double SDRR() const;
   double CVRR() const;       // ratio
   double MeanRate() const;   // beats per minute

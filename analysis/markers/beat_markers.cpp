@@ -4,12 +4,18 @@
 // edits the user event data, which the fiducial enumerator merges into the beats it finds, or
 // the classifier limits, which the fiducial formula carries; then it has the host compute the
 // fiducial channel again and analyses the region anew.
+#include <algorithm>
+#include <cmath>
+
 #include "analysis/document/document.h"
 #include "analysis/document/document_ids.h"
 #include "analysis/markers/event_range.h"
 #include "analysis/markers/normal_limits.h"
 #include "analysis/module_strings.h"
 #include "analysis/settings/change_flags.h"
+#include "core/format_stream.h"
+#include "hostframework/document/tarn_message_box.h"
+#include "platform/win32/message_box.h"
 
 namespace Rhyth {
 
@@ -18,8 +24,43 @@ namespace {
 // The fiducial channel and every pass of the engine.
 constexpr DWORD kBeatsChanged = kChangeFiducialStage | kChangeEngine;
 constexpr UINT kNoPlaceSelectedText = 1006;
+constexpr UINT kDoubleBeatText = 1014;
+
+constexpr double kMillisecondsPerSecond = 1000.0;
 
 }  // namespace
+
+std::optional<double> Document::NearestBeatWithinMinimumPeriod(const BeatPosition& place) {
+  PendrelRecordInfo info{};
+  IPendrelDataSource* source = DataSource();
+  if (!source || FAILED(source->GetRecordInfo(place.record, &info)) || !(info.tickPeriod > 0)) {
+    return std::nullopt;
+  }
+  const double period = m_settings->detection.minPeriod;
+  if (!(period > 0)) return std::nullopt;
+  const double reach = std::ceil(period / info.tickPeriod);
+  const LONG from = LONG(std::max(0.0, place.offset - reach));
+  const LONG to = LONG(std::min(double(kRecordEndOffset), place.offset + reach + 1));
+  std::optional<double> nearest;
+  ForEachEventInRange(source, m_detector.GetFiducialChannel(), {from, place.record},
+                      {to, place.record}, [&](LONG, LONG tick) {
+                        const double distance =
+                            std::fabs(double(tick) - place.offset) * info.tickPeriod;
+                        if (distance < period && !(nearest && *nearest <= distance)) {
+                          nearest = distance;
+                        }
+                      });
+  return nearest;
+}
+
+void Document::ReportDoubleBeat(double distance) {
+  // Tenths of a millisecond: a beat at 0.04 ms reads as 0, not as 4e-05.
+  const double shownDistance = std::round(distance * kMillisecondsPerSecond * 10) / 10;
+  const Quor::String text = Quor::Format(ModuleString(kDoubleBeatText), shownDistance,
+                                         m_settings->detection.minPeriod * kMillisecondsPerSecond);
+  ShowStatusText(text);
+  TarnMessageBox(text, ModuleString(kModuleNameString), MB_OK | MB_ICONINFORMATION, 0);
+}
 
 bool Document::RecalculateBeats() {
   const bool changed = m_detector.UpdateChannels(kBeatsChanged, m_settings.Get());
@@ -56,6 +97,13 @@ bool Document::AddMarker() {
     return false;
   }
   const BeatPosition place{selected->first.offset, selected->first.record};
+  // Two beats closer than the detection lets two beats be would make an interval no heart
+  // beats, and push the beat after them out of the analysis: the place is refused, and the
+  // user told which beat is there already.
+  if (const std::optional<double> distance = NearestBeatWithinMinimumPeriod(place)) {
+    ReportDoubleBeat(*distance);
+    return false;
+  }
   SendChangingNotice(kNoticeBeatsEdited);
   events->Remove(&place, TRUE);
   events->Add(&place, FALSE);

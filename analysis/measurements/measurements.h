@@ -73,7 +73,7 @@ RHYTH_COUNT_MEASUREMENT(NormalCount, e.NormalCount())
 RHYTH_COUNT_MEASUREMENT(EctopicCount, e.EctopicCount())
 
 RHYTH_REAL_MEASUREMENT(MeanRR, RhythTabulonTimeBase, RHYTH_NO_UNIT, e.TimeDomain().MeanRR())
-RHYTH_REAL_MEASUREMENT(MedianRR, RhythTabulonTimeBase, RHYTH_NO_UNIT, e.TimeDomain().medianRR)
+RHYTH_REAL_MEASUREMENT(MedianRR, RhythTabulonTimeBase, RHYTH_NO_UNIT, e.TimeDomain().MedianRR())
 RHYTH_REAL_MEASUREMENT(SDRR, RhythTabulonTimeBase, RHYTH_NO_UNIT, e.TimeDomain().SDRR())
 RHYTH_REAL_MEASUREMENT(CVRR, RealMeasurement, RHYTH_NO_UNIT, e.TimeDomain().CVRR())
 RHYTH_REAL_MEASUREMENT(MeanRate, RealMeasurement, RHYTH_UNIT(u"BPM"), e.TimeDomain().MeanRate())

@@ -36,8 +36,9 @@ struct RhythBeatRow {
 
 // The settings of the analysis: its region in record positions (both records 0x7FFFFFFF when
 // none is set; an end offset of 0x7FFFFFFF is the end of its record, an end record of
-// 0x7FFFFFFE the open end of an analysis while sampling), its source channel, and the
-// classifier's limits, inclusive, in the units the settings keep them.
+// 0x7FFFFFFE the open end of an analysis while sampling), its source channel, the
+// classifier's limits, inclusive, in the units the settings keep them, and the spectrum's
+// bands.
 struct RhythAnalysisSetup {
   LONG startOffset;
   LONG startRecord;
@@ -50,6 +51,12 @@ struct RhythAnalysisSetup {
   double rrHigh;        // s
   double complexityLow;
   double complexityHigh;
+  double vlfLow;  // Hz
+  double vlfHigh;
+  double lfLow;
+  double lfHigh;
+  double hfLow;
+  double hfHigh;
 };
 
 struct IRhythAnalysisResults : IUnknown {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "analysis/engine/beat_state.h"
 #include "analysis/engine/event_cache.h"
 #include "analysis/engine/record_time.h"
+#include "analysis/measurements/measurements.h"
 #include "core/quor_string.h"
 #include "platform/win32/com_object.h"
 
@@ -38,9 +40,8 @@ double RegionTime(IPendrelDataSource* source, LONG record, LONG offset) {
   return TickTime(info, offset);
 }
 
-// A ratio of two results; 0 when the divisor is 0, as the statistics are when too few beats
-// exist.
-double Ratio(double a, double b) { return b != 0 ? a / b : 0.0; }
+// A share or ratio as the measurement table shows it; undefined without a whole to share.
+double Defined(std::optional<double> value) { return value.value_or(kNoValue); }
 
 // The measurements in the order of the host's measurement table: times in milliseconds,
 // powers in milliseconds squared, rates in beats per minute.
@@ -61,7 +62,7 @@ std::vector<MeasurementRow> Measurements(Document& document) {
       {u"Normal Beats", none, double(engine.NormalCount())},
       {u"Ectopic Beats", none, double(engine.EctopicCount())},
       {u"Average RR", ms, time.MeanRR() * ms1},
-      {u"Median RR", ms, time.medianRR * ms1},
+      {u"Median RR", ms, time.MedianRR() * ms1},
       {u"SDRR", ms, time.SDRR() * ms1},
       {u"CVRR", none, time.CVRR()},
       {u"Average Rate", u"BPM", time.MeanRate()},
@@ -74,14 +75,14 @@ std::vector<MeasurementRow> Measurements(Document& document) {
       {u"SDARR", ms, engine.Segments().SDARR() * ms1},
       {u"Total Power", ms2, power.total * msSquared},
       {u"VLF Power", ms2, power.vlf * msSquared},
-      {u"VLF Power (%)", none, 100.0 * Ratio(power.vlf, power.total)},
+      {u"VLF Power (%)", none, Defined(PercentOf(power.vlf, power.total))},
       {u"LF Power", ms2, power.lf * msSquared},
-      {u"LF Power (%)", none, 100.0 * Ratio(power.lf, power.total)},
-      {u"LF Power (nu)", none, 100.0 * Ratio(power.lf, nonVlf)},
+      {u"LF Power (%)", none, Defined(PercentOf(power.lf, power.total))},
+      {u"LF Power (nu)", none, Defined(PercentOf(power.lf, nonVlf))},
       {u"HF Power", ms2, power.hf * msSquared},
-      {u"HF Power (%)", none, 100.0 * Ratio(power.hf, power.total)},
-      {u"HF Power (nu)", none, 100.0 * Ratio(power.hf, nonVlf)},
-      {u"LF/HF", none, Ratio(power.lf, power.hf)},
+      {u"HF Power (%)", none, Defined(PercentOf(power.hf, power.total))},
+      {u"HF Power (nu)", none, Defined(PercentOf(power.hf, nonVlf))},
+      {u"LF/HF", none, Defined(RatioOf(power.lf, power.hf))},
   };
 }
 
@@ -105,9 +106,14 @@ std::vector<RhythBeatRow> Beats(Document& document) {
     FiducialEvent beat;
     while (events.Next(beat)) {
       if (beat.position == kNoBeatPosition) continue;
-      rows.push_back({record, beat.position, TickTime(info, beat.position), beat.rr,
-                      beat.flags & kBeatClassMask, beat.ff,
-                      (beat.flags & kBeatAddedByUser) ? 1u : 0u, DWORD(StateOf(beat)),
+      // A beat the classifier could not read (the second of a run has an interval but no
+      // change of RR) has no class, whatever the detector wrote: its class agrees with its
+      // state.
+      const BeatState state = StateOf(beat);
+      const DWORD beatClass =
+          state == BeatState::kUnclassified ? kBeatUnclassified : beat.flags & kBeatClassMask;
+      rows.push_back({record, beat.position, TickTime(info, beat.position), beat.rr, beatClass,
+                      beat.ff, (beat.flags & kBeatAddedByUser) ? 1u : 0u, DWORD(state),
                       beat.IsValid() && beat.IsAdmitted() ? 1u : 0u});
     }
     events.Close();
@@ -119,6 +125,7 @@ RhythAnalysisSetup SetupOf(Document& document) {
   const Settings& settings = document.GetSettings();
   const AnalysisRegion& region = settings.analysis.region;
   const ClassifierLimits& limits = settings.classifier;
+  const SpectrumParams& bands = settings.spectrum;
   return {region.startOffset,
           region.startRecord,
           region.endOffset,
@@ -129,7 +136,13 @@ RhythAnalysisSetup SetupOf(Document& document) {
           limits.rrLow,
           limits.rrHigh,
           limits.complexityLow,
-          limits.complexityHigh};
+          limits.complexityHigh,
+          bands.vlfLow,
+          bands.vlfHigh,
+          bands.lfLow,
+          bands.lfHigh,
+          bands.hfLow,
+          bands.hfHigh};
 }
 
 class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1> {

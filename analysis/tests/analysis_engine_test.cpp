@@ -156,13 +156,15 @@ TEST_F(EngineTest, BeatTimesComeFromTheRecordInformation) {
   EXPECT_EQ(engine.SeriesBeats()[1].record, 1);
 }
 
-TEST_F(EngineTest, AnEmptyRegionOrASingleBeatGivesZeroStatistics) {
+// Figures without the data they need are undefined, not 0: none of an empty region, the mean of
+// one interval but no spread, change or spectrum, and a spectrum from three intervals on.
+TEST_F(EngineTest, AnEmptyRegionOrTooFewIntervalsGiveUndefinedFigures) {
   source->AddRecord({});
   SetRegion(*settings, 0, 0);
   EXPECT_EQ(Analyse(), 0u);
-  EXPECT_EQ(engine.TimeDomain().MeanRR(), 0.0);
-  EXPECT_EQ(engine.SpectrumResults().total, 0.0);
-  EXPECT_NEAR(engine.Segments().SDARR(), 0.0, 1e-12);
+  EXPECT_TRUE(std::isnan(engine.TimeDomain().MeanRR()));
+  EXPECT_TRUE(std::isnan(engine.SpectrumResults().total));
+  EXPECT_TRUE(std::isnan(engine.Segments().SDARR()));
 
   // One interval has none before it in the series: no change of RR counts.
   source->records[0].events = {MakeBeat(800, 0.8, 0.05)};
@@ -172,10 +174,18 @@ TEST_F(EngineTest, AnEmptyRegionOrASingleBeatGivesZeroStatistics) {
   EXPECT_EQ(td.changeCount, 0u);
   for (double v : {td.RMSSD(), td.PRRx(), td.SDRR(), td.SDSD(), td.SD1(), td.SD2(), td.SDRate(),
                    engine.Segments().SDARR()}) {
-    EXPECT_EQ(v, 0.0);
+    EXPECT_TRUE(std::isnan(v)) << v;
   }
-  const Rhyth::Spectrum& sp = engine.SpectrumResults();
-  for (double p : {sp.total, sp.vlf, sp.lf, sp.hf}) EXPECT_EQ(p, 0.0);
+  for (const auto& [intervals, defined] : {std::pair{1, false}, {2, false}, {3, true}, {4, true}}) {
+    source->records[0].events = BeatsWithIntervals(std::vector<double>{0.8, 0.9, 0.85, 0.95, 0.8});
+    source->records[0].events.resize(intervals);
+    EXPECT_EQ(Analyse(), DWORD(intervals));
+    const Rhyth::Spectrum& sp = engine.SpectrumResults();
+    for (double p : {sp.total, sp.vlf, sp.lf, sp.hf}) {
+      EXPECT_EQ(std::isnan(p), !defined) << intervals;
+    }
+    EXPECT_EQ(sp.power.GetCount() > 0, defined) << intervals;
+  }
 }
 
 TEST_F(EngineTest, AConstantSeriesHasNoSpreadAndNoPower) {

@@ -86,7 +86,7 @@ Expected ExpectedOf(const std::vector<double>& rr, bool excludeEctopic) {
     if (entered[i]) series.push_back(rr[i]);
     if (entered[i] && entered[i - 1]) pairs.push_back({rr[i - 1], rr[i]});
   }
-  return {series, RhythTest::PairFigures(pairs, series, kPrrThreshold)};
+  return {series, RhythTest::PairFigures(pairs, kPrrThreshold)};
 }
 
 // The engine over one record of beats, offline or online (beats arriving seven at a time).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "analysis/tests/beat_recording.h"
 
@@ -106,23 +107,27 @@ TEST_F(FiducialRecord, BeatsLieAtTheWindowsLargestSampleWithTheirIntervals) {
   EXPECT_EQ(beats[0].ff, first.formFactor);
 }
 
-TEST_F(FiducialRecord, TheFirstExtremeIsTheFiducialPointAndNaNSamplesNeverAre) {
-  // One reference event at tick 500: the window is [450, 550].
+TEST_F(FiducialRecord, TheFirstLargeDeflectionIsTheFiducialPointAndNaNSamplesNeverAre) {
+  // One reference event at tick 500 on a level of 0.5.
   const LONG reference = 500;
   const float nanSample = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* what;
     double type;
     std::vector<std::pair<LONG, float>> samples;
-    LONG point;
+    std::optional<LONG> point;  // nothing: no beat
     float value;
   } cases[] = {
       {"two equal largest", 0, {{480, 2.0f}, {520, 2.0f}}, 480, 2.0f},
       {"two equal smallest", 1, {{470, -2.0f}, {530, -2.0f}, {500, 3.0f}}, 470, -2.0f},
-      {"a trough farther from the level than the peak", 0, {{480, 1.5f}, {520, -1.0f}}, 520, -1.0f},
+      {"a peak two thirds as far from the level as a later trough", 0, {{480, 1.5f}, {520, -1.0f}},
+       480, 1.5f},
+      {"a peak less than two thirds as far", 0, {{480, 1.4f}, {520, -1.0f}}, 520, -1.0f},
+      {"a later peak far larger", 0, {{470, 1.0f}, {530, 2.5f}}, 530, 2.5f},
       {"a type outside 0 and 1 looks for the largest", 7, {{480, 2.0f}, {520, 2.0f}}, 480, 2.0f},
       {"NaN at the window's start", 0, {{450, nanSample}, {510, 2.0f}}, 510, 2.0f},
-      {"NaN beside the largest", 0, {{509, nanSample}, {510, 2.0f}, {511, nanSample}}, 510, 2.0f},
+      {"NaN beside the largest: a gap's edge, no peak", 0,
+       {{509, nanSample}, {510, 2.0f}, {511, nanSample}}, std::nullopt, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,21 +137,18 @@ TEST_F(FiducialRecord, TheFirstExtremeIsTheFiducialPointAndNaNSamplesNeverAre) {
     FiducialSettings settings;
     settings.type = c.type;
     const std::vector<FiducialEvent> beats = Beats(settings);
-    ASSERT_EQ(beats.size(), 1u);
-    EXPECT_EQ(beats[0].position, c.point);
+    ASSERT_EQ(beats.size(), c.point ? 1u : 0u);
+    if (!c.point) continue;
+    EXPECT_EQ(beats[0].position, *c.point);
     EXPECT_EQ(beats[0].value, double(c.value));
-    EXPECT_EQ(beats[0].referenceDistance, c.point - reference);
+    EXPECT_EQ(beats[0].referenceDistance, *c.point - reference);
   }
 
-  // A window without a number puts the point at the reference event, with no value.
+  // A window without a number holds no complex: no beat.
   std::vector<float> samples(1000, 0.5f);
-  for (LONG t = 450; t <= 550; ++t) samples[t] = nanSample;
+  for (LONG t = 400; t <= 600; ++t) samples[t] = nanSample;
   recording.Use(samples, {reference - kReferenceLag});
-  const std::vector<FiducialEvent> beats = Beats();
-  ASSERT_EQ(beats.size(), 1u);
-  EXPECT_EQ(beats[0].position, reference);
-  EXPECT_TRUE(std::isnan(beats[0].value));
-  EXPECT_EQ(beats[0].flags, Rhyth::kBeatUnclassified);
+  EXPECT_TRUE(Beats().empty());
 }
 
 // A wide complex fills the window searched: the level is taken from a window twice as wide, so

@@ -288,7 +288,24 @@ TEST(Spectrum, OneFrequencyIsTheMaximumFrequencyAlone) {
   EXPECT_NEAR(spectrum.total, 0.5 * (s.t.back() - s.t.front()) * spectrum.power[0], 1e-15);
 }
 
-TEST(Spectrum, TooFewBeatsOrNoFrequenciesLeaveTheBlockAsItWas) {
+// A line fitted through two intervals leaves nothing: fewer than three have no spectrum, its
+// powers undefined and no periodogram to draw.
+TEST(Spectrum, FewerThanThreeIntervalsHaveNoSpectrum) {
+  const RRSeries s(100, 0);
+  SpectrumParams settings;
+  for (DWORD n : {0u, 1u, 2u, 3u}) {
+    Spectrum spectrum;
+    spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), s.n(), settings);
+    EXPECT_TRUE(spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), n, settings));
+    for (double p : {spectrum.total, spectrum.vlf, spectrum.lf, spectrum.hf}) {
+      EXPECT_EQ(std::isnan(p), n < 3) << n;
+    }
+    EXPECT_EQ(spectrum.power.GetCount(), n < 3 ? 0u : 500u) << n;
+    EXPECT_EQ(spectrum.df, n < 3 ? 0.0 : 0.001) << n;
+  }
+}
+
+TEST(Spectrum, NoSpectrumFlagOrNoFrequenciesLeaveTheBlockAsItWas) {
   const RRSeries s(100, 0);
   SpectrumParams settings;
   Spectrum spectrum;
@@ -296,9 +313,8 @@ TEST(Spectrum, TooFewBeatsOrNoFrequenciesLeaveTheBlockAsItWas) {
   const double total = spectrum.total;
   const double first = spectrum.power[0];
 
-  EXPECT_TRUE(spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), 1, settings));
-  EXPECT_EQ(spectrum.total, total);
   EXPECT_FALSE(spectrum.Pass(0xFFFFFF00, s.rr.data(), s.t.data(), s.n(), settings));
+  EXPECT_EQ(spectrum.total, total);
 
   settings.frequencyCount = 0;
   spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), 50, settings);

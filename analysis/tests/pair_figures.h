@@ -1,6 +1,8 @@
 // The beat-to-beat figures of an RR series, computed straight from the pairs of intervals that
-// follow each other in the recording and both entered the series, apart from the engine: what
-// the engine's and every output's figures are held to. Seconds and percent; a value type.
+// follow each other in the recording and both entered the series (the points of the Poincaré
+// plot), apart from the engine: what the engine's and every output's figures are held to. SD1
+// and SD2 are the points' spreads across and along the line of identity. Seconds and percent;
+// a value type.
 #pragma once
 
 #include <cmath>
@@ -12,31 +14,36 @@ namespace RhythTest {
 
 struct PairFigures {
   std::vector<std::pair<double, double>> pairs;  // (previous RR, RR)
-  double sdsd = 0, rmssd = 0, prrx = 0, sd1 = 0;
-  double sd2 = 0;  // NaN where the term under its root is negative
+  // NaN where the pairs do not define them: RMSSD and pRRx need one pair, the spreads two.
+  double sdsd = NAN, rmssd = NAN, prrx = NAN, sd1 = NAN, sd2 = NAN;
 
-  // `series`: every interval of the RR series; `threshold`: that of pRRx.
-  PairFigures(std::vector<std::pair<double, double>> found, const std::vector<double>& series,
-              double threshold)
+  // `threshold`: that of pRRx.
+  PairFigures(std::vector<std::pair<double, double>> found, double threshold)
       : pairs(std::move(found)) {
     const double m = double(pairs.size());
-    double sum = 0, squares = 0, large = 0;
+    if (m == 0) return;
+    double squares = 0, large = 0;
+    std::vector<double> across, along;  // the points' places across and along the identity
     for (const auto& [before, after] : pairs) {
-      sum += after - before;
       squares += (after - before) * (after - before);
       large += std::fabs(after - before) > threshold + 1e-9;
+      across.push_back((after - before) / std::sqrt(2.0));
+      along.push_back((after + before) / std::sqrt(2.0));
     }
-    double deviations = 0;
-    for (const auto& [before, after] : pairs) deviations += std::pow(after - before - sum / m, 2);
-    sdsd = std::sqrt(deviations / (m - 1));
     rmssd = std::sqrt(squares / m);
     prrx = 100 * large / m;
-    sd1 = sdsd / std::sqrt(2.0);
+    if (m < 2) return;
+    sd1 = SampleDeviation(across);
+    sd2 = SampleDeviation(along);
+    sdsd = sd1 * std::sqrt(2.0);
+  }
+
+  // The standard deviation of the values about their mean, over n - 1.
+  static double SampleDeviation(const std::vector<double>& values) {
     double mean = 0, spread = 0;
-    for (double rr : series) mean += rr / double(series.size());
-    for (double rr : series) spread += (rr - mean) * (rr - mean);
-    const double term = 2 * spread / double(series.size() - 1) - 0.5 * sdsd * sdsd;
-    sd2 = term < 0 ? NAN : std::sqrt(term);
+    for (double v : values) mean += v / double(values.size());
+    for (double v : values) spread += (v - mean) * (v - mean);
+    return std::sqrt(spread / double(values.size() - 1));
   }
 
   // The changes binned at `width`: bin index → count.

@@ -116,7 +116,7 @@ TEST(SegmentMeans, ANonPositiveLengthYieldsNoSegmentsAndNeverLoops) {
     for (DWORD i = 0; i < beats.n(); ++i) s.AddSegmentBeat(beats.rr[i], beats.t[i]);
     s.CloseSegment(700);
     EXPECT_EQ(s.meanCount, 0u);
-    EXPECT_EQ(s.SDARR(), 0.0);
+    EXPECT_TRUE(std::isnan(s.SDARR()));
   }
 }
 

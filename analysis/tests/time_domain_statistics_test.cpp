@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -147,9 +149,8 @@ TEST(TimeDomainStatistics, AConstantSeriesHasNoSpreadRatherThanNaN) {
 }
 
 // Intervals alternating between a and b, and their changes (none before the first), as a run of
-// bigeminy gives them: with an even count the points of the Poincaré plot lie on one line across
-// the line of identity, so the term under SD2's root is 0 in exact arithmetic; with an odd count
-// it is truly negative.
+// bigeminy gives them: the points of the Poincaré plot are (a, b) and (b, a), which lie on one
+// line across the line of identity.
 Series Alternating(double a, double b, int n) {
   std::vector<double> rr;
   for (int i = 0; i < n; ++i) rr.push_back(i % 2 ? b : a);
@@ -158,17 +159,12 @@ Series Alternating(double a, double b, int n) {
   return series;
 }
 
-// The term under SD2's root, from the sums.
-double SD2Term(const TimeDomainStatistics& s) {
-  return 2 * s.rr.squaredDeviations / (s.intervalCount - 1) -
-         0.5 * s.delta.squaredDeviations / (s.changeCount - 1);
-}
-
-TEST(TimeDomainStatistics, SD2IsZeroWhereRoundingAloneTakesItsTermBelowZeroAndElseUndefined) {
-  int roundedBelow = 0;
+// SD2 is the spread of the points along the line of identity, from the points alone: none for a
+// run of bigeminy, whatever its length and however the sums of all intervals would round.
+TEST(TimeDomainStatistics, SD2OfAlternatingIntervalsIsNoSpreadForEveryCount) {
   for (auto [a, b] : {std::pair{0.6, 1.1}, {0.55, 1.2}, {0.813, 0.827}, {1.32, 1.322},
                       {0.107, 1.9011}}) {
-    for (int n : {4, 6, 10, 24, 60, 202, 1000, 5, 7, 61, 1001}) {
+    for (int n : {3, 4, 5, 6, 7, 10, 24, 60, 61, 202, 1000, 1001}) {
       const Series series = Alternating(a, b, n);
       TimeDomainStatistics whole, added;
       series.FullPass(whole);
@@ -177,34 +173,57 @@ TEST(TimeDomainStatistics, SD2IsZeroWhereRoundingAloneTakesItsTermBelowZeroAndEl
         SCOPED_TRACE(testing::Message() << a << "/" << b << " x" << n
                                         << (s == &whole ? " whole" : " beat by beat"));
         ASSERT_EQ(s->changeCount, DWORD(n - 1));
-        if (n % 2 == 0 && SD2Term(*s) < 0) {
-          ++roundedBelow;
-          EXPECT_EQ(s->SD2(), 0.0);
-        } else if (n % 2 == 0) {
-          // Rounded the other way: the root of the rounding, well under a microsecond.
-          EXPECT_LT(s->SD2(), 1e-6);
-        } else {
-          EXPECT_TRUE(std::isnan(s->SD2())) << s->SD2();
-        }
+        EXPECT_LT(s->SD2(), 1e-9);
+        // All the spread is across the line.
+        EXPECT_GT(s->SD1(), 0.5 * std::fabs(b - a));
       }
     }
   }
-  EXPECT_GT(roundedBelow, 0) << "the table must hold terms that rounding takes below 0";
 }
 
-TEST(TimeDomainStatistics, TooFewIntervalsGiveZeroNotAnError) {
-  TimeDomainStatistics none;
-  Series({}).FullPass(none);
-  for (double v : {none.MeanRR(), none.SDRR(), none.MeanRate(), none.SDRate(), none.SDSD(),
-                   none.RMSSD(), none.PRRx(), none.SD1(), none.SD2(), none.medianRR}) {
-    EXPECT_EQ(v, 0.0);
+// A figure without the data it needs is undefined: the means and the median need an interval,
+// the spreads of intervals two, RMSSD and pRRx a pair of intervals (a change of RR), and the
+// spreads of pairs two.
+TEST(TimeDomainStatistics, TooFewIntervalsOrPairsGiveUndefinedFigures) {
+  const struct {
+    const char* name;
+    Series series;
+    std::vector<const char*> undefined;
+  } cases[] = {
+      {"none", Series({}),
+       {"MeanRR", "MedianRR", "SDRR", "CVRR", "MeanRate", "SDRate", "SDSD", "RMSSD", "PRRx",
+        "SD1", "SD2"}},
+      {"one interval with its change", Series({0.8}, 0.03),
+       {"SDRR", "CVRR", "SDRate", "SDSD", "SD1", "SD2"}},
+      {"two intervals, one change", Alternating(0.8, 0.9, 2), {"SDSD", "SD1", "SD2"}},
+      {"three intervals, two changes", Alternating(0.8, 0.9, 3), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimeDomainStatistics whole, added;
+    c.series.FullPass(whole);
+    for (std::size_t i = 0; i < c.series.rr.size(); ++i) {
+      added.AddBeat(c.series.rr[i], c.series.delta[i], c.series.rate[i]);
+    }
+    for (const TimeDomainStatistics* s : {&whole, &added}) {
+      const std::pair<const char*, double> figures[] = {
+          {"MeanRR", s->MeanRR()}, {"MedianRR", s->MedianRR()}, {"SDRR", s->SDRR()},
+          {"CVRR", s->CVRR()},     {"MeanRate", s->MeanRate()}, {"SDRate", s->SDRate()},
+          {"SDSD", s->SDSD()},     {"RMSSD", s->RMSSD()},       {"PRRx", s->PRRx()},
+          {"SD1", s->SD1()},       {"SD2", s->SD2()}};
+      for (const auto& [name, value] : figures) {
+        const bool undefined = std::find_if(c.undefined.begin(), c.undefined.end(), [&](auto n) {
+                                 return std::string(n) == name;
+                               }) != c.undefined.end();
+        EXPECT_EQ(std::isnan(value), undefined) << name << " = " << value;
+      }
+    }
   }
   TimeDomainStatistics one;
   Series({0.8}, 0.03).FullPass(one);
   EXPECT_DOUBLE_EQ(one.MeanRR(), 0.8);
   EXPECT_DOUBLE_EQ(one.RMSSD(), 0.03);
   EXPECT_DOUBLE_EQ(one.MeanRate(), 75.0);
-  for (double v : {one.SDRR(), one.SDSD(), one.SD1(), one.SD2(), one.SDRate()}) EXPECT_EQ(v, 0.0);
 }
 
 TEST(TimeDomainStatistics, BeatByBeatAgreesWithTheWholeSeries) {

@@ -8,10 +8,17 @@ namespace PendrelHost {
 
 namespace {
 
-constexpr double kCandidateHeight = 1.0 / 6.0;  // of the height
+constexpr double kCandidateHeight = 1.0 / 12.0;  // of the height
 constexpr double kStandsAlone = 10.0;           // contrast
 constexpr double kWorthASearch = 2.0;           // contrast
+// A candidate stands this far above all but the other candidates around it: one beat of a run.
+constexpr double kClearInGap = 5.0;             // contrast among candidates
+// A gap's candidates closer than this are a crowd of noise, not the beats of a run.
+constexpr double kCrowded = 0.45;               // recent intervals
 constexpr double kLongGap = 1.5;                // recent intervals
+// Where the recent intervals have no rhythm, a gap misses a beat only beyond this many times the
+// longest of them: fibrillation's long intervals are its own.
+constexpr double kLongerThanAny = 1.2;
 constexpr double kOrdinaryInterval = 1.15;      // recent intervals
 constexpr double kLowerThanNeighbours = 0.5;    // of the lower neighbour's height
 // A peak this far from where the rhythm puts the next beat gives way to a rival, lower but not
@@ -97,6 +104,7 @@ void BeatPeakSelector::TakePrimaries() {
 void BeatPeakSelector::TakeCandidates() {
   for (std::size_t i = 0; i < m_found.Count(); ++i) {
     m_lows.push_back({m_found.Tick(i), m_found.Value(i), 0.0});
+    m_candidateTicks.push_back(m_found.Tick(i));
   }
   m_found.Clear();
   // Of two candidates within the minimum period the higher is the candidate.
@@ -130,17 +138,21 @@ void BeatPeakSelector::Classify(int64_t known) {
       return std::abs(p.tick - candidate.tick) < m_settings.minimumPeriod;
     });
     if (nearPrimary) continue;
-    candidate.contrast = Contrast(candidate);
-    if (candidate.contrast >= kWorthASearch) m_classified.push_back(candidate);
+    const Contrasts contrasts = Contrast(candidate);
+    candidate.contrast = contrasts.aside;
+    candidate.amongCandidates = contrasts.amongCandidates;
+    if (candidate.contrast >= kWorthASearch || candidate.amongCandidates >= kClearInGap) {
+      m_classified.push_back(candidate);
+    }
   }
 }
 
 // The envelope is first smoothed over a quarter of the minimum period: a wide complex's broad
 // hump keeps its height, where the narrow humps of noise lose theirs.
-double BeatPeakSelector::Contrast(const Peak& candidate) const {
+BeatPeakSelector::Contrasts BeatPeakSelector::Contrast(const Peak& candidate) const {
   const int64_t from = std::max(candidate.tick - m_contrastReach - m_smoothing, m_samples.Start());
   const int64_t to = std::min(candidate.tick + m_contrastReach + m_smoothing + 1, m_samples.End());
-  if (to <= from) return 0.0;
+  if (to <= from) return {0.0, 0.0};
   std::vector<float> window(static_cast<std::size_t>(to - from));
   m_samples.Copy(from, window);
   const auto value = [&](int64_t tick) {
@@ -150,16 +162,19 @@ double BeatPeakSelector::Contrast(const Peak& candidate) const {
   for (int64_t tick = from; tick < to; ++tick) {
     if (!std::isnan(value(tick))) lowest = std::min(lowest, value(tick));
   }
-  if (lowest == kAboveHeight) return 0.0;
-  const auto aside = [&](int64_t tick) {
-    if (std::abs(tick - candidate.tick) < m_ownReach) return false;
-    return std::none_of(m_primaries.begin(), m_primaries.end(), [&](const Peak& p) {
-      return std::abs(p.tick - tick) < m_ownReach;
-    });
+  if (lowest == kAboveHeight) return {0.0, 0.0};
+  const auto near = [&](int64_t a, int64_t b) { return std::abs(a - b) < m_ownReach; };
+  const auto nearPrimary = [&](int64_t tick) {
+    return std::any_of(m_primaries.begin(), m_primaries.end(),
+                       [&](const Peak& p) { return near(p.tick, tick); });
+  };
+  const auto nearOtherCandidate = [&](int64_t tick) {
+    return std::any_of(m_candidateTicks.begin(), m_candidateTicks.end(),
+                       [&](int64_t c) { return c != candidate.tick && near(c, tick); });
   };
   // A running sum over the m_smoothing ticks that end at `tick`, of the heights above the
   // lowest (NaN counting as the lowest).
-  double sum = 0.0, own = 0.0, highestAside = 0.0;
+  double sum = 0.0, own = 0.0, highestAside = 0.0, highestAlone = 0.0;
   for (int64_t tick = from; tick < to; ++tick) {
     const double v = value(tick);
     sum += std::isnan(v) ? 0.0 : v - lowest;
@@ -171,13 +186,15 @@ double BeatPeakSelector::Contrast(const Peak& candidate) const {
     const int64_t centre = tick - m_smoothing / 2;
     if (leaving + 1 < from || std::abs(centre - candidate.tick) > m_contrastReach) continue;
     const double mean = sum / static_cast<double>(m_smoothing);
-    if (std::abs(centre - candidate.tick) < m_ownReach) {
+    if (near(centre, candidate.tick)) {
       own = std::max(own, mean);
-    } else if (mean > highestAside && aside(centre)) {
-      highestAside = mean;
+    } else if (mean > highestAlone && !nearPrimary(centre)) {
+      highestAside = std::max(highestAside, mean);
+      if (!nearOtherCandidate(centre)) highestAlone = mean;
     }
   }
-  return highestAside > 0.0 ? own / highestAside : kAboveHeight;
+  const auto over = [&](double aside) { return aside > 0.0 ? own / aside : kAboveHeight; };
+  return {over(highestAside), over(highestAlone)};
 }
 
 // Hands the peaks before the frontier to the sequence, in tick order.
@@ -203,14 +220,17 @@ void BeatPeakSelector::Release(int64_t frontier, EventRecords& events) {
 // Until the rhythm is known, the first peaks wait, so that the gaps among them are weighed
 // against the rhythm they begin.
 void BeatPeakSelector::Sequence(const Peak& peak, EventRecords& events) {
+  // The rhythm is that of beats and of candidates worth a search; one that stands clear only
+  // among candidates may be a beat of a run, or noise among noise.
+  const bool ofRhythm = peak.contrast >= kWorthASearch;
   if (!m_startup.empty() || !m_rhythm.Median()) {
     m_startup.push_back(peak);
-    m_rhythm.Add(peak.tick);
+    if (ofRhythm) m_rhythm.Add(peak.tick);
     if (m_rhythm.Median()) PlaceStartup(events);
     return;
   }
   Place(peak, events);
-  m_rhythm.Add(peak.tick);
+  if (ofRhythm) m_rhythm.Add(peak.tick);
 }
 
 void BeatPeakSelector::PlaceStartup(EventRecords& events) {
@@ -243,28 +263,57 @@ void BeatPeakSelector::Place(const Peak& found, EventRecords& events) {
     return;
   }
   const Peak peak = found.contrast == kAboveHeight ? InRhythm(found) : found;
-  if (m_lastBeat) {
-    const std::optional<double> rhythm = m_rhythm.Median();
-    if (rhythm && peak.tick - m_lastBeat->tick > kLongGap * *rhythm) {
-      const Peak* best = nullptr;
-      for (const Peak& candidate : m_gapCandidates) {
-        const bool clear = candidate.tick - m_lastBeat->tick >= m_settings.minimumPeriod &&
-                           peak.tick - candidate.tick >= m_settings.minimumPeriod;
-        if (clear && (!best || candidate.contrast > best->contrast)) best = &candidate;
-      }
-      if (best) EnterBeat(*best, events);
-    }
-  }
+  if (m_lastBeat && IsLongGap(peak.tick - m_lastBeat->tick)) SearchBack(peak, events);
   m_gapCandidates.clear();
   EnterBeat(peak, events);
   m_lastBeat = peak;
 }
 
+bool BeatPeakSelector::IsLongGap(int64_t gap) const {
+  const std::optional<double> rhythm = m_rhythm.Median();
+  if (!rhythm || double(gap) <= kLongGap * *rhythm) return false;
+  return !m_given.Irregular() || double(gap) > kLongerThanAny * *m_given.Longest();
+}
+
+// The candidates of a long gap that are beats: the one of the highest contrast, worth the search,
+// at least the minimum period from both ends; or, where the gap holds a run of beats (candidates
+// that stand clear of all but each other, none crowding another), every one of them that keeps
+// the minimum period from the beats around it.
+void BeatPeakSelector::SearchBack(const Peak& next, EventRecords& events) {
+  const auto clearOf = [&](const Peak& candidate, int64_t before) {
+    return candidate.tick - before >= m_settings.minimumPeriod &&
+           next.tick - candidate.tick >= m_settings.minimumPeriod;
+  };
+  const Peak* best = nullptr;
+  for (const Peak& candidate : m_gapCandidates) {
+    const bool worth = candidate.contrast >= kWorthASearch && clearOf(candidate, m_lastBeat->tick);
+    if (worth && (!best || candidate.contrast > best->contrast)) best = &candidate;
+  }
+  const double crowd = kCrowded * *m_rhythm.Median();
+  bool crowded = false;
+  for (std::size_t i = 1; i < m_gapCandidates.size(); ++i) {
+    crowded |= double(m_gapCandidates[i].tick - m_gapCandidates[i - 1].tick) < crowd;
+  }
+  int64_t last = m_lastBeat->tick;
+  for (const Peak& candidate : m_gapCandidates) {
+    const bool inRun = !crowded && candidate.amongCandidates >= kClearInGap;
+    if ((&candidate != best && !inRun) || !clearOf(candidate, last)) continue;
+    EnterBeat(candidate, events);
+    last = candidate.tick;
+  }
+}
+
 // The beat before this one is weighed against its neighbours, and given or left out.
 void BeatPeakSelector::EnterBeat(const Peak& beat, EventRecords& events) {
+  // Of two beats closer than the minimum period, the higher stays.
+  if (m_pending && beat.tick - m_pending->tick < m_settings.minimumPeriod) {
+    if (beat.value > m_pending->value) m_pending = beat;
+    return;
+  }
   if (m_pending) {
     const std::optional<double> rhythm = m_rhythm.Median();
-    const bool splits = m_lastKept && rhythm &&
+    // Without a rhythm an interval is not split: an early beat is as likely as any.
+    const bool splits = m_lastKept && rhythm && !m_given.Irregular() &&
                         beat.tick - m_lastKept->tick <= kOrdinaryInterval * *rhythm &&
                         m_pending->value < kLowerThanNeighbours *
                                                std::min(m_lastKept->value, beat.value);
@@ -276,9 +325,13 @@ void BeatPeakSelector::EnterBeat(const Peak& beat, EventRecords& events) {
   m_pending = beat;
 }
 
+// No beat comes closer than the minimum period to the one given before it, whatever the rules
+// weighed.
 void BeatPeakSelector::Give(const Peak& beat, EventRecords& events) {
+  if (m_lastKept && beat.tick - m_lastKept->tick < m_settings.minimumPeriod) return;
   events.Append(EventRecord{static_cast<int32_t>(beat.tick), 0.0f, beat.value});
   m_lastKept = beat;
+  m_given.Add(beat.tick);
 }
 
 void BeatPeakSelector::DropUnneededSamples() {
@@ -290,6 +343,9 @@ void BeatPeakSelector::DropUnneededSamples() {
   while (m_primariesReleased > 0 && m_primaries.front().tick < needed - m_ownReach) {
     m_primaries.pop_front();
     --m_primariesReleased;
+  }
+  while (!m_candidateTicks.empty() && m_candidateTicks.front() < needed - m_ownReach) {
+    m_candidateTicks.pop_front();
   }
   const int64_t lastBeat = m_lastBeat ? m_lastBeat->tick : 0;
   while (!m_rivals.empty() && m_rivals.front().tick < std::min(needed, lastBeat) - m_settings.minimumPeriod) {

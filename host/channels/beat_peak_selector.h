@@ -4,19 +4,26 @@
 // the narrow ones beside it, whose level sets the height; it is found among the lower peaks by
 // two rules that classic QRS detectors follow, and noise is kept out by two more that weigh
 // peaks against the rhythm:
-//  - Candidates are the peaks of excursions above a sixth of the height, at least the minimum
+//  - Candidates are the peaks of excursions above a twelfth of the height, at least the minimum
 //    period from every peak above the height. A candidate's contrast is the height of its hump
 //    over that of the highest hump within two minimum periods on either side (outside half a
 //    minimum period of it and of the peaks above the height); heights are taken above the
-//    lowest value there, averaged over a quarter of a minimum period.
+//    lowest value there, averaged over a quarter of a minimum period. Its contrast among
+//    candidates sets aside the humps of the other candidates too, which may be beats: the
+//    other beat of a couplet.
 //  - A candidate of contrast 10 or more stands alone in a quiet stretch: it is a beat.
 //  - Search back: where the gap between two beats is longer than 1.5 times the median of the
 //    recent intervals (between beats and candidates of contrast 2 or more), the candidate of
 //    contrast 2 or more with the highest contrast in it, at least the minimum period from both
-//    ends, is a beat. The first gaps of a record wait until three intervals are known.
+//    ends, is a beat. So is every candidate of contrast 5 or more among candidates that keeps the
+//    minimum period from the beats around it (the beats of a run of ventricular beats), unless
+//    two of the gap's candidates lie closer than 0.45 times that median: a crowd of noise. The
+//    first gaps of a record wait until three intervals are known. Where the
+//    recent intervals have no rhythm (their middle half spreads over a fifth of their median,
+//    as in atrial fibrillation), a gap must also be longer than 1.2 times the longest of them.
 //  - A beat lower than half of both its neighbours, where they are no further apart than 1.15
 //    times the median of the recent intervals, splits an interval of the rhythm: it is left
-//    out.
+//    out; where there is no rhythm, nothing is split.
 //  - Of two peaks above the height within the minimum period, the higher gives way to the
 //    other where it lies more than a quarter of the recent median away from where the rhythm
 //    puts the next beat and the other lies within a tenth, at least a quarter as high: a burst
@@ -61,6 +68,11 @@ class BeatPeakSelector {
     int64_t tick;
     double value;
     double contrast;  // of a candidate; infinity for a peak above the height
+    double amongCandidates = 0.0;  // the contrast with the other candidates set aside
+  };
+  struct Contrasts {
+    double aside;
+    double amongCandidates;
   };
 
   bool Selecting() const { return m_low.has_value(); }
@@ -74,7 +86,7 @@ class BeatPeakSelector {
   int64_t Frontier() const;
   void Advance(EventRecords& events);
   void Classify(int64_t known);
-  double Contrast(const Peak& candidate) const;
+  Contrasts Contrast(const Peak& candidate) const;
   // A candidate's contrast needs the samples and peaks this far past it.
   int64_t ClassificationReach() const { return m_contrastReach + m_smoothing + m_ownReach; }
   void Release(int64_t frontier, EventRecords& events);
@@ -82,6 +94,9 @@ class BeatPeakSelector {
   void PlaceStartup(EventRecords& events);
   void Place(const Peak& found, EventRecords& events);
   Peak InRhythm(const Peak& peak) const;
+  void SearchBack(const Peak& next, EventRecords& events);
+  // Whether a gap between beats is long enough to miss one.
+  bool IsLongGap(int64_t gap) const;
   void EnterBeat(const Peak& beat, EventRecords& events);
   void Give(const Peak& beat, EventRecords& events);
   void DropUnneededSamples();
@@ -105,6 +120,7 @@ class BeatPeakSelector {
                                        // needed for a contrast
   std::size_t m_primariesReleased = 0;  // of them, at the front
   std::deque<Peak> m_lows;             // known candidates, not yet classified
+  std::deque<int64_t> m_candidateTicks;  // every known candidate still needed for a contrast
   std::deque<Peak> m_classified;       // candidates of some contrast, not yet released
   std::deque<Peak> m_rivals;           // peaks above the height that lost to a higher one
 
@@ -115,6 +131,7 @@ class BeatPeakSelector {
   std::optional<Peak> m_pending;      // waits for the beat after it
   std::optional<Peak> m_lastKept;
   RecentIntervals m_rhythm;           // beats and candidates
+  RecentIntervals m_given;            // the beats given: whether they keep a rhythm
 };
 
 }  // namespace PendrelHost

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "host/channels/mirrored_read.h"
+#include "host/channels/second_highest_peak.h"
 
 namespace PendrelHost {
 
@@ -35,48 +36,6 @@ class WindowMean {
 
   double m_sum = 0.0;
   int64_t m_count = 0;
-};
-
-// The second-highest of the peaks in a window that slides forward over peaks in tick order
-// (the highest when the window holds one; nothing when it holds none).
-class SecondHighestPeak {
- public:
-  explicit SecondHighestPeak(const std::vector<SamplePeak>& peaks) : m_peaks(peaks) {}
-
-  // Of the peaks at ticks [from, to); both only grow from one call to the next.
-  const SamplePeak* In(int64_t from, int64_t to) {
-    std::size_t first = m_first, end = m_end;
-    while (first < m_peaks.size() && m_peaks[first].tick < from) ++first;
-    end = std::max(end, first);
-    while (end < m_peaks.size() && m_peaks[end].tick < to) ++end;
-    if (first != m_first || end != m_end || !m_known) Choose(first, end);
-    return m_chosen;
-  }
-
- private:
-  void Choose(std::size_t first, std::size_t end) {
-    m_first = first;
-    m_end = end;
-    m_known = true;
-    const SamplePeak* highest = nullptr;
-    const SamplePeak* second = nullptr;
-    for (std::size_t i = first; i < end; ++i) {
-      const SamplePeak* peak = &m_peaks[i];
-      if (!highest || peak->value > highest->value) {
-        second = highest;
-        highest = peak;
-      } else if (!second || peak->value > second->value) {
-        second = peak;
-      }
-    }
-    m_chosen = second ? second : highest;
-  }
-
-  const std::vector<SamplePeak>& m_peaks;
-  std::size_t m_first = 0;
-  std::size_t m_end = 0;
-  bool m_known = false;
-  const SamplePeak* m_chosen = nullptr;
 };
 
 // Ticks whose values are formed together.
@@ -125,29 +84,45 @@ PeakLevelNode::PeakLevelNode(std::shared_ptr<BlockCache> cache, std::shared_ptr<
       m_window(window),
       m_lead(lead),
       m_peakReach(std::max<int64_t>(1, window / kPeakReachPerWindow)),
-      m_noiseFloor(noiseFloor) {}
+      m_noiseFloor(noiseFloor),
+      m_running(window, m_peakReach),
+      m_lookBack(m_peakReach - m_running.PeaksFrom(std::min<int64_t>(-lead, 0))),
+      m_peaks(m_peakReach) {}
 
 RecordExtent PeakLevelNode::Extent(std::size_t record) {
   // The window reaches W - H - 1 ticks past its sample (and the sample itself when
   // H > W - 1), and whether its last tick is a peak is known a peak's reach later.
   const int64_t reach = std::max<int64_t>(0, m_window - m_lead - 1 + m_peakReach);
-  return ExtentWithLookAhead(m_input->Extent(record), reach);
+  const RecordExtent input = m_input->Extent(record);
+  // Before the record's start the windows and the running level read the mirror of the data
+  // after it, as far back as the running level looks: a record that grows gives nothing until
+  // it holds that much, so that no value it gave changes as it grows.
+  if (!input.final && input.available <= m_lookBack) return {0, false};
+  return ExtentWithLookAhead(input, reach);
 }
 
 void PeakLevelNode::Compute(std::size_t record, int64_t start, std::span<float> values) {
   const auto count = static_cast<int64_t>(values.size());
-  // The windows of the block's ticks cover [from, to); the peaks among them need a peak's
-  // reach more on either side, and the ticks themselves may lie outside the windows.
+  // The windows of the block's ticks cover [from, to), and the ticks themselves may lie outside
+  // them: both are capped, over [low, high). The running level needs the peaks of the windows
+  // before them too.
   const int64_t from = start - m_lead;
   const int64_t to = from + m_window + count - 1;
-  const int64_t first = std::min(from - m_peakReach, start);
-  const int64_t last = std::max(to + m_peakReach, start + count);
-  m_inputValues.resize(static_cast<std::size_t>(last - first));
-  ReadMirrored(*m_input, record, first, m_inputValues);
-  const auto x = [&](int64_t tick) {
-    return m_inputValues[static_cast<std::size_t>(tick - first)];
-  };
-  SecondHighestPeak level(m_peaks.Find(m_inputValues, first, m_peakReach));
+  const int64_t low = std::min(from, start), high = std::max(to, start + count);
+  const std::vector<SamplePeak>& peaks =
+      m_peaks.Find(*m_input, record, m_running.PeaksFrom(low), std::max(to, high));
+  m_running.Form(peaks, low, high);
+  m_cappedPeaks.clear();
+  for (const SamplePeak& peak : peaks) {
+    if (peak.tick >= from && peak.tick < to) {
+      m_cappedPeaks.push_back({peak.tick, std::min(peak.value, m_running.CapAt(peak.tick))});
+    }
+  }
+  m_cappedValues.resize(static_cast<std::size_t>(high - low));
+  ReadMirrored(*m_input, record, low, m_cappedValues);
+  m_running.Cap(m_cappedValues);
+  const auto x = [&](int64_t tick) { return m_cappedValues[static_cast<std::size_t>(tick - low)]; };
+  SecondHighestPeak level(m_cappedPeaks);
 
   // Formed afresh for each block, so that a block's values never depend on the order in which
   // blocks were read.
@@ -167,7 +142,7 @@ void PeakLevelNode::Compute(std::size_t record, int64_t start, std::span<float> 
       mean.Remove(x(windowStart));
       mean.Add(x(windowStart + m_window));
     }
-    NormaliseTile(tile, &m_inputValues[static_cast<std::size_t>(start + tileStart - first)],
+    NormaliseTile(tile, &m_cappedValues[static_cast<std::size_t>(start + tileStart - low)],
                   m_noiseFloor, &values[static_cast<std::size_t>(tileStart)], ticks);
   }
 }

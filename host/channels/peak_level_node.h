@@ -3,25 +3,35 @@
 // it. Its peak level s is a twelfth of the height above the window's mean m of its
 // second-highest peak, a peak being a sample that is the largest within W/20 on either side
 // (the first of equal ones); with one peak in the window that peak's height, with none 0. The
-// value is (x - m) / s, with `noise` as a floor for s; where s is 0 and there is no floor, the
-// value is 0. NaN samples count neither in the mean nor as peaks.
+// samples x are capped at twice the running level (running_level.h), a cap that only samples
+// far above the signal's beats reach: the mean, the peaks' heights (the peaks stay where the
+// samples as they are have them) and the values are those of the capped samples, so an
+// artefact's value stands no higher than twice the beats'. The value is (x - m) / s, with
+// `noise` as a floor for s; where s is 0 and there is no floor, the value is 0. NaN samples
+// count neither in the mean nor as peaks.
 //
 // Over the envelope of an ECG's QRS complexes, the beats' peaks stand near 12 and the envelope
 // between them (T waves, noise, baseline) near 0, whatever share of each beat the complex takes
 // and however few beats the window holds, down to two; so the detection chain's height of 3
 // is a quarter of the beats' level at every heart rate and QRS width. One beat of any height,
-// or one artefact, in the window changes nothing: only the second-highest peak counts.
+// or one artefact, in the window changes nothing: only the second-highest peak counts. Nor do
+// a few artefacts together (an electrode pop, the two edges of a stretch at a converter's
+// limit): capped, they weigh in the mean no more than beats do, and the level stays within
+// twice that of the beats, which still stand well above the chain's height of 3.
 //
 // The stage is zero-phase when H is W/2, and computes each block afresh from its input, so a
-// block's values never depend on the order in which blocks are read. It belongs to the
-// document's channels and lives as long as the channel that uses it.
+// block's values never depend on the order in which blocks are read; a record that grows gives
+// values once it holds the stretch that the running level looks back over from its start (the
+// mirror of that stretch stands before it). It belongs to the document's channels and lives as
+// long as the channel that uses it.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "host/channels/block_peaks.h"
 #include "host/channels/cached_signal_node.h"
-#include "host/channels/window_peaks.h"
+#include "host/channels/running_level.h"
 
 namespace PendrelHost {
 
@@ -42,8 +52,11 @@ class PeakLevelNode : public CachedSignalNode {
   int64_t m_lead;
   int64_t m_peakReach;  // ticks
   double m_noiseFloor;
-  std::vector<float> m_inputValues;
-  WindowPeaks m_peaks;
+  RunningLevel m_running;
+  int64_t m_lookBack;  // ticks before a block's first tick that its values depend on
+  BlockPeaks m_peaks;
+  std::vector<float> m_cappedValues;      // of the windows' ticks and the block's
+  std::vector<SamplePeak> m_cappedPeaks;  // in the windows
 };
 
 }  // namespace PendrelHost

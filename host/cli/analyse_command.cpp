@@ -13,6 +13,7 @@
 #include "host/cli/analysis_session.h"
 #include "host/cli/beat_usage.h"
 #include "host/cli/measurement_printer.h"
+#include "host/cli/message_line.h"
 #include "host/cli/online_replay.h"
 #include "host/cli/open_and_analyse.h"
 #include "host/cli/output_files.h"
@@ -22,6 +23,7 @@
 #include "host/cli/sample_options.h"
 #include "host/cli/settings_labels.h"
 #include "host/cli/settings_options.h"
+#include "host/cli/span_caution.h"
 #include "host/cli/trace_output.h"
 
 namespace PendrelHost {
@@ -69,7 +71,8 @@ const std::string kAnalyseCommandUsageText =
     "  --plot-size WxH    the plot views' size in pixels for --plots (default 800x600, at\n"
     "                     least 240x180)\n"
     "  --all-normal       after the analysis, classify every beat as normal (the module's\n"
-    "                     command, which widens the limits to the beats found)\n"
+    "                     command, which widens the limits to the beats found); with --online\n"
+    "                     once sampling stops, before the last measurements\n"
     "  --online           replay the recording into a growing document, as the host samples,\n"
     "                     with the analysis in online mode; print the measurements at every\n"
     "                     recorded minute and when sampling stops (with --csv, CSV rows\n"
@@ -81,7 +84,8 @@ const std::string kAnalyseCommandUsageText =
     "there and says why, and no output may replace the recording or document analysed.\n"
     "\n"
     "Settings (answered to the analysis settings dialog before the analysis):\n"
-    "  --from S, --to S   analyse only these seconds of the first record (selection only)\n"
+    "  --from S, --to S   analyse only these seconds of the first record (selection only),\n"
+    "                     in the time the host shows, from the recording's start\n"
     "  --channel N|NAME   the channel to analyse, by index (from 0) or title\n"
     "  --preset NAME      a species preset: Human, Large Dog, Small Dog, Guinea Pig, Mouse,\n"
     "                     Pig, Rabbit, Rat or Custom (case and blanks do not matter)\n"
@@ -285,8 +289,17 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
     const auto applySettings = [&] {
       if (!options.settings.IsEmpty()) ApplySettings(session, options.settings);
     };
+    // Every beat is classified as normal once all are found, as after an analysis offline:
+    // the last measurements then hold the beats the offline analysis holds. The recording is
+    // analysed whole first, so that the limits are widened to the beats it holds, as offline
+    // (the online analysis's ranges start from the classifier's default limits).
+    const auto classifyAll = [&] {
+      if (!options.settings.allNormal) return;
+      session.Analyse();
+      ClassifyAllAsNormal(session, err);
+    };
     const int status = AnalyseOnline(session, options.file, options.sample, options.online,
-                                     options.csv, applySettings, out, err);
+                                     options.csv, applySettings, classifyAll, out, err);
     if (status != 0) return status;
     return WriteOutputs(session, options, err);
   }
@@ -294,7 +307,7 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
       OpenAndAnalyse(session, options.file, options.sample, options.settings, err);
   if (results.beats.empty()) {
     const std::string where = options.file ? *options.file : "the built-in sample";
-    std::fprintf(err, "pendrel: %s\n", NoBeatsLine(session.Data(), results.setup, where).c_str());
+    PrintLine(err, "pendrel: " + NoBeatsLine(session.Data(), results.setup, where));
     return 1;
   }
   const BeatUsage usage = CountBeatUsage(results.beats);
@@ -303,6 +316,9 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "pendrel: %s\n", NoIntervalLine(usage).c_str());
     WriteOutputs(session, options, err);
     return 1;
+  }
+  if (const std::string caution = ShortSpanCaution(results); !caution.empty()) {
+    std::fprintf(err, "pendrel: %s\n", caution.c_str());
   }
   if (options.csv) {
     PrintMeasurementCsv(results.measurements, out);
@@ -319,16 +335,16 @@ int RunAnalyseCommand(const std::vector<std::string>& arguments, std::FILE* out,
   try {
     options = ParseAnalyseOptions(arguments);
   } catch (const std::invalid_argument& e) {
-    std::fprintf(err, "pendrel analyse: %s (pendrel analyse --help)\n", e.what());
+    PrintLine(err, "pendrel analyse: " + std::string(e.what()) + " (pendrel analyse --help)");
     return 2;
   }
   try {
     return Analyse(options, out, err);
   } catch (const SettingsRefused& e) {
-    std::fprintf(err, "pendrel analyse: %s\n", e.what());
+    PrintLine(err, "pendrel analyse: " + std::string(e.what()));
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(err, "pendrel analyse: %s\n", e.what());
+    PrintLine(err, "pendrel analyse: " + std::string(e.what()));
     return 1;
   }
 }

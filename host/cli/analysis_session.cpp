@@ -2,21 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "analysis/rhyth_guids.h"
 #include "core/quor_string.h"
-#include "core/storage/compound_file_format.h"
 #include "host/document/data_document.h"
 #include "host/calc/channel_calculations.h"
 #include "host/cli/beats_csv.h"
 #include "host/cli/csv_numbers.h"
 #include "host/cli/dialog_answer.h"
+#include "host/cli/message_line.h"
 #include "host/cli/output_files.h"
 #include "host/cli/settings_options.h"
 #include "host/cli/unanswered_question.h"
 #include "host/documentfile/document_file.h"
 #include "host/documentfile/document_file_error.h"
+#include "host/documentfile/document_signature.h"
 #include "host/framework/held_reference.h"
 #include "host/framework/menu_commands.h"
 #include "host/recording/recording_error.h"
@@ -29,6 +29,7 @@
 #include "platform/win32/hresult.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/utf8_path.h"
 
 namespace PendrelHost {
 
@@ -67,17 +68,8 @@ std::optional<SaveAsFormat> RRExportFormat(const HostedDocument& document) {
 }  // namespace
 
 bool IsDocumentFile(const std::filesystem::path& path) {
-  // A document is a compound file, which opens with its title in UTF-16.
-  const std::u16string_view title = QuorCompoundFile::kTitle;
-  std::ifstream in(path, std::ios::binary);
-  std::string head(title.size() * 2, '\0');
-  if (!in.read(head.data(), std::streamsize(head.size()))) return false;
-  for (std::size_t i = 0; i < title.size(); ++i) {
-    const char16_t unit = char16_t(static_cast<unsigned char>(head[2 * i]) |
-                                   static_cast<unsigned char>(head[2 * i + 1]) << 8);
-    if (unit != title[i]) return false;
-  }
-  return true;
+  // A damaged one too: it is refused as a damaged document, not read as a recording.
+  return ReadDocumentSignature(path) != DocumentSignature::kNone;
 }
 
 AnalysisSession::AnalysisSession(std::FILE* progress) : m_progress(progress) {}
@@ -89,13 +81,13 @@ AnalysisSession::~AnalysisSession() {
 
 void AnalysisSession::Progress(const char* text) {
   if (!m_progress) return;
-  std::fprintf(m_progress, "\r\033[K%s", text);
+  std::fprintf(m_progress, "\r\033[K%s", win32::PrintableBytes(text).c_str());
   std::fflush(m_progress);
 }
 
 void AnalysisSession::Tell(const std::string& text) {
   if (m_progress) std::fprintf(m_progress, "\r\033[K");
-  std::fprintf(stderr, "pendrel: %s\n", text.c_str());
+  PrintLine(stderr, "pendrel: " + text);
 }
 
 namespace {
@@ -107,8 +99,9 @@ void ShowTheStart(DataDocument& data) {
   const Recording& source = data.Source();
   if (source.RecordCount() == 0 || source.TickCount(0) < 2) return;
   const int64_t screen = std::llround(kScreenSeconds * source.SampleRate());
-  const LONG last = LONG(std::min<int64_t>(source.TickCount(0), screen) - 1);
-  data.SetShownRange(std::pair{PendrelPosition{0, 0}, PendrelPosition{last, 0}});
+  // The range ends after its last tick, as a selection does.
+  const LONG end = LONG(std::min<int64_t>(source.TickCount(0), screen));
+  data.SetShownRange(std::pair{PendrelPosition{0, 0}, PendrelPosition{end, 0}});
 }
 
 }  // namespace
@@ -185,27 +178,34 @@ HostedDocument& AnalysisSession::Document() {
   return *m_document;
 }
 
-double AnalysisSession::SampleRate() { return Document().Data().Source().SampleRate(); }
+LONG AnalysisSession::TickOfFirstRecord(double seconds) {
+  const Recording& source = Document().Data().Source();
+  const double start = source.RecordCount() > 0 ? source.RecordStartTime(0) : 0.0;
+  return LONG(std::llround(std::clamp((seconds - start) * source.SampleRate(), 0.0, 2e9)));
+}
 
 void AnalysisSession::SelectSeconds(double from, std::optional<double> to) {
-  const double rate = SampleRate();
   if (from < 0 || (to && *to <= from)) {
     throw SessionError("the selection must start at 0 s or later and end after it starts");
   }
-  const PendrelPosition start{LONG(std::llround(from * rate)), 0};
-  const PendrelPosition end{to ? LONG(std::llround(*to * rate)) : kRecordEndOffset, 0};
+  const PendrelPosition start{TickOfFirstRecord(from), 0};
+  const PendrelPosition end{to ? TickOfFirstRecord(*to) : kRecordEndOffset, 0};
   if (FAILED(Document().Data().Selected().SelectRange(start, end))) {
     const Recording& source = Document().Data().Source();
-    throw SessionError("the selection lies outside the recording" +
-                       (source.RecordCount() == 0
-                            ? std::string(", which holds no data")
-                            : ", whose first record is " +
-                                  SecondsText(double(source.TickCount(0)) / rate) + " long"));
+    if (source.RecordCount() == 0) {
+      throw SessionError("the selection lies outside the recording, which holds no data");
+    }
+    const double first = source.RecordStartTime(0);
+    const double length = double(source.TickCount(0)) / source.SampleRate();
+    throw SessionError("the selection lies outside the recording, whose first record " +
+                       (first == 0.0 ? "is " + SecondsText(length) + " long"
+                                     : "runs from " + SecondsText(first) + " to " +
+                                           SecondsText(first + length)));
   }
 }
 
 void AnalysisSession::SelectPoint(double at) {
-  const LONG tick = LONG(std::llround(at * SampleRate()));
+  const LONG tick = TickOfFirstRecord(at);
   if (at < 0 || FAILED(Document().Data().Selected().SelectRange({tick, 0}, {tick + 1, 0}))) {
     throw SessionError("the point lies outside the recording");
   }
@@ -329,7 +329,7 @@ void AnalysisSession::WriteRRIntervals(const std::filesystem::path& path) {
   const std::filesystem::path staged = staging.path / "rr.txt";
   const std::size_t shown = win32::ShownMessageBoxes().size();
   const HRESULT hr =
-      SaveDocumentAs(Document(), *format, Quor::String::FromUtf8(staged.string()).ToStdWString());
+      SaveDocumentAs(Document(), *format, win32::NameFromUtf8Path(staged.string()));
   if (FAILED(hr)) {
     // The module told why in a message box; its last line is the system's reason.
     const std::vector<win32::ShownMessageBox> boxes = win32::ShownMessageBoxes();

@@ -46,8 +46,8 @@ struct AnalysisResults {
   bool Analysed() const { return setup.Analysed(); }
 };
 
-// Whether a file is one of the host's saved documents (a compound file) rather than a
-// recording.
+// Whether a file is one of the host's saved documents (a compound file), intact or damaged,
+// rather than a recording.
 bool IsDocumentFile(const std::filesystem::path& path);
 
 class AnalysisSession {
@@ -67,7 +67,8 @@ class AnalysisSession {
   // Whether the open document came from a saved document file.
   bool FromDocumentFile() const { return m_fromDocumentFile; }
 
-  // Selects [from, to) seconds of the first record (to its end without `to`).
+  // Selects [from, to) seconds of the first record (to its end without `to`). Times are seconds
+  // from the document's start, as the host shows them, wherever the record starts.
   void SelectSeconds(double from, std::optional<double> to);
   // Selects the one tick at `at` seconds.
   void SelectPoint(double at);
@@ -123,7 +124,8 @@ class AnalysisSession {
   Tarn::HeldReference<Rhyth::IRhythAnalysisResults> ResultsObject();
   // Throws SessionError when the document holds no analysis to write to `path`.
   void RequireAnalysis(const std::filesystem::path& path);
-  double SampleRate();
+  // The tick of the first record at `seconds` from the document's start, nearest, not before 0.
+  LONG TickOfFirstRecord(double seconds);
 
   std::FILE* m_progress;
   // The window the module's message boxes stand over, for as long as the session lasts.

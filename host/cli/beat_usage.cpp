@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/cli/span_caution.h"
 #include "host/document/data_document.h"
 
 namespace PendrelHost {
@@ -30,19 +31,29 @@ std::string Counted(std::size_t count, const char* what) {
   return std::to_string(count) + " " + what;
 }
 
-// "27 ectopic by RR, 12 unused (after a beat left out), ..." of the counts that are not 0.
+// "27 ectopic by their RR interval, 12 unused (after an ectopic beat), ..." of the counts that
+// are not 0; a reason of one beat speaks of "it", of several of "them".
 std::string Reasons(const BeatUsage& usage) {
-  const std::pair<std::size_t, const char*> reasons[] = {
-      {usage.ectopicRR, "ectopic by their RR interval"},
-      {usage.ectopicFF, "ectopic by their form factor"},
-      {usage.ectopicBoth, "ectopic by both"},
-      {usage.unused, "unused (after an ectopic beat)"},
-      {usage.unclassified, "unclassified (no RR interval before them)"},
+  const std::size_t withoutChange = usage.unclassified - usage.withoutRR - usage.withoutFF;
+  const struct {
+    std::size_t count;
+    const char* what;
+    const char* after;  // said after "it" or "them", when not empty
+  } reasons[] = {
+      {usage.ectopicRR, "ectopic by their RR interval", ""},
+      {usage.ectopicFF, "ectopic by their form factor", ""},
+      {usage.ectopicBoth, "ectopic by both", ""},
+      {usage.unused, "unused (after an ectopic beat)", ""},
+      {usage.withoutRR, "unclassified (no RR interval before ", ")"},
+      {withoutChange, "unclassified (an RR interval but no change of RR before ", ")"},
+      {usage.withoutFF, "unclassified (no form factor)", ""},
   };
   std::string text;
-  for (const auto& [count, what] : reasons) {
+  for (const auto& [count, what, after] : reasons) {
     if (count == 0) continue;
-    text += (text.empty() ? "" : ", ") + Counted(count, what);
+    std::string reason = what;
+    if (*after) reason += (count == 1 ? "it" : "them") + std::string(after);
+    text += (text.empty() ? "" : ", ") + Counted(count, reason.c_str());
   }
   return text;
 }
@@ -70,7 +81,14 @@ BeatUsage CountBeatUsage(const std::vector<Rhyth::RhythBeatRow>& beats) {
       case Rhyth::kRhythBeatEctopicFF: ++usage.ectopicFF; break;
       case Rhyth::kRhythBeatEctopicBoth: ++usage.ectopicBoth; break;
       case Rhyth::kRhythBeatUnused: ++usage.unused; break;
-      default: ++usage.unclassified; break;
+      default:
+        ++usage.unclassified;
+        if (std::isnan(beat.rr)) {
+          ++usage.withoutRR;
+        } else if (std::isnan(beat.ff)) {
+          ++usage.withoutFF;
+        }
+        break;
     }
   }
   return usage;
@@ -132,14 +150,24 @@ void PrintLines(const std::string& lines, const std::string& prefix, std::FILE* 
   }
 }
 
-void BeatUsageNotes::Tell(AnalysisSession& session, const std::string& where, std::FILE* err) {
+void BeatUsageNotes::Tell(AnalysisSession& session, const std::string& where, bool asked,
+                          std::FILE* err) {
   if (!session.IsOpen()) return;
   const AnalysisResults results = session.ResultsWithoutMeasurements();
+  // A cleared analysis went with its hand edits: none of them is found.
+  if (m_edits && !asked && results.Analysed()) {
+    const std::string found = NowFoundLine(AddedNowFound(*m_edits, results.edits));
+    if (!found.empty()) std::fprintf(err, "%s: %s\n", where.c_str(), found.c_str());
+  }
+  m_edits = results.edits;
   std::string note;
   if (results.Analysed()) {
     const BeatUsage usage = CountBeatUsage(results.beats);
     note = BeatUsageLines(usage, results.setup, UsageAdvice::kScriptLines);
     if (usage.entered == 0 && usage.found > 0) note += NoIntervalLine(usage) + "\n";
+    if (const std::string caution = ShortSpanCaution(results); !caution.empty()) {
+      note += caution + "\n";
+    }
   }
   if (note == m_told) return;
   m_told = note;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct BeatUsage {
   std::size_t entered = 0;  // their intervals in the RR series
   // Left out, by why.
   std::size_t ectopicRR = 0, ectopicFF = 0, ectopicBoth = 0, unused = 0, unclassified = 0;
+  // Of the unclassified: those without an RR interval (the first beat of a run), and those
+  // with one but without a form factor; the rest have an RR interval but no change of RR (the
+  // second beat of a run).
+  std::size_t withoutRR = 0, withoutFF = 0;
   // The range of the RR intervals (s) and form factors of the beats the classifier read.
   double rrLeast = 0, rrMost = 0, ffLeast = 0, ffMost = 0;
 
@@ -52,15 +57,21 @@ std::string LimitsText(const AnalysisSetup& setup);
 // Each line of `lines` (each ending in a line end) on `err` after `prefix`.
 void PrintLines(const std::string& lines, const std::string& prefix, std::FILE* err);
 
-// What the limits left out of a script's analysis, told after the line that changed it: once
-// for each analysis whose account differs from the last one told. One per script run.
+// What a script's analysis did with the beats, told after the line that changed it: what the
+// limits left out, once for each analysis whose account differs from the last one told, and
+// the beats added by hand that the detection now finds, as `pendrel analyse` says it. One per
+// script run.
 class BeatUsageNotes {
  public:
-  // `where` is the line's "SCRIPT:N".
-  void Tell(AnalysisSession& session, const std::string& where, std::FILE* err);
+  // `where` is the line's "SCRIPT:N"; `asked` whether the module showed a message box during
+  // the line (its question then said what became of the hand edits).
+  void Tell(AnalysisSession& session, const std::string& where, bool asked, std::FILE* err);
+  // The next line opens another document: its hand edits are not the last one's.
+  void NewDocument() { m_edits.reset(); }
 
  private:
   std::string m_told;
+  std::optional<HandEdits> m_edits;
 };
 
 }  // namespace PendrelHost

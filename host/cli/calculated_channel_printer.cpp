@@ -41,10 +41,8 @@ void PrintCalculatedChannel(DataDocument& document, std::string_view name, const
                                            ? calculated->Output()->scaling
                                            : PendrelOutputScaling{1, 0};
   std::string lines = "record,tick,time_s,value\n";
-  const Recording& recording = document.Source();
   for (const CalculatedPoint& point : points) {
-    const double fromRecordStart = point.time - recording.RecordStartTime(point.record);
-    if (fromRecordStart < range.from || fromRecordStart >= range.to) continue;
+    if (point.time < range.from || point.time >= range.to) continue;
     lines += std::to_string(point.record) + ',' + std::to_string(point.tick) + ',';
     AppendTime(lines, point.time);
     lines += ',' + SampleText(point.value, scaling) + '\n';

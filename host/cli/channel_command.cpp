@@ -10,6 +10,7 @@
 #include "host/cli/beat_usage.h"
 #include "host/cli/calculated_channel_printer.h"
 #include "host/cli/channel_options.h"
+#include "host/cli/message_line.h"
 #include "host/cli/open_and_analyse.h"
 #include "host/cli/channel_printer.h"
 #include "host/recording/recording_error.h"
@@ -36,7 +37,7 @@ const char* const kChannelCommandUsage =
     "\n"
     "Options:\n"
     "  --define NAME=FORMULA  a named channel that later formulas may use (repeatable)\n"
-    "  --from S, --to S       only the part between these seconds of each record\n"
+    "  --from S, --to S       only the rows between these times (time_s)\n"
     "\n"
     "The analysis module's channel calculation:\n"
     "  --calc MEASURE         analyse the recording (or open a document saved by pendrel\n"
@@ -87,7 +88,9 @@ namespace {
 Recording OpenRecording(const ChannelOptions& options, std::FILE* err) {
   if (!options.recording) return MakeSyntheticEcg(options.sample).recording;
   Recording recording = LoadRecordingFile(*options.recording);
-  for (const std::string& note : recording.ReadingNotes()) std::fprintf(err, "pendrel channel: %s\n", note.c_str());
+  for (const std::string& note : recording.ReadingNotes()) {
+    PrintLine(err, "pendrel channel: " + note);
+  }
   return recording;
 }
 
@@ -103,7 +106,7 @@ int PrintCalculation(const ChannelOptions& options, std::FILE* out, std::FILE* e
   if (results.beats.empty()) {
     const std::string where = options.recording ? *options.recording : "the built-in sample";
     const std::string line = NoBeatsLine(session.Data(), results.setup, where);
-    std::fprintf(err, "pendrel channel: %s\n", line.c_str());
+    PrintLine(err, "pendrel channel: " + line);
     return 1;
   }
   const std::string name = session.AddCalculatedChannel(*options.calc);
@@ -142,20 +145,21 @@ int RunChannelCommand(const std::vector<std::string>& arguments, std::FILE* out,
   try {
     options = ParseChannelOptions(arguments);
   } catch (const std::invalid_argument& error) {
-    std::fprintf(err, "pendrel channel: %s\n\n%s", error.what(), kChannelCommandUsage);
+    PrintLine(err, "pendrel channel: " + std::string(error.what()));
+    std::fprintf(err, "\n%s", kChannelCommandUsage);
     return 2;
   }
   try {
     return options.calc ? PrintCalculation(options, out, err) : Print(options, out, err);
   } catch (const SettingsRefused& error) {
-    std::fprintf(err, "pendrel channel: %s\n", error.what());
+    PrintLine(err, "pendrel channel: " + std::string(error.what()));
     return 2;
   } catch (const RecordingError& error) {
-    std::fprintf(err, "pendrel channel: %s\n", error.what());
+    PrintLine(err, "pendrel channel: " + std::string(error.what()));
   } catch (const ChannelError& error) {
-    std::fprintf(err, "pendrel channel: %s: %s\n", options.formula.c_str(), error.what());
+    PrintLine(err, "pendrel channel: " + options.formula + ": " + error.what());
   } catch (const std::exception& error) {
-    std::fprintf(err, "pendrel channel: %s\n", error.what());
+    PrintLine(err, "pendrel channel: " + std::string(error.what()));
   }
   return 1;
 }

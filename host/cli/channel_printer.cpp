@@ -16,10 +16,13 @@ namespace {
 
 constexpr std::size_t kSamplesPerRead = 65536;
 
-// The record's ticks within the range, clamped to [0, ticks).
-std::pair<int64_t, int64_t> TickRange(const Recording& recording, const TimeRange& range, int64_t ticks) {
+// The record's ticks within the range (in seconds from the document's start, as the rows' times
+// count), clamped to [0, ticks).
+std::pair<int64_t, int64_t> TickRange(const Recording& recording, std::size_t record,
+                                      const TimeRange& range, int64_t ticks) {
   const auto clampTick = [&](double seconds) {
-    const double tick = std::ceil(seconds * recording.SampleRate() - 1e-9);
+    const double fromStart = seconds - recording.RecordStartTime(record);
+    const double tick = std::ceil(fromStart * recording.SampleRate() - 1e-9);
     return static_cast<int64_t>(std::clamp(tick, 0.0, static_cast<double>(ticks)));
   };
   return {clampTick(range.from), clampTick(range.to)};
@@ -32,7 +35,8 @@ void PrintSamples(const Recording& recording, const ChannelValue& channel, const
   std::vector<float> values(kSamplesPerRead);
   std::string lines;
   for (std::size_t record = 0; record < recording.RecordCount(); ++record) {
-    const auto [first, last] = TickRange(recording, range, channel.samples->Extent(record).available);
+    const auto [first, last] =
+        TickRange(recording, record, range, channel.samples->Extent(record).available);
     SampleCursor cursor(channel.samples, record, first);
     const double start = recording.RecordStartTime(record);
     while (cursor.Position() < last) {
@@ -59,7 +63,7 @@ void PrintEvents(const Recording& recording, const ChannelValue& channel, const 
   std::vector<std::byte> buffer(size * 256);
   std::string lines;
   for (std::size_t record = 0; record < recording.RecordCount(); ++record) {
-    const auto [first, last] = TickRange(recording, range, recording.TickCount(record));
+    const auto [first, last] = TickRange(recording, record, range, recording.TickCount(record));
     EventCursor cursor(channel.events, record, first, last);
     while (true) {
       const EventBatch batch = cursor.Next(last, buffer);

@@ -1,5 +1,6 @@
 #include "host/cli/hand_edits.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -31,6 +32,23 @@ std::string KeptEditsLine(const HandEdits& edits) {
   const std::size_t added = edits.added.size();
   return std::to_string(added) + (added == 1 ? " beat" : " beats") + " added and " +
          std::to_string(edits.removed.size()) + " removed by hand are kept";
+}
+
+std::size_t AddedNowFound(const HandEdits& before, const HandEdits& after) {
+  const auto holds = [](const std::vector<std::pair<LONG, LONG>>& places,
+                        const std::pair<LONG, LONG>& place) {
+    return std::binary_search(places.begin(), places.end(), place);
+  };
+  const auto gone = [&](const std::pair<LONG, LONG>& place) {
+    return !holds(after.added, place) && !holds(after.removed, place);
+  };
+  return std::size_t(std::count_if(before.added.begin(), before.added.end(), gone));
+}
+
+std::string NowFoundLine(std::size_t count) {
+  if (count == 0) return {};
+  return std::to_string(count) + " of the beats added by hand " +
+         (count == 1 ? "is" : "are") + " now found by the detection";
 }
 
 std::string HandEditColumn(const Rhyth::RhythBeatRow& beat) {

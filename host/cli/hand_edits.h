@@ -26,6 +26,16 @@ HandEdits ReadHandEdits(Rhyth::IRhythAnalysisResults& results);
 // edits.
 std::string KeptEditsLine(const HandEdits& edits);
 
+// How many beats added by hand in `before` `after` keeps neither as added nor as removed: a
+// beat the detection now finds within the QRS width of each stands for it (a beat the user
+// removed moves to the removed places; one discarded went with the user's answer to the
+// module's question, which said so).
+std::size_t AddedNowFound(const HandEdits& before, const HandEdits& after);
+
+// "7 of the beats added by hand are now found by the detection" (without a line end); empty
+// for none. Every command says it so, after what found the beats anew.
+std::string NowFoundLine(std::size_t count);
+
 // The beats CSV's edit column: "added" for a beat the user added, else empty; with its comma.
 std::string HandEditColumn(const Rhyth::RhythBeatRow& beat);
 

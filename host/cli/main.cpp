@@ -10,6 +10,7 @@
 #include "host/cli/analyse_command.h"
 #include "host/cli/channel_command.h"
 #include "host/cli/menu_command.h"
+#include "host/cli/message_line.h"
 #include "host/cli/process_heap.h"
 #include "host/cli/run_command.h"
 #include "host/cli/runtime_locale.h"
@@ -92,7 +93,7 @@ int RunCommand(const Command& command, const Arguments& arguments,
     try {
       PendrelHost::LoadModule(module);
     } catch (const PendrelHost::ModuleLoadError& e) {
-      std::fprintf(stderr, "pendrel: %s\n", e.what());
+      PendrelHost::PrintLine(stderr, "pendrel: " + std::string(e.what()));
       return 1;
     }
   }
@@ -123,7 +124,8 @@ int Run(Arguments arguments) {
       return RunCommand(command, Arguments(arguments.begin() + 1, arguments.end()), module);
     }
   }
-  std::fprintf(stderr, "pendrel: unknown command '%s' (pendrel --help)\n", arguments[0].c_str());
+  PendrelHost::PrintLine(stderr,
+                         "pendrel: unknown command '" + arguments[0] + "' (pendrel --help)");
   return 2;
 }
 

@@ -64,11 +64,13 @@ void PrintMeasurementCsv(const std::vector<Measurement>& measurements, std::FILE
 }
 
 void PrintTimedMeasurementCsv(const std::vector<Measurement>& measurements, double seconds,
-                              bool header, std::FILE* out) {
-  if (header) std::fputs("time_s,measurement,value,unit\n", out);
-  std::string time;
-  AppendTime(time, seconds);
-  PrintCsvRows(measurements, time + ",", out);
+                              std::optional<double> beatsReach, bool header, std::FILE* out) {
+  if (header) std::fputs("time_s,beats_to_s,measurement,value,unit\n", out);
+  std::string times;
+  AppendTime(times, seconds);
+  times += ',';
+  if (beatsReach) AppendTime(times, *beatsReach);
+  PrintCsvRows(measurements, times + ",", out);
 }
 
 }  // namespace PendrelHost

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@ namespace PendrelHost {
 void PrintMeasurementTable(const std::vector<Measurement>& measurements, std::FILE* out);
 void PrintMeasurementCsv(const std::vector<Measurement>& measurements, std::FILE* out);
 // The CSV rows of measurements taken at a point of a recording as it grows, after a first
-// column with that time in seconds (time_s,measurement,value,unit); the header only when asked.
+// column with that time in seconds and a second with the time the beats found by then reach
+// (time_s,beats_to_s,measurement,value,unit; empty without a beat); the header only when asked.
 void PrintTimedMeasurementCsv(const std::vector<Measurement>& measurements, double seconds,
+                              std::optional<double> beatsReach,
                               bool header, std::FILE* out);
 
 // A measurement's value with its unit for a line of text ("828.1987 ms"); "-" when undefined.

@@ -1,6 +1,7 @@
 #include "host/cli/menu_command.h"
 
 #include "host/cli/analysis_session.h"
+#include "host/cli/message_line.h"
 #include "host/framework/menu_commands.h"
 
 namespace PendrelHost {
@@ -16,9 +17,10 @@ const char* const kMenuCommandUsage =
 
 int RunMenuCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
   if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].rfind("--", 0) == 0)) {
-    std::fprintf(err, "pendrel menu: %s (pendrel menu --help)\n",
-                 arguments.size() > 1 ? ("too many arguments: '" + arguments[1] + "'").c_str()
-                                      : ("unknown option " + arguments[0]).c_str());
+    PrintLine(err, "pendrel menu: " +
+                       (arguments.size() > 1 ? "too many arguments: '" + arguments[1] + "'"
+                                             : "unknown option " + arguments[0]) +
+                       " (pendrel menu --help)");
     return 2;
   }
   try {
@@ -31,7 +33,7 @@ int RunMenuCommand(const std::vector<std::string>& arguments, std::FILE* out, st
     for (const std::string& line : Tarn::MenuStateLines()) std::fprintf(out, "%s\n", line.c_str());
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(err, "pendrel menu: %s\n", e.what());
+    PrintLine(err, "pendrel menu: " + std::string(e.what()));
     return 1;
   }
 }

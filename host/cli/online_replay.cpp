@@ -1,11 +1,14 @@
 #include "host/cli/online_replay.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "host/cli/beat_usage.h"
 #include "host/cli/measurement_printer.h"
+#include "host/cli/message_line.h"
 #include "host/cli/option_values.h"
+#include "host/cli/span_caution.h"
 #include "host/recording/recording_error.h"
 #include "host/recording/recording_file.h"
 #include "host/sampling/sampling_simulator.h"
@@ -39,8 +42,25 @@ std::string ClockTime(double seconds) {
   return text;
 }
 
+// "m:ss.s" of recorded time, to the tenth of a second.
+std::string ClockTimeToTenths(double seconds) {
+  const long tenths = std::lround(std::floor(seconds * 10));
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld.%ld", tenths / 600, tenths / 10 % 60, tenths % 10);
+  return text;
+}
+
+// The time of the last beat the analysis has found: the beats are found some seconds behind
+// the recording (the detection looks ahead of each beat), so a table at a recorded minute holds
+// the beats to this time. None without a beat.
+std::optional<double> BeatsReach(const AnalysisResults& results) {
+  if (results.beats.empty()) return std::nullopt;
+  return results.beats.back().time;
+}
+
 // Prints the measurements as the recording grows: a table (or CSV rows) at every recorded
-// minute and one at the end, with the progress line kept on its own stream.
+// minute and one at the end, with the progress line kept on its own stream. Each is labelled
+// with the recorded time and the time its beats reach.
 class OnlinePrinter {
  public:
   OnlinePrinter(AnalysisSession& session, const Recording& source, bool csv, std::FILE* out)
@@ -84,11 +104,14 @@ class OnlinePrinter {
   // keep their cells, empty).
   AnalysisResults Print(const std::string& heading) {
     const AnalysisResults results = m_session.Results();
+    const std::optional<double> reach = BeatsReach(results);
     m_session.Progress("");
     if (m_csv) {
-      PrintTimedMeasurementCsv(results.measurements, Seconds(), m_tables == 0, m_out);
+      PrintTimedMeasurementCsv(results.measurements, Seconds(), reach, m_tables == 0, m_out);
     } else {
-      std::fprintf(m_out, "%s%s\n", m_tables == 0 ? "" : "\n", heading.c_str());
+      const std::string beats = reach ? " (beats found to " + ClockTimeToTenths(*reach) + ")"
+                                      : " (no beat found yet)";
+      std::fprintf(m_out, "%s%s%s\n", m_tables == 0 ? "" : "\n", heading.c_str(), beats.c_str());
       if (CountBeatUsage(results.beats).entered == 0) {
         std::fputs("No interval has entered the analysis yet.\n", m_out);
       } else {
@@ -154,7 +177,8 @@ void CheckOnlineOptions(const OnlineOptions& options) {
 
 int AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& file,
                   const SyntheticEcgSettings& sample, const OnlineOptions& options, bool csv,
-                  const std::function<void()>& beforeSampling, std::FILE* out, std::FILE* err) {
+                  const std::function<void()>& beforeSampling,
+                  const std::function<void()>& afterSampling, std::FILE* out, std::FILE* err) {
   const Recording source = LoadSamplingSource(session, file, sample);
   const std::shared_ptr<Recording> target = EmptyRecordingLike(source);
   DataDocument& data = session.OpenForSampling(target);
@@ -166,13 +190,14 @@ int AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& fi
       device.Replay(ReplayOptions{.speed = options.speed},
                     [&printer](const SamplingStep& step) { return printer(step); });
   if (replay.vetoed) throw SessionError("the analysis module refused to start sampling");
+  afterSampling();
   const AnalysisResults results = printer.PrintFinal();
   for (const std::string& message : session.TakeMessages()) {
-    std::fprintf(err, "pendrel: %s\n", message.c_str());
+    PrintLine(err, "pendrel: " + message);
   }
   if (results.beats.empty()) {
     const std::string where = file ? *file : "the built-in sample";
-    std::fprintf(err, "pendrel: %s\n", NoBeatsLine(data, results.setup, where).c_str());
+    PrintLine(err, "pendrel: " + NoBeatsLine(data, results.setup, where));
     return 1;
   }
   const BeatUsage usage = CountBeatUsage(results.beats);
@@ -180,6 +205,9 @@ int AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& fi
   if (usage.entered == 0) {
     std::fprintf(err, "pendrel: %s\n", NoIntervalLine(usage).c_str());
     return 1;
+  }
+  if (const std::string caution = ShortSpanCaution(results); !caution.empty()) {
+    std::fprintf(err, "pendrel: %s\n", caution.c_str());
   }
   return 0;
 }

@@ -36,10 +36,12 @@ Recording LoadSamplingSource(AnalysisSession& session, const std::optional<std::
 
 // Replays `file` (the built-in sample made with `sample` without it) into a new document of
 // `session` and prints the measurements to `out` as a table, or as CSV with a time column.
-// `beforeSampling` runs once the empty document is open, before online mode is switched on.
+// `beforeSampling` runs once the empty document is open, before online mode is switched on;
+// `afterSampling` once sampling has stopped, before the last measurements are printed.
 // Returns the exit status; errors are thrown as exceptions with one line.
 int AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& file,
                   const SyntheticEcgSettings& sample, const OnlineOptions& options, bool csv,
-                  const std::function<void()>& beforeSampling, std::FILE* out, std::FILE* err);
+                  const std::function<void()>& beforeSampling,
+                  const std::function<void()>& afterSampling, std::FILE* out, std::FILE* err);
 
 }  // namespace PendrelHost

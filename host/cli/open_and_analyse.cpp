@@ -1,6 +1,7 @@
 #include "host/cli/open_and_analyse.h"
 
 #include "host/cli/beat_usage.h"
+#include "host/cli/message_line.h"
 #include "host/cli/unanswered_question.h"
 #include "platform/win32/message_box.h"
 
@@ -15,7 +16,7 @@ namespace {
 void ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& settings,
                             std::FILE* err) {
   const bool document = session.FromDocumentFile();
-  const std::size_t added = document ? session.Results().edits.added.size() : 0;
+  const HandEdits before = document ? session.ResultsWithoutMeasurements().edits : HandEdits{};
   const std::size_t boxes = win32::ShownMessageBoxes().size();
   const std::string why = "the settings would discard beats edited by hand, so nothing was "
                           "changed (--discard-edits discards them)";
@@ -25,15 +26,15 @@ void ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& set
   }
   // Without a question nothing was discarded: an added beat that went is one found now. (The
   // module's question says how many of each, when it asked.)
-  const std::size_t left = document ? session.Results().edits.added.size() : 0;
-  if (left < added && win32::ShownMessageBoxes().size() == boxes) {
-    std::fprintf(err, "pendrel: %zu of the beats added by hand are now found by the detection\n",
-                 added - left);
-  }
+  if (!document || win32::ShownMessageBoxes().size() != boxes) return;
+  const std::string found =
+      NowFoundLine(AddedNowFound(before, session.ResultsWithoutMeasurements().edits));
+  if (!found.empty()) std::fprintf(err, "pendrel: %s\n", found.c_str());
 }
 
-// The module's command that widens the limits to the beats found; it has nothing to widen to
-// without a beat the classifier read.
+}  // namespace
+
+// It has nothing to widen to without a beat the classifier read.
 void ClassifyAllAsNormal(AnalysisSession& session, std::FILE* err) {
   const BeatUsage usage = CountBeatUsage(session.ResultsWithoutMeasurements().beats);
   if (usage.found == usage.unclassified) {
@@ -48,8 +49,6 @@ void ClassifyAllAsNormal(AnalysisSession& session, std::FILE* err) {
                LimitsText(session.Setup()).c_str());
 }
 
-}  // namespace
-
 AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std::string>& file,
                                const SyntheticEcgSettings& sample, const SettingsRequest& settings,
                                std::FILE* err) {
@@ -62,9 +61,7 @@ AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std
   if (!session.FromDocumentFile()) session.Analyse();
   if (settings.allNormal) ClassifyAllAsNormal(session, err);
   AnalysisResults results = session.Results();
-  for (const std::string& message : session.TakeMessages()) {
-    std::fprintf(err, "pendrel: %s\n", message.c_str());
-  }
+  for (const std::string& message : session.TakeMessages()) PrintLine(err, "pendrel: " + message);
   if (const std::string kept = KeptEditsLine(results.edits); !kept.empty()) {
     std::fprintf(err, "pendrel: %s\n", kept.c_str());
   }

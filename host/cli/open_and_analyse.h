@@ -24,4 +24,9 @@ AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std
                                const SyntheticEcgSettings& sample, const SettingsRequest& settings,
                                std::FILE* err);
 
+// The module's command that classifies every beat as normal, run after an analysis: it widens
+// the classifier's limits to the beats found, and `err` is told the limits that gives (or that
+// no beat has an RR interval to classify).
+void ClassifyAllAsNormal(AnalysisSession& session, std::FILE* err);
+
 }  // namespace PendrelHost

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/side_files.h"
 #include "host/cli/analysis_session.h"
 #include "host/recording/recording_file.h"
 #include "platform/win32/hresult.h"
@@ -28,18 +29,52 @@ constexpr mode_t kNewFileMode = 0666;
   throw SessionError("cannot write " + path.string() + ": " + why);
 }
 
+constexpr char kReplacedMeanwhile[] =
+    "another save of the same name replaced it at the same moment";
+
 fs::path FolderOf(const fs::path& path) {
   const fs::path folder = path.parent_path();
   return folder.empty() ? fs::path(".") : folder;
 }
 
-// The partial file of `path`, open for writing, and its calls; each failure names `path`.
+// A partial file that goes with the scope unless it was moved into place.
+struct PartialFile {
+  fs::path path;
+  ~PartialFile() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove(path, ignored);
+  }
+};
+
+// Moves a finished file into place and checks that it is the one there; the partial file is
+// gone either way.
+void MoveIntoPlace(const fs::path& partial, const fs::path& path) {
+  int error = 0;
+  switch (Quor::MoveSideFileIntoPlace(partial.string(), path.string(), error)) {
+    case Quor::MoveOutcome::kInPlace:
+      return;
+    case Quor::MoveOutcome::kFailed:
+      CannotWrite(path, FileProblem(error));
+    case Quor::MoveOutcome::kReplacedMeanwhile:
+      CannotWrite(path, kReplacedMeanwhile);
+  }
+}
+
+// The side file of `path` (core/side_files.h), open for writing, and its calls; each failure
+// names `path`.
 class PartialWriter {
  public:
-  PartialWriter(const fs::path& path, const FileWriteCalls& calls)
-      : m_path(path), m_partial{PartialPathOf(path)}, m_calls(calls) {
-    m_descriptor = m_calls.open(m_partial.path.c_str());
-    if (m_descriptor < 0) CannotWrite(m_path, FileProblem(errno));
+  PartialWriter(const fs::path& path, const FileWriteCalls& calls) : m_path(path), m_calls(calls) {
+    Quor::RemoveAbandonedSideFiles(path.string());
+    do {
+      m_partial.path = Quor::NewSideFileName(path.string());
+      m_descriptor = m_calls.open(m_partial.path.c_str());
+    } while (m_descriptor < 0 && errno == EEXIST);
+    if (m_descriptor < 0) {
+      const int error = errno;
+      m_partial.path.clear();  // none was made
+      CannotWrite(m_path, FileProblem(error));
+    }
   }
 
   ~PartialWriter() {
@@ -63,6 +98,7 @@ class PartialWriter {
     m_descriptor = -1;
     if (m_calls.close(descriptor) != 0) CannotWrite(m_path, FileProblem(errno));
     MoveIntoPlace(m_partial.path, m_path);
+    m_partial.path.clear();
   }
 
  private:
@@ -107,13 +143,13 @@ std::string FileProblemOfSystemCode(DWORD code) {
 }
 
 std::string FolderUnwritableReason(const fs::path& folder) {
-  const fs::path probe = folder / ".partial-probe";
-  std::ofstream file(probe, std::ios::binary | std::ios::trunc);
-  const std::string why = file.is_open() ? std::string() : FileProblem(errno);
-  file.close();
-  std::error_code ignored;
-  fs::remove(probe, ignored);
-  return why;
+  // A file of a name of its own: writes into one folder at once each make theirs.
+  std::string probe = (folder / ".partial-probe-XXXXXX").string();
+  const int descriptor = ::mkstemp(probe.data());
+  if (descriptor < 0) return FileProblem(errno);
+  ::close(descriptor);
+  ::unlink(probe.c_str());
+  return {};
 }
 
 void CheckOutputFile(const fs::path& path) {
@@ -148,27 +184,11 @@ void CheckNotOverSource(const fs::path& target, const fs::path& source, bool sav
   }
 }
 
-fs::path PartialPathOf(const fs::path& path) {
-  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a chain of + here.
-  std::string name = ".";
-  name.append(path.filename().string()).append(".partial");
-  return FolderOf(path) / name;
-}
-
-void MoveIntoPlace(const fs::path& partial, const fs::path& path) {
-  std::error_code error;
-  fs::rename(partial, path, error);
-  if (!error) return;
-  std::error_code ignored;
-  fs::remove(partial, ignored);
-  CannotWrite(path, FileProblem(error.value()));
-}
-
 namespace {
 
-// A partial file a run that was stopped left behind is written over.
+// A new file only: a side file's name is this write's alone.
 int OpenForWriting(const char* path) {
-  return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+  return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
 }
 
 }  // namespace
@@ -214,7 +234,7 @@ StagingFolder::~StagingFolder() {
   fs::remove_all(path, ignored);
 }
 
-PartialFile::~PartialFile() {
+SpooledFile::~SpooledFile() {
   std::error_code ignored;
   fs::remove(path, ignored);
 }

@@ -1,9 +1,10 @@
-// The files the command line writes for the user. Each is written whole beside its target and
-// then moved over it, so that a file of the target's name is only ever a complete one and a
-// failure leaves whatever stood there as it was. Targets are checked before anything is
-// analysed, so a long analysis does not end in an output that could never be written. Every
-// failure names the file and says why in the system's words (a full disk as "the disk is
-// full").
+// The files the command line writes for the user. Each is written whole in a side file of its
+// own beside its target (core/side_files.h) and then moved over it, so that a file of the
+// target's name is only ever a complete one, a failure leaves whatever stood there as it was,
+// and of two writes to one name at once the one that says it wrote is the one in place.
+// Targets are checked before anything is analysed, so a long analysis does not end in an output
+// that could never be written. Every failure names the file and says why in the system's words
+// (a full disk as "the disk is full").
 #pragma once
 
 #include <sys/types.h>
@@ -36,14 +37,9 @@ void CheckNotOverSource(const std::filesystem::path& target, const std::filesyst
 // Why no file can be made in `folder`; empty when one can.
 std::string FolderUnwritableReason(const std::filesystem::path& folder);
 
-// The name a file is written under before it is moved over `path`, in the same folder.
-std::filesystem::path PartialPathOf(const std::filesystem::path& path);
-
-// Moves a finished file into place; the partial file is gone either way. Throws SessionError.
-void MoveIntoPlace(const std::filesystem::path& partial, const std::filesystem::path& path);
-
 // The system calls that make and write a file; a test replaces them to fail as a full disk or
-// a refused permission does. `open` makes (or empties) the file at `path` for writing.
+// a refused permission does. `open` makes a new file at `path` for writing, failing with EEXIST
+// when there is one.
 struct FileWriteCalls {
   int (*open)(const char* path);
   ssize_t (*write)(int descriptor, const void* data, std::size_t size);
@@ -69,10 +65,10 @@ struct StagingFolder {
   std::filesystem::path path;
 };
 
-// A partial file that goes with the scope unless it was moved into place.
-struct PartialFile {
+// A document printed to the spooler's file, removed when the scope ends.
+struct SpooledFile {
   std::filesystem::path path;
-  ~PartialFile();
+  ~SpooledFile();
 };
 
 }  // namespace PendrelHost

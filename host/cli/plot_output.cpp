@@ -7,12 +7,13 @@
 #include <system_error>
 #include <vector>
 
-#include "core/quor_string.h"
 #include "host/browser/browser_settings.h"
+#include "host/cli/message_line.h"
 #include "host/cli/output_files.h"
 #include "host/cli/plot_view_page.h"
 #include "platform/pendrel/view_messages.h"
 #include "platform/win32/message_queue.h"
+#include "platform/win32/utf8_path.h"
 
 namespace PendrelHost {
 
@@ -34,17 +35,17 @@ int PlotSide(const std::string& text, const std::string& whole) {
   return value;
 }
 
-// Both files of one view, made once it has painted. The image goes to a partial name first, so
-// that a file of the final name is only ever a whole one and a failure leaves an earlier file as
-// it was. The save is asked for first and its files taken later, so that the other views' pages
-// make their SVGs while the SVG of this one crosses to the host and is written.
+// Both files of one view, made once it has painted. The view saves the image in a folder of the
+// command's own, from where it is copied as every output is written (output_files.h). The save
+// is asked for first and its files taken later, so that the other views' pages make their SVGs
+// while the SVG of this one crosses to the host and is written.
 class PlotSave {
  public:
-  PlotSave(PlotViewPage& page, const fs::path& folder)
+  PlotSave(PlotViewPage& page, const fs::path& folder, const fs::path& staging)
       : m_page(page),
         m_folder(folder),
-        m_partial{folder / (".partial-" + std::string(page.Kind().plotId) + ".png")} {
-    std::u16string path = Quor::String::FromUtf8(m_partial.path.string()).ToStdWString();
+        m_staged(staging / (std::string(page.Kind().plotId) + ".png")) {
+    std::u16string path = win32::NameFromUtf8Path(m_staged.string());
     path.push_back(u'\0');
     m_page.KeepNextCopy();
     m_page.View().SendMessage(kHostSaveImageMsgId, path.data(),
@@ -64,23 +65,23 @@ class PlotSave {
     const std::string svg = m_page.CopiedSvg();
     WriteWholeFile(m_folder / (std::string(id) + ".svg"), svg);
     const fs::path png = m_folder / (std::string(id) + ".png");
-    if (!win32::WaitDispatchingSentMessages([&] { return fs::exists(m_partial.path); },
+    if (!win32::WaitDispatchingSentMessages([&] { return fs::exists(m_staged); },
                                             kImageGraceMs)) {
       throw SessionError("cannot write " + png.string() + ": the image was not saved");
     }
-    MoveIntoPlace(m_partial.path, png);
+    CopyWholeFile(m_staged, png);
   }
 
  private:
   PlotViewPage& m_page;
   const fs::path& m_folder;
-  const PartialFile m_partial;
+  const fs::path m_staged;
 };
 
 void TellFailure(AnalysisSession& session, const PlotViewKind& kind, const std::exception& e,
                  std::FILE* err) {
   session.Progress("");
-  std::fprintf(err, "pendrel: %s: %s\n", kind.plotId, e.what());
+  PrintLine(err, "pendrel: " + std::string(kind.plotId) + ": " + e.what());
 }
 
 }  // namespace
@@ -117,6 +118,7 @@ void PreparePlotFolder(const fs::path& folder) {
 
 int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize size, std::FILE* err) {
   const std::size_t count = PlotViewKinds().size();
+  const StagingFolder staging;
   int failed = 0;
   // Scripts that the views run in their pages do not hold the views up: every view is opened
   // before any is written, and the pages load, set up and paint side by side.
@@ -146,7 +148,7 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
   WhenEachPainted(pages, [&](std::size_t index, std::exception_ptr failure) {
     attempt(pages[index]->Kind(), [&] {
       if (failure) std::rethrow_exception(failure);
-      saves[index] = std::make_unique<PlotSave>(*pages[index], folder);
+      saves[index] = std::make_unique<PlotSave>(*pages[index], folder, staging.path);
     });
   });
   for (std::size_t index = 0; index < pages.size(); ++index) {

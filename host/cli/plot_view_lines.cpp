@@ -8,6 +8,7 @@
 
 #include "core/quor_string.h"
 #include "host/cli/line_words.h"
+#include "host/cli/message_line.h"
 #include "host/cli/output_files.h"
 #include "host/cli/plot_view_page.h"
 #include "platform/pendrel/view_messages.h"
@@ -211,8 +212,8 @@ void Copy(AnalysisSession& session, const std::vector<std::string>& words, std::
   const std::string bytes = ClipboardBytes(format);
   if (bytes.empty()) throw SessionError("the clipboard's copy of the " + std::string(page.Kind().name) + " view is empty");
   WriteWholeFile(file, bytes);
-  std::fprintf(out, "copied the %s view to %s (%zu bytes)\n", page.Kind().name, file.string().c_str(),
-               bytes.size());
+  PrintLine(out, "copied the " + std::string(page.Kind().name) + " view to " + file.string() + " (" +
+                     std::to_string(bytes.size()) + " bytes)");
 }
 
 // "print VIEW FILE.pdf": the view's print, its page written as FILE.pdf.
@@ -231,14 +232,9 @@ void Print(AnalysisSession& session, const std::vector<std::string>& words, std:
   if (!AwaitOutput(page, [&] { return win32::SpooledDocuments().size() > printed; })) {
     throw SessionError("the " + std::string(page.Kind().name) + " view printed nothing");
   }
-  const std::string spooled = win32::SpooledDocuments().back();
-  const PartialFile partial{PartialPathOf(file)};
-  std::error_code error;
-  fs::copy_file(spooled, partial.path, fs::copy_options::overwrite_existing, error);
-  fs::remove(spooled);
-  if (error) throw SessionError("cannot write " + file.string() + ": " + error.message());
-  MoveIntoPlace(partial.path, file);
-  std::fprintf(out, "printed the %s view to %s\n", page.Kind().name, file.string().c_str());
+  const SpooledFile spooled{win32::SpooledDocuments().back()};
+  CopyWholeFile(spooled.path, file);
+  PrintLine(out, "printed the " + std::string(page.Kind().name) + " view to " + file.string());
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include "core/quor_string.h"
 #include "host/cli/line_words.h"
+#include "host/cli/markup_text.h"
 #include "host/cli/output_files.h"
 #include "platform/pendrel/view_messages.h"
+#include "platform/win32/bstr.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/global_memory.h"
 #include "platform/win32/printing.h"
@@ -34,11 +36,30 @@ std::u16string ClipboardText() {
   return text;
 }
 
-void WritePage(HostedView& view, const std::filesystem::path& path) {
+// The name the host gives the document, which titles its report.
+std::string DocumentName(AnalysisSession& session) {
+  BSTR name = nullptr;
+  session.Data().TimeText().GetName(&name);
+  const std::string text =
+      name ? Quor::String(std::u16string(name, SysStringLen(name))).ToUtf8String() : std::string();
+  SysFreeString(name);
+  return text;
+}
+
+// The view's page as a file: the filled report as it is, and a text shown in place of a report
+// (not enough beats) as a page of its own, titled as the report would be and showing the text,
+// as the view shows and prints it.
+std::string PageFile(const std::string& page, const std::string& name) {
+  if (page.rfind('<', 0) == 0) return page;
+  return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + EscapeMarkup(name) +
+         "</title></head>\n<body><p>" + EscapeMarkup(page) + "</p></body></html>\n";
+}
+
+void WritePage(AnalysisSession& session, HostedView& view, const std::filesystem::path& path) {
   view.SendMessage(kHostCopyMsgId);
   const std::u16string page = ClipboardText();
   if (page.empty()) throw SessionError("the report view showed no page");
-  WriteWholeFile(path, Quor::String(page).ToUtf8String());
+  WriteWholeFile(path, PageFile(Quor::String(page).ToUtf8String(), DocumentName(session)));
 }
 
 void WritePrintedPage(HostedView& view, const std::filesystem::path& path) {
@@ -49,13 +70,8 @@ void WritePrintedPage(HostedView& view, const std::filesystem::path& path) {
   if (after.size() <= before.size()) {
     throw SessionError("the report view printed nothing: is a browser installed?");
   }
-  const PartialFile partial{PartialPathOf(path)};
-  std::error_code error;
-  std::filesystem::copy_file(after.back(), partial.path,
-                             std::filesystem::copy_options::overwrite_existing, error);
-  std::filesystem::remove(after.back());
-  if (error) throw SessionError("cannot write " + path.string() + ": " + error.message());
-  MoveIntoPlace(partial.path, path);
+  const SpooledFile spooled{after.back()};
+  CopyWholeFile(spooled.path, path);
 }
 
 }  // namespace
@@ -74,7 +90,7 @@ void WriteReport(AnalysisSession& session, const std::filesystem::path& path) {
   if (IsPdf(path)) {
     WritePrintedPage(*view, path);
   } else {
-    WritePage(*view, path);
+    WritePage(session, *view, path);
   }
 }
 

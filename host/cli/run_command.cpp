@@ -10,6 +10,7 @@
 #include "host/cli/beat_usage.h"
 #include "host/cli/dialog_lines.h"
 #include "host/cli/measurement_printer.h"
+#include "host/cli/message_line.h"
 #include "host/cli/option_values.h"
 #include "host/cli/plot_edit_lines.h"
 #include "host/cli/plot_view_lines.h"
@@ -226,18 +227,20 @@ int RunScript(std::istream& script, const std::string& name, std::FILE* out, std
     try {
       // The device samples into the document it opened: another document ends it first.
       if (words[0] == "open" && !(words.size() > 1 && words[1] == "device")) sampling.Forget();
+      if (words[0] == "open") notes.NewDocument();
       if (!dialog.TakeLine(session, line.text, line.number) && !sampling.TakeLine(session, words)) {
         RunLine(session, line, out);
       }
       if (words[0] == "answer") answers.Queued(line.number);
       StopAtUnansweredQuestion();
       answers.Update();
-      for (const std::string& message : session.TakeMessages()) {
-        std::fprintf(err, "%s: the module said: %s\n", where.c_str(), message.c_str());
+      const std::vector<std::string> messages = session.TakeMessages();
+      for (const std::string& message : messages) {
+        PrintLine(err, where + ": the module said: " + message);
       }
-      notes.Tell(session, where, err);
+      notes.Tell(session, where, !messages.empty(), err);
     } catch (const std::exception& e) {
-      std::fprintf(err, "pendrel run: %s: %s\n", where.c_str(), e.what());
+      PrintLine(err, "pendrel run: " + where + ": " + e.what());
       return 1;
     }
   }
@@ -247,7 +250,8 @@ int RunScript(std::istream& script, const std::string& name, std::FILE* out, std
     answers.Update();
     answers.CheckNoneLeft();
   } catch (const std::exception& e) {
-    std::fprintf(err, "pendrel run: %s:%d: %s\n", name.c_str(), reader.LastLineNumber(), e.what());
+    PrintLine(err, "pendrel run: " + name + ":" + std::to_string(reader.LastLineNumber()) + ": " +
+                       e.what());
     return 1;
   }
   return 0;
@@ -261,8 +265,7 @@ int RunRunCommand(const std::vector<std::string>& arguments, std::FILE* out, std
   }
   std::ifstream script(arguments[0]);
   if (!script) {
-    std::fprintf(err, "pendrel run: cannot read %s: %s\n", arguments[0].c_str(),
-                 std::strerror(errno));
+    PrintLine(err, "pendrel run: cannot read " + arguments[0] + ": " + std::strerror(errno));
     return 1;
   }
   return RunScript(script, arguments[0], out, err);

@@ -34,18 +34,23 @@ void WriteTrace(AnalysisSession& session, const std::filesystem::path& path,
   if (!(start >= 0) || !(end > start)) {
     throw SessionError("the trace must start at 0 s or later and end after it starts");
   }
+  // Times count from the document's start, wherever the first record starts.
   const int64_t ticks = recording.TickCount(0);
   const double rate = recording.SampleRate();
-  const int64_t first = std::llround(start * rate);
-  const int64_t last = std::min<int64_t>(std::llround(std::min(end * rate, 9.0e18)), ticks);
+  const double recordStart = recording.RecordStartTime(0);
+  const auto tickAt = [&](double seconds) {
+    return std::llround(std::clamp((seconds - recordStart) * rate, 0.0, 9.0e18));
+  };
+  const int64_t first = tickAt(start);
+  const int64_t last = std::min<int64_t>(tickAt(end), ticks);
   if (first >= ticks) throw SessionError("the trace starts after the recording ends");
 
   const ChannelInfo& info = recording.Channel(*channel);
   TracePicture picture;
-  picture.caption = info.title + ", " + SecondsText(double(first) / rate) + " to " +
-                    SecondsText(double(last) / rate);
+  picture.caption = info.title + ", " + SecondsText(recordStart + double(first) / rate) + " to " +
+                    SecondsText(recordStart + double(last) / rate);
   picture.unit = info.unit;
-  picture.start = recording.RecordStartTime(0) + double(first) / rate;
+  picture.start = recordStart + double(first) / rate;
   picture.period = recording.TickPeriod();
   // Only the ticks drawn are read: a long recording stays in its file.
   std::vector<float> shown(std::size_t(last - first));

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "host/cli/csv_numbers.h"
+#include "host/cli/markup_text.h"
 
 namespace PendrelHost {
 
@@ -15,20 +16,6 @@ constexpr double kPixelsPerSecond = 100;
 constexpr double kLeft = 70, kRight = 20, kTop = 40, kBottom = 40;
 constexpr double kTraceHeight = 240;
 constexpr double kDotRadius = 4;
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // Pixel coordinates with two decimals, in the classic locale whatever the user's.
 std::string Number(double value) {
@@ -116,7 +103,7 @@ std::string Axes(const TracePicture& picture, const TraceScale& scale, double wi
             Number(bottom + 5) + "\" stroke=\"#808080\"/><text x=\"" + x + "\" y=\"" +
             Number(bottom + 20) + "\" font-size=\"12\" text-anchor=\"middle\">" + label + "</text>\n";
   }
-  const std::string unit = picture.unit.empty() ? "" : " " + Escaped(picture.unit);
+  const std::string unit = picture.unit.empty() ? "" : " " + EscapeMarkup(picture.unit);
   const auto valueLabel = [&](double value, double y) {
     return "<text x=\"" + Number(kLeft - 5) + "\" y=\"" + Number(y) +
            "\" font-size=\"12\" text-anchor=\"end\">" + ShortNumber(value) + unit + "</text>\n";
@@ -131,7 +118,7 @@ std::string Mark(const TracePicture& picture, const TraceScale& scale, const Eve
   const std::size_t index =
       std::size_t(std::clamp(at, 0.0, double(std::max<std::size_t>(picture.samples.size(), 1) - 1)));
   const double value = picture.samples.empty() ? scale.Low() : picture.samples[index];
-  return "<g class=\"mark\"><title>" + Escaped(mark.tooltip) + "</title><line x1=\"" + x +
+  return "<g class=\"mark\"><title>" + EscapeMarkup(mark.tooltip) + "</title><line x1=\"" + x +
          "\" y1=\"" + Number(kTop) + "\" x2=\"" + x + "\" y2=\"" + Number(kTop + kTraceHeight) +
          "\" stroke=\"" + colour + "\" stroke-width=\"2\" stroke-opacity=\"0.5\"/><circle cx=\"" + x +
          "\" cy=\"" + Number(scale.Y(value)) + "\" r=\"" + Number(kDotRadius) + "\" fill=\"" + colour +
@@ -151,7 +138,7 @@ std::string TraceSvg(const TracePicture& picture) {
                     Number(height) + "\" font-family=\"sans-serif\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   svg += "<text x=\"" + Number(kLeft) + "\" y=\"" + Number(kTop - 15) + "\" font-size=\"14\">" +
-         Escaped(picture.caption) + "</text>\n";
+         EscapeMarkup(picture.caption) + "</text>\n";
   svg += Axes(picture, scale, width);
   svg += Polyline(picture, scale);
   for (const EventMark& mark : picture.marks) svg += Mark(picture, scale, mark);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/quor_string.h"
 #include "host/document/host_words.h"
 #include "host/framework/call_log.h"
 #include "host/framework/host_text.h"
 #include "host/framework/registered_classes.h"
+#include "platform/win32/utf8_path.h"
 
 namespace PendrelHost {
 
@@ -133,7 +135,9 @@ HostedDocument* ActiveDocument() {
 }
 
 void HostedDocument::SetRecordingFile(std::filesystem::path file) {
-  Data().TimeText().SetName(file.filename().u16string());
+  // Shown as a name: bytes that are no printable text are escaped.
+  Data().TimeText().SetName(
+      Quor::String::FromUtf8(win32::PrintableBytes(file.filename().string())).ToStdWString());
   m_recordingFile = std::move(file);
 }
 

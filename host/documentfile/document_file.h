@@ -1,7 +1,9 @@
 // Document files: a data document with its module documents saved to one file and opened again.
-// A save writes the whole file beside the old one and then puts it in the old one's place in
-// one step, so that a save that fails half-way leaves the earlier file as it was; opening reads
-// the file and writes nothing to it.
+// A save writes the whole file in a side file of its own beside the old one and then puts it in
+// the old one's place in one step (core/side_files.h), so that a save that fails half-way leaves
+// the earlier file as it was, and of two saves to one name at once the one that says it saved
+// is the one in place. Opening reads the file and writes nothing to it; both remove the side
+// files that killed saves of the document left.
 #pragma once
 
 #include <filesystem>
@@ -16,8 +18,5 @@ void SaveDocumentFile(const HostedDocument& document, const std::filesystem::pat
 // Throws DocumentFileError naming the file and the reason for a file that is not a document,
 // is damaged beyond its parts, or is of a newer format.
 OpenedDocument OpenDocumentFile(const std::filesystem::path& path);
-
-// The name a save writes to before the file takes its place.
-std::filesystem::path SavingPath(const std::filesystem::path& path);
 
 }  // namespace PendrelHost

@@ -5,6 +5,7 @@
 #include "core/xquor.h"
 #include "host/documentfile/document_file_error.h"
 #include "host/documentfile/storage_elements.h"
+#include "platform/win32/utf8_path.h"
 
 namespace PendrelHost {
 
@@ -17,7 +18,7 @@ void WriteDocumentHeader(const std::u16string& name, const std::filesystem::path
   out.WriteInt32(kFormatVersion);
   out.WriteInt32(kRecordingInDocument);
   Quor::WriteString(out, Quor::String(name));
-  Quor::WriteString(out, Quor::String(recordingFile.string()));
+  Quor::WriteString(out, Quor::String(win32::NameFromUtf8Path(recordingFile.string())));
   if (FAILED(out.Close())) Unwritable("its header");
 }
 
@@ -44,7 +45,11 @@ DocumentHeader ReadDocumentHeader(IStream* stream) {
     if (in.Good() && (named || header.place == kRecordingInFile)) Quor::ReadString(in, file);
     if (!in.Good()) NotADocument("its header ends early");
     header.name = name.ToStdWString();
-    header.recordingFile = std::filesystem::path(file.ToUtf8String());
+    std::string path;
+    if (!win32::Utf8PathFromName(file.c_str(), path)) {
+      NotADocument("its recording's file name is damaged");
+    }
+    header.recordingFile = std::filesystem::path(path);
   } catch (const XQuor&) {
     NotADocument("its header is damaged");
   }

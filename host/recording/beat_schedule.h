@@ -9,6 +9,7 @@
 #include "host/recording/complex_shape.h"
 #include "host/recording/rhythm_events.h"
 #include "host/recording/rr_process.h"
+#include "host/recording/seeded_random.h"
 
 namespace PendrelHost {
 
@@ -20,18 +21,22 @@ struct ScheduledBeat {
 
 class BeatSchedule {
  public:
-  // `variation` gives each interval's ratio to the mean interval; the first beat comes at
-  // `firstBeat` seconds (it may be before the recording starts). Beats have the `dominant`
-  // shape, but for the premature ventricular beats of `events`.
+  // `variation` gives each interval's ratio to the mean interval, but in atrial fibrillation,
+  // whose intervals `random` draws; the first beat comes at `firstBeat` seconds (it may be
+  // before the recording starts). Beats have the `dominant` shape, but for the premature
+  // ventricular beats of `events`.
   BeatSchedule(const RrProcess& variation, double heartRate, RhythmEvents events,
-               double firstBeat, const ComplexShape& dominant);
+               double firstBeat, const ComplexShape& dominant, SeededRandom random);
 
   // The next beat: the first beat on the first call.
   ScheduledBeat Next();
 
  private:
   double MeanInterval(double time) const;
+  // The interval of the rhythm that begins at `time`, before any event changes it.
+  double RhythmInterval(double time);
   double IntervalAfter(double time);
+  const ComplexShape& NextVentricularShape();
   // True when a premature ventricular beat is due after the beat of the dominant rhythm just
   // given; takes its shape for the next beat.
   bool VentricularBeatDue();
@@ -44,7 +49,10 @@ class BeatSchedule {
   std::size_t m_nextPause = 0;
   std::size_t m_nextPremature = 0;
   std::size_t m_nextHeight = 0;
-  double m_compensation = 0.0;  // s: the pause owed after a premature beat, or 0
+  SeededRandom m_random;
+  double m_compensation = 0.0;  // s: the pause owed after a premature beat or run, or 0
+  int m_runLeft = 0;            // beats of a ventricular run still to come after the next
+  double m_runInterval = 0.0;   // s: between the beats of that run
   double m_ventricularDue = 0.0;  // premature ventricular beats owed, growing by one per beat
   std::size_t m_nextVentricularShape = 0;
   double m_nextTime;

@@ -14,6 +14,7 @@
 #include "host/recording/line_reader.h"
 #include "host/recording/rate_converter.h"
 #include "host/recording/recording_error.h"
+#include "host/recording/sample_limit.h"
 #include "host/recording/signal_rates.h"
 
 namespace PendrelHost {
@@ -88,9 +89,10 @@ ChannelInfo ChannelFromColumn(std::string_view column) {
   return {std::string(column), ""};
 }
 
-std::string Seconds(double time) {
+// Six significant digits, as times and limits are told.
+std::string ShortNumber(double number) {
   std::ostringstream text;
-  text << time;
+  text << number;
   return text.str();
 }
 
@@ -138,7 +140,7 @@ class CsvReader {
     if (m_times.Count() < 2)
       Fail("at least two rows of samples are needed to know the sample rate");
     const double rate = SampleRate();
-    if (!m_times.Admits(rate)) CheckGrid(rate);
+    if (!m_times.Admits(rate)) CheckGrid();
     return Build(rate);
   }
 
@@ -187,6 +189,9 @@ class CsvReader {
     if (m_columns.size() < 2) Fail("there is no channel column after time_s", m_lines.Number());
     m_samples.resize(m_columns.size() - 1);
     m_values.resize(m_columns.size() - 1);
+    for (std::size_t column = 1; column < m_columns.size(); ++column) {
+      m_limits.push_back(SampleLimit(ChannelFromColumn(m_columns[column]).unit));
+    }
   }
 
   [[noreturn]] void NotANumber(std::string_view field, std::size_t column, const char* what) const {
@@ -242,9 +247,46 @@ class CsvReader {
   void AddRow(std::string_view line) {
     AddTime(m_time, line);
     for (std::size_t channel = 0; channel < m_values.size(); ++channel) {
-      m_samples[channel].push_back(static_cast<float>(m_values[channel]));
+      const double value = m_values[channel];
+      m_samples[channel].push_back(WithinSampleLimit(value, m_limits[channel])
+                                       ? static_cast<float>(value)
+                                       : Gap(channel, value, line));
     }
     if (m_times.Count() == kRowsBeforeReserving) ReserveForTheRest();
+  }
+
+  // A value no sample can be is a missing one, as `nan` is; all but `nan` are counted, and the
+  // first is kept in words for the note that tells of them.
+  float Gap(std::size_t channel, double value, std::string_view line) {
+    if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+    if (m_gapValues++ == 0) {
+      std::string_view rest = line, field;
+      for (std::size_t column = 0; column <= channel + 1; ++column) field = NextField(rest);
+      std::string why = "which is not a finite number";
+      if (std::isfinite(value)) {
+        const std::string unit = ChannelFromColumn(m_columns[channel + 1]).unit;
+        why = "which is beyond the \xC2\xB1" + ShortNumber(m_limits[channel]) +
+              (unit.empty() ? " that a sample without a unit"
+                            : " " + unit + " that a sample in " + unit) +
+              " can reach";
+      }
+      m_firstGap = "'" + std::string(TrimBlanks(field)) + "' in column " + m_columns[channel + 1] +
+                   " at line " + std::to_string(m_lines.Number()) + " (" + ShortNumber(m_time) +
+                   " s), " + why;
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+  }
+
+  // Standard error tells once how many values became gaps, and where the first was.
+  void AddGapNote(Recording& recording) const {
+    if (m_gapValues == 0) return;
+    const std::string count = std::to_string(m_gapValues);
+    recording.AddReadingNote(
+        m_source.Name() + ": " +
+        (m_gapValues == 1 ? "1 value no signal holds was read as a missing sample (a gap): "
+                          : count + " values no signal holds were read as missing samples "
+                                    "(gaps); the first: ") +
+        m_firstGap);
   }
 
   [[noreturn]] void RowError(std::string_view line) const {
@@ -265,8 +307,8 @@ class CsvReader {
   void AddTime(double time, std::string_view line) {
     if (!std::isfinite(time)) NotANumber(NextField(line), 0, " is not a time");
     if (m_times.Count() > 0 && !(time > m_times.Last())) {
-      Fail("the times do not increase: " + Seconds(time) + " s follows " + Seconds(m_times.Last()) +
-               " s",
+      Fail("the times do not increase: " + ShortNumber(time) + " s follows " +
+               ShortNumber(m_times.Last()) + " s",
            m_lines.Number());
     }
     m_times.Add(time);
@@ -282,28 +324,83 @@ class CsvReader {
 
   // The rate that the times span, snapped to a whole number of hertz when it is one: times are
   // usually written rounded, and 1/360 s becomes 0.002778.
-  double SampleRate() const {
-    const double rate = double(m_times.Count() - 1) / (m_times.Last() - m_times.First());
+  static double SnappedRate(std::size_t rows, double first, double last) {
+    const double rate = double(rows - 1) / (last - first);
     const double whole = std::round(rate);
     return std::abs(rate - whole) < 1e-4 * rate ? whole : rate;
   }
 
-  // Reads the times again to name the first one off the grid of this rate.
-  void CheckGrid(double rate) {
+  double SampleRate() const {
+    return SnappedRate(m_times.Count(), m_times.First(), m_times.Last());
+  }
+
+  // Calls visit(row, time) for the time of every row from the first, until it returns false.
+  template <typename Visit>
+  void VisitTimes(Visit visit) {
     m_lines.Restart();
     std::string_view line;
     NextContentLine(line);
     for (std::size_t row = 0; NextContentLine(line); ++row) {
       std::string_view rest = line;
-      const double time = ParseNumber(NextField(rest)).value_or(0.0);
-      const double expected = m_times.First() + static_cast<double>(row) / rate;
-      if (std::abs(time - expected) * rate > 0.5) {
-        std::ostringstream reason;
-        reason << "the time " << time << " s is off the sample grid of " << rate << " Hz (expected "
-               << expected << " s)";
-        Fail(reason.str(), m_lines.Number());
-      }
+      if (!visit(row, ParseNumber(NextField(rest)).value_or(0.0))) return;
     }
+  }
+
+  // The times lie on no one grid. They are read again to find where: the first step that
+  // differs from the mean step before it by half of it or more. Where the next time is back
+  // on the grid of the rows before, that one time is off it; otherwise the step changes there
+  // (a pause, a new rate), told with the line and both steps. Times that drift off their grid
+  // without any one step saying so are told by the first time off the grid of the file's rate.
+  void CheckGrid() {
+    double first = 0.0, before = 0.0, rate = 0.0;
+    std::size_t offRow = 0, offLine = 0;
+    std::optional<double> offTime;
+    VisitTimes([&](std::size_t row, double time) {
+      if (offTime) {
+        const double expected = first + double(offRow + 1) / rate;
+        if (std::abs(time - expected) * rate <= 0.5) {
+          OffTheGrid(*offTime, rate, first + double(offRow) / rate, offLine);
+        }
+        StepChanged(1.0 / rate, *offTime - before, offLine);
+      }
+      if (row == 0) first = time;
+      if (row >= 2) {
+        const double step = (before - first) / double(row - 1);
+        // Half a step is enough: where the rate doubles, the step halves.
+        if (std::abs(time - before - step) >= 0.5 * step * (1 - 1e-6)) {
+          offRow = row;
+          offLine = m_lines.Number();
+          offTime = time;
+          rate = SnappedRate(row, first, before);
+          return true;
+        }
+      }
+      before = time;
+      return true;
+    });
+    // The last time alone is off the grid.
+    if (offTime) OffTheGrid(*offTime, rate, first + double(offRow) / rate, offLine);
+    rate = SampleRate();
+    VisitTimes([&](std::size_t row, double time) {
+      const double expected = m_times.First() + double(row) / rate;
+      if (std::abs(time - expected) * rate > 0.5) {
+        OffTheGrid(time, rate, expected, m_lines.Number());
+      }
+      return true;
+    });
+  }
+
+  [[noreturn]] void OffTheGrid(double time, double rate, double expected, std::size_t line) const {
+    std::ostringstream reason;
+    reason << "the time " << time << " s is off the sample grid of " << rate << " Hz (expected "
+           << expected << " s)";
+    Fail(reason.str(), line);
+  }
+
+  [[noreturn]] void StepChanged(double step, double newStep, std::size_t line) const {
+    Fail("the time step changes here from " + ShortNumber(step) + " s to " + ShortNumber(newStep) +
+             " s: the rows of a recording follow one sample rate, without pauses",
+         line);
   }
 
   Recording Build(double rate) {
@@ -323,6 +420,7 @@ class CsvReader {
       if (samplesPerTick > 1) {
         for (std::vector<float>& samples : m_samples) samples = Decimated(samples, samplesPerTick);
       }
+      AddGapNote(recording);
       const std::size_t record = recording.AddRecord(m_times.First());
       recording.AppendSamples(record, std::move(m_samples));
       recording.CloseRecord(record);
@@ -338,6 +436,9 @@ class CsvReader {
   RateRange m_times;
   double m_time = 0.0;                        // of the row being read
   std::vector<double> m_values;               // of the row being read, per channel
+  std::vector<double> m_limits;               // of each channel's samples (sample_limit.h)
+  std::size_t m_gapValues = 0;                // values read as gaps, `nan` aside
+  std::string m_firstGap;                     // the first of them, in words
   std::vector<std::vector<float>> m_samples;  // per channel
 };
 

@@ -2,7 +2,9 @@
 // one column per channel, then one row per sample. A column named `<title>_<unit>` with a known
 // unit (`MLII_mV`) gives the channel's title and unit. Times must increase on a regular grid;
 // the first time is the record's start; rows faster than the host's limit are filtered and
-// decimated, saying so in a reading note. A `nan` sample is missing. Files are read as a stream,
+// decimated, saying so in a reading note. A `nan` sample is missing; so is a value that no sample
+// can be (not finite, or beyond its unit's limit, sample_limit.h), and a reading note says how
+// many there were and where the first stood. Files are read as a stream,
 // row by row, and only the samples are kept (as float32), so a day of recording needs no more
 // memory than its samples; a line of names wider than a recording can hold is refused before
 // its columns are kept. The samples are held, not read from the file when asked for: in text,

@@ -46,10 +46,18 @@ constexpr Wave kVentricularQrs[] = {
     {0.32, -0.25, 0.1},
 };
 
+// A narrow R wave, then a small S wave; the R' wave is the shape's second wave.
+constexpr Wave kRightBundleBranchBlockQrs[] = {
+    {0.0, 1.0, 0.08},    // R
+    {0.22, -0.3, 0.06},  // S
+};
+
 std::span<const Wave> QrsWaves(ComplexForm form) {
   switch (form) {
     case ComplexForm::kBundleBranchBlock:
       return kBundleBranchBlockQrs;
+    case ComplexForm::kRightBundleBranchBlock:
+      return kRightBundleBranchBlockQrs;
     case ComplexForm::kVentricular:
     case ComplexForm::kPaced:
       return kVentricularQrs;
@@ -57,6 +65,31 @@ std::span<const Wave> QrsWaves(ComplexForm form) {
       break;
   }
   return kNarrowQrs;
+}
+
+// Of a form's waves, the main one: the one at the beat's time.
+double MainWaveHeight(ComplexForm form) {
+  for (const Wave& wave : QrsWaves(form)) {
+    if (wave.position == 0.0) return wave.height;
+  }
+  return 0.0;
+}
+
+// Where each form draws a shape's second wave, and how wide: after the main wave, far enough
+// from it to stand as a deflection of its own. The narrow form's lies on its S wave.
+Wave SecondWave(const ComplexShape& shape) {
+  const double height = shape.secondWave * MainWaveHeight(shape.form);
+  switch (shape.form) {
+    case ComplexForm::kNarrow:
+      return {0.3, height, 0.08};
+    case ComplexForm::kRightBundleBranchBlock:
+      return {0.42, height, 0.09};
+    case ComplexForm::kBundleBranchBlock:
+    case ComplexForm::kVentricular:
+    case ComplexForm::kPaced:
+      break;
+  }
+  return {0.4, height, 0.1};
 }
 
 // Beyond this many widths a wave's Gaussian is below 1e-7 of its height.
@@ -93,28 +126,34 @@ double PAndTSlope(double phase, double pHeight, double tHeight) {
   return slope;
 }
 
-double QrsSlope(ComplexForm form, double offset) {
+double QrsSlope(const ComplexShape& shape, double offset) {
   double slope = 0.0;
-  for (const Wave& wave : QrsWaves(form)) slope += Slope(wave, offset - wave.position);
+  for (const Wave& wave : QrsWaves(shape.form)) slope += Slope(wave, offset - wave.position);
+  if (shape.secondWave != 0.0) {
+    const Wave second = SecondWave(shape);
+    slope += Slope(second, offset - second.position);
+  }
   return slope;
 }
 
-double QrsReach(ComplexForm form) {
+double QrsReach(const ComplexShape& shape) {
   double reach = 0.0;
-  for (const Wave& wave : QrsWaves(form)) {
+  for (const Wave& wave : QrsWaves(shape.form)) {
     reach = std::max(reach, std::abs(wave.position) + kReachInWidths * wave.width);
   }
-  return reach;
+  const Wave second = SecondWave(shape);
+  return std::max(reach, second.position + kReachInWidths * second.width);
 }
 
-double QrsPeakToPeak(ComplexForm form) {
+double QrsPeakToPeak(const ComplexShape& shape) {
   constexpr int kSteps = 4000;
-  const double reach = QrsReach(form);
+  const double reach = QrsReach(shape);
+  const Wave second = SecondWave(shape);
   double lowest = 0.0, highest = 0.0;
   for (int i = 0; i <= kSteps; ++i) {
     const double offset = -reach + 2.0 * reach * i / kSteps;
-    double value = 0.0;
-    for (const Wave& wave : QrsWaves(form)) value += Value(wave, offset - wave.position);
+    double value = Value(second, offset - second.position);
+    for (const Wave& wave : QrsWaves(shape.form)) value += Value(wave, offset - wave.position);
     lowest = std::min(lowest, value);
     highest = std::max(highest, value);
   }

@@ -8,7 +8,8 @@
 // complex run on the QRS clock: time from the beat in units of its complex's duration, so that
 // a complex keeps its duration at any rate, as a real one does, and the R wave keeps the sharp
 // peak of a recorded one. Each form of complex (complex_shape.h) has its own waves, its main
-// wave at the beat's time and pointing up.
+// wave at the beat's time and pointing up. A shape's second wave comes after the main wave:
+// the main wave is the first of the complex's large deflections, where a beat is marked.
 #pragma once
 
 #include "host/recording/complex_shape.h"
@@ -25,16 +26,17 @@ inline constexpr double kDiscordantTWave = -0.35;
 // d/dphase of the P and T waves' sum, in mV per radian, for waves of the given heights.
 double PAndTSlope(double phase, double pHeight, double tHeight);
 
-// d/doffset of a complex's waves' sum, in mV per QRS duration, `offset` QRS durations from the
-// beat, for a complex of height 1.
-double QrsSlope(ComplexForm form, double offset);
+// d/doffset of the sum of a shape's waves (its form's and its second wave), in mV per QRS
+// duration, `offset` QRS durations from the beat, at height 1: the shape's height and the
+// beat's scale it.
+double QrsSlope(const ComplexShape& shape, double offset);
 
 // A complex's waves lie within this many QRS durations of its beat (their Gaussians have fallen
 // below a millionth of their heights beyond it); less than one for every form.
-double QrsReach(ComplexForm form);
+double QrsReach(const ComplexShape& shape);
 
-// The peak-to-peak amplitude of a complex of height 1, in mV.
-double QrsPeakToPeak(ComplexForm form);
+// The peak-to-peak amplitude of a shape's complex at height 1, in mV.
+double QrsPeakToPeak(const ComplexShape& shape);
 
 // The main wave's peak lies within this many QRS durations of its beat's time.
 inline constexpr double kRWaveHalfWidth = 0.2;

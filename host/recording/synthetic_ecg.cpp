@@ -8,6 +8,7 @@
 #include "host/recording/beat_schedule.h"
 #include "host/recording/cardiac_phase.h"
 #include "host/recording/ecg_model.h"
+#include "host/recording/fibrillatory_waves.h"
 #include "host/recording/r_peak_tracker.h"
 #include "host/recording/recording_error.h"
 #include "host/recording/seeded_random.h"
@@ -29,6 +30,10 @@ constexpr double kLongestQrs = 1.0;
 constexpr double kStartInCycle = 0.75;
 // Samples are written in blocks of this many.
 constexpr std::size_t kBlockSamples = 65536;
+// The irregular intervals and the fibrillatory waves of atrial fibrillation draw from streams
+// of their own, the seed's stream moved on by these, so that nothing else changes with them.
+constexpr uint64_t kIntervalStream = 0x3C6EF372FE94F82AULL;
+constexpr uint64_t kAtrialWaveStream = 0xDAA66D2C7DDF743FULL;
 
 void Check(bool valid, const std::string& what) {
   if (!valid) throw RecordingError("the synthetic ECG needs " + what);
@@ -38,13 +43,14 @@ bool Finite(double value) { return std::isfinite(value); }
 
 bool ShapeValid(const ComplexShape& shape) {
   return shape.duration >= kShortestQrs && shape.duration <= kLongestQrs &&
-         Finite(shape.height) && shape.height != 0.0;
+         Finite(shape.height) && shape.height != 0.0 && Finite(shape.secondWave);
 }
 
 void CheckVentricular(const VentricularBeats& v) {
   Check(v.share >= 0.0 && v.share <= 0.5, "a share of ventricular beats from 0 to 0.5");
   Check(v.coupling > 0.0 && v.coupling < 1.0,
         "ventricular beats at a part of the interval between 0 and 1");
+  Check(v.run >= 1 && v.run <= 100, "runs of 1 to 100 ventricular beats");
   Check(v.share == 0.0 || !v.shapes.empty(), "a shape for its ventricular beats");
   for (const ComplexShape& shape : v.shapes) {
     Check(ShapeValid(shape),
@@ -70,6 +76,11 @@ void CheckRhythm(const RhythmEvents& r) {
           "beat heights above 0 at finite times");
   }
   CheckVentricular(r.ventricular);
+  const AtrialFibrillation& f = r.fibrillation;
+  Check(Finite(f.irregularity) && f.irregularity >= 0.0 && f.irregularity <= 1.0,
+        "an irregularity of atrial fibrillation from 0 to 1");
+  Check(Finite(f.shortest) && f.shortest > 0.0, "a positive shortest interval in atrial fibrillation");
+  Check(Finite(f.waves) && f.waves >= 0.0, "fibrillatory waves of 0 mV or more");
 }
 
 bool RatioValid(double ratio) { return ratio == kNoStressNoise || Finite(ratio); }
@@ -83,6 +94,7 @@ void CheckSettings(const SyntheticEcgSettings& s) {
         "a QRS duration from 2 ms to 1 s");
   Check(s.dominantForm != ComplexForm::kVentricular,
         "a dominant rhythm of narrow, bundle-branch-block or paced complexes");
+  Check(Finite(s.secondWave), "a finite second wave of the dominant rhythm's complexes");
   Check(Finite(s.noise) && s.noise >= 0.0, "a noise level of 0 or more");
   Check(Finite(s.baselineWander), "a finite baseline wander");
   Check(Finite(s.mains) && s.mains >= 0.0, "a mains amplitude of 0 or more");
@@ -97,7 +109,7 @@ void CheckSettings(const SyntheticEcgSettings& s) {
 }
 
 ComplexShape DominantShape(const SyntheticEcgSettings& s) {
-  return {s.dominantForm, s.qrsDuration, 1.0};
+  return {s.dominantForm, s.qrsDuration, 1.0, s.secondWave};
 }
 
 bool FromVentricles(const ComplexShape& shape) {
@@ -117,6 +129,7 @@ class EcgIntegrator {
  public:
   EcgIntegrator(BeatSchedule& beats, const SyntheticEcgSettings& s, double step)
       : m_phase(beats),
+        m_atrialWaves(!s.rhythm.fibrillation.present),
         m_step(step),
         m_decay(std::exp(-step)),
         m_halfDecay(std::exp(-step / 2.0)),
@@ -163,10 +176,10 @@ class EcgIntegrator {
            QrsDrive(time) + m_wander * std::sin(m_respiration * time);
   }
 
-  // No P wave comes before a beat from the ventricles, and their T waves point against the
-  // complex.
-  static double PHeight(const ScheduledBeat& next) {
-    return FromVentricles(next.shape) ? 0.0 : kPWaveHeight * next.shape.height;
+  // No P wave comes before a beat from the ventricles, nor in atrial fibrillation; the T waves
+  // of ventricular beats point against the complex.
+  double PHeight(const ScheduledBeat& next) const {
+    return FromVentricles(next.shape) || !m_atrialWaves ? 0.0 : kPWaveHeight * next.shape.height;
   }
   static double THeight(const ScheduledBeat& last) {
     return (FromVentricles(last.shape) ? kDiscordantTWave : kTWaveHeight) * last.shape.height;
@@ -185,10 +198,11 @@ class EcgIntegrator {
 
   static double QrsTerm(const ScheduledBeat& beat, double time) {
     const ComplexShape& shape = beat.shape;
-    return beat.height * shape.height * QrsSlope(shape.form, (time - beat.time) / shape.duration);
+    return beat.height * shape.height * QrsSlope(shape, (time - beat.time) / shape.duration);
   }
 
   CardiacPhase m_phase;
+  bool m_atrialWaves;  // P waves: the atria beat
   double m_step;
   double m_decay;
   double m_halfDecay;
@@ -228,7 +242,7 @@ SyntheticEcg MakeSyntheticEcg(const SyntheticEcgSettings& settings) {
                             settings.spectrum, random);
   const double firstBeat = -kStartInCycle * 60.0 / settings.meanHeartRate * variation.At(0.0);
   BeatSchedule beats(variation, settings.meanHeartRate, settings.rhythm, firstBeat,
-                     DominantShape(settings));
+                     DominantShape(settings), SeededRandom(settings.seed + kIntervalStream));
 
   const int substeps = SubstepsPerSample(settings);
   const double step = 1.0 / (settings.sampleRate * substeps);
@@ -238,8 +252,14 @@ SyntheticEcg MakeSyntheticEcg(const SyntheticEcgSettings& settings) {
   const int64_t total = std::llround(settings.duration * settings.sampleRate);
   const std::vector<float> stress =
       settings.stress.Any() ? MakeStressNoise(settings.stress, total, settings.sampleRate,
-                                              QrsPeakToPeak(settings.dominantForm), settings.seed)
+                                              QrsPeakToPeak(DominantShape(settings)), settings.seed)
                             : std::vector<float>();
+  const AtrialFibrillation& fibrillation = settings.rhythm.fibrillation;
+  const std::vector<float> atrial =
+      fibrillation.present && fibrillation.waves > 0.0
+          ? MakeFibrillatoryWaves(fibrillation.waves, total, settings.sampleRate,
+                                  SeededRandom(settings.seed + kAtrialWaveStream))
+          : std::vector<float>();
   ecg.recording.ReserveTicks(record, total);
   std::vector<float> block;
   block.reserve(kBlockSamples);
@@ -264,6 +284,7 @@ SyntheticEcg MakeSyntheticEcg(const SyntheticEcgSettings& settings) {
     measured = measured + settings.noise * random.Normal() +
                settings.mains * std::sin(mainsSpeed * time);
     if (!stress.empty()) measured += stress[static_cast<std::size_t>(sample)];
+    if (!atrial.empty()) measured += atrial[static_cast<std::size_t>(sample)];
     block.push_back(static_cast<float>(measured));
     if (block.size() == kBlockSamples || sample + 1 == total) {
       const std::span<const float> channels[] = {block};

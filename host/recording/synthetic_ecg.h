@@ -1,9 +1,10 @@
 // The built-in sample recording: one ECG lead from a dynamical model after McSharry, Clifford,
 // Tarassenko and Smith (IEEE Trans Biomed Eng 50:289-294, 2003), with a chosen mean rate, HRV
-// spectrum, QRS duration and form, rhythm events (premature ventricular beats among them),
-// noise, baseline wander, mains interference, electrode motion and muscle noise and seed, at
-// any sample rate. The true times of its beats (the peaks of their complexes' main waves, up or
-// down) are kept, so that detectors can be measured against them.
+// spectrum, QRS duration and form, rhythm events (premature ventricular beats and their runs,
+// atrial fibrillation among them), noise, baseline wander, mains interference, electrode motion
+// and muscle noise and seed, at any sample rate. The true times of its beats are kept, so that
+// detectors can be measured against them: each is the peak of its complex's main wave, up or
+// down, the first of the complex's large deflections (ecg_model.h), where a beat is marked.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,10 @@ struct SyntheticEcgSettings {
   double heartRateStd = 1.0;    // beats per minute
   HrvSpectrum spectrum;
   double qrsDuration = 0.08;     // s
-  // The form of the dominant rhythm's complexes: narrow, bundle-branch block or paced.
+  // The form of the dominant rhythm's complexes: narrow, bundle-branch block or paced; and the
+  // height of their second wave against their main wave (complex_shape.h), 0 for none.
   ComplexForm dominantForm = ComplexForm::kNarrow;
+  double secondWave = 0.0;
   RhythmEvents rhythm;
   double noise = 0.01;           // mV, standard deviation of white measurement noise
   double baselineWander = 0.15;  // mV, amplitude of the baseline's swing with respiration

@@ -98,12 +98,21 @@ HostedView::HostedView(DWORD typeWord, IUnknown* document, ViewFrameSize frameSi
   if (auto window = Face<IClientWindow>()) {
     m_hasWindow = window->CreateClientWindow(frame.Get()) == S_OK;
   }
-  // As a host frame does, the view's window fills the frame's client area.
+  FillFrame();
+}
+
+void HostedView::FillFrame() {
   RECT area{};
   const HWND client = m_hasWindow ? GetWindow(Frame(), GW_CHILD) : nullptr;
   if (client && GetClientRect(Frame(), &area)) {
     MoveWindow(client, 0, 0, area.right - area.left, area.bottom - area.top, TRUE);
   }
+}
+
+void HostedView::Resize(ViewFrameSize frameSize) {
+  if (!Frame()) return;
+  MoveWindow(Frame(), 0, 0, frameSize.width, frameSize.height, TRUE);
+  FillFrame();
 }
 
 HostedView::~HostedView() { Close(); }

@@ -50,12 +50,16 @@ class HostedView {
   bool IsCommandEnabled(DWORD id);
   ViewCommandState QueryCommand(DWORD id);
   PendrelViewSize PreferredSize();
+  // Sizes the frame as a person drags its border; the view's window fills it again.
+  void Resize(ViewFrameSize frameSize);
   // Closes the view and lets it go; nothing when it is closed already.
   void Close();
 
  private:
   template <class I>
   Quor::ComPtr<I> Face() const;
+  // As a host frame does, the view's window fills the frame's client area.
+  void FillFrame();
 
   std::unique_ptr<OWL::TWindow> m_frame;
   Quor::ComPtr<ITarnViewSite> m_site;

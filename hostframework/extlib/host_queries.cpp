@@ -78,8 +78,8 @@ LONG GetMinHostMetric(IUnknown* hostObject) {
   return std::min({label, button, lane});
 }
 
-void ComputePreviewCompression(IUnknown* hostDocument, IUnknown* source, PendrelPosition* start,
-                               PendrelPosition* end, double* compression) {
+void ComputePreviewCompression(IUnknown* hostDocument, IUnknown* source, LONG pixels,
+                               PendrelPosition* start, PendrelPosition* end, double* compression) {
   PendrelPosition first = {0, 0}, last = {0, 0};
   auto view = Query<IPendrelShownRange>(source);
   if (!SelectedStretch(hostDocument, &first, &last) && !ShownStretch(view.Get(), &first, &last)) {
@@ -89,7 +89,8 @@ void ComputePreviewCompression(IUnknown* hostDocument, IUnknown* source, Pendrel
   if (end) *end = last;
   const LONGLONG span = TicksBetween(hostDocument, first, last);
   if (compression) {
-    *compression = span > 0 ? PreviewCompressionFactor(span) : ViewCompression(view.Get());
+    *compression =
+        span > 0 ? PreviewCompressionFactor(span, pixels) : ViewCompression(view.Get());
   }
 }
 
@@ -171,13 +172,11 @@ bool SetArithmeticFormula(IUnknown* hostDocument, PendrelChannelRef channel,
   return UpdateArithmeticFormula(channels.Get(), channel, formula, unit);
 }
 
-double PreviewCompressionFactor(LONGLONG span) {
-  static constexpr double kFactors[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
-  const double perPixel = double(span) / 400.0;
-  for (double factor : kFactors) {
-    if (factor >= perPixel) return factor;
-  }
-  return 2000;
+double PreviewCompressionFactor(LONGLONG span, LONG pixels) {
+  // Not a rounder step nor a capped one: a compression coarser than the fit leaves the stretch
+  // short of the preview's right edge, and where the record ends there the pane keeps its data's
+  // end at that edge, which pushes the stretch's start away from the left one.
+  return double(span) / double(std::max<LONG>(pixels, 1));
 }
 
 }  // namespace ExtLib

@@ -34,12 +34,13 @@ bool SetArithmeticFormula(IUnknown* hostDocument, PendrelChannelRef channel,
 bool UpdateArithmeticFormula(IPendrelChannelData* channels, PendrelChannelRef channel,
                              const Quor::String& formula, const Quor::String& unit);
 
-// The stretch a preview of the host document shows first and its compression (ticks per
-// pixel): the host's selection, else the range the source's view shows. A stretch of n ticks
-// gets PreviewCompressionFactor(n); without one (or an empty one) the view's compression, or
-// 1.0 when the view has none or one below -0.5. Without any stretch both positions are {0, 0}.
-void ComputePreviewCompression(IUnknown* hostDocument, IUnknown* source, PendrelPosition* start,
-                               PendrelPosition* end, double* compression);
+// The stretch a preview `pixels` wide shows first, and its compression (ticks per pixel): the
+// host's selection, else the range the source's view shows. A stretch of n ticks gets
+// PreviewCompressionFactor(n, pixels), so that it fills the preview from its left edge; without
+// one (or an empty one) the view's compression, or 1.0 when the view has none or one below
+// -0.5. Without any stretch both positions are {0, 0}.
+void ComputePreviewCompression(IUnknown* hostDocument, IUnknown* source, LONG pixels,
+                               PendrelPosition* start, PendrelPosition* end, double* compression);
 
 // What the host tells of a channel's data: name, unit, and the unit's prefix index (8: none).
 struct ChannelDataText {
@@ -53,8 +54,8 @@ struct ChannelDataText {
 bool GetChannelDataText(IUnknown* hostDocument, LONG record, DWORD channel,
                         ChannelDataText* text);
 
-// Ticks per pixel for a preview 400 pixels wide of `span` ticks: the first of 1, 2, 5, ...,
-// 1000 not below span / 400, else 2000.
-double PreviewCompressionFactor(LONGLONG span);
+// Ticks per pixel that put `span` ticks on exactly `pixels` columns (on one column while the
+// preview has no width).
+double PreviewCompressionFactor(LONGLONG span, LONG pixels);
 
 }  // namespace ExtLib

@@ -208,3 +208,46 @@ TEST(FullPathName, ResolvesAgainstTheWorkingFolderAndKeepsCase) {
 }
 
 }  // namespace
+
+// A file name is any bytes: through UTF-16 it names the same file, whether its bytes are UTF-8
+// or not; a lone surrogate that stands for no byte names no file.
+TEST_F(FilesTest, NamesThatAreNoUtf8NameTheFileOfTheirBytes) {
+  const std::string names[] = {
+      "plain.csv", "caf\xC3\xA9 \xC3\x96lfeld.csv", "\xFF\xFEname.csv", "doc\xE9.rhy",
+      "new\nline", "cut \xE2\x82", "\xED\xA0\x80 encoded surrogate", "four \xF0\x9F\x98\x80 bytes",
+      "low half like an escape \xF0\x90\x82\x80"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::u16string wide = win32::NameFromUtf8Path((folder / name).string());
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    EXPECT_TRUE(fs::exists(folder / name));
+    std::string back;
+    ASSERT_TRUE(win32::Utf8PathFromName(wide.c_str(), back));
+    EXPECT_EQ(back, (folder / name).string());
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+            std::ssize(names));
+  std::string none;
+  EXPECT_FALSE(win32::Utf8PathFromName(u"lone \xD800 high", none));
+  EXPECT_FALSE(win32::Utf8PathFromName(u"lone \xDC41 low", none));
+}
+
+TEST(PrintableBytes, EscapesEveryByteThatIsNoPrintableText) {
+  const struct {
+    std::string bytes, text;
+  } cases[] = {
+      {"plain name.csv", "plain name.csv"},
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+      {"\xFF\xFEname", "\\xff\\xfename"},
+      {"doc\xE9.rhy", "doc\\xe9.rhy"},
+      {"new\nline\ttab\r", "new\\x0aline\\x09tab\\x0d"},
+      {std::string("nul\0!", 5), "nul\\x00!"},
+      {"del\x7F c1\xC2\x85", "del\\x7f c1\\xc2\\x85"},
+      {"cut \xE2\x82", "cut \\xe2\\x82"},
+      {"\x1B[31mred", "\\x1b[31mred"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(win32::PrintableBytes(c.bytes), c.text) << c.text;
+}

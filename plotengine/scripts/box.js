@@ -75,33 +75,55 @@
     var left = layer.crisp(p.left, 1), right = layer.crisp(p.right, 1);
     var top = layer.crisp(p.top, 1), bottom = layer.crisp(p.bottom, 1);
     ctx.strokeRect(left, top, right - left, bottom - top);
-    if (v.showvalues) this.draw_values(ctx, p, layer.rect.height);
+    if (v.showvalues) this.draw_values(ctx, p, layer.rect.width, layer.rect.height);
     ctx.restore();
     return $.Deferred().resolve().promise();
   };
 
-  // The edges' values beside them: the x values under the bottom corners, the top value over
-  // the top left corner, the bottom value inside the bottom left corner. A value that would run
-  // past the top or bottom of the data area (`height` pixels) goes inside the box instead.
-  Box.prototype.draw_values = function (ctx, p, height) {
-    var e = this.extent(), plot = this.plot, digits = plot.values.scalesigfigs;
+  // The edges' values beside them, each where it keeps clear of the values written before it
+  // and within the data area (`width` by `height` pixels), else left out. The x values share a
+  // line under the box (inside above its bottom edge, or over the box, when there is no room
+  // below), each in its corner, or outside beside its edge, or next to the other where the two
+  // would meet; the top value stands over the top left corner (inside under it when there is
+  // no room above), the bottom value inside the bottom left corner, each beside its edge
+  // outside the box when there is no room there.
+  Box.prototype.draw_values = function (ctx, p, width, height) {
+    var e = this.extent(), digits = this.plot.values.scalesigfigs;
     ctx.fillStyle = etch.css_colour(this.values.colour);
-    ctx.font = plot.values.canvas_fontsize + 'pt ' + plot.values.fontfamily;
-    var probe = ctx.measureText('0');
-    var line = Math.ceil((probe.fontBoundingBoxAscent || 0) + (probe.fontBoundingBoxDescent || 0)) || 14;
-    // The x values' line: under the box, or inside above its bottom edge.
-    var xTop = p.bottom + 2 + line <= height ? p.bottom + 2 : p.bottom - 2 - line;
-    ctx.textBaseline = 'top';
-    ctx.textAlign = 'left';
-    ctx.fillText(etch.util.number_text(e[0], digits), p.left + 2, xTop);
-    ctx.textAlign = 'right';
-    ctx.fillText(etch.util.number_text(e[1], digits), p.right - 2, xTop);
-    ctx.textAlign = 'left';
-    var yTop = p.top - 2 - line >= 0 ? p.top - 2 - line : p.top + 2;
-    ctx.fillText(etch.util.number_text(e[3], digits), p.left + 2, yTop);
-    // Over the x value when that is inside too.
-    var bottomValue = Math.min(p.bottom, xTop) - 2 - line;
-    ctx.fillText(etch.util.number_text(e[2], digits), p.left + 2, bottomValue);
+    ctx.font = this.plot.values.canvas_fontsize + 'pt ' + this.plot.values.fontfamily;
+    var placer = new etch.LabelPlacer(ctx, new etch.Rect(0, 0, width, height));
+    var line = placer.line(), pad = 2, gap = placer.gap;
+    var text = function (value) { return etch.util.number_text(value, digits); };
+    var low = text(e[0]), high = text(e[1]);
+    var lowWide = placer.width(low), highWide = placer.width(high);
+    var inLow = p.left + pad, outLow = p.left - pad - lowWide;
+    var inHigh = p.right - pad - highWide, outHigh = p.right + pad;
+    // The lefts of the two x values: in their corners, outside beside their edges, or together
+    // from the left corner or up to the right one.
+    var pairs = [[inLow, inHigh], [inLow, outHigh], [outLow, inHigh], [outLow, outHigh],
+                 [inLow, inLow + lowWide + gap], [inHigh - gap - lowWide, inHigh]];
+    var rows = [p.bottom + pad, p.bottom - pad - line, p.top - pad - line];
+    var together = rows.some(function (row) {
+      return pairs.some(function (pair) {
+        return placer.write_together([[low, [pair[0], row]], [high, [pair[1], row]]]);
+      });
+    });
+    if (!together) {
+      var spots = function (lefts) {
+        var all = [];
+        rows.forEach(function (row) { lefts.forEach(function (left) { all.push([left, row]); }); });
+        return all;
+      };
+      placer.write(low, spots([inLow, outLow]));
+      placer.write(high, spots([inHigh, outHigh]));
+    }
+    var top = text(e[3]), bottom = text(e[2]);
+    placer.write(top, [[p.left + pad, p.top - pad - line], [p.left + pad, p.top + pad],
+                       [p.left - pad - placer.width(top), p.top - line / 2],
+                       [p.right + pad, p.top - line / 2]]);
+    placer.write(bottom, [[p.left + pad, rows[1]], [p.left + pad, rows[1] - line],
+                          [p.left - pad - placer.width(bottom), p.bottom - line / 2],
+                          [p.right + pad, p.bottom - line / 2]]);
   };
 
   // The edges a press at `pos` takes: their names, or 'all' inside, or null.

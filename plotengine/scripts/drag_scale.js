@@ -93,6 +93,11 @@
     return {size: 10 * power, mantissa: 1};
   }
 
+  // The step between labelled ticks: every tick's, or every n-th's where labels are thinned.
+  function labelStep(step) {
+    return step.size * (step.every || 1);
+  }
+
   var measuring = null;
   function measuringContext() {
     if (!measuring) measuring = document.createElement('canvas').getContext('2d');
@@ -111,7 +116,7 @@
     if (!shown) return false;
     var lo = Math.min(this.scaling.min, this.scaling.max);
     var hi = Math.max(this.scaling.min, this.scaling.max);
-    var ticks = ticksAt(lo, hi, step.size);
+    var ticks = ticksAt(lo, hi, labelStep(step));
     if (ticks.length < 2) return false;
     var ctx = measuringContext();
     ctx.font = v.canvas_fontsize + 'pt ' + v.fontfamily;
@@ -132,10 +137,19 @@
 
   // The major step: the largest 1, 2 or 5 times a power of ten that still gives the plot's
   // minimum number of tick labels, but not below the scale's smallest step, and coarser still
-  // while the labels would run into one another.
+  // while the labels would run into one another. Where a coarser step would leave fewer than
+  // two labels on the scale, the ticks stay and only every second (third, ...) one is labelled,
+  // on the multiples of that many steps.
   Scale.prototype.step = function () {
+    var lo = Math.min(this.scaling.min, this.scaling.max);
+    var hi = Math.max(this.scaling.min, this.scaling.max);
+    var labels = function (size) { return ticksAt(lo, hi, size).length; };
     var step = this.preferred_step();
-    for (var tries = 0; tries < 40 && this.labels_crowd(step); ++tries) step = coarserStep(step);
+    for (var tries = 0; tries < 40 && this.labels_crowd(step); ++tries) {
+      var coarser = coarserStep(step), every = (step.every || 1) + 1;
+      var thinned = {size: step.size, mantissa: step.mantissa, every: every};
+      step = labels(coarser.size) < 2 && labels(labelStep(thinned)) >= 2 ? thinned : coarser;
+    }
     return step;
   };
 
@@ -163,12 +177,13 @@
     return ticks;
   }
 
-  // The major tick values, and the minor ones when the major ticks are far enough apart.
+  // The major tick values, those of them that are labelled, and the minor ones when the major
+  // ticks are far enough apart.
   Scale.prototype.ticks = function () {
     var lo = Math.min(this.scaling.min, this.scaling.max);
     var hi = Math.max(this.scaling.min, this.scaling.max);
     var step = this.step();
-    var major = ticksAt(lo, hi, step.size);
+    var major = ticksAt(lo, hi, step.size), labelled = ticksAt(lo, hi, labelStep(step));
     var spacing = Math.abs(step.size * this.scaling.pixels_per_unit());
     var minor = [];
     var parts = step.mantissa === 2 ? 4 : 5;
@@ -178,7 +193,7 @@
         return Math.abs(value / step.size - Math.round(value / step.size)) > 1e-6;
       });
     }
-    return {major: major, minor: minor};
+    return {major: major, labelled: labelled, minor: minor};
   };
 
   Scale.prototype.label = function (value) {
@@ -216,7 +231,7 @@
     ctx.stroke();
     var showLabels = this.vertical ? v.show_y_scale_labels : v.show_x_scale_labels && v.x_scale_labels;
     if (showLabels) {
-      $.each(ticks.major, function (i, value) {
+      $.each(ticks.labelled, function (i, value) {
         var at = self.scaling.to_pixel(value);
         if (self.vertical) {
           ctx.textAlign = 'right';

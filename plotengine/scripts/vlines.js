@@ -81,35 +81,27 @@
       ctx.lineTo(at, height);
     }
     ctx.stroke();
-    if (v.showvalues) this.draw_values(ctx, lines, layer.rect.width);
+    if (v.showvalues) this.draw_values(ctx, lines, layer.rect.width, height);
     ctx.restore();
     return $.Deferred().resolve().promise();
   };
 
-  // Rows of the values, in pixels from the top.
-  var kValueRow = 12;
-
-  // Each line's value at the top, right of its line, or left of it where the value would run
-  // past the right edge. Neighbours take turns on the first two rows; a value that would still
-  // run into one written before it goes a row further down.
-  VLines.prototype.draw_values = function (ctx, lines, width) {
-    var sx = this.plot.scales[etch.kXScale].scaling, placed = [];
+  // Each line's value at the top, right of its line, or left of it where there is no room on
+  // the right. Neighbours take turns on the first two rows; a value that would still run into
+  // one written before it goes a row further down, and is left out below the data area.
+  VLines.prototype.draw_values = function (ctx, lines, width, height) {
+    var sx = this.plot.scales[etch.kXScale].scaling;
     ctx.fillStyle = etch.css_colour(this.values.textcolour);
     ctx.font = this.plot.values.canvas_fontsize + 'pt ' + this.plot.values.fontfamily;
-    ctx.textBaseline = 'top';
+    var placer = new etch.LabelPlacer(ctx, new etch.Rect(0, 0, width, height));
+    var line = placer.line(), pad = 2;
     for (var k = 0; k < lines.length; ++k) {
       var text = etch.util.number_text(lines[k], this.plot.values.scalesigfigs);
-      var at = sx.to_pixel(lines[k]), wide = ctx.measureText(text).width;
-      var left = at + 2 + wide <= width ? at + 2 : at - 2 - wide;
-      var row = k % 2;
-      while (placed.some(function (p) {
-        return p.row === row && left < p.right + 2 && left + wide > p.left - 2;
-      })) {
-        ++row;
+      var at = sx.to_pixel(lines[k]), wide = placer.width(text), places = [];
+      for (var top = pad + line * (k % 2); top + line <= height; top += line) {
+        places.push([at + pad, top], [at - pad - wide, top]);
       }
-      placed.push({row: row, left: left, right: left + wide});
-      ctx.textAlign = 'left';
-      ctx.fillText(text, left, 2 + kValueRow * row);
+      placer.write(text, places);
     }
   };
 

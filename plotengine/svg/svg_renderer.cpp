@@ -1,19 +1,19 @@
 #include "plotengine/svg/svg_renderer.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
 
 #include "controls/gdiplus_starter.h"
 #include "controls/image_encoder_lookup.h"
+#include "core/side_files.h"
 #include "core/utf_codec.h"
 #include "plotengine/svg/bad_svg_exception.h"
 #include "plotengine/svg/svg_patterns.h"
+#include "platform/win32/utf8_path.h"
 
 namespace Quor {
 
@@ -25,7 +25,11 @@ using Gdiplus::RectF;
 // A picture larger than this many pixels is refused rather than allocated.
 constexpr double kMaxPixels = 100e6;
 
-std::string Utf8Of(const std::u16string& text) { return Utf16ToUtf8(text.data(), text.size()); }
+// A file's name as the file system spells it: bytes that are no UTF-8 cross as escapes.
+std::string PathOf(const std::u16string& name) {
+  std::string path;
+  return win32::Utf8PathFromName(name.c_str(), path) ? path : Utf16ToUtf8(name.data(), name.size());
+}
 
 std::u16string LowerAscii(std::u16string text) {
   for (char16_t& c : text)
@@ -44,10 +48,11 @@ const char16_t* MimeTypeOf(const std::u16string& extension) {
   return nullptr;
 }
 
-// A name beside the target that no other render uses at the same time.
+// A name beside the target that no other render uses (core/side_files.h); side files that
+// killed renders of the target left are removed first.
 std::string PartialPathFor(const std::string& target) {
-  static std::atomic<unsigned> serial{0};
-  return target + "." + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".partial";
+  RemoveAbandonedSideFiles(target);
+  return NewSideFileName(target);
 }
 
 // A coordinate truncated towards zero as a whole pixel; values beyond the pixel range are held
@@ -81,7 +86,7 @@ float AscentOf(const Gdiplus::Font& font) {
 SvgGdiplusRenderer::SvgGdiplusRenderer(const std::string& applicationName, const std::string& pictureName,
                                        float width, float height, const std::u16string& fileName)
     : m_width(width), m_height(height), m_fileName(fileName) {
-  const std::filesystem::path target(Utf8Of(fileName));
+  const std::filesystem::path target(PathOf(fileName));
   m_extension = Utf8ToStdWString(target.extension().string());
   if (!(width >= 1) || !(height >= 1) || double(width) * double(height) > kMaxPixels)
     throw std::runtime_error("The plot's SVG has no usable size: its root needs a width and a height in pixels.");
@@ -100,7 +105,7 @@ SvgGdiplusRenderer::SvgGdiplusRenderer(const std::string& applicationName, const
                                                   Gdiplus::EmfTypeEmfPlusDual, description.c_str());
   } else if (LowerAscii(m_extension) == u".emf") {
     m_partialPath = PartialPathFor(target.string());
-    m_image = std::make_unique<Gdiplus::Metafile>(Utf8ToStdWString(m_partialPath).c_str(), reference, frame,
+    m_image = std::make_unique<Gdiplus::Metafile>(win32::NameFromUtf8Path(m_partialPath).c_str(), reference, frame,
                                                   Gdiplus::MetafileFrameUnitPixel, Gdiplus::EmfTypeEmfPlusDual,
                                                   description.c_str());
   } else if (MimeTypeOf(m_extension)) {
@@ -141,7 +146,7 @@ void SvgGdiplusRenderer::RemovePartialFile() {
 
 void SvgGdiplusRenderer::Finish() {
   if (m_fileName.empty() || m_partialPath.empty()) return;
-  const std::string target = Utf8Of(m_fileName);
+  const std::string target = PathOf(m_fileName);
   if (m_metafile || !m_image) {
     m_graphics.reset();
     if (m_metafile) {
@@ -156,21 +161,21 @@ void SvgGdiplusRenderer::Finish() {
   } else {
     SaveRaster();
   }
-  std::error_code error;
-  std::filesystem::rename(m_partialPath, target, error);
-  if (error) {
-    RemovePartialFile();
-    throw WriteFailure(target, error.message());
-  }
+  int error = 0;
+  const MoveOutcome moved = MoveSideFileIntoPlace(m_partialPath, target, error);
   m_partialPath.clear();
+  if (moved == MoveOutcome::kFailed) throw WriteFailure(target, std::strerror(error));
+  if (moved == MoveOutcome::kReplacedMeanwhile) {
+    throw WriteFailure(target, "another save of the same name replaced it at the same moment");
+  }
 }
 
 void SvgGdiplusRenderer::SaveRaster() {
-  const std::string target = Utf8Of(m_fileName);
+  const std::string target = PathOf(m_fileName);
   CLSID encoder{};
   if (!GetEncoderClsid(MimeTypeOf(m_extension), &encoder)) throw WriteFailure(target, "no image encoder for the type");
   m_graphics.reset();  // the drawing is complete
-  const Gdiplus::Status status = m_image->Save(Utf8ToStdWString(m_partialPath).c_str(), &encoder);
+  const Gdiplus::Status status = m_image->Save(win32::NameFromUtf8Path(m_partialPath).c_str(), &encoder);
   if (status != Gdiplus::Ok) {
     RemovePartialFile();
     throw WriteFailure(target, status == Gdiplus::Win32Error ? "the file could not be written"

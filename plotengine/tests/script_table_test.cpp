@@ -17,7 +17,7 @@ const std::vector<std::string> kTableOrder = {
     "bar.js",        "box.js",           "button.js",        "canvas_layer.js", "check_props.js",
     "cursor.js",     "drag_scale.js",    "drag_scroller.js", "draw.js",         "ellipse.js",
     "event_dispatcher.js", "fractal.js", "graticule.js",     "histogram.js",    "jquery.js",
-    "legend.js",     "main.js",          "pix_data.js",      "plot.js",         "remote.js",
+    "label_placer.js", "legend.js",     "main.js",          "pix_data.js",      "plot.js",         "remote.js",
     "scaling.js",    "scatter.js",       "setup.js",         "styles.js",       "svg_layer.js",
     "text_layer.js", "text_region.js",   "tplot.js",         "types.js",        "utility.js",
     "vlines.js",     "zoom.js"};

@@ -5,6 +5,7 @@
 #include "controls/gdiplus_starter.h"
 #include "controls/image_encoder_lookup.h"
 #include "core/xquor.h"
+#include "platform/win32/utf8_path.h"
 #include "views/dialogs/rhyth_preview_pane.h"
 
 namespace Rhyth {
@@ -21,7 +22,7 @@ bool WritePreviewPicture(RhythPreviewPane& preview, const std::filesystem::path&
     const auto image = OpaqueImageOf(surface, size.cx, size.cy);
     CLSID png{};
     if (!GetEncoderClsid(u"image/png", &png)) return false;
-    const std::u16string name = file.u16string();
+    const std::u16string name = win32::NameFromUtf8Path(file.string());
     return image->Save(reinterpret_cast<const WCHAR*>(name.c_str()), &png) == Gdiplus::Ok;
   } catch (const XQuor&) {
     return false;  // no bitmap of that size

@@ -52,12 +52,14 @@ RhythPreviewPane::~RhythPreviewPane() {
 void RhythPreviewPane::Attach() {
   PendrelDraw::PreviewDataWinWButtons& window = *Window();
   if (!window.GetHandle() && m_dialog && m_dialog->GetHandle()) window.Create();
+  // Placed first: the stretch the host shows is fitted to the width the preview has there.
+  if (m_dialog && m_dialog->GetHandle()) PlaceInDialog(m_dialog->GetHandle());
   PendrelPosition start = {0x7FFFFFFF, 0x7FFFFFFF};
   PendrelPosition end = {0x7FFFFFFF, 0x7FFFFFFF};
   double compression = 1.0;
-  ExtLib::ComputePreviewCompression(m_hostData.Get(), m_hostData.Get(), &start, &end, &compression);
+  ExtLib::ComputePreviewCompression(m_hostData.Get(), m_hostData.Get(), Pane().DataWidth(), &start,
+                                    &end, &compression);
   SetTimeScale(start.offset, start.record, compression);
-  if (m_dialog && m_dialog->GetHandle()) PlaceInDialog(m_dialog->GetHandle());
   EnsureScales();
 }
 

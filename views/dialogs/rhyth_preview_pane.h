@@ -33,8 +33,9 @@ class RhythPreviewPane final : public ExtLib::PreviewPaneBase {
                    IUnknown* hostData);
   ~RhythPreviewPane() override;
 
-  // Puts the preview over the dialog's placeholder at the stretch and compression the host
-  // shows first. Called once the dialog's window exists.
+  // Puts the preview over the dialog's placeholder with the stretch the host shows first (its
+  // selection, else its view's range) filling the preview's width from the left edge. Called
+  // once the dialog's window exists.
   void Attach();
   // Takes the source channel's texts, prefix and value range from the host, then rebuilds the
   // drawers.

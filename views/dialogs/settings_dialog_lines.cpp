@@ -69,10 +69,14 @@ std::u16string SettingsDialog::TypeLine(const std::u16string& line) {
   const std::string key = FoldedCaption(WideText(name));
   for (const PairEntry& pair : kPairs) {
     if (FoldedName(pair.label) != key) continue;
-    const auto halves = SplitPair(value);
-    if (!halves) return WideText(std::string(pair.label) + " takes LOW-HIGH, not '" + value + "'");
-    if (std::u16string refused = TypeField(pair.lowId, halves->first); !refused.empty()) return refused;
-    return TypeField(pair.highId, halves->second);
+    const auto split = SplitPair(value);
+    if (!split) return WideText(std::string(pair.label) + " takes LOW-HIGH, not '" + value + "'");
+    // Typed the other way round, a band's low edge would pass its high edge (and move the edge
+    // it shares with the next band past that band): the pair is typed low first, as the dialog
+    // reads the limit pairs either way round.
+    const auto [low, high] = LowFirst(*split);
+    if (std::u16string refused = TypeField(pair.lowId, low); !refused.empty()) return refused;
+    return TypeField(pair.highId, high);
   }
   for (const FieldEntry& field : kFields) {
     if (FoldedName(field.label) == key) return TypeField(field.id, value);

@@ -4,9 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
 
+#include "core/side_files.h"
 #include "platform/win32/hresult.h"
 #include "platform/win32/last_error.h"
 
@@ -16,20 +15,6 @@ namespace {
 
 // New files get the permissions the user's umask leaves, as any file the user makes.
 constexpr mode_t kNewFileMode = 0666;
-constexpr int kNameAttempts = 100;
-
-// A hidden name beside the target, unique to this process and attempt.
-std::string PartialName(const std::string& target, int attempt) {
-  const std::filesystem::path path(target);
-  std::string name(".");
-  name.append(path.filename().string());
-  for (const long number : {long(::getpid()), long(attempt)}) {
-    name.push_back('.');
-    name.append(std::to_string(number));
-  }
-  name.append(".partial");
-  return (path.parent_path() / name).string();
-}
 
 }  // namespace
 
@@ -49,8 +34,9 @@ ReplacingFile::~ReplacingFile() { Discard(); }
 
 HRESULT ReplacingFile::Open() {
   if (m_target.empty()) return HResultFromErrno(ENOENT);
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string partial = PartialName(m_target, attempt);
+  Quor::RemoveAbandonedSideFiles(m_target);
+  for (;;) {
+    const std::string partial = Quor::NewSideFileName(m_target);
     m_descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (m_descriptor >= 0) {
       m_partial = partial;
@@ -58,7 +44,6 @@ HRESULT ReplacingFile::Open() {
     }
     if (errno != EEXIST) return HResultFromErrno(errno);
   }
-  return HResultFromErrno(EEXIST);
 }
 
 HRESULT ReplacingFile::Write(const char* data, std::size_t size) {
@@ -79,9 +64,19 @@ HRESULT ReplacingFile::Commit() {
   m_descriptor = -1;
   // A close can report a write the system deferred: the file is then not complete.
   if (m_calls.close(descriptor) != 0) return HResultFromErrno(errno);
-  if (std::rename(m_partial.c_str(), m_target.c_str()) != 0) return HResultFromErrno(errno);
+  const std::string partial = std::move(m_partial);
   m_partial.clear();
-  return S_OK;
+  int error = 0;
+  switch (Quor::MoveSideFileIntoPlace(partial, m_target, error)) {
+    case Quor::MoveOutcome::kInPlace:
+      return S_OK;
+    case Quor::MoveOutcome::kFailed:
+      return HResultFromErrno(error);
+    case Quor::MoveOutcome::kReplacedMeanwhile:
+      // Another save's file took the target's place at once: this one did not save.
+      return HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
+  }
+  return E_UNEXPECTED;
 }
 
 void ReplacingFile::Discard() {

@@ -1,7 +1,9 @@
-// A file that replaces its target only once it is complete: written as a new file in the
-// target's folder and renamed over the target by Commit, so that a failure at any step leaves
-// no partial file and whatever stood at the target as it was. Owned by one save for its length;
-// an uncommitted file is removed when the object goes. The target is a UTF-8 path.
+// A file that replaces its target only once it is complete: written as a side file of its own
+// in the target's folder (core/side_files.h) and moved over the target by Commit, so that a
+// failure at any step leaves no partial file and whatever stood at the target as it was, and of
+// two saves to one name at once only the one whose file is in place commits. Owned by one save
+// for its length; an uncommitted file is removed when the object goes. The target is a path
+// (bytes).
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,7 @@
 #include "platform/pendrel/host_app.h"
 #include "platform/pendrel/tabulon.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/utf8_path.h"
 #include "views/base/view_window_parts.h"
 #include "views/export/rr_interval_file.h"
 
@@ -65,7 +66,10 @@ HRESULT RRIntervalSaveClassObject::Save(IPendrelModuleDocuments& documents,
                                         const Quor::String& fileName) {
   // Everything the file needs is found before anything at the target is touched.
   Document& analysis = AnalysisOf(documents);
-  const HRESULT written = WriteRRIntervalFile(analysis.Engine(), fileName.ToUtf8String(), m_calls);
+  // The name as the file system spells it: bytes that are no UTF-8 cross as escapes.
+  std::string path;
+  if (!win32::Utf8PathFromName(fileName.c_str(), path)) path = fileName.ToUtf8String();
+  const HRESULT written = WriteRRIntervalFile(analysis.Engine(), path, m_calls);
   if (FAILED(written)) throw XQuor(ModuleString(kNeedsAnalysisId), written);
   return written;
 }

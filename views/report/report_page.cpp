@@ -77,6 +77,14 @@ UINT ReportPage::MessageFor(const Quor::String& reportTemplate, const Settings& 
 
 Quor::String ReportPage::MessageText(UINT id) { return ModuleString(id); }
 
+Quor::String ReportPage::Shown(const Quor::String& page, const Quor::String& documentName) {
+  const std::string text = page.ToUtf8String();
+  if (text.rfind('<', 0) == 0) return page;
+  return Quor::String("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
+                      Escaped(documentName) + "</title></head>\n<body><p>" + EscapeHtml(text) +
+                      "</p></body></html>\n");
+}
+
 Quor::String ReportPage::Fill(const Quor::String& reportTemplate, const Settings& settings,
                               const AnalysisEngine& engine, const ReportHostTexts& texts) {
   try {
@@ -112,7 +120,7 @@ void ReportPage::FeedGeneral(boost::format& page, const Settings& settings,
 void ReportPage::FeedTimeDomain(boost::format& page, const Settings& settings,
                                 const AnalysisEngine& engine) {
   const TimeDomainStatistics& statistics = engine.TimeDomain();
-  page % T(statistics.MeanRR(), kSeconds) % T(statistics.medianRR, kSeconds)
+  page % T(statistics.MeanRR(), kSeconds) % T(statistics.MedianRR(), kSeconds)
        % T(statistics.SDRR(), kSeconds) % T(engine.Segments().SDARR(), kSeconds)
        % T(statistics.CVRR(), kNoUnit);
   page % F0(statistics.MeanRate(), kBeatsPerMinute) % F0(statistics.SDRate(), kBeatsPerMinute);

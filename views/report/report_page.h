@@ -31,6 +31,11 @@ class ReportPage {
     return Fill(reportTemplate, settings, engine, hostTexts());
   }
 
+  // The page as the browser shows it: a filled template as it is; a message text (which is
+  // not markup) as a UTF-8 HTML page titled with the document's name that shows the message,
+  // so that it prints as a page of its own.
+  static Quor::String Shown(const Quor::String& page, const Quor::String& documentName);
+
   // Each feeds its places of the template, in order.
   static void FeedTitle(boost::format& page, const ReportHostTexts& texts);
   static void FeedGeneral(boost::format& page, const Settings& settings,

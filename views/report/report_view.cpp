@@ -118,7 +118,7 @@ LRESULT ReportView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void ReportView::Rebuild() {
   BuildPage(m_template, m_page);
-  m_browser.LoadHtml(m_page);
+  m_browser.LoadHtml(ReportPage::Shown(m_page, DocumentName()));
 }
 
 void ReportView::BuildPage(const Quor::String& reportTemplate, Quor::String& page) {
@@ -127,16 +127,26 @@ void ReportView::BuildPage(const Quor::String& reportTemplate, Quor::String& pag
                            [this] { return HostTexts(); });
 }
 
-ReportHostTexts ReportView::HostTexts() {
-  ReportHostTexts texts;
+Quor::ComPtr<IPendrelDocumentTimeText> ReportView::TimeTexts() {
   Quor::ComPtr<IPendrelDocumentTimeText> data;
   if (m_hostDocument) {
     m_hostDocument->QueryInterface(IPendrelDocumentTimeText::iid,
                                    Quor::ComPtrOut<IPendrelDocumentTimeText>::Bind(data));
   }
+  return data;
+}
+
+Quor::String ReportView::DocumentName() {
   // The analysis document is named after its data document when it has no name of its own.
-  texts.name = NameOf(static_cast<ICustomDocument*>(m_document));
-  if (texts.name.IsEmpty()) texts.name = NameOf(data.Get());
+  Quor::String name = NameOf(static_cast<ICustomDocument*>(m_document));
+  if (name.IsEmpty()) name = NameOf(TimeTexts().Get());
+  return name;
+}
+
+ReportHostTexts ReportView::HostTexts() {
+  ReportHostTexts texts;
+  const Quor::ComPtr<IPendrelDocumentTimeText> data = TimeTexts();
+  texts.name = DocumentName();
   AnalysisRegion region = m_settings->analysis.region;
   if (region.endOffset == kRegionNotSet && data) data->GetEndPosition(kDataEndPosition, &region.endOffset);
   BYTE mode = 0;

@@ -9,10 +9,12 @@
 #pragma once
 
 #include "analysis/document/document.h"
+#include "core/com_ptr.h"
 #include "hostframework/cpp_event_handler.h"
 #include "hostframework/docview/doc_view_base.h"
 #include "hostframework/viewwindow/view_base.h"
 #include "platform/owl/window.h"
+#include "platform/pendrel/document_time_text.h"
 #include "platform/pendrel/view_messages.h"
 #include "plotengine/browser_control/cr_control.h"
 #include "views/base/view_window_parts.h"
@@ -55,6 +57,10 @@ class ReportView : public ViewBase, public ViewWindow {
   void Rebuild();
   void BuildPage(const Quor::String& reportTemplate, Quor::String& page);
   ReportHostTexts HostTexts();
+  // The host's texts of the data document; null without one.
+  Quor::ComPtr<IPendrelDocumentTimeText> TimeTexts();
+  // The name the report is titled with.
+  Quor::String DocumentName();
 
   Document* m_document = nullptr;
   IUnknown* m_hostDocument = nullptr;  // not held: the document holds it

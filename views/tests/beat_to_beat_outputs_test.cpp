@@ -2,8 +2,10 @@
 // output that shows its beat-to-beat figures: the report, the host's measurement table, the
 // channel calculation, the Poincaré plot and the delta-RR histogram. Each holds the figures of
 // the pairs of intervals that follow each other in the recording and both entered the RR
-// series, found here from the beats the channel calculation lists; and an SD2 that is undefined
-// shows as undefined in each.
+// series, found here from the beats the channel calculation lists, with ectopic beats excluded
+// and kept (SD1 and SD2 the spreads of those pairs across and along the line of identity, the
+// axes of the plot's ellipse); and figures that one pair leaves undefined show as undefined in
+// each.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,8 +89,18 @@ class BeatToBeatOutputs : public ViewHost {
   std::vector<IDocView2*> views;
 };
 
-TEST_F(BeatToBeatOutputs, EachOutputShowsTheFiguresOfThePairsInTheSeries) {
-  AnalyseHeart(IrregularHeart(), true);
+// The number after `key` ("a:") in a text; NaN when it is not there.
+double NumberAfter(const std::string& text, const std::string& key) {
+  const std::size_t at = text.find(key);
+  return at == std::string::npos ? NAN : std::stod(text.substr(at + key.size()));
+}
+
+class BeatToBeatOutputsOfEachBeat : public BeatToBeatOutputs,
+                                    public testing::WithParamInterface<bool> {};
+
+TEST_P(BeatToBeatOutputsOfEachBeat, EachOutputShowsTheFiguresOfThePairsInTheSeries) {
+  const bool excludeEctopic = GetParam();
+  AnalyseHeart(IrregularHeart(), excludeEctopic);
   const Rhyth::AnalysisEngine& engine = Analysis().Engine();
 
   // The beats in the order of the recording, from the channel calculation; those that entered
@@ -110,11 +122,16 @@ TEST_F(BeatToBeatOutputs, EachOutputShowsTheFiguresOfThePairsInTheSeries) {
     channelChanges.push_back(changes[i].value);
   }
   const std::vector<double> rr(engine.RRIntervals().begin(), engine.RRIntervals().end());
-  const RhythTest::PairFigures expected(pairs, rr, Settings().analysis.prrxThreshold);
-  // Each premature beat, the bigeminy run and the pause leave out the change after them.
+  const RhythTest::PairFigures expected(pairs, Settings().analysis.prrxThreshold);
   ASSERT_EQ(rr.size(), series.size());
-  ASSERT_GE(rr.size() - pairs.size(), 4u);
-  ASSERT_LT(expected.rmssd, 0.05) << "a sinus rhythm's changes, none across a pause";
+  if (excludeEctopic) {
+    // Each premature beat, the bigeminy run and the pause leave out the change after them.
+    ASSERT_GE(rr.size() - pairs.size(), 4u);
+    ASSERT_LT(expected.rmssd, 0.05) << "a sinus rhythm's changes, none across a pause";
+  } else {
+    // Only the record's first interval has none before it.
+    ASSERT_EQ(rr.size() - pairs.size(), 1u);
+  }
 
   // The engine, which the plots draw.
   const Rhyth::TimeDomainStatistics& td = engine.TimeDomain();
@@ -162,7 +179,13 @@ TEST_F(BeatToBeatOutputs, EachOutputShowsTheFiguresOfThePairsInTheSeries) {
     EXPECT_FLOAT_EQ(x[i], float(pairs[i].first * 1000)) << i;
     EXPECT_FLOAT_EQ(y[i], float(pairs[i].second * 1000)) << i;
   }
-  EXPECT_NE(LastMarkup().find("ellipse: {"), std::string::npos);
+  const std::string markup = LastMarkup();
+  const std::size_t ellipse = markup.find("ellipse: {");
+  ASSERT_NE(ellipse, std::string::npos);
+  // The ellipse's half-axes, written to six digits: SD2 along the line of identity, SD1 across.
+  const std::string axes = markup.substr(ellipse);
+  EXPECT_NEAR(NumberAfter(axes, "a:"), 1000 * expected.sd2, 1e-5 * 1000 * expected.sd2);
+  EXPECT_NEAR(NumberAfter(axes, "b:"), 1000 * expected.sd1, 1e-5 * 1000 * expected.sd1);
 
   // The delta-RR histogram: the pairs' changes, binned.
   Show<Rhyth::DeltaRRHistogramDocView>(4);
@@ -175,28 +198,33 @@ TEST_F(BeatToBeatOutputs, EachOutputShowsTheFiguresOfThePairsInTheSeries) {
   EXPECT_EQ(shown, binned);
 }
 
-// Four intervals around a premature beat kept in the series, steady, short, long, steady: the
-// term under SD2's root is truly negative.
-TEST_F(BeatToBeatOutputs, AnUndefinedSD2ShowsAsUndefinedEverywhere) {
-  PendrelHost::SyntheticEcgSettings heart = ShortHeart(5.6);
-  heart.heartRateStd = 0;
-  heart.rhythm.prematureBeats.push_back({1.5, 0.6});
-  AnalyseHeart(heart, false);
+INSTANTIATE_TEST_SUITE_P(EctopicBeatsExcludedAndKept, BeatToBeatOutputsOfEachBeat,
+                         testing::Bool());
+
+// Three intervals around a premature beat left out: only one pair of intervals that follow each
+// other entered, which defines RMSSD and pRRx but no spread of the pairs.
+TEST_F(BeatToBeatOutputs, FiguresOnePairLeavesUndefinedShowAsUndefinedEverywhere) {
+  PendrelHost::SyntheticEcgSettings heart = ShortHeart(6.8);
+  heart.rhythm.prematureBeats.push_back({3.2, 0.6});
+  AnalyseHeart(heart, true);
   const Rhyth::AnalysisEngine& engine = Analysis().Engine();
-  const std::vector<double> rr(engine.RRIntervals().begin(), engine.RRIntervals().end());
-  ASSERT_EQ(rr.size(), 4u);
-  ASSERT_TRUE(std::isnan(engine.SD2())) << engine.SD2() << " of " << testing::PrintToString(rr);
+  ASSERT_EQ(engine.RRIntervals().GetCount(), 3u);
+  ASSERT_EQ(engine.PoincarePoints().GetCount(), 1u);
 
   PendrelHost::MeasurementTable table(*hosted);
   table.AddRow(MeasurementTest::WholeRecord(*hosted));
   table.Evaluate();
-  EXPECT_FALSE(MeasurementTest::RawValue(table, 0, table.ColumnOf("SD2")));
-  EXPECT_EQ(table.Cell(0, table.ColumnOf("SD2")).text, "");
-  EXPECT_TRUE(MeasurementTest::RawValue(table, 0, table.ColumnOf("SD1")));
-
   const auto report = ReportCellsByName();
-  EXPECT_EQ(report.at("SD2"), "n/a");
-  EXPECT_NE(report.at("SD1"), "n/a");
+  for (const char* name : {"SDSD", "SD1", "SD2"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(MeasurementTest::RawValue(table, 0, table.ColumnOf(name)));
+    EXPECT_EQ(table.Cell(0, table.ColumnOf(name)).text, "");
+    EXPECT_EQ(report.at(name), "n/a");
+  }
+  for (const char* name : {"RMSSD", "pRRx"}) {
+    EXPECT_TRUE(MeasurementTest::RawValue(table, 0, table.ColumnOf(name))) << name;
+  }
+  EXPECT_NE(report.at("RMSSD"), "n/a");
 
   Show<Rhyth::PoincareDocView>(Rhyth::PoincareView::kViewNumber);
   const std::string markup = LastMarkup();

@@ -120,6 +120,20 @@ TEST_F(ReportView, EscapesTheTextsOfTheHost) {
   EXPECT_EQ(cells.At("General", "Analysis End", 0), "Block: 1, <b>");
 }
 
+// The browser shows a text in place of a report as a UTF-8 page of its own, titled with the
+// document's name, so that it prints as a page; a report is shown as it is.
+TEST(ReportPageShown, IsATitledPageForAMessageAndTheReportItself) {
+  const Quor::String name(u"<a&b>.csv");
+  const Quor::String message(
+      u"The report is unavailable as there are not enough beats to analyze.");
+  EXPECT_EQ(Rhyth::ReportPage::Shown(message, name).ToUtf8String(),
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+            "<title>&lt;a&amp;b&gt;.csv</title></head>\n<body><p>The report is unavailable as there are not enough beats to analyze."
+            "</p></body></html>\n");
+  const Quor::String report(u"<!DOCTYPE html>\r\n<html><head><title>x</title></head></html>");
+  EXPECT_EQ(Rhyth::ReportPage::Shown(report, name).ToUtf8String(), report.ToUtf8String());
+}
+
 TEST_F(ReportView, ATemplateThatDoesNotFitGivesAMessageNotAnException) {
   OpenHeart(ShortHeart(30.0));
   const auto build = [&](const char16_t* text) {

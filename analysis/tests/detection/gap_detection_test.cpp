@@ -70,7 +70,7 @@ class GapDetection : public ModuleDetection {
 
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("pendrel-gap-detection-" + std::to_string(::getpid()));
-  PendrelHost::SyntheticEcg ecg{PendrelHost::Recording(kGapRate), {}};
+  PendrelHost::SyntheticEcg ecg{PendrelHost::Recording(kGapRate), {}, {}};
   std::vector<int16_t> digital;
   std::vector<Gap> gaps;
 };

@@ -1,6 +1,7 @@
 #include "analysis/tests/detection/module_detection.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/settings/change_flags.h"
 #include "analysis/detection/enumerator_classes.h"
@@ -41,14 +42,18 @@ Detection DetectBeats(Rhyth::DetectorBase& detector, const Rhyth::Settings& sett
   return detection;
 }
 
-SampleDetection DetectOnSample(const PendrelHost::SyntheticEcgSettings& sample, DWORD preset) {
-  SampleDetection result{PendrelHost::MakeSyntheticEcg(sample), {}, {}};
-  auto document = PendrelHost::OpenDocument(result.ecg.recording);
+Detection DetectOnRecording(const PendrelHost::Recording& recording, DWORD preset) {
+  auto document = PendrelHost::OpenDocument(recording);
   Rhyth::RhythDetector detector(document.get());
   auto settings = WholeRecordSettings(document.get());
   settings->ApplyDetectionPreset(preset, preset);
   settings->ApplyClassifierPreset(preset);
-  result.detection = DetectBeats(detector, *settings.Get());
+  return DetectBeats(detector, *settings.Get());
+}
+
+SampleDetection DetectOnSample(const PendrelHost::SyntheticEcgSettings& sample, DWORD preset) {
+  SampleDetection result{PendrelHost::MakeSyntheticEcg(sample), {}, {}};
+  result.detection = DetectOnRecording(result.ecg.recording, preset);
   result.match = PendrelHost::Testing::MatchBeats(
       result.ecg.beatTimes, BeatTimes(result.detection.beats, 1.0 / sample.sampleRate), 0.05);
   return result;
@@ -59,6 +64,25 @@ void Analyse(Rhyth::AnalysisEngine& engine, Rhyth::DetectorBase& detector,
   auto source = DocumentTest::Face<IPendrelDataSource>(detector.HostDocument());
   engine.AnalyseRange(Rhyth::kChangeEverything, source.get(), settings,
                       detector.GetFiducialChannel());
+}
+
+Statistics::Statistics(const RrSeries& series, const Rhyth::Settings& settings) {
+  const DWORD n = DWORD(series.rr.size());
+  timeDomain.FullPass(Rhyth::kChangeEngine, series.rr.data(), series.delta.data(),
+                      series.rate.data(), n, settings.analysis);
+  spectrum.Pass(Rhyth::kChangeEngine, series.rr.data(), series.time.data(), n, settings.spectrum);
+}
+
+RrSeries TrueSeriesOfAdmittedBeats(const Rhyth::AnalysisEngine& engine,
+                                   const std::vector<double>& truth) {
+  RrSeries series;
+  for (DWORD i = 0; i < engine.RRIntervals().GetCount(); ++i) {
+    const std::size_t k = NearestBeat(truth, engine.BeatTimes()[i]);
+    const double rr = k >= 1 ? truth[k] - truth[k - 1] : NAN;
+    const double delta = i == 0 || k < 2 ? NAN : rr - (truth[k - 1] - truth[k - 2]);
+    series.Add(rr, delta, truth[k]);
+  }
+  return series;
 }
 
 std::size_t NearestBeat(const std::vector<double>& beats, double time) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "analysis/engine/analysis_engine.h"
+#include "analysis/engine/hrv_spectrum.h"
+#include "analysis/engine/time_domain_statistics.h"
 #include "analysis/detection/detector.h"
 #include "analysis/detection/fiducial_event.h"
 #include "core/com_ptr.h"
@@ -45,6 +47,10 @@ enum SpeciesPreset : DWORD {
   kRat,
 };
 
+// Detects the beats of record 0 of a recording with a species' preset (its detection and
+// classifier groups) over the whole record.
+Detection DetectOnRecording(const PendrelHost::Recording& recording, DWORD preset);
+
 // The built-in sample's true beats, and what the module's chain found on it.
 struct SampleDetection {
   PendrelHost::SyntheticEcg ecg;
@@ -59,6 +65,32 @@ SampleDetection DetectOnSample(const PendrelHost::SyntheticEcgSettings& sample, 
 // The engine's full analysis of the fiducial channel over the settings' region.
 void Analyse(Rhyth::AnalysisEngine& engine, Rhyth::DetectorBase& detector,
              const Rhyth::Settings& settings);
+
+// RR intervals, each with its change of RR and the time of the beat that ends it.
+struct RrSeries {
+  std::vector<double> rr, delta, rate, time;
+
+  void Add(double interval, double change, double at) {
+    rr.push_back(interval);
+    delta.push_back(change);
+    rate.push_back(1.0 / interval);
+    time.push_back(at);
+  }
+};
+
+// A series' statistics, by the engine's own passes.
+struct Statistics {
+  Statistics(const RrSeries& series, const Rhyth::Settings& settings);
+
+  Rhyth::TimeDomainStatistics timeDomain;
+  Rhyth::Spectrum spectrum;
+};
+
+// The true RR series of the beats the engine admitted: for each, the interval between the true
+// beats nearest to it and to the beat before it, and the change from the interval before that
+// (none for the series' first).
+RrSeries TrueSeriesOfAdmittedBeats(const Rhyth::AnalysisEngine& engine,
+                                   const std::vector<double>& truth);
 
 // The index of the beat nearest to `time` among beat times in order.
 std::size_t NearestBeat(const std::vector<double>& beats, double time);

@@ -18,31 +18,6 @@
 namespace DetectionTest {
 namespace {
 
-// RR intervals, each with its change of RR and the time of the beat that ends it.
-struct RrSeries {
-  std::vector<double> rr, delta, rate, time;
-
-  void Add(double interval, double change, double at) {
-    rr.push_back(interval);
-    delta.push_back(change);
-    rate.push_back(1.0 / interval);
-    time.push_back(at);
-  }
-};
-
-// A series' statistics, by the engine's own passes.
-struct Statistics {
-  Statistics(const RrSeries& series, const Rhyth::Settings& settings) {
-    const DWORD n = DWORD(series.rr.size());
-    timeDomain.FullPass(Rhyth::kChangeEngine, series.rr.data(), series.delta.data(),
-                        series.rate.data(), n, settings.analysis);
-    spectrum.Pass(Rhyth::kChangeEngine, series.rr.data(), series.time.data(), n, settings.spectrum);
-  }
-
-  Rhyth::TimeDomainStatistics timeDomain;
-  Rhyth::Spectrum spectrum;
-};
-
 constexpr double kLowestFormFactorAt100Hz = 0.8;
 
 class SyntheticDetection : public ModuleDetection, public testing::WithParamInterface<double> {
@@ -108,15 +83,13 @@ TEST_P(SyntheticDetection, TheEnginesStatisticsMatchTheTrueSeriesWithinWhatTicks
   EXPECT_EQ(engine.NormalCount(), n);
   EXPECT_EQ(engine.EctopicCount(), 0u);
 
-  RrSeries trueSeries, errors;
+  // The first interval has none before it in the series: its change counts in neither.
+  const RrSeries trueSeries = TrueSeriesOfAdmittedBeats(engine, truth);
+  RrSeries errors;
   for (DWORD i = 0; i < n; ++i) {
-    const std::size_t k = NearestBeat(truth, engine.BeatTimes()[i]);
-    ASSERT_GE(k, 2u);
-    const double rr = truth[k] - truth[k - 1];
-    // The first interval has none before it in the series: its change counts in neither.
-    const double delta = i == 0 ? NAN : rr - (truth[k - 1] - truth[k - 2]);
-    trueSeries.Add(rr, delta, truth[k]);
-    errors.Add(engine.RRIntervals()[i] - rr, engine.DeltaRR()[i] - delta, engine.BeatTimes()[i]);
+    ASSERT_GE(NearestBeat(truth, engine.BeatTimes()[i]), 2u);
+    errors.Add(engine.RRIntervals()[i] - trueSeries.rr[i], engine.DeltaRR()[i] - trueSeries.delta[i],
+               engine.BeatTimes()[i]);
   }
   const Statistics expected(trueSeries, *settings.Get());
   const Statistics ticks(errors, *settings.Get());

@@ -3,11 +3,14 @@
 // short or changed in any byte.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "analysis/messages/document_messages.h"
 #include "analysis/tests/document/analysis_host.h"
@@ -41,6 +44,27 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// While it lasts, a write past `bytes` of any file fails (EFBIG) instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &m_before);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, m_before.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &m_before);
+    std::signal(SIGXFSZ, m_handler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit m_before{};
+  void (*m_handler)(int) = nullptr;
+};
+
 class DocumentFiles : public AnalysisHost {
  protected:
   void SetUp() override {
@@ -58,6 +82,16 @@ class DocumentFiles : public AnalysisHost {
   }
 
  public:
+  // The names in the test's folder, in order.
+  Strings Entries() const {
+    Strings names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   // Opens the file as the host's current document; the problems it reported.
   Strings Reopen() {
     hosted.reset();
@@ -144,7 +178,7 @@ TEST_F(DocumentFiles, TheAnalysisComesBackAsItWasSaved) {
   const KeptState kept = AnalyseAndEdit();
   PendrelHost::SaveDocumentFile(*hosted, file);
   EXPECT_EQ(Settings().IsDirty(), S_FALSE);
-  EXPECT_FALSE(fs::exists(PendrelHost::SavingPath(file)));
+  EXPECT_EQ(Entries(), Strings{file.filename().string()}) << "no side file is left";
   EXPECT_TRUE(Reopen().empty());
   ExpectKept(kept);
 }
@@ -209,12 +243,14 @@ TEST_F(DocumentFiles, ASaveThatFailsLeavesTheEarlierFile) {
 
   Settings().analysis.binWidth = 0.03;
   Settings().dirty = 1;
-  // A file write that fails: the name the save writes to first is taken.
-  fs::create_directories(PendrelHost::SavingPath(file) / "in the way");
-  EXPECT_THROW(PendrelHost::SaveDocumentFile(*hosted, file), DocumentFileError);
+  // A file write that fails half-way: no file of the process may grow past a few bytes.
+  {
+    const FileSizeLimit limit(4096);
+    EXPECT_THROW(PendrelHost::SaveDocumentFile(*hosted, file), DocumentFileError);
+  }
   EXPECT_EQ(Bytes(file), earlier);
   EXPECT_EQ(Settings().IsDirty(), S_OK);
-  fs::remove_all(PendrelHost::SavingPath(file));
+  EXPECT_EQ(Entries(), Strings{file.filename().string()}) << "no side file is left";
 
   EXPECT_EQ(Bytes(file), earlier);
   EXPECT_TRUE(Reopen().empty());

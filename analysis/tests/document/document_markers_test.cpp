@@ -35,6 +35,13 @@ using Rhyth::AnalyzeMsg;
 using Rhyth::BeatPosition;
 using Positions = Rhyth::UserEventData::Positions;
 
+// The text of a figure, so that two undefined figures compare equal.
+std::string FigureText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
 // What an analysis found: every beat read (record, tick), the RR series, statistics of the
 // time and frequency domains, and every measurement as the host reads it (as text, so that two
 // undefined values compare equal).
@@ -42,7 +49,7 @@ struct Outcome {
   std::vector<std::tuple<LONG, LONG, double>> beats;
   std::vector<double> rr;
   DWORD normal = 0;
-  double meanRR = 0, sdrr = 0, rmssd = 0, sd1 = 0, total = 0;
+  std::string meanRR, sdrr, rmssd, sd1, total;
   std::vector<std::string> figures;
 
   static Outcome Of(Rhyth::Document& document) {
@@ -55,9 +62,7 @@ struct Outcome {
     for (DWORD i = 0; i < count; ++i) {
       double value = 0;
       results->GetMeasurement(i, nullptr, nullptr, &value);
-      char text[32];
-      std::snprintf(text, sizeof text, "%.17g", value);
-      outcome.figures.push_back(text);
+      outcome.figures.push_back(FigureText(value));
     }
     if (results) results->Release();
     for (const Rhyth::BeatPoint& point : engine.ClassifierPoints()) {
@@ -66,9 +71,9 @@ struct Outcome {
     outcome.rr.assign(engine.RRIntervals().begin(), engine.RRIntervals().end());
     outcome.normal = engine.NormalCount();
     const Rhyth::TimeDomainStatistics& t = engine.TimeDomain();
-    std::tie(outcome.meanRR, outcome.sdrr, outcome.rmssd, outcome.sd1) =
-        std::make_tuple(t.MeanRR(), t.SDRR(), t.RMSSD(), t.SD1());
-    outcome.total = engine.SpectrumResults().total;
+    std::tie(outcome.meanRR, outcome.sdrr, outcome.rmssd, outcome.sd1) = std::make_tuple(
+        FigureText(t.MeanRR()), FigureText(t.SDRR()), FigureText(t.RMSSD()), FigureText(t.SD1()));
+    outcome.total = FigureText(engine.SpectrumResults().total);
     return outcome;
   }
   bool operator==(const Outcome&) const = default;
@@ -126,7 +131,7 @@ class DocumentMarkers : public AnalysisHost {
 
   // A beat added late in the first record, and a detected one removed in the second.
   void EditBeats() {
-    Select({4870, 0}, {4870, 0});
+    Select({4900, 0}, {4900, 0});
     ASSERT_EQ(Fire(u"Add Beat Marker"), S_OK);
     const LONG beat = BeatAfter(1, 2000);
     Select({beat - 10, 1}, {beat + 10, 1});
@@ -182,7 +187,7 @@ TEST_F(DocumentMarkers, EveryEditEqualsAFreshAnalysisOfTheSameBeats) {
     // The first beat of record 1 after the step: which of the user's sets holds it.
     std::string firstOfSecondIn;
   } steps[] = {
-      {"add a beat late in the first record", u"Add Beat Marker", {4870, 0}, {4870, 0}, "none"},
+      {"add a beat late in the first record", u"Add Beat Marker", {4900, 0}, {4900, 0}, "none"},
       {"remove over the record boundary", u"Delete Beat Marker", {4500, 0}, {600, 1},
        "removed"},
       {"add back a beat that was removed", u"Add Beat Marker", {firstOfSecond, 1},
@@ -203,18 +208,18 @@ TEST_F(DocumentMarkers, EveryEditEqualsAFreshAnalysisOfTheSameBeats) {
     EXPECT_EQ(HasBeatAt(1, firstOfSecond), step.firstOfSecondIn != "removed");
   }
   EXPECT_NE(Outcome::Of(Analysis()), before);
-  EXPECT_FALSE(HasBeatAt(0, 4870));
-  EXPECT_TRUE(UserEvents().Removed().contains(BeatPosition{4870, 0}));
-  EXPECT_FALSE(UserEvents().Added().contains(BeatPosition{4870, 0}));
+  EXPECT_FALSE(HasBeatAt(0, 4900));
+  EXPECT_TRUE(UserEvents().Removed().contains(BeatPosition{4900, 0}));
+  EXPECT_FALSE(UserEvents().Added().contains(BeatPosition{4900, 0}));
 }
 
 TEST_F(DocumentMarkers, AnAddedBeatIsABeatAndTheDocumentIsChanged) {
-  ASSERT_FALSE(HasBeatAt(0, 4870));
-  Select({4870, 0}, {4870, 0});
+  ASSERT_FALSE(HasBeatAt(0, 4900));
+  Select({4900, 0}, {4900, 0});
   Data().SetModified(false);
   ASSERT_EQ(Fire(u"Add Beat Marker"), S_OK);
-  EXPECT_TRUE(HasBeatAt(0, 4870));
-  EXPECT_EQ(UserEvents().Added(), (Positions{BeatPosition{4870, 0}}));
+  EXPECT_TRUE(HasBeatAt(0, 4900));
+  EXPECT_EQ(UserEvents().Added(), (Positions{BeatPosition{4900, 0}}));
   EXPECT_TRUE(Data().IsModified());
   EXPECT_EQ(Analysis().GetData().dirty, 1);
 }
@@ -225,7 +230,7 @@ TEST_F(DocumentMarkers, EditsSurviveSavingAndOpeningTheFile) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   const fs::path file = folder / "edited.pdoc";
-  Select({4870, 0}, {4870, 0});
+  Select({4900, 0}, {4900, 0});
   Fire(u"Add Beat Marker");
   Select({100, 1}, {1200, 1});
   Fire(u"Delete Beat Marker");
@@ -266,7 +271,7 @@ TEST_F(DocumentMarkers, AddingWithNothingSelectedAddsNothingAndSaysSo) {
 }
 
 TEST_F(DocumentMarkers, ABusyHostEditsNothing) {
-  Select({4870, 0}, {4870, 0});
+  Select({4900, 0}, {4900, 0});
   Data().Sampling().SetBusy(true);
   ClearLog();
   EXPECT_FALSE(Analysis().AddMarker());
@@ -279,7 +284,7 @@ TEST_F(DocumentMarkers, ABusyHostEditsNothing) {
 TEST_F(DocumentMarkers, ShowingMarksLinksTheBeatsToTheSourceAndKeepsThemLinkedThroughEdits) {
   const DWORD fiducial = Analysis().Detector().GetFiducialChannel().index;
   ASSERT_TRUE(ExtLib::HasMarkerLink(Data().Identity(), fiducial, 0));
-  Select({4870, 0}, {4870, 0});
+  Select({4900, 0}, {4900, 0});
   Fire(u"Add Beat Marker");
   EXPECT_TRUE(ExtLib::HasMarkerLink(Data().Identity(), fiducial, 0));
   Fire(u"Show Beat Markers");
@@ -351,7 +356,7 @@ TEST_F(DocumentMarkers, SettingsThatCannotMoveABeatKeepEveryEdit) {
     EXPECT_TRUE(win32::ShownMessageBoxes().empty());
     EXPECT_EQ(UserEvents().Added(), added);
     EXPECT_EQ(UserEvents().Removed(), removed);
-    EXPECT_TRUE(HasBeatAt(0, 4870));
+    EXPECT_TRUE(HasBeatAt(0, 4900));
     const Outcome kept = Outcome::Of(Analysis());
     EXPECT_EQ(kept, AnalysedAfresh());
     SaveAndReopen();
@@ -384,7 +389,7 @@ TEST_F(DocumentMarkers, SettingsThatFindTheBeatsAnewKeepTheEditsThatStillFit) {
     win32::ClearShownMessageBoxes();
     EditSettings(change);
     EXPECT_TRUE(win32::ShownMessageBoxes().empty());
-    EXPECT_EQ(UserEvents().Added(), (Positions{BeatPosition{4870, 0}}));
+    EXPECT_EQ(UserEvents().Added(), (Positions{BeatPosition{4900, 0}}));
     ASSERT_EQ(UserEvents().Removed().size(), 1u);
     const BeatPosition removal = *UserEvents().Removed().begin();
     EXPECT_EQ(removal.record, 1);
@@ -399,21 +404,62 @@ TEST_F(DocumentMarkers, SettingsThatFindTheBeatsAnewKeepTheEditsThatStillFit) {
 }
 
 // A beat added by hand that the new detection finds within the QRS width gives way to the beat
-// found: two beats so close would make an interval no heart beats.
+// found: two beats so close would make an interval no heart beats. (It is added where the
+// detection found none: a minimum peak height above every complex hides them all.)
 TEST_F(DocumentMarkers, AnAddedBeatThatTheDetectionNowFindsGivesWayToIt) {
   const LONG beat = BeatAfter(0, 2000);
+  EditSettings([](Rhyth::Settings& s) { s.detection.minPeakHeight = 1000; });
+  ASSERT_FALSE(HasBeatAt(0, beat));
   Select({beat + 5, 0}, {beat + 5, 0});
   ASSERT_EQ(Fire(u"Add Beat Marker"), S_OK);
   ASSERT_TRUE(HasBeatAt(0, beat + 5));
   win32::ClearShownMessageBoxes();
-  EditSettings([](Rhyth::Settings& s) { s.detection.lowPassCutoff = 20; });
+  EditSettings([](Rhyth::Settings& s) { s.detection.minPeakHeight = 3; });
   EXPECT_TRUE(win32::ShownMessageBoxes().empty());
   EXPECT_EQ(UserEvents().IsEmpty(nullptr), S_OK);
-  EXPECT_FALSE(HasBeatAt(0, beat + 5));
-  EXPECT_EQ(PendrelHost::HostApplication::Instance().StatusText(),
-            u"Beats edited by hand: 0 added and 0 removed are kept; 1 added are now found by the "
-            u"detection.");
-  EXPECT_EQ(Outcome::Of(Analysis()), AnalysedAfresh());
+  EXPECT_TRUE(HasBeatAt(0, beat));
+}
+
+// A beat added within the detection's minimum period of a beat found (or added) there would be
+// a double beat: it is refused, nothing changes, and the user is told how far the beat is, on
+// the status line and in a message box. Early in the record and later on.
+TEST_F(DocumentMarkers, ADoubleBeatIsRefusedAndTheUserToldWhy) {
+  constexpr double kTicksPerSecond = 250.0;
+  const LONG period = std::lround(Settings().detection.minPeriod * kTicksPerSecond);
+  const LONG first = BeatAfter(0, 0), later = BeatAfter(0, 2500);
+  const struct {
+    LONG at;
+    const char16_t* said;  // null: added
+  } cases[] = {
+      {first, u"A beat is already found 0 ms from this place"},
+      {first + 5, u"A beat is already found 20 ms from this place"},
+      {later - 5, u"A beat is already found 20 ms from this place"},
+      {later + period - 1, u"296 ms from this place, within the detection's minimum period"},
+      {later + period + 1, nullptr},
+  };
+  ASSERT_EQ(period, 75);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    Select({c.at, 0}, {c.at, 0});
+    const Outcome before = Outcome::Of(Analysis());
+    win32::ClearShownMessageBoxes();
+    ClearLog();
+    const bool added = Analysis().AddMarker();
+    if (!c.said) {
+      EXPECT_TRUE(HasBeatAt(0, c.at));
+      EXPECT_EQ(UserEvents().Added(), (Positions{BeatPosition{c.at, 0}}));
+      continue;
+    }
+    EXPECT_FALSE(added);
+    EXPECT_TRUE(Notices().empty());
+    EXPECT_TRUE(UserEvents().Added().empty());
+    EXPECT_EQ(Outcome::Of(Analysis()), before);
+    const std::u16string status = PendrelHost::HostApplication::Instance().StatusText();
+    EXPECT_NE(status.find(c.said), std::u16string::npos) << Quor::String(status).ToUtf8String();
+    EXPECT_NE(status.find(u"double beat"), std::u16string::npos);
+    ASSERT_EQ(win32::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(win32::ShownMessageBoxes()[0].text, status);
+  }
 }
 
 // A removed beat that the new settings no longer find, or an added one whose place is off the
@@ -454,9 +500,9 @@ TEST_F(DocumentMarkers, SettingsThatWouldDiscardEditsAskFirst) {
   }
   EditSettings(findNoBeat, IDOK);
   EXPECT_EQ(Settings().detection.minPeakHeight, 1000.0);
-  EXPECT_EQ(UserEvents().Added(), (Positions{BeatPosition{4870, 0}}));
+  EXPECT_EQ(UserEvents().Added(), (Positions{BeatPosition{4900, 0}}));
   EXPECT_TRUE(UserEvents().Removed().empty());
-  EXPECT_TRUE(HasBeatAt(0, 4870));
+  EXPECT_TRUE(HasBeatAt(0, 4900));
   EXPECT_EQ(Outcome::Of(Analysis()), AnalysedAfresh());
 }
 

@@ -30,7 +30,12 @@ std::vector<std::string> Changes(const Rhyth::DoubleArray& a) {
   return texts;
 }
 
+// An undefined figure (SDARR of a minute) is undefined in both.
 void ExpectNear(double online, double offline, const char* what) {
+  if (std::isnan(offline)) {
+    EXPECT_TRUE(std::isnan(online)) << what << " is " << online;
+    return;
+  }
   EXPECT_NEAR(online, offline, 1e-9 * std::max(1.0, std::fabs(offline))) << what;
 }
 

@@ -47,16 +47,18 @@ def share(part, whole):
     return None if whole == 0 else 100 * part / whole
 
 
-def sd2(rr, delta):
-    """In ms; none where the term under the root is negative."""
-    term = 2 * rr.var(ddof=1) - 0.5 * delta.var(ddof=1)
-    return None if term < 0 else 1e3 * np.sqrt(term)
+def sd2(rr, changes):
+    """In ms: the spread along the line of identity of the Poincaré points (the previous RR,
+    RR) of the intervals with a change of RR; none for fewer than two."""
+    paired = ~np.isnan(changes)
+    along = (2 * rr[paired] - changes[paired]) / np.sqrt(2)
+    return None if len(along) < 2 else 1e3 * along.std(ddof=1)
 
 
 def expected(settings, beats):
     threshold, segment, start, end, fmax, frequencies, kind = settings[:7]
-    t, rr, delta = beats[:, 0], beats[:, 1], beats[:, 2]
-    delta = delta[~np.isnan(delta)]
+    t, rr, changes = beats[:, 0], beats[:, 1], beats[:, 2]
+    delta = changes[~np.isnan(changes)]
     n, m = len(rr), len(delta)
     rate = 1 / rr
     large = np.abs(delta) - threshold > 1e-9 * np.maximum(np.abs(delta), threshold)
@@ -72,8 +74,8 @@ def expected(settings, beats):
         "RMSSD": 1e3 * np.sqrt(np.mean(delta ** 2)),
         "pNNx": 100 * large.sum() / m,
         "SD1": 1e3 * np.sqrt(0.5) * delta.std(ddof=1),
-        "SD2": sd2(rr, delta),
-        "SDARR": 1e3 * (means.std(ddof=1) if len(means) > 1 else 0.0),
+        "SD2": sd2(rr, changes),
+        "SDARR": 1e3 * means.std(ddof=1) if len(means) > 1 else None,
     }
     slope, intercept = np.polyfit(t, rr, 1)
     z = (rr - (slope * t + intercept)) * window(int(kind), t)

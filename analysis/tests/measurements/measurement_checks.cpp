@@ -88,8 +88,16 @@ void ExpectTheEnginesValues(const PendrelHost::MeasurementTable& table, std::siz
     const std::size_t column = table.ColumnOf(c.name);
     ASSERT_NE(column, std::string_view::npos);
     const PendrelHost::MeasurementCell& cell = table.Cell(row, column);
-    EXPECT_EQ(cell.result, S_OK);
+    const double expected = c.value(alone.engine) * c.scale;
     EXPECT_EQ(cell.unit, c.unit);
+    if (std::isnan(expected)) {
+      // A figure the engine leaves undefined (SDARR of a minute) is an empty cell.
+      EXPECT_NE(cell.result, S_OK);
+      EXPECT_FALSE(RawValue(table, row, column));
+      EXPECT_TRUE(cell.text.empty());
+      continue;
+    }
+    EXPECT_EQ(cell.result, S_OK);
     VARIANT value;
     VariantInit(&value);
     table.Function(row, column)->GetValue(&value);
@@ -99,7 +107,6 @@ void ExpectTheEnginesValues(const PendrelHost::MeasurementTable& table, std::siz
     Quor::String formatText;
     formatText.Adopt(format);
     EXPECT_EQ(formatText.ToUtf8String(), c.format);
-    const double expected = c.value(alone.engine) * c.scale;
     ASSERT_TRUE(std::isfinite(expected));
     EXPECT_DOUBLE_EQ(*RawValue(table, row, column), expected);
     EXPECT_FALSE(cell.text.empty());

@@ -182,7 +182,8 @@ def reference(case, engine):
     large = np.abs(delta) - threshold > 1e-9 * np.maximum(np.abs(delta), threshold)
     ref["prrx"] = 100 * large.sum() / m
     ref["sd1"] = np.sqrt(0.5) * ref["sdsd"]
-    ref["sd2"] = np.sqrt(2 * rr.var(ddof=1) - 0.5 * delta.var(ddof=1))
+    # The spread of the Poincaré points along the line of identity.
+    ref["sd2"] = np.sqrt(0.5) * (ref["poincare_x"] + ref["poincare_y"]).std(ddof=1)
     ref["median"] = np.median(rr)
     ref["sum_rr"] = rr.sum()
     ref["sum_squares_delta"] = (delta ** 2).sum()
@@ -198,7 +199,7 @@ def reference(case, engine):
     means = segment_means(rr, t, region_start, region_end, length)
     ref["segment_count"] = len(means)
     ref["segment_sum"] = means.sum()
-    ref["sdarr"] = means.std(ddof=1) if len(means) > 1 else 0.0
+    ref["sdarr"] = means.std(ddof=1) if len(means) > 1 else np.nan
 
     slope, intercept = np.polyfit(t, rr, 1)
     ref["z"] = (rr - (slope * t + intercept)) * window(kind, t)

@@ -3,6 +3,7 @@
 // when no interval enters, one line, no values and status 1.
 #include <gtest/gtest.h>
 
+#include "host/tests/cli/beat_rows.h"
 #include "host/tests/cli/temp_folder_test.h"
 
 namespace CliTest {
@@ -19,7 +20,8 @@ TEST_F(BeatUsage, TheExcerptsAnalysisSaysWhatTheLimitsLeftOutAndHowToKeepIt) {
   EXPECT_NE(plain.err.find("pendrel: 33 of the 74 beats found entered the analysis; the "
                            "classifier's limits (RR Interval 800-1200 ms, Complexity 1-1.5) left "
                            "out 41: 27 ectopic by their RR interval, 12 unused (after an ectopic "
-                           "beat), 2 unclassified (no RR interval before them)\n"),
+                           "beat), 1 unclassified (no RR interval before it), 1 unclassified "
+                           "(an RR interval but no change of RR before it)\n"),
             std::string::npos)
       << plain.err;
   EXPECT_NE(plain.err.find("--set 'RR Interval=LOW-HIGH' in ms"), std::string::npos);
@@ -52,6 +54,27 @@ TEST(BeatUsageWithoutIntervals, IsOneLineWithoutValuesAndStatus1) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(Occurrences(result.err, "no interval entered the analysis"), 1) << result.err;
     EXPECT_NE(result.err.find("0 of the "), std::string::npos) << result.err;
+  }
+}
+
+// The record's first beat has no RR interval; the second has one but no change of RR to
+// classify it by: each is said with its own reason, and in the beats CSV the class of every
+// beat agrees with its state.
+TEST_F(BeatUsage, TheFirstTwoBeatsAreUnclassifiedEachForItsOwnReason) {
+  const ProcessResult result = RunPendrel(
+      {"analyse", "--duration", "30", "--heart-rate", "40", "--beats", File("beats.csv")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find(", 1 unclassified (no RR interval before it), 1 unclassified (an RR "
+                            "interval but no change of RR before it)\n"),
+            std::string::npos)
+      << result.err;
+  const std::vector<BeatRow> beats = ReadBeatRows(ReadText(File("beats.csv")));
+  ASSERT_GT(beats.size(), 10u);
+  EXPECT_TRUE(std::isnan(beats[0].rr));
+  EXPECT_FALSE(std::isnan(beats[1].rr));
+  for (std::size_t i = 0; i < beats.size(); ++i) {
+    EXPECT_EQ(beats[i].state == "unclassified", i < 2) << i;
+    EXPECT_EQ(beats[i].beatClass == 255, beats[i].state == "unclassified") << i;
   }
 }
 

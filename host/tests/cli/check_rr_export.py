@@ -4,9 +4,10 @@ analysis wrote beside it.
 
 Every line must end in CR LF (the last one included); each line must be the "%.6g" text of the
 number it holds, in the C locale; and the numbers must be the RR intervals the analysis took
-from the beats file: those of beats of class 0 whose beat before is of class 0 too (an interval
-beside an ectopic or unclassified beat is left out), in file order, each within the rounding of
-six significant digits and of the beats file's six decimals.
+from the beats file: those of beats of class 0 whose beat before is of class 0 too, or is the
+second beat of its run (unclassified, with an interval but no change of RR before it); an
+interval beside an ectopic beat, or after the first beat of a run, is left out. In file order,
+each within the rounding of six significant digits and of the beats file's six decimals.
 
 Usage: check_rr_export.py RR_FILE BEATS_CSV
 Exit status 0 when every check holds; otherwise the failures go to standard error.
@@ -37,9 +38,13 @@ def main(rr_path, beats_path):
     with open(beats_path, newline="") as f:
         beats = list(csv.DictReader(f))
     series = []
+    def normal_before(before):
+        second = int(before["class"]) == 255 and before["rr_s"] != ""
+        return int(before["class"]) == 0 or second
+
     for before, beat in zip(beats, beats[1:]):
-        rr = float(beat["rr_s"])
-        if int(before["class"]) == 0 and int(beat["class"]) == 0 and not math.isnan(rr):
+        rr = float(beat["rr_s"]) if beat["rr_s"] else math.nan
+        if normal_before(before) and int(beat["class"]) == 0 and not math.isnan(rr):
             series.append(rr)
     if len(values) != len(series):
         failures.append(f"{len(values)} lines, but {len(series)} intervals in the analysis")

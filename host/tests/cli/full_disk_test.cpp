@@ -30,7 +30,10 @@ TEST_F(FullDisk, EachOutputSaysTheDiskIsFullAndKeepsTheEarlierFile) {
   const struct {
     const char* option;
     const char* file;
-  } outputs[] = {{"--save", "doc.rhy"}, {"--rr", "rr.txt"}, {"--beats", "beats.csv"}};
+  } outputs[] = {{"--save", "doc.rhy"},
+                 {"--rr", "rr.txt"},
+                 {"--beats", "beats.csv"},
+                 {"--report", "report.pdf"}};
   std::string script = "mount -t tmpfs -o size=256k tmpfs '" + disk.string() + "' || exit 3\n";
   for (const auto& output : outputs) {
     script += "echo earlier > '" + (disk / output.file).string() + "'\n";

@@ -149,19 +149,71 @@ TEST_F(HandEdits, ASavedDocumentWithNewSettingsKeepsItsEditsOrIsRefused) {
   EXPECT_NE(alone.err.find("--discard-edits applies to settings options"), std::string::npos);
 }
 
-// A beat added by hand that the new settings find gives way to the beat found, and the command
-// says so.
-TEST_F(HandEdits, AnAddedBeatTheDetectionNowFindsGivesWay) {
-  char lines[100];
-  std::snprintf(lines, sizeof lines, "menu Rhyth|Analyse\npoint %.3f\nmenu Add Beat Marker\n",
-                removedTime + 0.005);
-  WriteText(File("save.txt"), kOpen + lines + "save " + File("doc.rhy") + "\n");
-  ASSERT_EQ(RunPendrel({"run", File("save.txt")}).status, 0);
-  const ProcessResult result = RunPendrel(
-      {"analyse", File("doc.rhy"), "--set", "Low pass filter=25", "--beats", File("beats.csv")});
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "pendrel: 1 of the beats added by hand are now found by the detection\n");
-  EXPECT_TRUE(EditMarks(ReadText(File("beats.csv"))).empty());
+// A beat the detection misses (a complex a fifth as tall as the others), added by hand, gives
+// way to the beat that more sensitive settings find, and each path says so in the same words: the
+// script's line that changed the settings, and `pendrel analyse` on the saved document.
+TEST_F(HandEdits, AnAddedBeatTheDetectionNowFindsGivesWayAndEachPathSaysSo) {
+  const std::string open = "open sample --duration 30 --beat-height 12,0.22\n";
+  WriteText(File("missed.txt"),
+            open + "menu Rhyth|Analyse\nexport beats " + File("missed.csv") + "\n");
+  ASSERT_EQ(RunPendrel({"run", File("missed.txt")}).status, 0);
+  const std::string missed = ReadText(File("missed.csv"));
+  ASSERT_EQ(missed.find(",12.2"), std::string::npos) << "the small beat was found";
+  WriteText(File("add.txt"), open + "menu Rhyth|Analyse\npoint 12.263\nmenu Add Beat Marker\n" +
+                                 "save " + File("doc.rhy") +
+                                 "\nset Minimum peak height=0.5\nexport beats " +
+                                 File("script.csv") + "\n");
+  const ProcessResult script = RunPendrel({"run", File("add.txt")});
+  ASSERT_EQ(script.status, 0) << script.err;
+  const ProcessResult saved = RunPendrel({"analyse", File("doc.rhy"), "--set",
+                                          "Minimum peak height=0.5", "--beats", File("saved.csv")});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const std::string said = "1 of the beats added by hand is now found by the detection\n";
+  EXPECT_NE(script.err.find("add.txt:6: " + said), std::string::npos) << script.err;
+  EXPECT_EQ(Occurrences(script.err, said), 1) << script.err;
+  EXPECT_EQ(saved.err, "pendrel: " + said);
+  for (const char* beats : {"script.csv", "saved.csv"}) {
+    const std::string csv = ReadText(File(beats));
+    EXPECT_TRUE(EditMarks(csv).empty()) << beats;
+    EXPECT_NE(csv.find(",12.2"), std::string::npos) << beats;
+  }
+}
+
+// A beat added within the detection's minimum period (300 ms) of a beat found is a double beat:
+// refused, the script told why (the module's message), the beats unchanged. Further away it is
+// added. Near the first beat found and inside the recording.
+TEST_F(HandEdits, ADoubleBeatIsRefusedWithTheReason) {
+  const std::string plain = ReadText(File("plain.csv"));
+  const struct {
+    int beat;        // the n-th beat found
+    double offset;   // s from it
+    const char* distance;  // as said; none when added
+  } cases[] = {
+      {1, 0.0, "0"}, {1, 0.005, "5"}, {10, -0.005, "5"}, {10, 0.25, "250"},
+      {10, -0.31, nullptr}, {10, 0.5, nullptr},
+  };
+  for (const auto& c : cases) {
+    const double at = BeatTime(plain, c.beat) + c.offset;
+    SCOPED_TRACE(at);
+    char lines[120];
+    std::snprintf(lines, sizeof lines, "menu Rhyth|Analyse\npoint %.4f\nmenu Add Beat Marker\n",
+                  at);
+    WriteText(File("add.txt"), kOpen + lines + "export beats " + File("after.csv") + "\n");
+    const ProcessResult result = RunPendrel({"run", File("add.txt")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string after = ReadText(File("after.csv"));
+    if (!c.distance) {
+      EXPECT_EQ(EditMarks(after).size(), 1u) << result.err;
+      EXPECT_EQ(result.err.find("double beat"), std::string::npos) << result.err;
+      continue;
+    }
+    EXPECT_NE(result.err.find(std::string("add.txt:4: the module said: A beat is already found ") +
+                              c.distance + " ms from this place, within the detection's minimum "
+                              "period of 300 ms: a beat added here would make a double beat"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(after, plain);
+  }
 }
 
 }  // namespace

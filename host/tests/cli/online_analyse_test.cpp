@@ -5,35 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <sstream>
 
+#include "host/tests/cli/beat_rows.h"
 #include "host/tests/cli/pendrel_process.h"
 
 namespace CliTest {
 namespace {
 
 namespace fs = std::filesystem;
-
-using Measurements = std::vector<std::pair<std::string, double>>;
-
-// The rows of `analyse --online --csv` (time_s,measurement,value,unit), as measurements by the
-// recorded time they were printed at.
-std::map<double, Measurements> ParseTimedCsv(const std::string& csv) {
-  std::map<double, std::string> tables;
-  std::istringstream in(csv);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_EQ(line, "time_s,measurement,value,unit");
-  while (std::getline(in, line)) {
-    const auto comma = line.find(',');
-    std::string& table = tables[std::stod(line.substr(0, comma))];
-    if (table.empty()) table = "measurement,value,unit\n";
-    table += line.substr(comma + 1) + "\n";
-  }
-  std::map<double, Measurements> parsed;
-  for (const auto& [time, table] : tables) parsed[time] = ParseMeasurementCsv(table);
-  return parsed;
-}
 
 // The final online table has the beats and time-domain figures of the offline analysis; only
 // the histogram's details (median, spectrum) may differ.
@@ -47,33 +28,46 @@ void ExpectOfflineTimeDomain(const Measurements& online, const Measurements& off
 }
 
 TEST(OnlineAnalyse, TheFinalTableOfTheBuiltInSampleHasTheOfflineTimeDomain) {
+  const fs::path folder = MakeTempFolder();
   const std::vector<std::string> sample = {"analyse", "--duration", "150", "--csv"};
   const ProcessResult offline = RunPendrel(sample);
   ASSERT_EQ(offline.status, 0) << offline.err;
   std::vector<std::string> online = sample;
-  online.push_back("--online");
+  online.insert(online.end(), {"--online", "--beats", (folder / "beats.csv").string()});
   const ProcessResult result = RunPendrel(online);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
+  const std::vector<BeatRow> beats = ReadBeatRows(ReadText(folder / "beats.csv"));
+  fs::remove_all(folder);
 
   // A table at every recorded minute, then the final one at the end of the recording; each
-  // ends its analysis where the recording stood then.
-  const std::map<double, Measurements> tables = ParseTimedCsv(result.out);
+  // ends its analysis where the recording stood then, and is labelled with the time of the last
+  // beat found by then, a few seconds behind: it holds the intervals of the beats to there.
+  const std::map<double, TimedTable> tables = ParseTimedMeasurementCsv(result.out);
   ASSERT_EQ(tables.size(), 3u) << result.out;
-  for (const auto& [time, measurements] : tables) {
-    EXPECT_NEAR(Value(measurements, "Analysis End"), time, 1e-6) << time;
+  for (const auto& [time, table] : tables) {
+    SCOPED_TRACE(time);
+    EXPECT_NEAR(Value(table.measurements, "Analysis End"), time, 1e-6);
+    EXPECT_LE(table.beatsReach, time);
+    EXPECT_GT(table.beatsReach, time - 10);
+    const auto reached = std::find_if(beats.begin(), beats.end(), [&](const BeatRow& beat) {
+      return std::fabs(beat.time - table.beatsReach) < 1e-6;
+    });
+    ASSERT_NE(reached, beats.end()) << "no beat at " << table.beatsReach;
+    const auto intervals = std::count_if(beats.begin(), reached + 1, [](const BeatRow& beat) {
+      return beat.state == "normal";
+    });
+    EXPECT_EQ(Value(table.measurements, "Total Beats"), double(intervals));
   }
+  EXPECT_DOUBLE_EQ(tables.rbegin()->second.beatsReach, beats.back().time);
   auto table = tables.begin();
   EXPECT_NEAR(table->first, 60, 1);
-  const double beatsAfterAMinute = Value(table->second, "Total Beats");
-  EXPECT_GT(beatsAfterAMinute, 40);
   ++table;
   EXPECT_NEAR(table->first, 120, 1);
-  EXPECT_GT(Value(table->second, "Total Beats"), beatsAfterAMinute);
   ++table;
   EXPECT_DOUBLE_EQ(table->first, 150);
-  ASSERT_EQ(table->second.size(), 27u);
-  ExpectOfflineTimeDomain(table->second, ParseMeasurementCsv(offline.out));
+  ASSERT_EQ(table->second.measurements.size(), 27u);
+  ExpectOfflineTimeDomain(table->second.measurements, ParseMeasurementCsv(offline.out));
 }
 
 // The settings are answered before sampling starts, so a mouse recording is followed with the
@@ -89,10 +83,11 @@ TEST(OnlineAnalyse, FollowsTheRecordingWithTheSettingsAskedFor) {
   online.push_back("--online");
   const ProcessResult result = RunPendrel(online);
   ASSERT_EQ(result.status, 0) << result.err;
-  const std::map<double, Measurements> tables = ParseTimedCsv(result.out);
+  const std::map<double, TimedTable> tables = ParseTimedMeasurementCsv(result.out);
   ASSERT_FALSE(tables.empty());
-  EXPECT_GT(Value(tables.rbegin()->second, "Total Beats"), 150);
-  ExpectOfflineTimeDomain(tables.rbegin()->second, ParseMeasurementCsv(offline.out));
+  const Measurements& last = tables.rbegin()->second.measurements;
+  EXPECT_GT(Value(last, "Total Beats"), 150);
+  ExpectOfflineTimeDomain(last, ParseMeasurementCsv(offline.out));
 }
 
 TEST(OnlineAnalyse, PrintsATableAtEveryMinuteAndWhenSamplingStops) {
@@ -101,9 +96,12 @@ TEST(OnlineAnalyse, PrintsATableAtEveryMinuteAndWhenSamplingStops) {
       RunPendrel({"analyse", "--online", "--speed", "600", "--duration", "90"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out.rfind("At 1:00\nMeasurement ", 0), 0u) << result.out;
-  EXPECT_NE(result.out.find("\n\nAt 1:30, sampling stopped\nMeasurement "), std::string::npos)
-      << result.out;
+  // Each heading says how far the beats found by then reach.
+  const std::regex first("^At 1:00 \\(beats found to 0:5[0-9]\\.[0-9]\\)\nMeasurement ");
+  const std::regex last(
+      "\n\nAt 1:30, sampling stopped \\(beats found to 1:2[0-9]\\.[0-9]\\)\nMeasurement ");
+  EXPECT_TRUE(std::regex_search(result.out, first)) << result.out;
+  EXPECT_TRUE(std::regex_search(result.out, last)) << result.out;
   std::size_t headers = 0;
   for (std::size_t at = result.out.find("Measurement "); at != std::string::npos;
        at = result.out.find("Measurement ", at + 1)) {
@@ -205,9 +203,9 @@ TEST(OnlineAnalyse, TheMitdbExcerptGivesItsOfflineTimeDomain) {
   const ProcessResult online =
       RunPendrel({"analyse", MitdbExcerpt().string(), "--csv", "--online"});
   ASSERT_EQ(online.status, 0) << online.err;
-  const std::map<double, Measurements> tables = ParseTimedCsv(online.out);
+  const std::map<double, TimedTable> tables = ParseTimedMeasurementCsv(online.out);
   ASSERT_FALSE(tables.empty());
-  ExpectOfflineTimeDomain(tables.rbegin()->second, ParseMeasurementCsv(offline.out));
+  ExpectOfflineTimeDomain(tables.rbegin()->second.measurements, ParseMeasurementCsv(offline.out));
 }
 
 }  // namespace

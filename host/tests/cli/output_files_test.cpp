@@ -1,12 +1,19 @@
 // The command line's own output files: a file of the target's name is only ever a whole one,
-// a write that fails leaves whatever stood there as it was, and every failure names the file
-// and the system's reason.
+// a write that fails leaves whatever stood there as it was, every failure names the file and the
+// system's reason, writes to one name at once each keep to their own file, and a killed write's
+// side file goes with the next write.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "host/cli/analysis_session.h"
 #include "host/cli/output_files.h"
@@ -50,20 +57,83 @@ std::string FailureOf(Write write) {
   return {};
 }
 
-TEST_F(OutputFiles, AWholeFileReplacesTheEarlierOneAndAFailedWriteKeepsIt) {
+// The names in a folder.
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST_F(OutputFiles, AWholeFileReplacesTheEarlierOne) {
   const fs::path target = folder / "beats.csv";
   WriteText(target, "earlier");
   PendrelHost::WriteWholeFile(target, "new");
   EXPECT_EQ(ReadText(target), "new");
+  EXPECT_EQ(Names(folder), std::set<std::string>{"beats.csv"}) << "nothing but the target is left";
+}
 
-  // The partial name taken by a folder: the write fails after every check has passed.
-  fs::create_directory(PendrelHost::PartialPathOf(target));
-  EXPECT_EQ(FailureOf([&] { PendrelHost::WriteWholeFile(target, "lost"); }),
-            "cannot write " + target.string() + ": it is a folder");
+// Writes to one name from many threads at once, in many trials: each writes a file of its own,
+// the file in place is one whose write said it was written, never one whose write said it
+// failed (another took its place at once), and no side file is left.
+TEST_F(OutputFiles, WritesToOneNameAtOnceLeaveTheFileOfAWriteThatSucceeded) {
+  constexpr int kTrials = 40, kWriters = 8;
+  const fs::path target = folder / "rr.txt";
+  int replaced = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    std::vector<std::string> texts(kWriters), failures(kWriters);
+    for (int w = 0; w < kWriters; ++w) {
+      texts[std::size_t(w)] = "trial " + std::to_string(trial) + " writer " + std::to_string(w) + "\n" +
+                              std::string(std::size_t(16384 * (w + 1)), char('a' + w));
+    }
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+      writers.emplace_back([&, w] {
+        failures[std::size_t(w)] = FailureOf([&] { PendrelHost::WriteWholeFile(target, texts[std::size_t(w)]); });
+      });
+    }
+    for (std::thread& writer : writers) writer.join();
+    const std::string kept = ReadText(target);
+    const auto keptWriter = std::find(texts.begin(), texts.end(), kept) - texts.begin();
+    ASSERT_LT(keptWriter, kWriters) << "the file is one writer's whole file";
+    EXPECT_EQ(failures[std::size_t(keptWriter)], "") << "the file in place is one whose write succeeded";
+    for (const std::string& failure : failures) {
+      if (failure.empty()) continue;
+      EXPECT_EQ(failure, "cannot write " + target.string() +
+                             ": another save of the same name replaced it at the same moment");
+      ++replaced;
+    }
+    ASSERT_EQ(Names(folder), std::set<std::string>{"rr.txt"}) << "no side file is left";
+  }
+  RecordProperty("writes replaced at once", replaced);
+}
+
+// What the write below is killed after.
+constexpr std::size_t kWrittenBeforeTheKill = 100;
+ssize_t WriteThenDie(int descriptor, const void* data, std::size_t) {
+  if (::write(descriptor, data, kWrittenBeforeTheKill) > 0) ::raise(SIGKILL);
+  return -1;
+}
+
+// A write killed half-way (a process ended by kill -9) leaves its side file; the next write of
+// the same name removes it.
+TEST_F(OutputFiles, TheNextWriteRemovesTheSideFileOfAKilledOne) {
+  const fs::path target = folder / "beats.csv";
+  WriteText(target, "earlier");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const PendrelHost::FileWriteCalls system = PendrelHost::SystemFileWriteCalls();
+    const PendrelHost::FileWriteCalls dying{system.open, &WriteThenDie, system.close};
+    PendrelHost::WriteWholeFile(target, std::string(4096, 'x'), dying);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_EQ(Names(folder).size(), 2u) << "the killed write's side file is there";
+  EXPECT_EQ(ReadText(target), "earlier");
+  PendrelHost::WriteWholeFile(target, "new");
+  EXPECT_EQ(Names(folder), std::set<std::string>{"beats.csv"});
   EXPECT_EQ(ReadText(target), "new");
-  fs::remove(PendrelHost::PartialPathOf(target));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
-      << "nothing but the target is left";
 }
 
 // Each failing call of the write, whether the file is written from text or copied, says the
@@ -93,7 +163,7 @@ TEST_F(OutputFiles, AFailedWriteSaysWhyInTheSystemsWords) {
     EXPECT_EQ(FailureOf([&] { PendrelHost::WriteWholeFile(target, "new", c.calls); }), expected);
     EXPECT_EQ(FailureOf([&] { PendrelHost::CopyWholeFile(copied, target, c.calls); }), expected);
     EXPECT_EQ(ReadText(target), "earlier");
-    EXPECT_FALSE(fs::exists(PendrelHost::PartialPathOf(target)));
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"copied.txt", "rr.txt"})) << "no side file is left";
   }
 }
 

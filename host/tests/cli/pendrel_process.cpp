@@ -18,9 +18,9 @@ extern char** environ;
 
 namespace CliTest {
 
-ProcessResult RunPendrel(const std::vector<std::string>& arguments) {
-  const std::filesystem::path folder = MakeTempFolder();
-  const std::string out = (folder / "out").string(), err = (folder / "err").string();
+StartedPendrel StartPendrel(const std::vector<std::string>& arguments) {
+  StartedPendrel started{0, MakeTempFolder()};
+  const std::string out = (started.folder / "out").string(), err = (started.folder / "err").string();
   std::vector<std::string> words{PENDREL_EXECUTABLE};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -30,18 +30,26 @@ ProcessResult RunPendrel(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
+  if (posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) started.pid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return started;
+}
+
+ProcessResult FinishPendrel(const StartedPendrel& started) {
   ProcessResult result;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  if (started.pid != 0) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(started.pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  posix_spawn_file_actions_destroy(&actions);
-  result.out = ReadText(out);
-  result.err = ReadText(err);
-  std::filesystem::remove_all(folder);
+  result.out = ReadText(started.folder / "out");
+  result.err = ReadText(started.folder / "err");
+  std::filesystem::remove_all(started.folder);
   return result;
+}
+
+ProcessResult RunPendrel(const std::vector<std::string>& arguments) {
+  return FinishPendrel(StartPendrel(arguments));
 }
 
 std::filesystem::path MakeTempFolder() {
@@ -73,6 +81,28 @@ std::vector<std::pair<std::string, double>> ParseMeasurementCsv(const std::strin
     rows.emplace_back(line.substr(0, first), value.empty() ? NAN : std::stod(value));
   }
   return rows;
+}
+
+std::map<double, TimedTable> ParseTimedMeasurementCsv(const std::string& csv) {
+  std::map<double, TimedTable> tables;
+  std::map<double, std::string> texts;
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  if (line != "time_s,beats_to_s,measurement,value,unit") {
+    throw std::runtime_error("not the online CSV: " + line);
+  }
+  while (std::getline(in, line)) {
+    const auto first = line.find(','), second = line.find(',', first + 1);
+    const double time = std::stod(line.substr(0, first));
+    const std::string reach = line.substr(first + 1, second - first - 1);
+    tables[time].beatsReach = reach.empty() ? NAN : std::stod(reach);
+    std::string& text = texts[time];
+    if (text.empty()) text = "measurement,value,unit\n";
+    text += line.substr(second + 1) + "\n";
+  }
+  for (const auto& [time, text] : texts) tables[time].measurements = ParseMeasurementCsv(text);
+  return tables;
 }
 
 double Value(const std::vector<std::pair<std::string, double>>& measurements,

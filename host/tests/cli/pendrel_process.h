@@ -2,7 +2,9 @@
 // and its exit status.
 #pragma once
 
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,15 @@ struct ProcessResult {
 
 ProcessResult RunPendrel(const std::vector<std::string>& arguments);
 
+// The same in two steps, for processes that run side by side: one started (its output and
+// errors going to files of a folder of its own), and its result once it has ended.
+struct StartedPendrel {
+  int pid = 0;
+  std::filesystem::path folder;
+};
+StartedPendrel StartPendrel(const std::vector<std::string>& arguments);
+ProcessResult FinishPendrel(const StartedPendrel& started);
+
 // A fresh folder under the system's temporary folder, removed by the caller.
 std::filesystem::path MakeTempFolder();
 
@@ -28,10 +39,18 @@ int LineCount(const std::string& text);
 // How many times `what` stands in `text`.
 int Occurrences(const std::string& text, const std::string& what);
 
-// The CSV printed by `analyse --csv`, as name → value.
-std::vector<std::pair<std::string, double>> ParseMeasurementCsv(const std::string& csv);
-double Value(const std::vector<std::pair<std::string, double>>& measurements,
-             const std::string& name);
+// The CSV printed by `analyse --csv`, as name → value (NaN for an empty cell).
+using Measurements = std::vector<std::pair<std::string, double>>;
+Measurements ParseMeasurementCsv(const std::string& csv);
+double Value(const Measurements& measurements, const std::string& name);
+
+// The tables of `analyse --online --csv` (time_s,beats_to_s,measurement,value,unit) by the
+// recorded time each was printed at, with the time its beats reach (NaN without a beat).
+struct TimedTable {
+  double beatsReach = NAN;
+  Measurements measurements;
+};
+std::map<double, TimedTable> ParseTimedMeasurementCsv(const std::string& csv);
 
 inline std::filesystem::path SharedDataFolder() { return RHYTH_SHARED_DATA_DIR; }
 inline std::filesystem::path MitdbExcerpt() { return SharedDataFolder() / "mitdb-100s" / "100s.hea"; }

@@ -97,10 +97,14 @@ class NotedBrowser {
   std::optional<std::string> m_previous;
 };
 
+// In a folder whose name holds a line break, a byte that is no UTF-8 and letters beyond ASCII,
+// with the printed report beside them.
 TEST_F(PlotsCommand, WritesEachViewAsPngAndSvgAtThePlotSize) {
-  const fs::path plots = folder / "plots";
+  const fs::path plots = folder / "plots \xFF\n\xC3\x96";
+  fs::create_directory(plots);
   const NotedBrowser browser(folder);
-  const ProcessResult result = Analyse({"--plots", plots.string(), "--plot-size", "640x480"});
+  const ProcessResult result = Analyse({"--plots", plots.string(), "--plot-size", "640x480",
+                                        "--report", (plots / "report \xE9.pdf").string()});
   if (result.err.find("is a browser installed") != std::string::npos) GTEST_SKIP() << result.err;
   ASSERT_EQ(result.status, 0) << result.err;
   // Each renderer process costs more to start than a plot page's work: the pages of each of
@@ -111,8 +115,9 @@ TEST_F(PlotsCommand, WritesEachViewAsPngAndSvgAtThePlotSize) {
     EXPECT_EQ(PngSize(plots / (id + ".png")), "640 480\n");
     EXPECT_TRUE(SvgWellFormed(plots / (id + ".svg")));
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(plots), fs::directory_iterator()), 12)
-      << "nothing but the twelve files is left behind";
+  EXPECT_GT(fs::file_size(plots / "report \xE9.pdf"), 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(plots), fs::directory_iterator()), 13)
+      << "nothing but the twelve files and the report is left behind";
 }
 
 // The colours each view draws its data in: the host's channel colour (blue; the histograms'

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "host/tests/cli/report_rows.h"
 #include "host/tests/cli/temp_folder_test.h"
 
 namespace CliTest {
@@ -45,23 +46,6 @@ std::string CellAfter(const std::string& page, const std::string& rowTitle) {
   if (at == std::string::npos) return {};
   const std::size_t start = at + title.size();
   return page.substr(start, page.find("</td>", start) - start);
-}
-
-// Each row of the page's tables: its title and the texts of the cells after it.
-std::map<std::string, std::vector<std::string>> ReportRows(const std::string& page) {
-  static const std::regex row("<tr[^>]*>(.*?)</tr>"), cell("<t[dh][^>]*>(.*?)</t[dh]>");
-  std::map<std::string, std::vector<std::string>> rows;
-  for (auto r = std::sregex_iterator(page.begin(), page.end(), row); r != std::sregex_iterator();
-       ++r) {
-    const std::string inner = (*r)[1];
-    std::vector<std::string> cells;
-    for (auto c = std::sregex_iterator(inner.begin(), inner.end(), cell);
-         c != std::sregex_iterator(); ++c) {
-      cells.push_back((*c)[1]);
-    }
-    if (cells.size() > 1) rows[cells[0]] = std::vector<std::string>(cells.begin() + 1, cells.end());
-  }
-  return rows;
 }
 
 // A report figure ("828.2 ms", "60.01 BPM", "0.1511") in the table's unit (ms, BPM, ...): the
@@ -108,22 +92,16 @@ TEST_F(ReportCommand, ThePrintedTableHoldsTheReportsFigures) {
   ASSERT_EQ(result.status, 0) << result.err;
   const auto report = ReportRows(ReadFile(html));
   const auto table = TableRows(result.out);
-  // The table's names and where the report shows each (its row and the cell after the title).
-  const std::vector<std::tuple<std::string, std::string, std::size_t>> places = {
-      {"Total Beats", "Total Included Beats", 0}, {"Normal Beats", "Included Normal Beats", 0},
-      {"Ectopic Beats", "Included Ectopic Beats", 0}, {"Average RR", "Average RR", 0},
-      {"Median RR", "Median RR", 0}, {"SDRR", "SDRR", 0}, {"CVRR", "CVRR", 0},
-      {"Average Rate", "Average Rate", 0}, {"SD Rate", "SD Rate", 0}, {"SDSD", "SDSD", 0},
-      {"RMSSD", "RMSSD", 0}, {"pRRx", "pRR50", 0}, {"SD1", "SD1", 0}, {"SD2", "SD2", 0},
-      {"SDARR", "SDARR", 0}, {"Total Power", "Total", 0}, {"VLF Power", "VLF", 0},
-      {"VLF Power (%)", "VLF", 1}, {"LF Power", "LF", 0}, {"LF Power (%)", "LF", 1},
-      {"LF Power (nu)", "LF", 2}, {"HF Power", "HF", 0}, {"HF Power (%)", "HF", 1},
-      {"HF Power (nu)", "HF", 2}, {"LF/HF", "LF/HF", 1}};
-  for (const auto& [name, title, cell] : places) {
+  for (const auto& [name, title, cell] : kReportPlaces) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(table.count(name)) << result.out;
     ASSERT_TRUE(report.count(title) && report.at(title).size() > cell);
     const auto& [text, unit] = table.at(name);
+    // A figure the analysis leaves undefined (SDARR of a minute) is so in both.
+    if (text == "-") {
+      EXPECT_EQ(report.at(title)[cell], "n/a");
+      continue;
+    }
     const double shown = std::stod(text);
     const double reported = InTableUnit(report.at(title)[cell], unit);
     // Four significant digits in the report, four decimals in the table.
@@ -155,6 +133,42 @@ TEST_F(ReportCommand, WritesThePageItShowsAndItsPrintedPage) {
   std::erase(printed, ' ');
   std::erase(shown, ' ');
   EXPECT_THAT(printed, HasSubstr(shown));
+}
+
+// Without the intervals a report needs, the file is still a UTF-8 HTML page titled with the
+// recording's name, saying so, and the PDF its printed page: when no interval entered (status
+// 1) and when too few did (status 0), from the built-in sample and from a recording file.
+TEST_F(ReportCommand, WritesATitledPageOnEveryOutcome) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string title;
+  } cases[] = {
+      {{"--duration", "30", "--heart-rate", "40"}, 1, "Built-in sample"},
+      {{"--duration", "30", "--to", "3.5"}, 0, "Built-in sample"},
+      {{MitdbExcerpt().string(), "--to", "1.5"}, 1, "100s.hea"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+    if (c.title == "100s.hea" && !fs::exists(MitdbExcerpt())) continue;
+    const fs::path html = folder / "report.html";
+    const fs::path pdf = folder / "report.pdf";
+    std::vector<std::string> arguments = {"analyse"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    arguments.insert(arguments.end(), {"--report", html.string(), "--report", pdf.string()});
+    const ProcessResult result = RunPendrel(arguments);
+    if (result.err.find("is a browser installed") != std::string::npos) GTEST_SKIP() << result.err;
+    EXPECT_EQ(result.status, c.status) << result.err;
+    const std::string page = ReadFile(html);
+    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>")) << page;
+    EXPECT_THAT(page, HasSubstr("<meta charset=\"utf-8\">"));
+    EXPECT_THAT(page, HasSubstr("<title>" + c.title + "</title>"));
+    const std::string message =
+        "The report is unavailable as there are not enough beats to analyze.";
+    EXPECT_THAT(page, HasSubstr("<p>" + message + "</p>"));
+    EXPECT_THAT(PdfText(pdf), HasSubstr(message));
+    EXPECT_THAT(CommandOutput("pdfinfo '" + pdf.string() + "'"), HasSubstr(c.title));
+  }
 }
 
 TEST_F(ReportCommand, TakesOnlyHtmlAndPdfFiles) {

@@ -81,8 +81,8 @@ TEST_F(SettingsFiles, FromAndToAnalyseOnlyTheirSpan) {
 }
 
 TEST(SettingsOptions, AFieldAndTheChannelChangeWhatIsAnalysed) {
-  const auto plain = ParseMeasurementCsv(
-      RunPendrel({"analyse", "--duration", "60", "--csv"}).out);
+  const std::string plainText = RunPendrel({"analyse", "--duration", "60", "--csv"}).out;
+  const auto plain = ParseMeasurementCsv(plainText);
   const ProcessResult set = RunPendrel({"analyse", "--duration", "60", "--csv",
                                         "--set", "prrx THRESHOLD = 0.001"});
   ASSERT_EQ(set.status, 0) << set.err;
@@ -96,7 +96,8 @@ TEST(SettingsOptions, AFieldAndTheChannelChangeWhatIsAnalysed) {
     const ProcessResult chosen = RunPendrel(
         {"analyse", "--duration", "60", "--csv", "--channel", channel});
     ASSERT_EQ(chosen.status, 0) << chosen.err;
-    EXPECT_EQ(ParseMeasurementCsv(chosen.out), plain) << channel;
+    // As text: an undefined figure (SDARR of a minute) equals itself.
+    EXPECT_EQ(chosen.out, plainText) << channel;
   }
 }
 
@@ -145,9 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedOptions{{"--from", "-1"}, "0 s or later"},
         RefusedOptions{{"--from", "10", "--to", "5"}, "--to must come after --from"}));
 
-// The reason of a refusal, after the command's (and a script line's) own prefix.
+// The reason of a refusal, after the command's (and a script line's) own prefix: its last line
+// (a caution about the span analysed may come before it).
 std::string Reason(const ProcessResult &result) {
-  const std::string first = result.err.substr(0, result.err.find('\n'));
+  const std::string err = result.err.substr(0, result.err.find_last_not_of('\n') + 1);
+  const std::string first = err.substr(err.rfind('\n') + 1);
   const std::size_t script = first.find(".txt:");
   const std::size_t start = script != std::string::npos
                                 ? first.find(": ", script + 5) + 2
@@ -156,23 +159,30 @@ std::string Reason(const ProcessResult &result) {
 }
 
 // --set and the settings dialog's type line take a field's text in the same unit (the one the
-// dialog shows) and take or refuse the same texts: equal and reversed limits are taken (the
-// dialog keeps the smaller one low), a negative one, one out of range and one that is not a
-// number are refused with the same reason.
+// dialog shows) and take or refuse the same texts: equal and reversed limits and bands are
+// taken (a reversed pair is the range it names, low first), a negative one, one out of range
+// and one that is not a number are refused with the same reason.
 TEST_F(SettingsFiles, SetAndTypeTakeOrRefuseTheSameTexts) {
   const struct {
     std::string field;
-    int status;  // of pendrel analyse
+    int status;            // of pendrel analyse
+    std::string straight;  // the same range, low first
   } cases[] = {
-      {"RR Interval=1200-800", 0},  {"RR Interval=1000-1000", 1},
-      {"RR Interval=-5-1200", 2},   {"RR Interval=800-70000", 2},
-      {"RR Interval=abc-1200", 2},  {"Number of frequencies=2.5", 2},
+      {"RR Interval=1200-800", 0, "RR Interval=800-1200"},
+      {"LF=0.3-0.04", 0, "LF=0.04-0.3"},
+      {"HF=0.45-0.2", 0, "HF=0.2-0.45"},
+      {"VLF=0.03-0", 0, "VLF=0-0.03"},
+      {"RR Interval=1000-1000", 1, ""},
+      {"RR Interval=-5-1200", 2, ""},
+      {"RR Interval=800-70000", 2, ""},
+      {"RR Interval=abc-1200", 2, ""},
+      {"Number of frequencies=2.5", 2, ""},
   };
-  const ProcessResult straight =
-      RunPendrel({"analyse", "--duration", "20", "--csv", "--set", "RR Interval=800-1200"});
-  ASSERT_EQ(straight.status, 0) << straight.err;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.field);
+    const std::string same = c.straight.empty() ? c.field : c.straight;
+    const ProcessResult straight =
+        RunPendrel({"analyse", "--duration", "20", "--csv", "--set", same});
     const ProcessResult set =
         RunPendrel({"analyse", "--duration", "20", "--csv", "--set", c.field});
     WriteText(File("type.txt"), "open sample --duration 20\nmenu Rhyth|Analyse\n"
@@ -182,8 +192,9 @@ TEST_F(SettingsFiles, SetAndTypeTakeOrRefuseTheSameTexts) {
     EXPECT_EQ(set.status, c.status) << set.err;
     EXPECT_EQ(typed.status == 0, set.status == 0) << typed.err;
     if (c.status == 0) {
-      EXPECT_EQ(set.out, straight.out) << "1200-800 is 800-1200";
-      EXPECT_EQ(typed.out, set.out);
+      ASSERT_EQ(straight.status, 0) << straight.err;
+      EXPECT_EQ(set.out, straight.out) << set.err;
+      EXPECT_EQ(typed.out, set.out) << typed.err;
     } else if (c.status == 1) {
       EXPECT_NE(set.err.find("no interval entered the analysis"), std::string::npos);
       EXPECT_NE(typed.err.find("no interval entered the analysis"), std::string::npos);

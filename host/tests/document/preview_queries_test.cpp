@@ -46,27 +46,33 @@ struct Stretch {
   double compression = -99.0;
 };
 
-Stretch PreviewOf(IUnknown* document) {
+// The stretch of a preview 600 pixels wide, unless told another width.
+Stretch PreviewOf(IUnknown* document, LONG pixels = 600) {
   Stretch s;
-  ExtLib::ComputePreviewCompression(document, document, &s.start, &s.end, &s.compression);
+  ExtLib::ComputePreviewCompression(document, document, pixels, &s.start, &s.end, &s.compression);
   return s;
 }
 
-TEST_F(PreviewQueries, AShownStretchGetsTheFactorOfItsLength) {
+TEST_F(PreviewQueries, AShownStretchFillsThePreviewsWidth) {
   auto document = PendrelHost::OpenDocument(SmallRecording());
   Host(document.get()).SetShownCompression(7.0);  // not used while there is a stretch
   struct Case {
     LONG ticks;
+    LONG pixels;
     double factor;
   };
-  for (const Case& c : {Case{1, 1}, Case{400, 1}, Case{401, 2}, Case{2000, 5}, Case{200000, 500},
-                        Case{400000, 1000}, Case{400001, 2000}, Case{500000, 2000}}) {
+  // Short and long stretches, on round and odd widths; no width yet puts it on one column.
+  for (const Case& c :
+       {Case{1, 600, 1.0 / 600}, Case{300, 600, 0.5}, Case{600, 600, 1}, Case{10000, 400, 25},
+        Case{600000, 600, 1000}, Case{600000, 603, 600000.0 / 603},
+        Case{1800000, 617, 1800000.0 / 617}, Case{86400000, 500, 172800}, Case{2500, 0, 2500},
+        Case{2500, -3, 2500}}) {
     const PendrelPosition start{100, 0}, end{100 + c.ticks, 0};
     Host(document.get()).SetShownRange(std::pair{start, end});
-    const Stretch s = PreviewOf(document.get());
+    const Stretch s = PreviewOf(document.get(), c.pixels);
     EXPECT_EQ(s.start, start) << c.ticks;
     EXPECT_EQ(s.end, end) << c.ticks;
-    EXPECT_EQ(s.compression, c.factor) << c.ticks;
+    EXPECT_DOUBLE_EQ(s.compression, c.factor) << c.ticks << " ticks on " << c.pixels;
   }
 }
 
@@ -90,7 +96,8 @@ TEST_F(PreviewQueries, WithoutAStretchTheViewsCompressionOrOneIsTaken) {
   }
   // Without a document or source: no stretch, compression 1.
   Stretch none;
-  ExtLib::ComputePreviewCompression(nullptr, nullptr, &none.start, &none.end, &none.compression);
+  ExtLib::ComputePreviewCompression(nullptr, nullptr, 600, &none.start, &none.end,
+                                    &none.compression);
   EXPECT_EQ(none.compression, 1.0);
   EXPECT_EQ(none.start, (PendrelPosition{0, 0}));
 }
@@ -111,7 +118,7 @@ TEST_F(PreviewQueries, TheSelectionComesFirstAndCountsAcrossRecords) {
   const Stretch s = PreviewOf(document.get());
   EXPECT_EQ(s.start, (PendrelPosition{10, 0}));
   EXPECT_EQ(s.end, (PendrelPosition{15, 1}));
-  EXPECT_EQ(s.compression, 1.0);  // 20 + 15 ticks, not the view's 7
+  EXPECT_EQ(s.compression, 35.0 / 600);  // 20 + 15 ticks, not the view's 7
   EXPECT_EQ(CallsOf("TypedObjects"),
             (std::vector<std::string>{"GetObjectOfType(type=" +
                                       Tarn::HexWord(PendrelHost::HostWord(GUID_TarnCore, 2)) +

@@ -2,7 +2,7 @@
 // lower peak that stands alone, the lower peak that fills a gap of a missed beat, and no peak
 // that splits an interval of the rhythm while lower than half of both its neighbours. Beats
 // come every 100 ticks at height 12 on a flat line; the height is 3 and the minimum period 30
-// ticks, so that candidates are peaks above 0.5 and their contrast reaches 60 ticks.
+// ticks, so that candidates are peaks above 0.25 and their contrast reaches 60 ticks.
 #include "host/channels/beat_peak_selector.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +86,8 @@ TEST(BeatPeakSelector, ALowerPeakStandingAloneIsABeatAndOneAmongItsLikeIsNot) {
   // Its like 30 ticks to either side leave it a contrast of 2.
   EXPECT_EQ(Select(Envelope(400, With(beats, {{130, 1}, {160, 2}, {190, 1}})), kSettings),
             TicksOf(beats));
-  // Lower than a sixth of the height it is never a candidate.
-  EXPECT_EQ(Select(Envelope(400, With(beats, {{160, 0.4f}})), kSettings), TicksOf(beats));
+  // Lower than a twelfth of the height it is never a candidate.
+  EXPECT_EQ(Select(Envelope(400, With(beats, {{160, 0.2f}})), kSettings), TicksOf(beats));
 }
 
 TEST(BeatPeakSelector, AGapOfAMissedBeatTakesItsBestCandidate) {

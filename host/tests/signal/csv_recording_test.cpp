@@ -52,7 +52,8 @@ TEST(CsvRecording, RefusesMalformedTextNamingTheFileLineAndReason) {
       {"time_s,a\n0,1\n", "bad.csv: at least two rows of samples are needed to know the sample rate"},
       {"time_s,a\n0,1\n0,2\n", "bad.csv:3: the times do not increase: 0 s follows 0 s"},
       {"time_s,a\n0,1\nnan,2\n", "bad.csv:3: 'nan' in column time_s is not a time"},
-      {"time_s,a\n0,1\n0.001,2\n0.002,3\n0.010,4\n0.011,5\n", "bad.csv:3: the time 0.001 s is off the sample grid"},
+      {"time_s,a\n0,1\n0.001,2\n0.002,3\n0.010,4\n0.011,5\n",
+       "bad.csv:5: the time step changes here from 0.001 s to 0.008 s"},
       {"time_s,a\n0,1\n0.1,2\n", "bad.csv: the sample rate 10 Hz is below the host's 100 Hz"},
   };
   for (const Case& c : cases) {
@@ -79,11 +80,91 @@ TEST(CsvRecording, RefusesAHeaderOfMoreColumnsThanARecordingHolds) {
                                  "65536 channels a recording can hold"));
 }
 
+// Rows at 1 kHz whose times leave their grid at one row: the line named is that row's, with
+// the step before it and the step there (or, for one time alone off the grid, the grid).
+TEST(CsvRecording, WhereTheTimeStepChangesIsToldWithBothSteps) {
+  const std::string oneRate = ": the rows of a recording follow one sample rate, without pauses";
+  struct Case {
+    const char* what;
+    double (*time)(int row);  // in s
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a pause of 2 s", [](int row) { return row / 1000.0 + (row >= 5000 ? 2.0 : 0.0); },
+       "steps.csv:5002: the time step changes here from 0.001 s to 2.001 s" + oneRate},
+      {"half the rate", [](int row) { return row < 3000 ? row / 1000.0 : 3.0 + (row - 3000) / 500.0; },
+       "steps.csv:3003: the time step changes here from 0.001 s to 0.002 s" + oneRate},
+      {"twice the rate", [](int row) { return row < 20 ? row / 1000.0 : 0.02 + (row - 20) / 2000.0; },
+       "steps.csv:23: the time step changes here from 0.001 s to 0.0005 s" + oneRate},
+      {"one time off", [](int row) { return row / 1000.0 + (row == 4000 ? 0.0007 : 0.0); },
+       "steps.csv:4002: the time 4.0007 s is off the sample grid of 1000 Hz (expected 4 s)"},
+      {"the last time off", [](int row) { return row / 1000.0 + (row == 5999 ? 0.0007 : 0.0); },
+       "steps.csv:6001: the time 5.9997 s is off the sample grid of 1000 Hz (expected 5.999 s)"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "time_s,ECG_mV\n";
+    for (int row = 0; row < 6000; ++row) text += std::to_string(c.time(row)) + ",0.5\n";
+    EXPECT_EQ(Testing::FailureOf<RecordingError>([&] { ParseCsvRecording(text, "steps.csv"); }),
+              c.message)
+        << c.what;
+  }
+}
+
+// A value that no sample can be, alone or in a run, at the start or further on: a missing sample
+// (a gap), as `nan` is, told once with how many and where the first one stands. The limit is
+// that of the column's unit; a value within it stays as it is.
+TEST(CsvRecording, ValuesNoSignalHoldsAreGapsToldOnce) {
+  struct Case {
+    const char* column;
+    std::vector<const char*> values;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"ECG_mV", {"inf"}, "which is not a finite number"},
+      {"ECG_mV", {"-inf"}, "which is not a finite number"},
+      {"ECG_mV", {"1e39"}, "which is beyond the \u00B11e+06 mV that a sample in mV can reach"},
+      {"ECG_mV", {"1e15"}, "which is beyond the \u00B11e+06 mV that a sample in mV can reach"},
+      {"ECG_V", {"-2000"}, "which is beyond the \u00B11000 V that a sample in V can reach"},
+      {"ECG", {"1e15"}, "which is beyond the \u00B11e+09 that a sample without a unit can reach"},
+      {"ECG_mV", {"inf", "+INF", "1e300", "Infinity"}, "which is not a finite number"},
+  };
+  for (const std::size_t first : {std::size_t(0), std::size_t(57)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.column) + " " + c.values.front() + " from row " + std::to_string(first));
+      std::string text = std::string("time_s,") + c.column + "\n";
+      for (std::size_t row = 0; row < 100; ++row) {
+        const bool gap = row >= first && row < first + c.values.size();
+        text += std::to_string(row / 100.0) + "," +
+                (gap ? c.values[row - first] : row == 99 ? "999" : row == 98 ? "nan" : "0.5") + "\n";
+      }
+      const Recording recording = ParseCsvRecording(text, "gaps.csv");
+      const std::span<const float> samples = recording.Samples(0, 0);
+      for (std::size_t row = 0; row < 98; ++row) {
+        const bool gap = row >= first && row < first + c.values.size();
+        ASSERT_EQ(std::isnan(samples[row]), gap) << row;
+        ASSERT_TRUE(gap || samples[row] == 0.5f) << row;
+      }
+      EXPECT_TRUE(std::isnan(samples[98]));
+      EXPECT_EQ(samples[99], 999.0f);
+      const std::string where = "'" + std::string(c.values.front()) + "' in column " + c.column +
+                                " at line " + std::to_string(first + 2) + " (" +
+                                (first == 0 ? "0" : "0.57") + " s), " + c.why;
+      EXPECT_THAT(recording.ReadingNotes(),
+                  testing::ElementsAre(
+                      c.values.size() == 1
+                          ? "gaps.csv: 1 value no signal holds was read as a missing sample (a gap): " + where
+                          : "gaps.csv: " + std::to_string(c.values.size()) +
+                                " values no signal holds were read as missing samples (gaps); the first: " + where));
+    }
+  }
+}
+
 TEST(CsvRecording, KeepsNotANumberSamples) {
   const Recording recording = ParseCsvRecording("time_s,a\n0,nan\n0.01,1\n0.02,NaN\n", "nan.csv");
   EXPECT_TRUE(std::isnan(recording.Samples(0, 0)[0]));
   EXPECT_EQ(recording.Samples(0, 0)[1], 1.0f);
   EXPECT_TRUE(std::isnan(recording.Samples(0, 0)[2]));
+  EXPECT_TRUE(recording.ReadingNotes().empty()) << "a missing sample is no fault";
 }
 
 // A file several times larger than the blocks it is read in: rows cross the blocks' edges,

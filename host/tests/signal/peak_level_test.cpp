@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "host/channels/mirrored_read.h"
@@ -19,27 +20,33 @@ using Testing::MakeRecording;
 constexpr double kLevelRate = 100.0;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// The value of tick i by the definition, sample by sample: the window [i - lead, i - lead +
-// window) mirrored at the edges, its mean over the numbers in it, its second-highest peak (a
-// number larger than every number up to reach ticks before it and no smaller than every one
-// up to reach ticks after it), and a twelfth of that peak's height over the mean as the unit.
-double Direct(const std::vector<float>& x, int64_t i, int64_t window, int64_t lead, double floor) {
-  const int64_t size = static_cast<int64_t>(x.size());
-  const auto at = [&](int64_t t) { return static_cast<double>(x[MirrorTick(t, size)]); };
-  const int64_t reach = std::max<int64_t>(1, window / 20);
-  double sum = 0.0;
-  int count = 0;
+// The signal read as the stage reads it: mirrored at the edges.
+struct Mirrored {
+  const std::vector<float>& x;
+  double operator()(int64_t t) const {
+    return static_cast<double>(x[MirrorTick(t, static_cast<int64_t>(x.size()))]);
+  }
+};
+
+// Whether tick t is a peak: a number larger than every number up to reach ticks before it and
+// no smaller than every one up to reach ticks after it.
+bool IsPeak(const Mirrored& at, int64_t t, int64_t reach) {
+  if (std::isnan(at(t))) return false;
+  for (int64_t q = t - reach; q <= t + reach; ++q) {
+    if (q != t && !std::isnan(at(q)) && (q < t ? at(t) <= at(q) : at(t) < at(q))) return false;
+  }
+  return true;
+}
+
+// The second-highest (or only) of the values of the peaks in [from, to), each taken through
+// `value`; none without a peak.
+template <typename Value>
+std::optional<double> LevelPeak(const Mirrored& at, int64_t from, int64_t to, int64_t reach,
+                                Value value) {
   std::optional<double> highest, second;
-  for (int64_t t = i - lead; t < i - lead + window; ++t) {
-    const double v = at(t);
-    if (std::isnan(v)) continue;
-    sum += v;
-    ++count;
-    bool peak = true;
-    for (int64_t q = t - reach; q <= t + reach && peak; ++q) {
-      if (q != t && !std::isnan(at(q))) peak = q < t ? v > at(q) : v >= at(q);
-    }
-    if (!peak) continue;
+  for (int64_t t = from; t < to; ++t) {
+    if (!IsPeak(at, t, reach)) continue;
+    const double v = value(t);
     if (!highest || v > *highest) {
       second = highest;
       highest = v;
@@ -47,11 +54,55 @@ double Direct(const std::vector<float>& x, int64_t i, int64_t window, int64_t le
       second = v;
     }
   }
+  return second ? second : highest;
+}
+
+// The first tick of t's cell: cells are reach ticks long, from tick 0.
+int64_t CellStart(int64_t t, int64_t reach) {
+  return (t >= 0 ? t / reach : -((-t + reach - 1) / reach)) * reach;
+}
+
+// The cap of tick t: twice the median of the peak levels of the three windows that end one after
+// the other where t's cell starts; of two the lower; without any, none.
+double Cap(const Mirrored& at, int64_t t, int64_t window, int64_t reach) {
+  const int64_t cell = CellStart(t, reach);
+  std::vector<double> levels;
+  for (int64_t k = 1; k <= 3; ++k) {
+    const auto level = LevelPeak(at, cell - k * window, cell - (k - 1) * window, reach,
+                                 [&](int64_t q) { return at(q); });
+    if (level) levels.push_back(*level);
+  }
+  std::sort(levels.begin(), levels.end());
+  if (levels.empty() || levels[(levels.size() - 1) / 2] <= 0.0) return INFINITY;
+  return 2.0 * static_cast<double>(static_cast<float>(levels[(levels.size() - 1) / 2]));
+}
+
+// The value of tick i by the definition, sample by sample: the samples capped (above) and the
+// window [i - lead, i - lead + window) mirrored at the edges, its mean over the numbers in it,
+// its second-highest peak of capped value, and a twelfth of that peak's height over the mean as
+// the unit.
+double Direct(const std::vector<float>& x, int64_t i, int64_t window, int64_t lead, double floor) {
+  const Mirrored at{x};
+  const int64_t reach = std::max<int64_t>(1, window / 20);
+  std::map<int64_t, double> caps;  // by cell
+  const auto capped = [&](int64_t t) {
+    const auto [cap, added] = caps.try_emplace(CellStart(t, reach), 0.0);
+    if (added) cap->second = Cap(at, t, window, reach);
+    return std::min(at(t), cap->second);
+  };
+  double sum = 0.0;
+  int count = 0;
+  for (int64_t t = i - lead; t < i - lead + window; ++t) {
+    const double v = capped(t);
+    if (std::isnan(v)) continue;
+    sum += v;
+    ++count;
+  }
   if (count == 0 || std::isnan(at(i))) return std::nan("");
   const double mean = sum / count;
-  const std::optional<double> level = second ? second : highest;
+  const std::optional<double> level = LevelPeak(at, i - lead, i - lead + window, reach, capped);
   const double unit = std::max(level ? std::max(*level - mean, 0.0) / 12.0 : 0.0, floor);
-  return unit > 0.0 ? (at(i) - mean) / unit : 0.0;
+  return unit > 0.0 ? (capped(i) - mean) / unit : 0.0;
 }
 
 TEST(PeakLevel, MatchesTheDirectComputationAcrossBlocksAndEdges) {
@@ -67,6 +118,10 @@ TEST(PeakLevel, MatchesTheDirectComputationAcrossBlocksAndEdges) {
     x[i] = static_cast<float>(3.0 + random.Normal() + (i % 97 < 3 ? 20.0 : 0.0));
   }
   x[16390] = kNaN;  // in the second block, inside the windows of the ticks around it
+  // Artefacts far above the pulses, which the cap holds down: one, and two 3 s apart.
+  x[20000] = 1000.0f;
+  x[25000] = 500.0f;
+  x[25300] = 400.0f;
   const Recording recording = MakeRecording(kLevelRate, {x});
   for (const Case c : {Case{"normalizeSec(Ch1, 5, 2.5, 0)", 500, 250, 0.0},
                        Case{"normalizeSec(Ch1, 1, 0, 0)", 100, 0, 0.0},
@@ -75,13 +130,42 @@ TEST(PeakLevel, MatchesTheDirectComputationAcrossBlocksAndEdges) {
                        Case{"normalizeSec(Ch1, 0.5, 0.25, 5)", 50, 25, 5.0}}) {
     const std::vector<float> z = EvaluateSamples(recording, c.formula);
     ASSERT_EQ(z.size(), x.size());
-    for (int64_t i : {0L, 1L, 100L, 16383L, 16384L, 16389L, 16391L, 16500L, 30000L, 39999L}) {
+    for (int64_t i : {0L, 1L, 100L, 16383L, 16384L, 16389L, 16391L, 16500L, 20000L, 20120L,
+                      25000L, 25150L, 25400L, 30000L, 39999L}) {
       EXPECT_NEAR(z[i], Direct(x, i, c.window, c.lead, c.floor), 1e-3) << c.formula << " at " << i;
     }
     // Only the missing sample itself has no value.
     EXPECT_TRUE(std::isnan(z[16390])) << c.formula;
     EXPECT_EQ(std::count_if(z.begin(), z.end(), [](float v) { return std::isnan(v); }), 1)
         << c.formula;
+  }
+}
+
+// The stage keeps the peaks one block found for the next: read block by block backwards, from
+// the end, the values are the same to the bit as read forwards, artefacts and a gap among them.
+TEST(PeakLevel, BlocksReadTheSameInAnyOrder) {
+  SeededRandom random(11);
+  std::vector<float> x(60000);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    x[i] = static_cast<float>(random.Normal() + (i % 83 < 4 ? 15.0 : 0.0));
+  }
+  x[17000] = 900.0f;
+  x[33000] = 700.0f;
+  x[33060] = 800.0f;
+  x[40001] = kNaN;
+  const Recording recording = MakeRecording(kLevelRate, {x});
+  const std::string formula = "normalizeSec(Ch1, 5, 2.5, 0)";
+  const std::vector<float> forward = EvaluateSamples(recording, formula);
+  const EventEnumeratorRegistry registry;
+  ComputedChannels channels(recording, registry);
+  const ChannelValue backward = channels.Evaluate(formula);
+  std::vector<float> values(forward.size());
+  for (int64_t start = int64_t(values.size()) - 3000; start > -3000; start -= 3000) {
+    const int64_t from = std::max<int64_t>(start, 0);
+    backward.samples->Read(0, from, std::span(values).subspan(std::size_t(from), std::size_t(start + 3000 - from)));
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    ASSERT_TRUE(values[i] == forward[i] || (std::isnan(values[i]) && std::isnan(forward[i]))) << i;
   }
 }
 
@@ -141,6 +225,48 @@ TEST(PeakLevel, OneTallPulseLeavesTheOthersAsTheyWere) {
       Heights(EvaluateSamples(MakeRecording(kLevelRate, {tall}), formula), 200, 20, 15);
   EXPECT_NEAR(b.tops, a.tops, 1.0);
   EXPECT_GT(b.tops, 9.0);
+}
+
+// Artefacts far above the pulses (an electrode pop, both edges of a stretch at a converter's
+// limit, the stretch itself), at the record's start and in its middle: the pulses around them
+// still stand well above the chain's height of 3 and the signal between them stays low, as
+// they would not if the artefacts set the level or the mean.
+TEST(PeakLevel, ArtefactsFarAboveThePulsesLeaveThemStanding) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int64_t, int64_t>> spans;  // ticks after the artefact's start
+    float height;                                    // in pulse heights
+  };
+  const Case cases[] = {
+      {"one sample 5 times as high", {{0, 1}}, 5.0f},
+      {"one sample 50 times as high", {{0, 1}}, 50.0f},
+      {"one sample 500 times as high", {{0, 1}}, 500.0f},
+      {"two samples 500 times as high, 0.4 s apart", {{0, 1}, {40, 41}}, 500.0f},
+      {"half a second 500 times as high", {{0, 50}}, 500.0f},
+  };
+  for (const int64_t start : {40, 3040}) {  // between two pulses
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " from tick " + std::to_string(start));
+      std::vector<float> x = PulseTrain(100, 10);
+      std::vector<bool> artefact(x.size(), false);
+      for (const auto& [begin, end] : c.spans) {
+        for (int64_t t = start + begin; t < start + end; ++t) {
+          x[std::size_t(t)] = c.height;
+          artefact[std::size_t(t)] = true;
+        }
+      }
+      const std::vector<float> z =
+          EvaluateSamples(MakeRecording(kLevelRate, {x}), "normalizeSec(Ch1, 5, 2.5, 0)");
+      for (std::size_t t = 0; t < z.size(); ++t) {
+        if (artefact[t]) continue;
+        if (t % 100 == 5) {
+          ASSERT_GT(z[t], 4.0) << "the pulse at " << t;
+        } else if (t % 100 >= 12 && t % 100 < 98) {
+          ASSERT_LT(z[t], 1.5) << "between pulses, at " << t;
+        }
+      }
+    }
+  }
 }
 
 TEST(PeakLevel, AFlatSignalIsZeroAndTheFloorLimitsTheGain) {

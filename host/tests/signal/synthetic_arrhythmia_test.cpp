@@ -72,7 +72,9 @@ TEST(SyntheticArrhythmia, VentricularBeatsComeAtTheirShareEarlyWithACompensatory
       EXPECT_FALSE(ecg.ventricular[i - 1]);
       EXPECT_NEAR(beats[i] - beats[i - 1], 0.6, 0.002) << beats[i];
       EXPECT_NEAR(beats[i + 1] - beats[i - 1], 2.0, 0.002) << beats[i];
-      if (i + c.every < beats.size()) EXPECT_TRUE(ecg.ventricular[i + c.every]) << beats[i];
+      if (i + c.every < beats.size()) {
+        EXPECT_TRUE(ecg.ventricular[i + c.every]) << beats[i];
+      }
     }
     EXPECT_NEAR(double(count) / double(beats.size()), c.share, 1.0 / double(beats.size()) + 0.02);
   }
@@ -127,7 +129,9 @@ TEST(SyntheticArrhythmia, ComplexesAreAsWideAsTheirDurationsAndTheShapesTakeTurn
   for (std::size_t k = 0; k < ventricular.size(); ++k) {
     const bool isShorter = std::abs(ventricular[k] - shorter) < 0.006;
     EXPECT_TRUE(isShorter || std::abs(ventricular[k] - longer) < 0.008) << ventricular[k];
-    if (k > 0) EXPECT_EQ(isShorter, std::abs(ventricular[k - 1] - shorter) >= 0.006) << k;
+    if (k > 0) {
+      EXPECT_EQ(isShorter, std::abs(ventricular[k - 1] - shorter) >= 0.006) << k;
+    }
   }
 }
 
@@ -162,7 +166,7 @@ TEST(SyntheticArrhythmia, StressNoiseHasItsSignalToNoiseRatioAndItsBand) {
   SyntheticEcgSettings quiet = Quiet();
   quiet.duration = 120.0;
   const std::vector<float> clean = Testing::EvaluateSamples(MakeSyntheticEcg(quiet).recording, "Ch1");
-  const double signalPower = std::pow(QrsPeakToPeak(ComplexForm::kNarrow), 2) / 8.0;
+  const double signalPower = std::pow(QrsPeakToPeak(ComplexShape{}), 2) / 8.0;
   struct Case {
     const char* kind;
     double StressNoise::*ratio;
@@ -187,8 +191,11 @@ TEST(SyntheticArrhythmia, StressNoiseHasItsSignalToNoiseRatioAndItsBand) {
           Testing::MakeRecording(kRate, {std::vector<float>(noise.begin(), noise.end())}), "lowpass(Ch1,20)");
       double lowPower = 0.0;
       for (float v : low) lowPower += (v - mean) * (v - mean) / double(low.size());
-      if (c.lowShare > 0) EXPECT_GT(lowPower / power, c.lowShare);
-      if (c.lowShare < 0) EXPECT_LT(lowPower / power, -c.lowShare);
+      if (c.lowShare > 0) {
+        EXPECT_GT(lowPower / power, c.lowShare);
+      } else {
+        EXPECT_LT(lowPower / power, -c.lowShare);
+      }
     }
   }
 }

@@ -212,7 +212,9 @@ TEST_F(WfdbRecordingTest, SamplesReadFromTheFilesAreThoseDecodedWhole) {
       ASSERT_TRUE(std::equal(all.begin(), all.end(), expected.begin(), expected.end(), same))
           << format;
     }
-    if (format == 16) EXPECT_TRUE(std::isnan(whole.Samples(0, 0)[0]));
+    if (format == 16) {
+      EXPECT_TRUE(std::isnan(whole.Samples(0, 0)[0]));
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 // The six views' printable SVG read by other programs: the browser and rsvg-convert draw it
-// alike, every label inside the picture and its clip, no tick mark through a number; and at the
-// smallest plot size the command line takes, and above, no two labels overlap. Boxes are the
-// browser's layout of the SVG, in the view's own page.
+// alike, every label inside the picture and its clip, no tick mark through a number; and from
+// the smallest plot size the command line takes up, on the sample's heart, on one with many
+// premature ventricular beats and with classifier limits far from the beats, no two labels
+// overlap or stand so close that they read as one. Boxes are the browser's layout of the SVG,
+// in the view's own page.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "host/cli/plot_output.h"
+#include "host/recording/synthetic_ecg.h"
+#include "views/plots/plot_view_classes.h"
 #include "views/tests/report_checks.h"
 #include "views/tests/browser/svg_layout_probe.h"
 
@@ -72,12 +76,15 @@ class PlotViewSvg : public PlotViewsInBrowser {
     fs::remove_all(folder, ignored);
   }
 
-  // No two labels share more than a sliver.
+  // No two labels share more than a sliver, and two side by side keep about a space apart
+  // (closer, "800" and "1200" read as "8001200").
   static void ExpectNoLabelsOverlap(const SvgLayout& layout) {
+    constexpr double kSpace = 2.5;
     for (std::size_t i = 0; i < layout.texts.size(); ++i) {
       for (std::size_t j = i + 1; j < layout.texts.size(); ++j) {
         const SvgText &a = layout.texts[i], &b = layout.texts[j];
-        EXPECT_FALSE(Overlap(a.box, b.box))
+        const SvgBox spaced{a.box[0] - kSpace, a.box[1], a.box[2] + kSpace, a.box[3]};
+        EXPECT_FALSE(Overlap(spaced, b.box))
             << a.text << " " << BoxText(a.box) << " and " << b.text << " " << BoxText(b.box);
       }
     }
@@ -86,7 +93,7 @@ class PlotViewSvg : public PlotViewsInBrowser {
   void ExpectTwoLabelsOnEachScale(ShownView& shown) {
     for (const char* scale : {"kXScale", "kYScale"}) {
       const double labels = Number(
-          shown, std::string("etch.get_plot('local').get_scales()[etch.") + scale + "].ticks().major.length");
+          shown, std::string("etch.get_plot('local').get_scales()[etch.") + scale + "].ticks().labelled.length");
       EXPECT_GE(labels, 2) << scale;
     }
   }
@@ -145,22 +152,70 @@ TEST_F(PlotViewSvg, TheBrowserAndRsvgConvertDrawEachViewsSvgAlike) {
   }
 }
 
-TEST_F(PlotViewSvg, AtTheSmallestPlotSizeAndAboveNoTwoLabelsOverlap) {
-  const PendrelHost::ViewFrameSize smallest{PendrelHost::kMinimumPlotWidth, PendrelHost::kMinimumPlotHeight};
-  for (const PendrelHost::ViewFrameSize size : {smallest, PendrelHost::ViewFrameSize{400, 300}}) {
+// The sample's heart for two minutes, with a fifth of its beats premature ventricular ones when
+// asked.
+PendrelHost::Recording Heart(bool ectopic) {
+  PendrelHost::SyntheticEcgSettings heart;
+  heart.duration = 120.0;
+  if (ectopic) {
+    heart.rhythm.ventricular.share = 0.2;
+    heart.rhythm.ventricular.shapes = {{PendrelHost::ComplexForm::kVentricular, 0.14, 1.5}};
+  }
+  return PendrelHost::MakeSyntheticEcg(heart).recording;
+}
+
+// A recording and the classifier's limits it is analysed with. With limits far from the beats
+// none enters the analysis, and the other views show their empty ranges.
+struct LabelCase {
+  const char* name;
+  bool ectopic;
+  double rrLow, rrHigh, complexityLow, complexityHigh;  // s, and no unit
+  bool classifierOnly;  // the other views show the same as in the case before it
+};
+
+const LabelCase kLabelCases[] = {{"DefaultLimits", false, 0.8, 1.2, 1.0, 1.5, false},
+                                 {"VentricularBeats", true, 0.8, 1.2, 1.0, 1.5, false},
+                                 {"LimitsLeftOfAndOverTheBeats", false, 0.3, 0.4, 2.0, 2.2, false},
+                                 {"LimitsRightOfAndUnderTheBeats", false, 1.9, 2.0, 0.1, 0.2, true}};
+
+class PlotViewLabels : public PlotViewSvg, public testing::WithParamInterface<LabelCase> {};
+
+TEST_P(PlotViewLabels, NoTwoRunIntoOneAnotherAtAnySize) {
+  const LabelCase& c = GetParam();
+  const PendrelHost::ViewFrameSize sizes[] = {
+      {PendrelHost::kMinimumPlotWidth, PendrelHost::kMinimumPlotHeight}, {400, 300}, {800, 600}};
+  Open(Heart(c.ectopic));
+  Rhyth::ClassifierLimits& limits = Settings().classifier;
+  limits.rrLow = c.rrLow;
+  limits.rrHigh = c.rrHigh;
+  limits.complexityLow = c.complexityLow;
+  limits.complexityHigh = c.complexityHigh;
+  Analyse();
+  // Each view opens at the first size and is then resized to the others.
+  if (c.classifierOnly) {
+    Show<Rhyth::ClassifierView>(sizes[0]);
+  } else {
+    ShowAll(sizes[0]);
+  }
+  for (const PendrelHost::ViewFrameSize& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    ShowAll(size);
-    for (std::size_t v = shownViews.size() - 6; v < shownViews.size(); ++v) {
-      ShownView& shown = shownViews[v];
-      SCOPED_TRACE("view " + std::to_string(v));
+    for (ShownView& shown : shownViews) {
+      SCOPED_TRACE("view " + std::to_string(&shown - shownViews.data()));
+      if (&size != sizes) Resize(shown, size);
       const SvgLayout layout = LayOut(shown, PrintableSvg(shown));
       ASSERT_EQ(layout.width, size.width);
+      ASSERT_EQ(layout.height, size.height);
       ExpectNoLabelsOverlap(layout);
       ExpectNoLabelClipped(layout);
       ExpectTwoLabelsOnEachScale(shown);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlotViewLabels, testing::ValuesIn(kLabelCases),
+                         [](const testing::TestParamInfo<LabelCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace ViewsTest

@@ -208,6 +208,21 @@ void PlotViewsInBrowser::WaitForPaint(ShownView& shown) {
       "painted");
 }
 
+void PlotViewsInBrowser::Resize(ShownView& shown, PendrelHost::ViewFrameSize frame) {
+  Hosted(shown.wrapper).Resize(frame);
+  // The page looks at its size now rather than at its next check.
+  Ask(shown,
+      "(function wait() {"
+      " if (window.innerWidth !== " + std::to_string(frame.width) + " ||"
+      "     window.innerHeight !== " + std::to_string(frame.height) + ") {"
+      "   setTimeout(wait, 10); return; }"
+      " etch.get_plot('local').repaint_if_resized();"
+      " test.report('resized');"
+      "})();",
+      "resized");
+  WaitForPaint(shown);
+}
+
 double PlotViewsInBrowser::Number(ShownView& shown, const std::string& expression) {
   WaitForPaint(shown);
   return std::stod(Ask(shown, "test.report('number ' + (" + expression + "));", "number "));

@@ -93,6 +93,8 @@ class PlotViewsInBrowser : public ViewHost {
   }
   // Opens the six views: tachogram, spectrum, RR and delta-RR histograms, classifier, Poincaré.
   void ShowAll(PendrelHost::ViewFrameSize frame = {});
+  // Sizes the view's frame as a person does and waits until its page has painted at that size.
+  void Resize(ShownView& shown, PendrelHost::ViewFrameSize frame);
   // The n-th view shown.
   ShownView& Of(std::size_t n) { return shownViews.at(n); }
   // The shown view whose window is `view`'s.

@@ -1,9 +1,10 @@
-// The detection preview of a host selection in a 30-minute sample shows that selection, painted
-// as its window shows it: for a short selection anywhere in the record, its beat marks stand on
-// the sample's beats and the source trace's QRS on the marks; for a long one, the trace is one
-// run from the column's lowest to its highest value in every column, with the marks as strokes
-// along the lane's top that leave it in sight. Pixels are probed against the columns that the
-// view's own mapping gives the sample's beat times.
+// The detection preview of a host selection in a 10-minute sample shows that selection across
+// its whole width, painted as its window shows it: from the selection's start at the lane's
+// left edge to its end at the right edge, for short and long selections at the record's start,
+// inside it and up to its end. Every column shows the source trace, every beat of the sample has
+// its mark beside it (a line down the lane, or a stroke from the lane's top where marks crowd),
+// and over a short selection the QRS stands on its mark. Pixels are probed against the columns
+// that the view's own mapping gives the sample's beat times.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +24,7 @@ namespace PreviewSelectionTest {
 namespace {
 
 constexpr double kSelectionRate = 250.0;
-constexpr double kSelectionRecordSeconds = 1800.0;
+constexpr double kSelectionRecordSeconds = 600.0;
 constexpr COLORREF kSourceInk = RGB(0, 90, 160);
 constexpr COLORREF kMarkInk = RGB(0, 0, 0);
 
@@ -115,61 +116,51 @@ class PreviewOfASelection : public AnalysisDocumentTest::AnalysisHost {
     return best;
   }
 
+  // A mark within a column of `column`: a line over much of the lane, or a stroke from its top.
+  bool MarkNear(LONG column) const {
+    const RECT lane = Lane();
+    for (LONG x = column - 1; x <= column + 1; ++x) {
+      const std::vector<int> ink = LaneRows(x, kMarkInk);
+      const std::size_t line = LaneRows(x, PendrelDraw::kEventLineColour).size();
+      if (line > std::size_t(lane.bottom - lane.top) / 4) return true;
+      if (!ink.empty() && ink.front() == lane.top) return true;
+    }
+    return false;
+  }
+
   PlaceholderDialog window{620, 200};
   std::unique_ptr<Rhyth::PreviewDetector> detector;
   std::unique_ptr<Rhyth::RhythPreviewPane> preview;
   std::unique_ptr<DrawingCanvas> canvas;
 };
 
-TEST_F(PreviewOfASelection, AShortSelectionShowsItsBeatsWhereverItLies) {
-  for (const double from : {0.0, 20.0, 100.0, 1700.0}) {
-    SCOPED_TRACE("selection from " + std::to_string(from) + " s");
-    ShowSelection(from, from + 10.0);
+TEST_F(PreviewOfASelection, ASelectionFillsThePreviewFromItsStartWithTraceAndMarks) {
+  struct Case {
+    double from, to;
+  };
+  // 10 s, 1 min, 5 min and the whole record; at the record's start, inside it and up to its end.
+  for (const Case& c : {Case{0, 10}, Case{417.3, 427.3}, Case{0, 60}, Case{540, 600}, Case{0, 300},
+                        Case{123.4, 423.4}, Case{300, 600}, Case{0, kSelectionRecordSeconds}}) {
+    SCOPED_TRACE("selection of " + std::to_string(c.from) + " to " + std::to_string(c.to) + " s");
+    ShowSelection(c.from, c.to);
     const RECT lane = Lane();
-    EXPECT_EQ(ColumnOf(from), lane.left) << "the selection begins at the left edge";
-    const std::vector<double> beats = BeatsIn(from, from + 10.0);
-    ASSERT_GE(beats.size(), 8u);
+    ASSERT_GE(lane.right - lane.left, 500);
+    EXPECT_NEAR(ColumnOf(c.from), lane.left, 1) << "the selection begins at the left edge";
+    EXPECT_NEAR(ColumnOf(c.to), lane.right, 1) << "and ends at the right edge";
+    LONG bare = 0;
+    for (LONG x = lane.left; x < lane.right; ++x) bare += LaneRows(x, kSourceInk).empty();
+    EXPECT_EQ(bare, 0) << "columns without the source trace";
+    const std::vector<double> beats = BeatsIn(c.from, c.to);
+    ASSERT_GE(beats.size(), std::size_t((c.to - c.from) * 0.8));
+    const bool roomy = c.to - c.from <= 10.0;
     for (const double beat : beats) {
       const LONG column = ColumnOf(beat);
-      ASSERT_LT(column, lane.right) << beat;
-      // A mark's dotted line down the lane, within a column of the beat.
-      LONG mark = -1;
-      for (LONG x = column - 1; x <= column + 1; ++x) {
-        if (LaneRows(x, PendrelDraw::kEventLineColour).size() > std::size_t(lane.bottom - lane.top) / 4) mark = x;
+      if (column >= lane.right) continue;  // the last sample's column closes the lane
+      ASSERT_TRUE(MarkNear(column)) << "the beat at " << beat << " s, column " << column;
+      if (roomy) {
+        EXPECT_LE(std::abs(HighestTraceColumn(column, 4) - column), 1)
+            << "the QRS at " << beat << " s";
       }
-      ASSERT_NE(mark, -1) << "no mark at the beat at " << beat << " s, column " << column;
-      EXPECT_LE(std::abs(HighestTraceColumn(mark, 4) - mark), 1) << "the QRS at " << beat << " s";
-    }
-  }
-}
-
-TEST_F(PreviewOfASelection, ALongSelectionShowsEachColumnsExtremesAndItsMarks) {
-  for (const double length : {60.0, 300.0, kSelectionRecordSeconds}) {
-    SCOPED_TRACE("selection of " + std::to_string(length) + " s");
-    ShowSelection(0.0, length);
-    // The data of a record narrower than the preview stands at its right edge.
-    const RECT lane = Lane();
-    const LONG begin = std::max<LONG>(lane.left, ColumnOf(0.0));
-    const LONG end = std::min<LONG>(lane.right, ColumnOf(kSelectionRecordSeconds));
-    ASSERT_GE(end - begin, 200) << "the selection takes much of the preview";
-    // Every column of data shows the source trace as one run, none hidden, and no mark's line.
-    for (LONG x = begin; x < end; ++x) {
-      const std::vector<int> rows = LaneRows(x, kSourceInk);
-      ASSERT_FALSE(rows.empty()) << "column " << x;
-      EXPECT_EQ(rows.back() - rows.front() + 1, int(rows.size())) << "column " << x;
-      EXPECT_TRUE(LaneRows(x, PendrelDraw::kEventLineColour).empty()) << "column " << x;
-    }
-    // Each beat's mark: a stroke down from the lane's top, within a column of the beat (the
-    // detector's beat may round to the column beside the sample's).
-    for (const double beat : BeatsIn(0.0, length)) {
-      const LONG column = ColumnOf(beat);
-      if (column >= end) break;
-      bool stroke = false;
-      for (LONG x = column - 1; x <= column + 1; ++x) {
-        const std::vector<int> ink = LaneRows(x, kMarkInk);
-        stroke = stroke || (!ink.empty() && ink.front() == lane.top);
-      }
-      EXPECT_TRUE(stroke) << "the beat at " << beat << " s, column " << column;
     }
   }
 }

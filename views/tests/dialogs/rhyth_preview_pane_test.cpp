@@ -55,7 +55,7 @@ class PreviewPaneSessions : public AnalysisDocumentTest::AnalysisHost {
     AnalysisDocumentTest::AcceptSyntheticBeats(Settings());
     // The host shows the whole sample, so the preview starts with all of it.
     Data().SetShownRange(
-        std::pair{PendrelPosition{0, 0}, PendrelPosition{LONG(kSeconds * kRate) - 1, 0}});
+        std::pair{PendrelPosition{0, 0}, PendrelPosition{LONG(kSeconds * kRate), 0}});
     ASSERT_TRUE(window.Create());
   }
   void TearDown() override {
@@ -307,13 +307,13 @@ TEST_F(PreviewPaneSessions, AHigherMinimumPeakHeightRemovesExactlyTheLostBeatsLi
   const std::set<LONG> allLines = BeatLines(*Painted());
   ASSERT_EQ(allLines, ColumnsOf(all));
   std::vector<Rhyth::FiducialEvent> kept;
-  for (double height = 3.5; height <= 100.0; height += 0.5) {
+  for (double height = 3.5; height <= 300.0; height *= 1.1) {
     Edited().detection.minPeakHeight = height;
     pane.RefreshWithSettings(Edited());
     kept = PreviewBeats();
     if (kept.size() < all.size()) break;
   }
-  ASSERT_LT(kept.size(), all.size()) << "no height up to 100 S.D. loses a beat";
+  ASSERT_LT(kept.size(), all.size()) << "no height up to 300 S.D. loses a beat";
   ASSERT_FALSE(kept.empty());
   const std::set<LONG> keptLines = BeatLines(*Painted());
   EXPECT_EQ(keptLines, ColumnsOf(kept));
@@ -343,7 +343,7 @@ TEST_F(PreviewPaneSessions, APreviewNotYetPlacedGivesNoPicture) {
 }
 
 TEST_F(PreviewPaneSessions, APictureOfThePreviewIsWritten) {
-  // One channel list, and eight seconds, which the preview shows at 5 ticks a pixel.
+  // One channel list, and eight seconds, which the preview shows across its width.
   Data().SetDisplayChannelCount(1);
   Data().SetShownRange(std::pair{PendrelPosition{0, 0}, PendrelPosition{LONG(8.0 * kRate), 0}});
   Show();

@@ -146,6 +146,19 @@ TEST_F(SettingsDialogSessions, WhatOkHandsTheDocument) {
          s.classifier.rrLow = 0.8;
          s.classifier.rrHigh = 1.2;
        }},
+      // A band typed high first is the band it names; its shared edge moves with it.
+      {"a band typed high first", nullptr, false, {u"type LF=0.3-0.04"},
+       [](auto& s) {
+         s.spectrum.lfLow = 0.04;
+         s.spectrum.lfHigh = 0.3;
+         s.spectrum.hfLow = 0.3;
+       }},
+      {"a band named high first", nullptr, false, {u"HF=0.45-0.2"},
+       [](auto& s) {
+         s.spectrum.hfLow = 0.2;
+         s.spectrum.hfHigh = 0.45;
+         s.spectrum.lfHigh = 0.2;
+       }},
       {"Custom keeps every value", nullptr, false, {u"choose Preset=Custom"},
        [](auto& s) { s.detection.preset = Rhyth::kCustomPreset; }},
       {"Rat takes the rat preset", nullptr, false, {u"choose Preset=Rat"}, ApplyRat},

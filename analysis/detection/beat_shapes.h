@@ -1,0 +1,76 @@
+// The shapes of the complexes the fiducial search has marked in a record: for each shape, the
+// average of its beats' signal around their marks. A new complex is marked where the shape it
+// resembles most is marked: every beat of one shape lands on the same deflection however noise
+// tips the balance between two of about the same size (an R and an R', an R and an S, the two
+// halves of a biphasic or notched wide complex), at that deflection's peak. A complex that
+// resembles none starts a shape of its own. The shapes belong to the fiducial search's
+// state and are copied with it, so that a search resumed from a copy marks the same points.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "analysis/detection/complex_deflections.h"
+
+namespace Rhyth {
+
+class BeatShapes {
+ public:
+  // Each shape spans `halfLength` samples on either side of its mark. It keeps no more points
+  // than a complex's form needs, evenly spaced: a shape is a small part of the state that the
+  // search copies at every checkpoint of a long record.
+  explicit BeatShapes(std::size_t halfLength = 0);
+
+  struct Fit {
+    std::size_t index;   // of the deflection's peak in the stretch
+    std::size_t shape;
+    double correlation;  // of the complex with the shape there, after removing each one's trend
+  };
+
+  // Of the deflections of a complex in `x`, the one where a known shape marked on a deflection
+  // of its direction fits best, within `reach` samples of its peak: of the shapes that several
+  // beats have shown (`established`), or of those that only one or two beats have, which noise
+  // as often makes as a heart. Nothing when there is no such shape, or no deflection has the
+  // samples a shape spans.
+  std::optional<Fit> BestFit(std::span<const float> x, std::span<const Deflection> deflections,
+                             std::size_t reach, bool established) const;
+  // Takes the complex marked on `deflection` of `x` into a shape: the one it fits, or a new one.
+  void Learn(std::span<const float> x, const Deflection& deflection,
+             std::optional<std::size_t> shape);
+
+  std::size_t HalfLength() const { return m_halfLength; }
+  std::size_t Count() const { return m_shapes.size(); }
+
+ private:
+  struct Shape {
+    std::vector<float> average;  // of its beats, at the shape's points
+    std::vector<float> pattern;  // the average less its trend, to unit length
+    bool up = true;              // marked on a deflection above the level
+    uint32_t beats = 0;
+    uint64_t lastUsed = 0;
+  };
+
+  // At most so many points: fewer than twice kPointsAside on either side of the mark.
+  static constexpr std::size_t kPointsAside = 20;
+  using Points = std::array<float, 4 * kPointsAside + 1>;
+  // The samples of `x` at the shape's points around `centre`, at the start of `points`; nothing
+  // where the stretch does not hold them all, or one is NaN.
+  std::optional<std::span<const float>> Gather(std::span<const float> x, std::size_t centre,
+                                               Points& points) const;
+  // The correlation of the complex centred at `centre` with a shape; NaN where the stretch does
+  // not hold the samples the shape spans.
+  double Correlation(const Shape& shape, std::span<const float> x, std::size_t centre) const;
+  void Renew(Shape& shape) const;
+
+  std::size_t m_halfLength;
+  std::size_t m_step;    // samples between the shape's points
+  std::size_t m_points;  // the shape's points on either side of its mark
+  std::vector<Shape> m_shapes;
+  uint64_t m_clock = 0;
+};
+
+}  // namespace Rhyth

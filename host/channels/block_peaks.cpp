@@ -1,0 +1,33 @@
+#include "host/channels/block_peaks.h"
+
+#include <algorithm>
+
+#include "host/channels/mirrored_read.h"
+
+namespace PendrelHost {
+
+const std::vector<SamplePeak>& BlockPeaks::Find(SignalNode& input, std::size_t record, int64_t from,
+                                                int64_t to) {
+  const bool kept = m_record == record && m_from <= from && from <= m_final;
+  if (!kept) m_peaks.clear();
+  const auto before = [](const SamplePeak& peak, int64_t tick) { return peak.tick < tick; };
+  // The kept peaks from `from` on, up to where they are final.
+  m_peaks.erase(m_peaks.begin(), std::lower_bound(m_peaks.begin(), m_peaks.end(), from, before));
+  m_peaks.erase(std::lower_bound(m_peaks.begin(), m_peaks.end(), kept ? m_final : from, before),
+                m_peaks.end());
+  const int64_t searched = kept ? std::min(m_final, to) : from;
+  if (searched < to) {
+    m_values.resize(static_cast<std::size_t>(to - searched + 2 * m_reach));
+    ReadMirrored(input, record, searched - m_reach, m_values);
+    const std::vector<SamplePeak>& found = m_finder.Find(m_values, searched - m_reach, m_reach);
+    m_peaks.insert(m_peaks.end(), found.begin(), found.end());
+  }
+  // A peak is final once the samples within its reach are: all of a closed record's.
+  const RecordExtent extent = input.Extent(record);
+  m_record = record;
+  m_from = from;
+  m_final = extent.final ? to : std::min(to, extent.available - m_reach);
+  return m_peaks;
+}
+
+}  // namespace PendrelHost

@@ -1,0 +1,78 @@
+#include "host/channels/running_level.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "host/channels/second_highest_peak.h"
+
+namespace PendrelHost {
+
+namespace {
+
+// The cap, in running levels.
+constexpr float kCapLevels = 2.0f;
+constexpr float kNoCap = std::numeric_limits<float>::infinity();
+// The windows the running level is the median of.
+constexpr int kLevelWindows = 3;
+
+// The median of the known levels (NaN stands for none); the lower of two.
+float MedianOfKnown(const std::array<float, kLevelWindows>& levels) {
+  float known[kLevelWindows];
+  int count = 0;
+  for (const float level : levels) {
+    if (!std::isnan(level)) known[count++] = level;
+  }
+  if (count == 0) return std::numeric_limits<float>::quiet_NaN();
+  if (count == 1) return known[0];
+  if (count == 2) return std::min(known[0], known[1]);
+  return std::max(std::min(known[0], known[1]), std::min(std::max(known[0], known[1]), known[2]));
+}
+
+}  // namespace
+
+int64_t RunningLevel::CellOf(int64_t tick) const {
+  // Rounded down for ticks before the record's start too.
+  return tick >= 0 ? tick / m_cell : -((-tick + m_cell - 1) / m_cell);
+}
+
+int64_t RunningLevel::PeaksFrom(int64_t from) const {
+  return CellOf(from) * m_cell - kLevelWindows * m_window;
+}
+
+void RunningLevel::Form(const std::vector<SamplePeak>& peaks, int64_t from, int64_t to) {
+  m_from = from;
+  m_firstCell = CellOf(from);
+  m_caps.clear();
+  // One walker per window, each sliding forward from cell to cell.
+  std::vector<SecondHighestPeak> windows(kLevelWindows, SecondHighestPeak(peaks));
+  for (int64_t cell = m_firstCell; cell <= CellOf(to - 1); ++cell) {
+    const int64_t start = cell * m_cell;
+    std::array<float, kLevelWindows> levels;
+    for (int w = 0; w < kLevelWindows; ++w) {
+      const int64_t end = start - w * m_window;
+      const SamplePeak* peak = windows[std::size_t(w)].In(end - m_window, end);
+      levels[std::size_t(w)] = peak ? peak->value : std::numeric_limits<float>::quiet_NaN();
+    }
+    const float level = MedianOfKnown(levels);
+    m_caps.push_back(level > 0.0f ? kCapLevels * level : kNoCap);
+  }
+}
+
+float RunningLevel::CapAt(int64_t tick) const {
+  return m_caps[static_cast<std::size_t>(CellOf(tick) - m_firstCell)];
+}
+
+void RunningLevel::Cap(std::vector<float>& values) const {
+  // Cell by cell, without a division a value.
+  std::size_t i = 0;
+  for (std::size_t cell = 0; cell < m_caps.size() && i < values.size(); ++cell) {
+    const int64_t cellEnd = (m_firstCell + static_cast<int64_t>(cell) + 1) * m_cell;
+    const std::size_t end = std::min(values.size(), static_cast<std::size_t>(cellEnd - m_from));
+    const float cap = m_caps[cell];
+    for (; i < end; ++i) values[i] = values[i] > cap ? cap : values[i];
+  }
+}
+
+}  // namespace PendrelHost

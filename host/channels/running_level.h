@@ -1,0 +1,53 @@
+// The running level of the peak-level normalisation, and the cap it puts on what the level and
+// the mean are taken from, so that a few samples far outside the signal's range (an electrode
+// pop, a stretch at a converter's limit) weigh in them no more than a beat does.
+//
+// The running level of a tick is the median of the peak levels (the second-highest peak, see
+// second_highest_peak.h) of the three windows that end one after the other where the tick's
+// cell starts: [c - 3W, c - 2W), [c - 2W, c - W) and [c - W, c), for W the window and c the
+// cell's first tick. Cells are a peak's reach long and counted from the record's tick 0, so
+// that a tick's cap never depends on the block it is computed in. An artefact shorter than a
+// window lies in one of the three, or gives each of two a single peak, which the second-highest
+// leaves out: the median is that of windows without it. Of two known levels the lower counts,
+// of one that one; where no window holds a peak there is no cap.
+//
+// The cap is twice the running level: no beat of a steady rhythm reaches it, and beats that
+// grow past it are only held at twice their earlier level, where they still stand out. The
+// windows look back, never ahead, so the stage needs no data further past a tick than before.
+// One per peak-level stage, which forms it afresh for each block it computes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/channels/window_peaks.h"
+
+namespace PendrelHost {
+
+class RunningLevel {
+ public:
+  // window >= 2 and cell >= 1, in ticks.
+  RunningLevel(int64_t window, int64_t cell) : m_window(window), m_cell(cell) {}
+
+  // The first tick whose peaks the caps of ticks from `from` on need; they need none at or
+  // after the tick whose cap is asked for.
+  int64_t PeaksFrom(int64_t from) const;
+  // Forms the caps of the ticks [from, to) from `peaks`, in tick order, which must hold every
+  // peak from PeaksFrom(from) on.
+  void Form(const std::vector<SamplePeak>& peaks, int64_t from, int64_t to);
+  // `values`, of the ticks from `from` (as given to Form) on, each at most its tick's cap.
+  void Cap(std::vector<float>& values) const;
+  // A tick's cap; +infinity where no level is known. The tick lies in [from, to) of Form.
+  float CapAt(int64_t tick) const;
+
+ private:
+  int64_t CellOf(int64_t tick) const;
+
+  int64_t m_window;
+  int64_t m_cell;
+  int64_t m_from = 0;
+  int64_t m_firstCell = 0;     // the cell of m_from
+  std::vector<float> m_caps;   // of each cell from m_firstCell on
+};
+
+}  // namespace PendrelHost

@@ -1,0 +1,183 @@
+// A figure without the data it needs is undefined in every output of `pendrel analyse`: an
+// empty CSV cell (the host's measurement table leaves it empty) and "n/a" in the report, while
+// every figure its data define is given. Spans of 0 to 3 intervals at the recording's start and
+// inside it, a rhythm whose admitted intervals never follow each other, and recordings shorter
+// and longer than the SDARR averaging. And the caution, once, when the beats span less than
+// one period of a band's low edge.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/tests/cli/beat_rows.h"
+#include "host/tests/cli/report_rows.h"
+#include "host/tests/cli/temp_folder_test.h"
+
+namespace CliTest {
+namespace {
+
+using Names = std::set<std::string>;
+
+// What each figure needs beyond one interval.
+const Names kSpreads = {"SDRR", "CVRR", "SD Rate"};           // two intervals
+const Names kOnePair = {"RMSSD", "pRRx"};                    // one pair of intervals
+const Names kTwoPairs = {"SDSD", "SD1", "SD2"};              // two pairs
+const Names kSpectrum = {"Total Power",   "VLF Power",     "VLF Power (%)", "LF Power",
+                         "LF Power (%)",  "LF Power (nu)", "HF Power",      "HF Power (%)",
+                         "HF Power (nu)", "LF/HF"};          // three intervals
+const Names kSegments = {"SDARR"};                           // two averaging segments
+// Shares of the total power, which a steady rhythm does not have.
+const Names kShares = {"VLF Power (%)", "LF Power (%)", "LF Power (nu)",
+                       "HF Power (%)",  "HF Power (nu)", "LF/HF"};
+
+Names Joined(std::initializer_list<Names> groups) {
+  Names all;
+  for (const Names& group : groups) all.insert(group.begin(), group.end());
+  return all;
+}
+
+class UndefinedFigures : public InTempFolder {};
+
+TEST_F(UndefinedFigures, AreEmptyInTheCsvAndNotAvailableInTheReport) {
+  // A steady rhythm with a premature beat every fourth beat: after each, its compensatory pause
+  // is ectopic and the beat after that follows an ectopic beat, so the one interval admitted in
+  // each four never follows another.
+  std::vector<std::string> apart = {"--duration", "40", "--heart-rate-sd", "0"};
+  for (int at = 2; at < 40; at += 4) {
+    apart.insert(apart.end(), {"--premature", std::to_string(at) + ",0.6"});
+  }
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::size_t intervals;  // 0: not counted here
+    Names undefined;
+  } cases[] = {
+      // The record's first beat has no interval and its second no change of RR to classify it.
+      {"1 interval from the start", {"--duration", "30", "--to", "2.5"}, 1,
+       Joined({kSpreads, kOnePair, kTwoPairs, kSpectrum, kSegments})},
+      {"2 intervals from the start", {"--duration", "30", "--to", "3.5"}, 2,
+       Joined({kTwoPairs, kSpectrum, kSegments})},
+      {"3 intervals from the start", {"--duration", "30", "--to", "4.5"}, 3,
+       Joined({kSegments})},
+      // Inside the record the first beat's interval enters, without the change before it.
+      {"1 interval inside", {"--duration", "30", "--from", "10", "--to", "10.5"}, 1,
+       Joined({kSpreads, kOnePair, kTwoPairs, kSpectrum, kSegments})},
+      {"2 intervals inside", {"--duration", "30", "--from", "10", "--to", "11.5"}, 2,
+       Joined({kTwoPairs, kSpectrum, kSegments})},
+      {"3 intervals inside", {"--duration", "30", "--from", "10", "--to", "12.5"}, 3,
+       Joined({kSegments})},
+      {"no two admitted intervals in a row", apart, 0,
+       Joined({kOnePair, kTwoPairs, kSegments, kShares})},
+      {"shorter than two averaging segments",
+       {"--duration", "190", "--set", "SDARR averaging=100"}, 0, kSegments},
+      {"two averaging segments", {"--duration", "210", "--set", "SDARR averaging=100"}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = {"analyse", "--csv", "--beats", File("beats.csv"),
+                                          "--report", File("report.html")};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProcessResult result = RunPendrel(arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Measurements printed = ParseMeasurementCsv(result.out);
+    ASSERT_EQ(printed.size(), 27u);
+    const std::vector<BeatRow> beats = ReadBeatRows(ReadText(File("beats.csv")));
+    std::vector<double> series;
+    for (const BeatRow& beat : beats) {
+      if (beat.state == "normal") series.push_back(beat.rr);
+    }
+    if (c.intervals) {
+      ASSERT_EQ(series.size(), c.intervals);
+    }
+    EXPECT_EQ(Value(printed, "Total Beats"), double(series.size()));
+
+    for (const auto& [name, value] : printed) {
+      EXPECT_EQ(std::isnan(value), c.undefined.count(name) > 0) << name << " is " << value;
+    }
+    // What is given is the figure of the intervals.
+    double mean = 0;
+    for (double rr : series) mean += rr / double(series.size());
+    EXPECT_NEAR(Value(printed, "Average RR"), 1000 * mean, 1e-9 * 1000 * mean);
+    if (series.size() >= 2) {
+      double spread = 0;
+      for (double rr : series) spread += (rr - mean) * (rr - mean);
+      const double sdrr = 1000 * std::sqrt(spread / double(series.size() - 1));
+      EXPECT_NEAR(Value(printed, "SDRR"), sdrr, 1e-9 * sdrr + 1e-12);
+    }
+
+    // The report, which needs three intervals, says "n/a" for each undefined figure.
+    const auto report = ReportRows(ReadText(File("report.html")));
+    if (series.size() < 3) {
+      EXPECT_TRUE(report.empty());
+      continue;
+    }
+    for (const auto& [name, title, cell] : kReportPlaces) {
+      ASSERT_TRUE(report.count(title) && report.at(title).size() > cell) << title;
+      EXPECT_EQ(report.at(title)[cell] == "n/a", c.undefined.count(name) > 0) << name;
+    }
+  }
+}
+
+// The channel calculation gives a beat's measure only where the beat has it: the record's first
+// beat has no period, its second no change of period; the others have both.
+TEST(UndefinedFiguresOfBeats, AreEmptyCellsOfTheCalculatedChannel) {
+  const struct {
+    const char* measure;
+    std::size_t without;  // the first beats without a value
+  } cases[] = {{"Beat Period", 1}, {"Beat Rate", 1}, {"Change in Beat Period", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.measure);
+    const ProcessResult result =
+        RunPendrel({"channel", "--calc", c.measure, "--duration", "30", "--to", "4.5"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::istringstream rows(result.out);
+    std::string row;
+    std::getline(rows, row);  // the column names
+    std::size_t beat = 0;
+    for (; std::getline(rows, row); ++beat) {
+      EXPECT_EQ(row.back() == ',', beat < c.without) << row;
+    }
+    EXPECT_GE(beat, 4u);
+  }
+}
+
+// No interval enters: nothing is printed, the command fails, and no figure is given.
+TEST(UndefinedFiguresWithoutIntervals, PrintNothing) {
+  for (const char* to : {"0.5", "1.5"}) {
+    const ProcessResult result = RunPendrel({"analyse", "--duration", "30", "--to", to, "--csv"});
+    EXPECT_EQ(result.status, 1) << to;
+    EXPECT_EQ(result.out, "") << to;
+    EXPECT_THAT(result.err, ::testing::HasSubstr("no interval entered the analysis")) << to;
+  }
+}
+
+// The caution names the bands whose low edge's period the beats do not span, once, and the
+// figures are still printed.
+TEST(ShortSpanCaution, NamesTheBandsItConcernsOnceAndKeepsTheFigures) {
+  const struct {
+    const char* to;
+    std::vector<const char*> named;  // the bands named; none for no caution
+  } cases[] = {
+      {"2.5", {}},                  // one interval: no spectrum to caution against
+      {"6.5", {"LF (25 s at 0.04 Hz)", "HF (6.667 s at 0.15 Hz)"}},
+      {"20", {"LF (25 s at 0.04 Hz)"}},
+      {"30", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    const ProcessResult result = RunPendrel({"analyse", "--duration", "30", "--to", c.to, "--csv"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Occurrences(result.err, "caution:"), c.named.empty() ? 0 : 1) << result.err;
+    for (const char* band : c.named) EXPECT_THAT(result.err, ::testing::HasSubstr(band));
+    if (c.named.empty()) continue;
+    EXPECT_THAT(result.err, ::testing::HasSubstr("VLF Power, LF Power"));
+    EXPECT_FALSE(std::isnan(Value(ParseMeasurementCsv(result.out), "LF Power")));
+  }
+}
+
+}  // namespace
+}  // namespace CliTest
