@@ -25,7 +25,8 @@ double PositionTime(IPendrelDataSource* source, LONG record, LONG offset, double
 
 }  // namespace
 
-AnalysisEngine::AnalysisEngine() {
+AnalysisEngine::AnalysisEngine(PlotPoints plotPoints)
+    : m_keepsPlotPoints(plotPoints == PlotPoints::kKept) {
   m_timeDomain.rrHistogram.counts.Reallocate(kInitialCapacity);
   m_timeDomain.deltaHistogram.counts.Reallocate(kInitialCapacity);
   m_spectrum.power.Reallocate(kInitialCapacity);
@@ -57,6 +58,7 @@ DWORD AnalysisEngine::AnalyseRange(DWORD flags, IPendrelDataSource* source,
     WaitCursor wait;
     Reset();
     ReadRegion(source, settings.analysis.region, channel);
+    FitToCount();
   }
   RunPasses(flags, source, settings);
   return m_rr.GetCount();
@@ -92,6 +94,14 @@ void AnalysisEngine::ReadRecord(IPendrelDataSource* source, PendrelChannelRef ch
   m_events.Close();
 }
 
+void AnalysisEngine::FitToCount() {
+  const auto fit = [](auto& array) {
+    if (array.GetCapacity() > array.GetCount()) array.Reallocate(array.GetCount());
+  };
+  for (BeatPointArray* points : {&m_poincare, &m_seriesBeats, &m_classifier}) fit(*points);
+  for (DoubleArray* series : {&m_rr, &m_delta, &m_rate, &m_time}) fit(*series);
+}
+
 std::optional<AnalysisEngine::SeriesEntry> AnalysisEngine::TakeBeat(
     const FiducialEvent& beat, LONG record, const PendrelRecordInfo& info) {
   if (beat.position == kNoBeatPosition) return std::nullopt;
@@ -102,7 +112,9 @@ std::optional<AnalysisEngine::SeriesEntry> AnalysisEngine::TakeBeat(
 }
 
 bool AnalysisEngine::Classify(const FiducialEvent& beat, LONG record) {
-  m_classifier.Add({beat.rr, beat.ff, beat.beatNumber, beat.position, record});
+  if (m_keepsPlotPoints) {
+    m_classifier.Add({beat.rr, beat.ff, beat.beatNumber, beat.position, record});
+  }
   m_ranges.Widen(beat.rr, beat.ff);
   return beat.IsAdmitted();
 }
@@ -110,10 +122,12 @@ bool AnalysisEngine::Classify(const FiducialEvent& beat, LONG record) {
 AnalysisEngine::SeriesEntry AnalysisEngine::Admit(const FiducialEvent& beat, LONG record,
                                                   double time, bool paired) {
   const SeriesEntry entry{beat.rr, paired ? beat.deltaRR : kNoChange, beat.rate, time};
-  if (paired) {
-    m_poincare.Add({beat.rr - beat.deltaRR, beat.rr, beat.beatNumber, beat.position, record});
+  if (m_keepsPlotPoints) {
+    if (paired) {
+      m_poincare.Add({beat.rr - beat.deltaRR, beat.rr, beat.beatNumber, beat.position, record});
+    }
+    m_seriesBeats.Add({time, beat.rr, beat.beatNumber, beat.position, record});
   }
-  m_seriesBeats.Add({time, beat.rr, beat.beatNumber, beat.position, record});
   m_rr.Add(entry.rr);
   m_delta.Add(entry.delta);
   m_rate.Add(entry.rate);

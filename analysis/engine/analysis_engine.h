@@ -9,6 +9,10 @@
 // beat just before it in the recording entered the series too: the beat after an excluded one
 // (an ectopic beat's compensatory pause, the first interval of a record or of the region) would
 // otherwise join an interval that the series does not hold.
+//
+// Per beat the engine keeps the four series its passes read (RR, change of RR, rate, time) and,
+// for the views, three arrays of plot points. An engine whose only readers are the measurements
+// keeps no plot points: they would double what a day's analysis holds.
 #pragma once
 
 #include <iosfwd>
@@ -30,12 +34,15 @@ namespace Rhyth {
 
 class AnalysisEngine {
  public:
-  AnalysisEngine();
+  // Whether the engine keeps the plots' points (Poincaré, series beats, classifier points).
+  enum class PlotPoints { kKept, kNotKept };
+
+  explicit AnalysisEngine(PlotPoints plotPoints = PlotPoints::kKept);
   AnalysisEngine(const AnalysisEngine&) = delete;
   AnalysisEngine& operator=(const AnalysisEngine&) = delete;
 
-  // Forgets every result (the arrays keep their capacity) and leaves the online analysis: a
-  // reset engine analyses ranges again.
+  // Forgets every result (the arrays keep their capacity until the beats are read again) and
+  // leaves the online analysis: a reset engine analyses ranges again.
   void Reset();
 
   // Analyses the settings' region of the beat channel. `flags` are change flags: bits above
@@ -65,6 +72,7 @@ class AnalysisEngine {
   const SegmentMeans& Segments() const { return m_segments; }
   // While online the spectrum is brought up to date here, when it is read.
   const Spectrum& SpectrumResults() const;
+  // The three point arrays stay empty in an engine made with PlotPoints::kNotKept.
   // One point per admitted pair: (the previous RR, RR) of each beat whose change of RR counts.
   const BeatPointArray& PoincarePoints() const { return m_poincare; }
   // One per interval of the RR series, in its order: (beat time, RR) of the beat closing it.
@@ -92,6 +100,9 @@ class AnalysisEngine {
                   PendrelChannelRef channel);
   void ReadRecord(IPendrelDataSource* source, PendrelChannelRef channel, LONG record, LONG from,
                   LONG to);
+  // Gives back the room the per-beat arrays took while they grew: they hold the analysis for
+  // as long as the engine lives, where the room past their count would stay unused.
+  void FitToCount();
   // What an admitted beat adds to the series; its change of RR is NaN when unpaired.
   struct SeriesEntry {
     double rr, delta, rate, time;
@@ -107,6 +118,7 @@ class AnalysisEngine {
   // Leaves the online pass that could not start; E_FAIL.
   HRESULT FailOnline();
 
+  const bool m_keepsPlotPoints;
   TimeDomainStatistics m_timeDomain;
   SegmentMeans m_segments;
   // Mutable: the online analysis computes the spectrum when it is read.

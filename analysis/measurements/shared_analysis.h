@@ -38,7 +38,8 @@ struct AnalysisInputs {
 struct SharedAnalysis {
   explicit SharedAnalysis(AnalysisInputs given) : inputs(std::move(given)) {}
   AnalysisInputs inputs;
-  AnalysisEngine engine;
+  // The measurements read only the statistics.
+  AnalysisEngine engine{AnalysisEngine::PlotPoints::kNotKept};
   DWORD intervals = 0;  // what the engine's analysis returned
 };
 

@@ -1,5 +1,6 @@
 #include "analysis/module/analysis_results_object.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -86,14 +87,14 @@ std::vector<MeasurementRow> Measurements(Document& document) {
   };
 }
 
-// Every beat of the analysed region on the document's beat channel, as the engine read them
-// (removed beats are not emitted by the channel).
-std::vector<RhythBeatRow> Beats(Document& document) {
-  std::vector<RhythBeatRow> rows;
+// Calls take(record, info, beat) for every beat of the analysed region on the document's beat
+// channel, as the engine read them (removed beats are not emitted by the channel).
+template <class Take>
+void ForEachRegionBeat(Document& document, Take take) {
   const AnalysisRegion& region = document.GetSettings().analysis.region;
   IPendrelDataSource* source = document.DataSource();
   LONG records = 0;
-  if (!region.IsSet() || !source || FAILED(source->GetRecordCount(&records))) return rows;
+  if (!region.IsSet() || !source || FAILED(source->GetRecordCount(&records))) return;
   const PendrelChannelRef channel = document.Detector().GetFiducialChannel();
   const LONG last = std::min(region.endRecord, records - 1);
   EventCache events;
@@ -105,21 +106,73 @@ std::vector<RhythBeatRow> Beats(Document& document) {
     if (!events.Open(source, channel, record, from, to)) continue;
     FiducialEvent beat;
     while (events.Next(beat)) {
-      if (beat.position == kNoBeatPosition) continue;
-      // A beat the classifier could not read (the second of a run has an interval but no
-      // change of RR) has no class, whatever the detector wrote: its class agrees with its
-      // state.
-      const BeatState state = StateOf(beat);
-      const DWORD beatClass =
-          state == BeatState::kUnclassified ? kBeatUnclassified : beat.flags & kBeatClassMask;
-      rows.push_back({record, beat.position, TickTime(info, beat.position), beat.rr, beatClass,
-                      beat.ff, (beat.flags & kBeatAddedByUser) ? 1u : 0u, DWORD(state),
-                      beat.IsValid() && beat.IsAdmitted() ? 1u : 0u});
+      if (beat.position != kNoBeatPosition) take(record, info, beat);
     }
     events.Close();
   }
-  return rows;
 }
+
+// The beat rows of a snapshot, kept in half the room of the rows the host reads: a row's time
+// comes, when the host asks, from its tick and its record's information, which the beats of a
+// record share.
+class KeptBeats {
+ public:
+  explicit KeptBeats(Document& document) {
+    // Counted first, so that a day's table takes its size once instead of up to twice that
+    // while it grows (the analysis settled the channel's events: reading them again is cheap).
+    std::size_t count = 0;
+    ForEachRegionBeat(document, [&](LONG, const PendrelRecordInfo&, const FiducialEvent&) {
+      ++count;
+    });
+    m_beats.reserve(count);
+    ForEachRegionBeat(document, [&](LONG record, const PendrelRecordInfo& info,
+                                    const FiducialEvent& beat) { Keep(record, info, beat); });
+  }
+
+  std::size_t Count() const { return m_beats.size(); }
+
+  RhythBeatRow Row(std::size_t index) const {
+    const Beat& beat = m_beats[index];
+    return {beat.record, beat.tick, TickTime(InfoOf(beat.record), beat.tick), beat.rr,
+            beat.beatClass, beat.ff, beat.userAdded, beat.state, beat.entered};
+  }
+
+ private:
+  struct Beat {
+    LONG record;
+    LONG tick;
+    double rr;
+    double ff;
+    BYTE beatClass;  // the low byte of the flags
+    BYTE state;      // a BeatState
+    BYTE userAdded;
+    BYTE entered;
+  };
+  static_assert(sizeof(Beat) == 32);
+
+  void Keep(LONG record, const PendrelRecordInfo& info, const FiducialEvent& beat) {
+    if (m_records.empty() || m_records.back().first != record) m_records.emplace_back(record, info);
+    // A beat the classifier could not read (the second of a run has an interval but no change
+    // of RR) has no class, whatever the detector wrote: its class agrees with its state.
+    const BeatState state = StateOf(beat);
+    const DWORD beatClass =
+        state == BeatState::kUnclassified ? kBeatUnclassified : beat.flags & kBeatClassMask;
+    m_beats.push_back({record, beat.position, beat.rr, beat.ff, BYTE(beatClass), BYTE(state),
+                       BYTE((beat.flags & kBeatAddedByUser) ? 1 : 0),
+                       BYTE(beat.IsValid() && beat.IsAdmitted() ? 1 : 0)});
+  }
+
+  // The records are kept in the order read, which is ascending.
+  const PendrelRecordInfo& InfoOf(LONG record) const {
+    const auto found = std::lower_bound(
+        m_records.begin(), m_records.end(), record,
+        [](const std::pair<LONG, PendrelRecordInfo>& kept, LONG r) { return kept.first < r; });
+    return found->second;
+  }
+
+  std::vector<Beat> m_beats;
+  std::vector<std::pair<LONG, PendrelRecordInfo>> m_records;
+};
 
 RhythAnalysisSetup SetupOf(Document& document) {
   const Settings& settings = document.GetSettings();
@@ -149,7 +202,7 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
  public:
   explicit AnalysisResults(Document& document)
       : m_measurements(Measurements(document)),
-        m_beats(Beats(document)),
+        m_beats(document),
         m_setup(SetupOf(document)),
         m_added(document.GetData().UserEvents()->Added().begin(),
                 document.GetData().UserEvents()->Added().end()),
@@ -173,14 +226,14 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
 
   HRESULT GetBeatCount(DWORD* count) override {
     if (!count) return E_POINTER;
-    *count = DWORD(m_beats.size());
+    *count = DWORD(m_beats.Count());
     return S_OK;
   }
 
   HRESULT GetBeat(DWORD index, RhythBeatRow* row) override {
     if (!row) return E_POINTER;
-    if (index >= m_beats.size()) return E_INVALIDARG;
-    *row = m_beats[index];
+    if (index >= m_beats.Count()) return E_INVALIDARG;
+    *row = m_beats.Row(index);
     return S_OK;
   }
 
@@ -211,7 +264,7 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
   }
 
   std::vector<MeasurementRow> m_measurements;
-  std::vector<RhythBeatRow> m_beats;
+  KeptBeats m_beats;
   RhythAnalysisSetup m_setup;
   std::vector<BeatPosition> m_added;
   std::vector<BeatPosition> m_removed;

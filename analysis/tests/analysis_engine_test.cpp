@@ -248,6 +248,41 @@ TEST_F(EngineTest, ManyBlocksOfEventsAreAllRead) {
   EXPECT_EQ(engine.BeatTimes()[999], 500.0);
 }
 
+// An engine that keeps no plot points computes every figure as one that keeps them.
+TEST_F(EngineTest, AnEngineWithoutPlotPointsHasTheSameSeriesAndFigures) {
+  for (const std::size_t beats : {std::size_t{4}, std::size_t{3000}}) {
+    std::vector<double> rr(beats);
+    for (std::size_t i = 0; i < beats; ++i) rr[i] = 0.8 + 0.05 * std::sin(0.3 * double(i));
+    source->records.clear();
+    source->AddRecord(BeatsWithIntervals(rr));
+    // An ectopic beat in the middle: its pair is missing from both engines' figures.
+    source->records[0].events[beats / 2].flags &= ~Rhyth::kBeatDeltaUsable;
+    SetRegion(*settings, 0, 0);
+    AnalysisEngine lean(AnalysisEngine::PlotPoints::kNotKept);
+    const DWORD intervals = lean.AnalyseRange(kEverything, source.Get(), *settings, kBeatChannel);
+    ASSERT_EQ(intervals, Analyse()) << beats;
+    EXPECT_GT(engine.PoincarePoints().GetCount(), 0u);
+    EXPECT_EQ(engine.ClassifierPoints().GetCount(), beats);
+    EXPECT_EQ(engine.SeriesBeats().GetCount(), intervals);
+    EXPECT_EQ(lean.PoincarePoints().GetCount() + lean.SeriesBeats().GetCount() +
+                  lean.ClassifierPoints().GetCount(),
+              0u);
+    EXPECT_EQ(Values(lean.RRIntervals()), Values(engine.RRIntervals()));
+    EXPECT_EQ(Values(lean.BeatTimes()), Values(engine.BeatTimes()));
+    const Rhyth::TimeDomainStatistics& a = lean.TimeDomain();
+    const Rhyth::TimeDomainStatistics& b = engine.TimeDomain();
+    EXPECT_EQ(a.changeCount, b.changeCount);
+    for (const auto& [x, y] : {std::pair{a.MeanRR(), b.MeanRR()}, {a.MedianRR(), b.MedianRR()},
+                               {a.SDRR(), b.SDRR()}, {a.RMSSD(), b.RMSSD()},
+                               {a.SD1(), b.SD1()}, {a.SD2(), b.SD2()},
+                               {lean.SpectrumResults().total, engine.SpectrumResults().total}}) {
+      EXPECT_TRUE(x == y || (std::isnan(x) && std::isnan(y))) << beats << ": " << x << " " << y;
+    }
+    EXPECT_EQ(lean.NormalCount(), engine.NormalCount());
+    EXPECT_EQ(lean.EctopicCount(), engine.EctopicCount());
+  }
+}
+
 TEST_F(EngineTest, WriteRRIntervalsWritesOneIntervalPerLine) {
   std::wostringstream text;
   EXPECT_EQ(engine.WriteRRIntervals(text), 1);

@@ -260,8 +260,11 @@ IUnknown* AnalysisSession::ModuleDocument() {
 }
 
 AnalysisResults AnalysisSession::Results() {
+  // The measurements first: their analysis and the table of beats, each as large as the
+  // recording is long, are then never held at once.
+  std::vector<Measurement> measurements = MeasureAnalysedRegion(Document(), Setup());
   AnalysisResults results = ResultsWithoutMeasurements();
-  results.measurements = MeasureAnalysedRegion(Document(), results.setup);
+  results.measurements = std::move(measurements);
   CheckRecordingReads();
   return results;
 }

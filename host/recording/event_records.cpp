@@ -7,7 +7,22 @@
 
 namespace PendrelHost {
 
-EventRecords::EventRecords(std::size_t recordSize) : m_recordSize(recordSize) {
+namespace {
+
+// The most bytes a page of event records holds.
+constexpr std::size_t kEventPageBytes = std::size_t{64} << 10;
+
+// The largest power of two of records of `size` bytes that fits a page; at least one record.
+unsigned PageShift(std::size_t size) {
+  unsigned shift = 0;
+  while ((size << (shift + 1)) <= kEventPageBytes) ++shift;
+  return shift;
+}
+
+}  // namespace
+
+EventRecords::EventRecords(std::size_t recordSize)
+    : m_recordSize(recordSize), m_pageShift(PageShift(recordSize)) {
   if (recordSize < sizeof(int32_t)) throw std::invalid_argument("an event record holds at least its tick");
 }
 
@@ -39,8 +54,26 @@ void EventRecords::Append(const void* record) {
   if (at > 0 && Tick(at - 1) > tick) {
     at = LowerBound(int64_t{tick} + 1);
   }
-  m_bytes.insert(m_bytes.begin() + static_cast<std::ptrdiff_t>(at * m_recordSize), bytes,
-                 bytes + m_recordSize);
+  Grow();
+  // The records from `at` on move one place up, the last first.
+  for (std::size_t i = m_count - 1; i > at; --i) std::memcpy(At(i), At(i - 1), m_recordSize);
+  std::memcpy(At(at), bytes, m_recordSize);
+}
+
+void EventRecords::Grow() {
+  const std::size_t pageBytes = m_recordSize << m_pageShift;
+  if (m_pages.empty() || m_pages.back().size() == pageBytes) {
+    m_pages.emplace_back();
+    // A store that filled a page will likely fill the next: its room is taken at once.
+    if (m_pages.size() > 1) m_pages.back().reserve(pageBytes);
+  }
+  m_pages.back().resize(m_pages.back().size() + m_recordSize);
+  ++m_count;
+}
+
+void EventRecords::Clear() {
+  m_pages.clear();
+  m_count = 0;
 }
 
 void EventRecords::Append(const EventRecord& record) {

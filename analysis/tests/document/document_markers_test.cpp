@@ -16,6 +16,7 @@
 
 #include "analysis/detection/fiducial_event.h"
 #include "analysis/dialogs/settings_dialog.h"
+#include "analysis/engine/beat_state.h"
 #include "analysis/document/document_ids.h"
 #include "analysis/messages/document_messages.h"
 #include "analysis/module/analysis_results.h"
@@ -211,6 +212,41 @@ TEST_F(DocumentMarkers, EveryEditEqualsAFreshAnalysisOfTheSameBeats) {
   EXPECT_FALSE(HasBeatAt(0, 4900));
   EXPECT_TRUE(UserEvents().Removed().contains(BeatPosition{4900, 0}));
   EXPECT_FALSE(UserEvents().Added().contains(BeatPosition{4900, 0}));
+}
+
+// The results hand the host every beat of the analysed region on the beat channel, in both
+// records, each at its record's time with its state; the beat the user added says so.
+TEST_F(DocumentMarkers, TheResultsHoldEveryBeatAtItsTimeWithItsState) {
+  EditBeats();
+  Rhyth::IRhythAnalysisResults* results = nullptr;
+  Analysis().QueryInterface(Rhyth::IRhythAnalysisResults::iid, reinterpret_cast<void**>(&results));
+  ASSERT_NE(results, nullptr);
+  DWORD count = 0;
+  ASSERT_EQ(results->GetBeatCount(&count), S_OK);
+  const double rate = TwoRecords().SampleRate();
+  const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  DWORD index = 0, added = 0;
+  for (const LONG record : {0, 1}) {
+    for (const Rhyth::FiducialEvent& beat : DocumentTest::ReadEvents<Rhyth::FiducialEvent>(
+             hosted->DataObject(), Analysis().Detector().GetFiducialChannel(), record)) {
+      if (beat.position == Rhyth::kNoBeatPosition) continue;
+      Rhyth::RhythBeatRow row{};
+      ASSERT_EQ(results->GetBeat(index++, &row), S_OK);
+      EXPECT_EQ(row.record, record);
+      EXPECT_EQ(row.tick, beat.position);
+      EXPECT_DOUBLE_EQ(row.time, 20.0 * record + beat.position / rate) << beat.position;
+      EXPECT_TRUE(same(row.rr, beat.rr) && same(row.ff, beat.ff)) << beat.position;
+      EXPECT_EQ(row.state, DWORD(Rhyth::StateOf(beat)));
+      EXPECT_EQ(row.entered, beat.IsValid() && beat.IsAdmitted() ? 1u : 0u);
+      added += row.userAdded;
+    }
+  }
+  EXPECT_EQ(index, count);
+  EXPECT_GT(count, 20u);
+  EXPECT_EQ(added, 1u);
+  Rhyth::RhythBeatRow row{};
+  EXPECT_EQ(results->GetBeat(count, &row), E_INVALIDARG);
+  results->Release();
 }
 
 TEST_F(DocumentMarkers, AnAddedBeatIsABeatAndTheDocumentIsChanged) {
