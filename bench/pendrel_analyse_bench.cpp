@@ -3,8 +3,12 @@
 // records made from the built-in sample: 30 minutes at 360 Hz, a day at 1 kHz, and six hours at
 // 1 kHz as one channel and as three (of which the first is analysed: the others should cost
 // nothing); then on EDF files of the same: a day at 1 kHz, and six hours at 1 kHz as one channel
-// and as three. Prints the wall time, the samples per second, the processor time, the page faults
-// and the peak memory of the process (the run of least wall time of ten for 30 minutes, of three
+// and as three; and the day as CSV (time and value a row, 1.6 GB). On the WFDB day, the lower
+// bound too (analyse_lower_bound_bench: reading the record, converting it, one 135-tap low-pass
+// pass and an envelope), run in turn with `pendrel analyse` three times each, and the ratio of
+// their least and of their median times (with --day, only these: the start, the day as WFDB
+// against its lower bound, and the day as CSV). Prints the wall time, the samples per second,
+// the processor time, the page faults and the peak memory of the process (the run of least wall time of ten for 30 minutes, of three
 // for the longer ones), after the same for the process start alone (`pendrel analyse --help`,
 // the least of ten). With --week, a week at 1 kHz too, as WFDB and as EDF (one run each; the
 // files take 0.9 and 1.2 GB), which shows whether memory grows with the recording. With --plots,
@@ -16,11 +20,12 @@
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target pendrel_analyse_bench pendrel
-//   build/release/bin/pendrel_analyse_bench [--week | --plots]
+//   build/release/bin/pendrel_analyse_bench [--week | --plots | --day]
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -209,6 +214,57 @@ void Measure(const char* title, const std::filesystem::path& record, double rate
               best.peakMegabytes);
 }
 
+// `pendrel analyse RECORD` and the lower bound on the same record (analyse_lower_bound_bench:
+// reading it, converting, one low-pass pass and an envelope), run in turn `runs` times each so
+// that both meet the same load; prints the least and the median of each and their ratios.
+void MeasureAgainstLowerBound(const char* title, const std::filesystem::path& record, int runs) {
+  std::vector<Run> analyse, bound;
+  for (int i = 0; i < runs; ++i) {
+    analyse.push_back(RunPendrel({Pendrel(), "analyse", record.string(), "--csv"}));
+    bound.push_back(RunPendrel({LOWER_BOUND_EXECUTABLE, record.string()}));
+    if (analyse.back().status != 0 || bound.back().status != 0) {
+      std::printf("%s: a run failed (pendrel %d, lower bound %d)\n", title, analyse.back().status,
+                  bound.back().status);
+      return;
+    }
+  }
+  for (auto* sorted : {&analyse, &bound}) {
+    std::sort(sorted->begin(), sorted->end(),
+              [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+  }
+  const std::size_t middle = analyse.size() / 2;
+  std::printf("%-26s %8.3f s  median %6.3f s     %8.3f s CPU  %7ld page faults  %8.1f MB peak\n",
+              "  its lower bound", bound.front().seconds, bound[middle].seconds,
+              bound.front().cpuSeconds, bound.front().pageFaults, bound.front().peakMegabytes);
+  std::printf("%-26s %8.2fx least, %.2fx median (pendrel analyse %.3f s, median %.3f s)\n",
+              "  analyse / lower bound", analyse.front().seconds / bound.front().seconds,
+              analyse[middle].seconds / bound[middle].seconds, analyse.front().seconds,
+              analyse[middle].seconds);
+}
+
+// The one-signal record as CSV, its time in microseconds and each value in its shortest form,
+// as `pendrel channel` prints it.
+std::filesystem::path CsvFile(const std::string& name, double rate, double seconds) {
+  const auto path = Folder() / (name + ".csv");
+  if (!std::filesystem::exists(path)) {
+    std::fprintf(stderr, "writing %s ...\n", path.c_str());
+    WriteApart([&] {
+      const std::vector<int> adc = BenchSupport::QuantisedSample(rate, seconds, kGain);
+      const auto partial = Folder() / (name + ".csv.partial");
+      std::FILE* out = std::fopen(partial.c_str(), "w");
+      if (!out) return;
+      std::fputs("time_s,ECG_mV\n", out);
+      char value[32];
+      for (std::size_t i = 0; i < adc.size(); ++i) {
+        *std::to_chars(value, value + sizeof value, double(adc[i]) / kGain).ptr = '\0';
+        std::fprintf(out, "%.6f,%s\n", double(i) / rate, value);
+      }
+      if (std::fclose(out) == 0) std::filesystem::rename(partial, path);
+    });
+  }
+  return path;
+}
+
 // `pendrel analyse RECORD` with `outputs` written into the bench's folder. The median is
 // printed beside the least: where the browser places the pages makes the times of one command
 // spread by a second and more.
@@ -240,10 +296,15 @@ int main(int argc, char** argv) {
     MeasureOutputs("24 h at 360 Hz, plots", day, plots, 5);
     return 0;
   }
+  const bool dayOnly = argc > 1 && std::strcmp(argv[1], "--day") == 0;
   MeasureStart();
-  Measure("30 min at 360 Hz (WFDB)", Record("half_hour_360", 360.0, 1800.0), 360.0, 1800.0, 10);
+  if (!dayOnly)
+    Measure("30 min at 360 Hz (WFDB)", Record("half_hour_360", 360.0, 1800.0), 360.0, 1800.0, 10);
   const auto day = Record("day_1000", 1000.0, kDay);
   Measure("24 h at 1 kHz (WFDB)", day, 1000.0, kDay, 3);
+  MeasureAgainstLowerBound("24 h at 1 kHz (WFDB)", day, 3);
+  Measure("24 h at 1 kHz (CSV)", CsvFile("day_1000", 1000.0, kDay), 1000.0, kDay, 3);
+  if (dayOnly) return 0;
   const auto sixHours = Record("six_hours_1000", 1000.0, 6 * kHour);
   Measure("6 h at 1 kHz, 1 channel", sixHours, 1000.0, 6 * kHour, 3);
   Measure("6 h at 1 kHz, 3 channels", SeveralChannels(sixHours, "six_hours_1000_x3", 3), 1000.0,

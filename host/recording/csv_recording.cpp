@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/recording/csv_number.h"
+#include "host/recording/csv_stored_signal.h"
 #include "host/recording/line_reader.h"
 #include "host/recording/rate_converter.h"
 #include "host/recording/recording_error.h"
@@ -29,36 +31,11 @@ constexpr std::array<std::string_view, 16> kKnownUnits = {
 // Rows read before the sample vectors are sized from the file's length.
 constexpr std::size_t kRowsBeforeReserving = 1024;
 
-std::string_view TrimBlanks(std::string_view field) {
-  while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
-  while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
-  return field;
-}
-
-bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-// A whole field as a number: blanks around it and a leading '+' allowed, nothing else.
-std::optional<double> ParseNumber(std::string_view field) {
-  field = TrimBlanks(field);
-  if (!field.empty() && field.front() == '+') field.remove_prefix(1);
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-  const bool whole = error == std::errc() && end == field.data() + field.size();
-  return whole && !field.empty() ? std::optional<double>(value) : std::nullopt;
-}
-
-// Reads one field's number in place, as ParseNumber reads it. A field before the last is left
+// Reads one field's number in place, as CsvFieldNumber reads it. A field before the last is left
 // past its comma; the last is left at its line end (LF, CR LF or the end of the text). False
 // when the field is not a number, or the row ends before its last field or goes on after it.
 bool ReadValue(const char*& at, const char* end, double& value, bool last) {
-  while (at < end && (*at == ' ' || *at == '\t')) ++at;
-  if (at < end && *at == '+') ++at;
-  const auto [after, error] = std::from_chars(at, end, value);
-  if (error != std::errc()) return false;
-  at = after;
-  while (at < end && (*at == ' ' || *at == '\t')) ++at;
+  if (!ReadCsvFieldInPlace(at, end, value)) return false;
   if (last) return at == end || *at == '\n' || (*at == '\r' && at + 1 < end && at[1] == '\n');
   if (at == end || *at != ',') return false;
   ++at;
@@ -67,15 +44,6 @@ bool ReadValue(const char*& at, const char* end, double& value, bool last) {
 
 std::size_t FieldCount(std::string_view line) {
   return std::size_t(std::count(line.begin(), line.end(), ',')) + 1;
-}
-
-// The field up to the next comma (or the line's end), and the rest after that comma.
-std::string_view NextField(std::string_view& rest) {
-  const auto* comma = static_cast<const char*>(std::memchr(rest.data(), ',', rest.size()));
-  const std::size_t length = comma ? std::size_t(comma - rest.data()) : rest.size();
-  const std::string_view field = rest.substr(0, length);
-  rest.remove_prefix(comma ? length + 1 : length);
-  return field;
 }
 
 ChannelInfo ChannelFromColumn(std::string_view column) {
@@ -130,7 +98,14 @@ class RateRange {
 
 class CsvReader {
  public:
+  // Samples held in memory.
   explicit CsvReader(ByteSource& source) : m_source(source), m_lines(source) {}
+  // Samples left in `file` (SampleHolding::kInFiles), which the recording then keeps.
+  explicit CsvReader(std::unique_ptr<ByteSource> file)
+      : m_file(std::move(file)),
+        m_source(*m_file),
+        m_lines(*m_file),
+        m_marks(std::make_shared<CsvRowMarks>()) {}
 
   Recording Read() {
     std::string_view line;
@@ -154,7 +129,7 @@ class CsvReader {
   bool NextContentLine(std::string_view& line) {
     while (m_lines.Next(line)) {
       if (m_lines.Number() == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-      if (!IsBlank(line)) return true;
+      if (!IsBlankCsvLine(line)) return true;
     }
     return false;
   }
@@ -170,7 +145,7 @@ class CsvReader {
     }
     std::string_view rest = line;
     for (std::size_t column = 0; column < fields; ++column)
-      m_columns.emplace_back(TrimBlanks(NextField(rest)));
+      m_columns.emplace_back(TrimCsvBlanks(NextCsvField(rest)));
     if (m_columns.front() != "time_s") {
       // Files saved with another separator, or without the line of names, say so.
       for (const char* separator : {";", "\t"}) {
@@ -181,7 +156,7 @@ class CsvReader {
         }
       }
       std::string reason = "the first column must be time_s, not '" + m_columns.front() + "'";
-      if (ParseNumber(m_columns.front())) {
+      if (CsvFieldNumber(m_columns.front())) {
         reason += ": the first line names the columns, time_s and then one per channel";
       }
       Fail(reason, m_lines.Number());
@@ -197,7 +172,7 @@ class CsvReader {
   [[noreturn]] void NotANumber(std::string_view field, std::size_t column, const char* what) const {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about the chain of + here.
     std::string reason = "'";
-    reason.append(TrimBlanks(field)).append("' in column ").append(m_columns[column]).append(what);
+    reason.append(TrimCsvBlanks(field)).append("' in column ").append(m_columns[column]).append(what);
     Fail(reason, m_lines.Number());
   }
 
@@ -209,6 +184,7 @@ class CsvReader {
       const char* const end = at + lines.size();
       while (at < end) {
         const char* const row = at;
+        m_rowStart = m_lines.Consumed();
         if (ParseRow(at, end)) {
           const std::string_view line(row, std::size_t(at - row));
           if (at < end && *at == '\r') ++at;
@@ -223,7 +199,7 @@ class CsvReader {
         m_lines.Take(std::size_t(at - row), 1);
         std::string_view line(row, std::size_t((newline ? newline : end) - row));
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!IsBlank(line)) ReadRow(line);
+        if (!IsBlankCsvLine(line)) ReadRow(line);
       }
     }
   }
@@ -244,8 +220,18 @@ class CsvReader {
     AddRow(line);
   }
 
+  // Samples left in the file are read from it again when asked for: the row's place is marked,
+  // and its values only looked at for gaps.
   void AddRow(std::string_view line) {
     AddTime(m_time, line);
+    if (m_marks) {
+      m_marks->Add(int64_t(m_times.Count() - 1), m_rowStart);
+      for (std::size_t channel = 0; channel < m_values.size(); ++channel) {
+        if (!WithinSampleLimit(m_values[channel], m_limits[channel]))
+          Gap(channel, m_values[channel], line);
+      }
+      return;
+    }
     for (std::size_t channel = 0; channel < m_values.size(); ++channel) {
       const double value = m_values[channel];
       m_samples[channel].push_back(WithinSampleLimit(value, m_limits[channel])
@@ -261,7 +247,7 @@ class CsvReader {
     if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
     if (m_gapValues++ == 0) {
       std::string_view rest = line, field;
-      for (std::size_t column = 0; column <= channel + 1; ++column) field = NextField(rest);
+      for (std::size_t column = 0; column <= channel + 1; ++column) field = NextCsvField(rest);
       std::string why = "which is not a finite number";
       if (std::isfinite(value)) {
         const std::string unit = ChannelFromColumn(m_columns[channel + 1]).unit;
@@ -270,7 +256,7 @@ class CsvReader {
                             : " " + unit + " that a sample in " + unit) +
               " can reach";
       }
-      m_firstGap = "'" + std::string(TrimBlanks(field)) + "' in column " + m_columns[channel + 1] +
+      m_firstGap = "'" + std::string(TrimCsvBlanks(field)) + "' in column " + m_columns[channel + 1] +
                    " at line " + std::to_string(m_lines.Number()) + " (" + ShortNumber(m_time) +
                    " s), " + why;
     }
@@ -298,14 +284,14 @@ class CsvReader {
     }
     std::string_view rest = line;
     for (std::size_t column = 0; column < fields; ++column) {
-      const std::string_view field = NextField(rest);
-      if (!ParseNumber(field)) NotANumber(field, column, " is not a number");
+      const std::string_view field = NextCsvField(rest);
+      if (!CsvFieldNumber(field)) NotANumber(field, column, " is not a number");
     }
     Fail("the row cannot be read", m_lines.Number());
   }
 
   void AddTime(double time, std::string_view line) {
-    if (!std::isfinite(time)) NotANumber(NextField(line), 0, " is not a time");
+    if (!std::isfinite(time)) NotANumber(NextCsvField(line), 0, " is not a time");
     if (m_times.Count() > 0 && !(time > m_times.Last())) {
       Fail("the times do not increase: " + ShortNumber(time) + " s follows " +
                ShortNumber(m_times.Last()) + " s",
@@ -342,7 +328,7 @@ class CsvReader {
     NextContentLine(line);
     for (std::size_t row = 0; NextContentLine(line); ++row) {
       std::string_view rest = line;
-      if (!visit(row, ParseNumber(NextField(rest)).value_or(0.0))) return;
+      if (!visit(row, CsvFieldNumber(NextCsvField(rest)).value_or(0.0))) return;
     }
   }
 
@@ -397,6 +383,27 @@ class CsvReader {
     Fail(reason.str(), line);
   }
 
+  std::vector<Recording::WholeSignal> StoredChannels() {
+    m_marks->end = m_source.Size();
+    const auto file = std::make_shared<const SharedBytes>(std::move(m_file));
+    std::vector<Recording::WholeSignal> channels;
+    for (std::size_t channel = 0; channel < m_limits.size(); ++channel) {
+      channels.emplace_back(
+          std::make_shared<const CsvStoredSignal>(file, m_marks, channel + 1, m_limits[channel]));
+    }
+    return channels;
+  }
+
+  std::vector<std::vector<float>> ReadFromTheFile() {
+    std::vector<std::vector<float>> samples;
+    for (const Recording::WholeSignal& channel : StoredChannels()) {
+      const auto& stored = std::get<std::shared_ptr<const StoredSamples>>(channel);
+      samples.emplace_back(std::size_t(stored->Count()));
+      stored->Read(0, samples.back());
+    }
+    return samples;
+  }
+
   [[noreturn]] void StepChanged(double step, double newStep, std::size_t line) const {
     Fail("the time step changes here from " + ShortNumber(step) + " s to " + ShortNumber(newStep) +
              " s: the rows of a recording follow one sample rate, without pauses",
@@ -416,13 +423,19 @@ class CsvReader {
       for (std::string& note : RateChangeNotes(m_source.Name(), rates, recording.SampleRate())) {
         recording.AddReadingNote(std::move(note));
       }
-      // Rows faster than the host's limit are filtered and decimated by a whole number.
-      if (samplesPerTick > 1) {
-        for (std::vector<float>& samples : m_samples) samples = Decimated(samples, samplesPerTick);
-      }
       AddGapNote(recording);
       const std::size_t record = recording.AddRecord(m_times.First());
-      recording.AppendSamples(record, std::move(m_samples));
+      // Rows faster than the host's limit are filtered and decimated by a whole number: each
+      // value then depends on every one before it, and all are held.
+      if (m_marks && samplesPerTick == 1) {
+        recording.AppendStoredSamples(record, StoredChannels());
+      } else {
+        if (m_marks) m_samples = ReadFromTheFile();
+        if (samplesPerTick > 1) {
+          for (std::vector<float>& samples : m_samples) samples = Decimated(samples, samplesPerTick);
+        }
+        recording.AppendSamples(record, std::move(m_samples));
+      }
       recording.CloseRecord(record);
       return recording;
     } catch (const RecordingError& error) {
@@ -430,8 +443,11 @@ class CsvReader {
     }
   }
 
+  std::unique_ptr<ByteSource> m_file;  // when the samples are left in it
   ByteSource& m_source;
   LineReader m_lines;
+  std::shared_ptr<CsvRowMarks> m_marks;       // of the rows, when the samples are left in the file
+  uint64_t m_rowStart = 0;                    // the first byte of the row being read
   std::vector<std::string> m_columns;
   RateRange m_times;
   double m_time = 0.0;                        // of the row being read
@@ -446,13 +462,18 @@ class CsvReader {
 
 Recording ReadCsvRecording(ByteSource& source) { return CsvReader(source).Read(); }
 
+Recording ReadCsvRecording(std::unique_ptr<ByteSource> file, SampleHolding holding) {
+  if (holding == SampleHolding::kInMemory) return ReadCsvRecording(*file);
+  return CsvReader(std::move(file)).Read();
+}
+
 Recording ParseCsvRecording(std::string_view text, std::string_view name) {
   const std::unique_ptr<ByteSource> source = MemoryBytes(text, std::string(name));
   return ReadCsvRecording(*source);
 }
 
 Recording LoadCsvRecording(const std::filesystem::path& path) {
-  return ReadCsvRecording(*OpenFileBytes(path));
+  return ReadCsvRecording(OpenFileBytes(path), SampleHolding::kInFiles);
 }
 
 }  // namespace PendrelHost

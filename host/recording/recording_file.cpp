@@ -42,7 +42,7 @@ std::optional<std::filesystem::path> WfdbHeaderOf(const std::filesystem::path& p
 Recording LoadRecordingFile(const std::filesystem::path& path) {
   std::unique_ptr<ByteSource> file = OpenFileBytes(path);  // says what is wrong with the path
   const std::string extension = LowerExtension(path);
-  if (extension == ".csv") return ReadCsvRecording(*file);
+  if (extension == ".csv") return ReadCsvRecording(std::move(file), SampleHolding::kInFiles);
   if (const auto header = WfdbHeaderOf(path)) return LoadWfdbRecording(*header);
   std::string version(8, '\0');
   version.resize(file->Read(version));

@@ -1,13 +1,19 @@
 // CSV recordings: channels with titles and units, the rate from the times, and clear refusals.
 #include "host/recording/csv_recording.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/recording/byte_source.h"
 #include "host/recording/recording_error.h"
 #include "host/tests/signal/signal_test_support.h"
+#include "host/tests/signal/test_folder.h"
 
 namespace PendrelHost {
 namespace {
@@ -188,6 +194,116 @@ TEST(CsvRecording, ReadsRowsAcrossTheBlocksOfALargeFile) {
   text.replace(at, time.size(), std::to_string(150000 / 500.0 + 0.0015));
   EXPECT_THAT(Testing::FailureOf<RecordingError>([&] { ParseCsvRecording(text, "large.csv"); }),
               testing::HasSubstr("large.csv:150002: the time 300.002 s is off the sample grid of 500 Hz"));
+}
+
+// The sample a value's text is in a channel in mV, as the C library reads the number: NaN where
+// it is no number a sample can be (beyond 1e6 mV, not finite).
+float ExpectedSample(const std::string& text) {
+  const double value = std::strtod(text.c_str(), nullptr);
+  return std::abs(value) <= 1e6 ? float(value) : std::numeric_limits<float>::quiet_NaN();
+}
+
+bool SameSample(float a, float b) {
+  return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every value of a table of number texts, each in turn in a row of a file of few or many rows
+// (many: the file spans several of the blocks it is read in, and rows cross their seams),
+// with LF or CR LF line ends, with and without the last line's end, a blank line or a long one
+// among them: each sample read is the nearest float to the number written, or a gap, held in
+// memory or read again from the file, in whole and in stretches from any row.
+TEST(CsvRecording, ReadsEveryFormOfNumberAsTheNearestSampleWhereverItStands) {
+  std::string digits2000 = "3.";  // more digits than a double tells apart
+  for (int digit = 0; digit < 1998; ++digit) digits2000 += char('0' + (digit * 7 + 1) % 10);
+  const std::vector<std::string> values = {
+      "1",          "-1",           "+2",         "0.5",          ".5",
+      "-.25",       "5.",           "-0",         "0.001000",     "-0.145",
+      "1e-3",       "-1E+2",        "2.5e2",      "  7 ",         "\t-3.25\t",
+      "12345678.9", "0.30000000000000004",        "9007199254740993",
+      "123456789012345678901234567890",           "1.7976931348623157e308",
+      "4.9e-324",   digits2000,     "999999.99",  "1000000.5",    "-1e7",
+      "nan",        "inf",          "-inf",       "1e-300",       "65.536",
+  };
+  for (const bool manyRows : {false, true}) {
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+      for (const bool lastLineEnds : {true, false}) {
+        const std::size_t rows = manyRows ? 70000 : values.size();
+        std::string text = "time_s,ECG_mV,Other\n";
+        std::vector<float> expected;
+        for (std::size_t row = 0; row < rows; ++row) {
+          const std::string& value = values[(row * 7) % values.size()];
+          if (row == rows / 3) text += std::string(" \t") + lineEnd;  // a blank line
+          // A long line: blanks around its value that outgrow the reads of a stretch.
+          const std::string padding(row == rows / 2 ? 300000 : 0, ' ');
+          text += std::to_string(double(row) / 1000.0) + "," + padding + value + padding + "," +
+                  std::to_string(row % 10);
+          if (row + 1 < rows || lastLineEnds) text += lineEnd;
+          expected.push_back(ExpectedSample(value));
+        }
+        SCOPED_TRACE(std::to_string(rows) + " rows, " + (lineEnd[0] == '\r' ? "CR LF" : "LF") +
+                     (lastLineEnds ? "" : ", no end to the last line"));
+        const Recording held = ParseCsvRecording(text, "numbers.csv");
+        const Recording stored = ReadCsvRecording(MemoryBytes(text, "numbers.csv"), SampleHolding::kInFiles);
+        for (const Recording* recording : {&held, &stored}) {
+          ASSERT_EQ(recording->TickCount(0), int64_t(rows));
+          const std::span<const float> samples = recording->Samples(0, 0);
+          for (std::size_t row = 0; row < rows; ++row) {
+            ASSERT_TRUE(SameSample(samples[row], expected[row]))
+                << "row " << row << ": '" << values[(row * 7) % values.size()].substr(0, 40) << "' read as "
+                << samples[row];
+          }
+          EXPECT_EQ(recording->Samples(0, 1)[rows - 1], float((rows - 1) % 10));
+        }
+        EXPECT_EQ(stored.ReadingNotes(), held.ReadingNotes());
+        ASSERT_EQ(held.ReadingNotes().size(), 1u);
+        // Stretches from a row at a mark, beside one, and within the last few.
+        for (const std::size_t start : {std::size_t(0), std::size_t(1), std::size_t(127), std::size_t(128),
+                                        std::size_t(129), rows / 2 - 1, rows - 3}) {
+          for (const std::size_t length : {std::size_t(1), std::size_t(5), std::size_t(40000)}) {
+            if (start >= rows) continue;
+            std::vector<float> stretch(std::min(length, rows - start));
+            stored.ReadSamples(0, 0, int64_t(start), stretch);
+            for (std::size_t i = 0; i < stretch.size(); ++i) {
+              ASSERT_TRUE(SameSample(stretch[i], expected[start + i])) << "from " << start << ", at " << i;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Samples left in the file are read from it when asked for; a file changed since it was opened
+// is not read as though it were the one checked, and rows faster than the host's limit are
+// filtered and decimated as when they are held.
+class CsvRecordingFile : public Testing::TestFolder {};
+
+TEST_F(CsvRecordingFile, SamplesLeftInTheFileAreReadFromItUntilItChanges) {
+  std::string text = "time_s,ECG_mV\n";
+  for (int row = 0; row < 5000; ++row) text += std::to_string(row / 500.0) + "," + std::to_string(row % 37) + "\n";
+  const std::filesystem::path path = Write("ecg.csv", text);
+  const Recording recording = LoadCsvRecording(path);
+  std::vector<float> values(3);
+  recording.ReadSamples(0, 0, 4000, values);
+  EXPECT_EQ(values, (std::vector<float>{4000 % 37, 4001 % 37, 4002 % 37}));
+  Write("ecg.csv", text + "10.000,1\n");
+  EXPECT_THAT(Testing::FailureOf<RecordingError>([&] { recording.ReadSamples(0, 0, 10, values); }),
+              testing::HasSubstr("ecg.csv: the file was changed after it was opened"));
+}
+
+TEST(CsvRecording, RowsFasterThanTheLimitAreDecimatedWhereverTheSamplesAreKept) {
+  std::string text = "time_s,ECG_mV\n";
+  for (int row = 0; row < 20000; ++row) {
+    text += std::to_string(row / 20000.0) + "," + std::to_string(std::sin(row * 0.01)) + "\n";
+  }
+  const Recording held = ParseCsvRecording(text, "fast.csv");
+  const Recording stored = ReadCsvRecording(MemoryBytes(text, "fast.csv"), SampleHolding::kInFiles);
+  EXPECT_EQ(held.SampleRate(), 10000.0);
+  EXPECT_EQ(stored.SampleRate(), held.SampleRate());
+  EXPECT_EQ(stored.ReadingNotes(), held.ReadingNotes());
+  ASSERT_EQ(stored.TickCount(0), held.TickCount(0));
+  const auto a = held.Samples(0, 0), b = stored.Samples(0, 0);
+  EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin()));
 }
 
 }  // namespace
