@@ -11,6 +11,7 @@
 #include "host/cli/message_line.h"
 #include "host/cli/output_files.h"
 #include "host/cli/plot_view_page.h"
+#include "host/cli/view_thread.h"
 #include "platform/pendrel/view_messages.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/utf8_path.h"
@@ -48,8 +49,7 @@ class PlotSave {
     std::u16string path = win32::NameFromUtf8Path(m_staged.string());
     path.push_back(u'\0');
     m_page.KeepNextCopy();
-    m_page.View().SendMessage(kHostSaveImageMsgId, path.data(),
-                              DWORD(path.size() * sizeof(char16_t)));
+    m_page.SendToView(kHostSaveImageMsgId, path.data(), DWORD(path.size() * sizeof(char16_t)));
   }
 
   // Until the page has handed its SVG over and the host has drawn the image from it.
@@ -134,12 +134,20 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
       return false;
     }
   };
+  // Each view that marks every beat lives on a thread of its own: the images of those views,
+  // which take by far the longest to draw from their SVGs, are then drawn side by side, each on
+  // its view's thread, while the main thread draws the others. They go after the pages.
+  std::vector<std::unique_ptr<ViewThread>> threads;
   std::vector<std::unique_ptr<PlotViewPage>> pages;
   for (const PlotViewKind& kind : PlotViewKinds()) {
     session.Progress(("Opening the " + std::string(kind.name) + " plot (" +
                       std::to_string(pages.size() + 1) + "/" + std::to_string(count) + ") ...")
                          .c_str());
-    attempt(kind, [&] { pages.push_back(std::make_unique<PlotViewPage>(session, kind, size)); });
+    ViewThread* thread = nullptr;
+    if (kind.marksEveryBeat) thread = threads.emplace_back(std::make_unique<ViewThread>()).get();
+    attempt(kind, [&] {
+      pages.push_back(std::make_unique<PlotViewPage>(session, kind, size, thread));
+    });
   }
   // Each view's save is asked for as soon as it has painted, in whatever order the views paint:
   // the pages make their SVGs side by side while the host draws the images of those that came

@@ -3,8 +3,9 @@
 // (the scripts the views run in their pages meanwhile do not wait: no page is ever waited for
 // while another's call is answered); then each, once it has painted, written as
 // DIR/<plot id>.png through its plot window's image save and as DIR/<plot id>.svg, the
-// printable SVG its page handed over for that image, and closed. A view that fails is named and
-// the others are still written.
+// printable SVG its page handed over for that image, and closed. The views that mark every beat
+// each live on a view thread of their own (view_thread.h), so that their images, the slowest to
+// draw, are drawn side by side. A view that fails is named and the others are still written.
 #pragma once
 
 #include <cstdio>

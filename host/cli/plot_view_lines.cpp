@@ -205,7 +205,7 @@ void Copy(AnalysisSession& session, const std::vector<std::string>& words, std::
   page.WaitForPaint();
   EmptyTheClipboard();
   const UINT format = extension == ".emf" ? CF_ENHMETAFILE : RegisterClipboardFormatW(kSvgClipboardFormat);
-  page.View().SendMessage(kHostCopyMsgId);
+  page.SendToView(kHostCopyMsgId);
   if (!AwaitOutput(page, [&] { return IsClipboardFormatAvailable(format) != FALSE; })) {
     throw SessionError("the " + std::string(page.Kind().name) + " view put nothing on the clipboard");
   }
@@ -228,7 +228,7 @@ void Print(AnalysisSession& session, const std::vector<std::string>& words, std:
   page.WaitForPaint();
   const std::size_t printed = win32::SpooledDocuments().size();
   win32::QueuePrintDialogAnswer(PD_RESULT_PRINT);
-  page.View().SendMessage(kHostPrintMsgId);
+  page.SendToView(kHostPrintMsgId);
   if (!AwaitOutput(page, [&] { return win32::SpooledDocuments().size() > printed; })) {
     throw SessionError("the " + std::string(page.Kind().name) + " view printed nothing");
   }

@@ -66,15 +66,40 @@ SessionError PageFailure(std::string error) {
 
 }  // namespace
 
-PlotViewPage::PlotViewPage(AnalysisSession& session, const PlotViewKind& kind, ViewFrameSize frame)
-    : m_kind(kind), m_view(session.OpenViewOfMenu(kind.menuItem, frame)) {
-  m_page = PendrelBrowser::BrowserInWindow(m_view->Frame());
-  if (!m_page) {
-    throw SessionError(std::string("the ") + kind.name + " view shows no plot: is a browser installed?");
+PlotViewPage::PlotViewPage(AnalysisSession& session, const PlotViewKind& kind, ViewFrameSize frame,
+                           ViewThread* thread)
+    : m_kind(kind), m_thread(thread) {
+  OnViewThread([&] {
+    m_view = session.OpenViewOfMenu(kind.menuItem, frame);
+    m_page = PendrelBrowser::BrowserInWindow(m_view->Frame());
+    if (!m_page) {
+      m_view.reset();
+      throw SessionError(std::string("the ") + kind.name +
+                         " view shows no plot: is a browser installed?");
+    }
+  });
+}
+
+PlotViewPage::~PlotViewPage() {
+  OnViewThread([&] {
+    m_view->Close();
+    m_view.reset();
+  });
+}
+
+void PlotViewPage::OnViewThread(const std::function<void()>& work) {
+  if (m_thread) {
+    m_thread->Run(work);
+  } else {
+    work();
   }
 }
 
-PlotViewPage::~PlotViewPage() { m_view->Close(); }
+LONG PlotViewPage::SendToView(DWORD id, const void* parameters, DWORD bytes) {
+  LONG handled = 0;
+  OnViewThread([&] { handled = m_view->SendMessage(id, parameters, bytes); });
+  return handled;
+}
 
 nlohmann::json PlotViewPage::Evaluate(const std::string& expression) {
   nlohmann::json value;
@@ -124,6 +149,8 @@ std::string PlotViewPage::CopiedSvg() {
   return svg ? std::move(*svg) : PrintableSvg();
 }
 
-void PlotViewPage::RefreshMarkup() { m_view->Notify(DataEventWord(kViewRefreshNotice), nullptr); }
+void PlotViewPage::RefreshMarkup() {
+  OnViewThread([&] { m_view->Notify(DataEventWord(kViewRefreshNotice), nullptr); });
+}
 
 }  // namespace PendrelHost

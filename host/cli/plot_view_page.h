@@ -1,7 +1,9 @@
 // The six plot views of the analysis as the command line opens them: each by the module's menu
 // item that asks the host for it, in a frame of a given size, with the page its plot window
 // shows, which the command line reads and drives through the host's browser component. A view
-// lives until the caller lets it go, and must go before the session's document.
+// lives until the caller lets it go, and must go before the session's document. It lives on the
+// thread that opens it, or on a view thread of the host's (view_thread.h), where its plot's
+// image is then drawn beside those of views on other threads.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/cli/analysis_session.h"
+#include "host/cli/view_thread.h"
 #include "platform/pendrel/browser.h"
 
 namespace PendrelHost {
@@ -34,15 +37,18 @@ const PlotViewKind& FindPlotViewKind(const std::string& name);
 
 class PlotViewPage {
  public:
-  // Opens the view on the session's analysis; throws SessionError when it does not open or
-  // its plot has no page (no browser installed).
-  PlotViewPage(AnalysisSession& session, const PlotViewKind& kind, ViewFrameSize frame = {});
+  // Opens the view on the session's analysis, on `thread` when one is given (it must outlive
+  // the view), else on the caller's; throws SessionError when it does not open or its plot has
+  // no page (no browser installed).
+  PlotViewPage(AnalysisSession& session, const PlotViewKind& kind, ViewFrameSize frame = {},
+               ViewThread* thread = nullptr);
   ~PlotViewPage();
   PlotViewPage(const PlotViewPage&) = delete;
   PlotViewPage& operator=(const PlotViewPage&) = delete;
 
   const PlotViewKind& Kind() const { return m_kind; }
-  HostedView& View() { return *m_view; }
+  // Sends the host's message to the view on its own thread: 1 when the view handled it.
+  LONG SendToView(DWORD id, const void* parameters = nullptr, DWORD bytes = 0);
 
   // The value of a script expression in the page (a promise waited for); throws SessionError
   // with the page's reason when it threw.
@@ -69,7 +75,11 @@ class PlotViewPage {
       const std::vector<std::unique_ptr<PlotViewPage>>& pages,
       const std::function<void(std::size_t index, std::exception_ptr failure)>& then);
 
+  // Runs `work` on the view's thread.
+  void OnViewThread(const std::function<void()>& work);
+
   const PlotViewKind& m_kind;
+  ViewThread* m_thread;  // the view's, not owned; null for the thread that opened it
   std::unique_ptr<HostedView> m_view;
   IQuorBrowser* m_page = nullptr;  // the view's, not held
 };

@@ -158,9 +158,15 @@ void SvgElementVisitor::VisitDefs(const Tree& element) {
 }
 
 void SvgElementVisitor::VisitUse(const Tree& element) {
-  const std::string id = LocalHrefId(Attribute(element, "xlink:href"));
-  m_renderer.PushTranslation(FloatAttribute(element, "x"), FloatAttribute(element, "y"));
-  m_renderer.ApplyStyle(Attribute(element, "style"));
+  const std::string& href = Attribute(element, "xlink:href");
+  const float x = FloatAttribute(element, "x"), y = FloatAttribute(element, "y");
+  DrawUse(href, x, y, Attribute(element, "style"));
+}
+
+void SvgElementVisitor::DrawUse(const std::string& href, float x, float y, const std::string& style) {
+  const std::string id = LocalHrefId(href);
+  m_renderer.PushTranslation(x, y);
+  m_renderer.ApplyStyle(style);
   if (const SvgGdiplusRenderer::Definition* definition = m_renderer.FindDefinition(id)) {
     m_renderer.Enter();
     SvgElementVisitor(m_renderer).VisitElement(definition->first, definition->second);

@@ -32,6 +32,10 @@ class SvgElementVisitor {
   GroupFrame EnterGroup(const boost::property_tree::ptree& element);
   void LeaveGroup(const GroupFrame& frame);
 
+  // A use of the definition `href` names, at (x, y) in `style`: what a use element draws, for a
+  // caller that read its attributes itself.
+  void DrawUse(const std::string& href, float x, float y, const std::string& style);
+
  private:
   using Tree = boost::property_tree::ptree;
   bool InDefinition() const { return !m_definitionId.empty(); }

@@ -6,6 +6,7 @@
 
 #include "plotengine/svg/svg_element_visitor.h"
 #include "plotengine/svg/svg_tree_reader.h"
+#include "plotengine/svg/svg_use_tag.h"
 
 namespace Quor {
 
@@ -39,6 +40,12 @@ class PieceDrawer : public SvgPieceSink {
     element.clear();
   }
 
+  // The markers, a plot's hundred thousand elements, are drawn from their tags.
+  bool TakesElement(std::string_view tag, int /*depth*/) override { return m_use.Read(tag); }
+  void TakeElement(int /*depth*/) override {
+    SvgElementVisitor(*m_renderer).DrawUse(m_use.Href(), m_use.X(), m_use.Y(), m_use.Style());
+  }
+
   void Closed(Tree& parent, Tree& /*element*/, int depth) override {
     if (depth == 1) return;
     SvgElementVisitor(*m_renderer).LeaveGroup(m_groups.back());
@@ -51,6 +58,7 @@ class PieceDrawer : public SvgPieceSink {
   const std::u16string& m_fileName;
   std::unique_ptr<SvgGdiplusRenderer> m_renderer;
   std::vector<SvgElementVisitor::GroupFrame> m_groups;
+  SvgUseTag m_use;
 };
 
 }  // namespace

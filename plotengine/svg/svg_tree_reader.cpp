@@ -132,6 +132,11 @@ class PiecewiseReader {
     return tag;
   }
 
+  // The whole text of a tag, from its '<' to its '>'.
+  std::string_view TextOf(const Tag& tag) const {
+    return std::string_view(m_text).substr(tag.open, tag.close + 1 - tag.open);
+  }
+
   // The element name of a start tag.
   std::string_view NameOf(const Tag& start) const {
     const std::size_t end = m_text.find_first_of(" \t\r\n/>", start.open + 1);
@@ -185,6 +190,12 @@ class PiecewiseReader {
         return tag.open;
       }
       if (!tag.IsStart()) return std::string::npos;
+      if (tag.selfClosing && m_sink.TakesElement(TextOf(tag), depth + 1)) {
+        if (!readRun(tag.open)) return std::string::npos;
+        m_sink.TakeElement(depth + 1);
+        at = runBegin = tag.close + 1;
+        continue;
+      }
       const std::size_t end = ElementEnd(tag);
       if (end == std::string::npos) return std::string::npos;
       if (end - tag.open <= kPieceBytes || depth >= kDeepestOpenedElement ||

@@ -31,6 +31,13 @@ class SvgPieceSink {
                       boost::property_tree::ptree& /*element*/, int /*depth*/) {}
   // A run of `element`'s children has been added to it, after those it held.
   virtual void RunRead(boost::property_tree::ptree& /*element*/, int /*depth*/) {}
+  // Whether the sink acts itself on the element of the tag `tag` (the whole text of a tag that
+  // closes itself, `depth` deep in an element read a piece at a time), which then never joins
+  // the tree: it keeps what it needs of it for TakeElement, which follows once the children
+  // before it have been handed on. An element it takes must be one the XML reader reads, with
+  // the attribute values read as it reads them.
+  virtual bool TakesElement(std::string_view /*tag*/, int /*depth*/) { return false; }
+  virtual void TakeElement(int /*depth*/) {}
   // All of `element`, the last child of `parent`, has been read.
   virtual void Closed(boost::property_tree::ptree& /*parent*/,
                       boost::property_tree::ptree& /*element*/, int /*depth*/) {}

@@ -122,6 +122,44 @@ TEST_F(SvgPieceDrawer, DrawsWhatTheWholeTreeDraws) {
   }
 }
 
+// Markers are drawn from their tags' text where the tag has the plain form the plots write, and
+// left to the XML reader otherwise: either way, as the whole tree draws them, at the root and in
+// a group, at 0 and elsewhere, among few markers and among thousands.
+TEST_F(SvgPieceDrawer, DrawsMarkersAsTheWholeTreeDrawsThem) {
+  const std::string forms =
+      "<use xlink:href=\"#ring\" x=\"0\" y=\"0\" style=\"fill:none;stroke:#ff0000\"/>"
+      // Another order, single quotes, line breaks and tabs between attributes, space before />.
+      "<use style='fill:none;stroke:#00a000' y='20.5' x='30.25'\n\txlink:href='#ring' />"
+      // Left to the reader: an entity, another attribute, an attribute twice, no space between.
+      "<use xlink:href=\"#ring\" x=\"40\" y=\"40\" style=\"fill:none;stroke:#0000ff&#59;\"/>"
+      "<use xlink:href=\"#ring\" x=\"50\" y=\"40\" style=\"fill:none;stroke:#0000ff\" "
+      "transform=\"translate(3,3)\"/>"
+      "<use xlink:href=\"#ring\" x=\"60\" x=\"70\" y=\"40\" style=\"fill:none;stroke:#0000ff\"/>"
+      "<use xlink:href=\"#ring\" x=\"80\"y=\"40\" style=\"fill:none;stroke:#0000ff\"/>"
+      // Unreadable coordinates read as 0; an unknown definition draws nothing.
+      "<use xlink:href=\"#ring\" x=\"abc\" y=\"12px\" style=\"fill:none;stroke:#ff00ff\"/>"
+      "<use xlink:href=\"#none\" x=\"5\" y=\"5\" style=\"fill:none;stroke:#ff00ff\"/>"
+      // Overlapping markers of two colours: the later one stays on top.
+      "<use xlink:href=\"#square\" x=\"90\" y=\"90\" style=\"fill:#ff0000;stroke:none\"/>"
+      "<use xlink:href=\"#square\" x=\"91\" y=\"90\" style=\"fill:#0000ff;stroke:none\"/>";
+  svg_test::SvgScene small(120, 120);
+  small.MarkerDefinitions();
+  std::string atRoot = small.Dialect();
+  atRoot.insert(atRoot.rfind("</svg>"), forms);
+  const struct {
+    std::string what, svg;
+  } cases[] = {{"at the root among few", atRoot}, {"in a group among thousands", LargePlot(forms)}};
+  const std::string whole = PathOf("whole.png"), pieces = PathOf("pieces.png");
+  for (const auto& c : cases) {
+    ASSERT_NE(Quor::DrawSvgInPieces(c.svg, "", Wide(pieces)), nullptr) << c.what;
+    DrawWhole(c.svg, Wide(whole));
+    Quor::RenderPlotSvg(c.svg, "", Wide(pieces));
+    const std::string drawn = Bytes(pieces);
+    EXPECT_FALSE(drawn.empty()) << c.what;
+    EXPECT_TRUE(drawn == Bytes(whole)) << c.what;
+  }
+}
+
 // A fault halfway through a plot is found after half of it is drawn: the render still fails as
 // a whole read fails, with the same error, and leaves no file.
 TEST_F(SvgPieceDrawer, FailsAsAWholeReadFails) {
