@@ -5,6 +5,20 @@
 
 namespace PendrelHost {
 
+namespace {
+
+// Samples tested together for lying at or below the height (a NaN does not), without a branch
+// a sample, in vector instructions.
+constexpr std::size_t kQuietRun = 16;
+
+bool AllAtMost(const float* values, double height) {
+  bool all = true;
+  for (std::size_t i = 0; i < kQuietRun; ++i) all &= static_cast<double>(values[i]) <= height;
+  return all;
+}
+
+}  // namespace
+
 PeakDetector::PeakDetector(const PeakDetectorSettings& settings)
     : m_height(settings.height),
       m_release(settings.height - std::abs(settings.height) * settings.hysteresis),
@@ -12,6 +26,15 @@ PeakDetector::PeakDetector(const PeakDetectorSettings& settings)
 
 void PeakDetector::Feed(int64_t firstTick, std::span<const float> values, EventRecords& events) {
   for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!m_inExcursion) {
+      // Outside an excursion most samples lie at or below the height and change nothing but
+      // the ticks seen: they are passed over sixteen at a time, then one by one.
+      const std::size_t quiet = i;
+      while (i + kQuietRun <= values.size() && AllAtMost(&values[i], m_height)) i += kQuietRun;
+      while (i < values.size() && static_cast<double>(values[i]) <= m_height) ++i;
+      if (m_pending && i > quiet) EmitPendingIfFinal(firstTick + static_cast<int64_t>(i), events);
+      if (i == values.size()) break;
+    }
     const int64_t tick = firstTick + static_cast<int64_t>(i);
     const double value = values[i];
     if (std::isnan(value)) {

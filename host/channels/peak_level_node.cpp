@@ -16,24 +16,25 @@ constexpr double kPeakLevelHeight = 12.0;
 // Peaks stand out over this part of the window to either side.
 constexpr int64_t kPeakReachPerWindow = 20;
 
-// The mean of the numbers among a sliding window's values, in double precision.
-class WindowMean {
+// The sum and the count of the numbers among a sliding window's values, the sum in double
+// precision. A NaN value is added as -0.0 and taken away as +0.0, which leave every sum as it
+// is, so that the window slides without a branch a value.
+class WindowSum {
  public:
-  void Add(float value) { Change(value, 1); }
-  void Remove(float value) { Change(value, -1); }
-  // NaN when the window holds no number.
-  double Value() const {
-    return m_count > 0 ? m_sum / static_cast<double>(m_count)
-                       : std::numeric_limits<double>::quiet_NaN();
+  void Add(float value) {
+    const bool number = value == value;
+    m_sum += number ? static_cast<double>(value) : -0.0;
+    m_count += number;
   }
+  void Remove(float value) {
+    const bool number = value == value;
+    m_sum -= number ? static_cast<double>(value) : 0.0;
+    m_count -= number;
+  }
+  double Sum() const { return m_sum; }
+  int64_t Count() const { return m_count; }
 
  private:
-  void Change(float value, int sign) {
-    if (std::isnan(value)) return;
-    m_sum += sign * static_cast<double>(value);
-    m_count += sign;
-  }
-
   double m_sum = 0.0;
   int64_t m_count = 0;
 };
@@ -41,9 +42,11 @@ class WindowMean {
 // Ticks whose values are formed together.
 constexpr int64_t kPeakLevelTile = 1024;
 
-// Each tick's window mean and the value of its window's level peak, for a tile of ticks.
+// Each tick's window sum and count of numbers (NaN for none, so that the mean is NaN without
+// a branch) and the value of its window's level peak, for a tile of ticks.
 struct PeakLevelTile {
-  double centres[kPeakLevelTile];
+  double sums[kPeakLevelTile];
+  double counts[kPeakLevelTile];
   double peakValues[kPeakLevelTile];
 };
 
@@ -60,7 +63,8 @@ __attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
 void NormaliseTile(const PeakLevelTile& tile, const float* samples, double noiseFloor,
                    float* values, int64_t count) {
   for (int64_t j = 0; j < count; ++j) {
-    const double centre = tile.centres[j];
+    // The window's mean; NaN when it holds no number (its count is NaN then).
+    const double centre = tile.sums[j] / tile.counts[j];
     const double peakValue = tile.peakValues[j];
     // A twelfth of the height of the level peak over the mean, at least the noise floor.
     const double difference = peakValue - centre;
@@ -126,21 +130,30 @@ void PeakLevelNode::Compute(std::size_t record, int64_t start, std::span<float> 
 
   // Formed afresh for each block, so that a block's values never depend on the order in which
   // blocks were read.
-  WindowMean mean;
-  for (int64_t t = from; t < from + m_window; ++t) mean.Add(x(t));
+  WindowSum window;
+  for (int64_t t = from; t < from + m_window; ++t) window.Add(x(t));
   PeakLevelTile tile;
   for (int64_t tileStart = 0; tileStart < count; tileStart += kPeakLevelTile) {
     const int64_t ticks = std::min<int64_t>(kPeakLevelTile, count - tileStart);
-    // The sliding sums run through the tile one tick after the other; the values then follow
-    // from them tick by tick independently, which the compiler turns into vector instructions.
+    // The sliding sums run through the tile one tick after the other; the level peak changes
+    // only where a peak enters or leaves the window, so it is looked up once a run of ticks.
+    // The values then follow tick by tick independently, in vector instructions.
     for (int64_t j = 0; j < ticks; ++j) {
       const int64_t windowStart = from + tileStart + j;
-      tile.centres[j] = mean.Value();
-      const SamplePeak* peak = level.In(windowStart, windowStart + m_window);
-      tile.peakValues[j] = peak ? static_cast<double>(peak->value) : kNoPeak;
+      tile.sums[j] = window.Sum();
+      const int64_t numbers = window.Count();
+      tile.counts[j] = numbers > 0 ? static_cast<double>(numbers)
+                                   : std::numeric_limits<double>::quiet_NaN();
       if (tileStart + j + 1 == count) break;
-      mean.Remove(x(windowStart));
-      mean.Add(x(windowStart + m_window));
+      window.Remove(x(windowStart));
+      window.Add(x(windowStart + m_window));
+    }
+    for (int64_t j = 0; j < ticks;) {
+      const int64_t windowStart = from + tileStart + j;
+      const SamplePeak* peak = level.In(windowStart, windowStart + m_window);
+      const int64_t run = std::min(ticks - j, level.Holds(windowStart, windowStart + m_window));
+      std::fill_n(&tile.peakValues[j], run, peak ? static_cast<double>(peak->value) : kNoPeak);
+      j += run;
     }
     NormaliseTile(tile, &m_cappedValues[static_cast<std::size_t>(start + tileStart - low)],
                   m_noiseFloor, &values[static_cast<std::size_t>(tileStart)], ticks);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "host/channels/window_peaks.h"
@@ -26,6 +27,14 @@ class SecondHighestPeak {
     while (end < m_peaks.size() && m_peaks[end].tick < to) ++end;
     if (first != m_first || end != m_end || !m_known) Choose(first, end);
     return m_chosen;
+  }
+  // After In(from, to): for how many steps s >= 1 In(from + s', to + s') gives the same peak
+  // for every s' < s, as it holds the same peaks until a peak leaves or enters the window.
+  int64_t Holds(int64_t from, int64_t to) const {
+    int64_t steps = std::numeric_limits<int64_t>::max();
+    if (m_first < m_peaks.size()) steps = std::min(steps, m_peaks[m_first].tick - from + 1);
+    if (m_end < m_peaks.size()) steps = std::min(steps, m_peaks[m_end].tick - to + 1);
+    return steps;
   }
 
  private:

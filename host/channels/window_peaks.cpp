@@ -22,14 +22,19 @@ const std::vector<SamplePeak>& WindowPeaks::Find(std::span<const float> values, 
   m_fromStart.resize(n);
   m_toEnd.resize(n);
   // Both maxima of a run are formed in one loop: two independent chains of comparisons, which
-  // the processor overlaps.
+  // the processor overlaps. Each chain's maximum is kept in a register, not read back from the
+  // store just made.
   for (std::size_t start = 0; start < n; start += k) {
     const std::size_t last = std::min(start + k, n) - 1;
-    m_fromStart[start] = m_values[start];
-    m_toEnd[last] = m_values[last];
+    float fromStart = m_values[start];
+    float toEnd = m_values[last];
+    m_fromStart[start] = fromStart;
+    m_toEnd[last] = toEnd;
     for (std::size_t j = 1; j <= last - start; ++j) {
-      m_fromStart[start + j] = std::max(m_fromStart[start + j - 1], m_values[start + j]);
-      m_toEnd[last - j] = std::max(m_toEnd[last - j + 1], m_values[last - j]);
+      fromStart = std::max(fromStart, m_values[start + j]);
+      toEnd = std::max(toEnd, m_values[last - j]);
+      m_fromStart[start + j] = fromStart;
+      m_toEnd[last - j] = toEnd;
     }
   }
   const std::size_t runs = n - k + 1;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "host/channels/mirrored_read.h"
+#include "host/channels/second_highest_peak.h"
 #include "host/recording/seeded_random.h"
 #include "host/tests/signal/signal_test_support.h"
 
@@ -278,6 +279,35 @@ TEST(PeakLevel, AFlatSignalIsZeroAndTheFloorLimitsTheGain) {
   const std::vector<float> floored =
       EvaluateSamples(MakeRecording(kLevelRate, {step}), "normalizeSec(Ch1, 5, 2.5, 10)");
   EXPECT_NEAR(floored[500], (1.0 - 1.0 / 500.0) / 10.0, 1e-6);
+}
+
+// The stage looks the level peak up once a run of ticks: the second-highest peak of a window
+// sliding tick by tick stays what it was for as many ticks as Holds says, at the record's start
+// and elsewhere, with windows holding no peak, one or many.
+TEST(PeakLevel, TheLevelPeakHoldsForTheTicksThatTheWalkerSays) {
+  SeededRandom random(5);
+  std::vector<SamplePeak> peaks;
+  for (int64_t tick = 0; tick < 3000; tick += 1 + static_cast<int64_t>(random.Uniform() * 120.0)) {
+    peaks.push_back({tick, static_cast<float>(random.Uniform())});
+  }
+  for (const int64_t window : {1L, 2L, 50L, 400L}) {
+    SecondHighestPeak walker(peaks);
+    int64_t runs = 0;
+    for (int64_t from = -window - 10; from < 3100;) {
+      const SamplePeak* chosen = walker.In(from, from + window);
+      const int64_t run = std::min<int64_t>(walker.Holds(from, from + window), 3100 - from);
+      ASSERT_GE(run, 1);
+      for (int64_t step = 0; step < run; ++step) {
+        SecondHighestPeak alone(peaks);
+        ASSERT_EQ(alone.In(from + step, from + step + window), chosen)
+            << "window " << window << " from " << from << " step " << step;
+      }
+      from += run;
+      ++runs;
+    }
+    // Looked up at most twice a peak (once as it enters the window, once as it leaves).
+    EXPECT_LE(runs, 2 * static_cast<int64_t>(peaks.size()) + 2) << window;
+  }
 }
 
 }  // namespace
