@@ -1,6 +1,7 @@
 #include "host/recording/wfdb_stored_signal.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace PendrelHost {
@@ -41,13 +42,16 @@ std::size_t WfdbSignalFile::ReadSignal(std::size_t signal, const WfdbPhysicalSca
   const uint64_t last = first + (values.size() - 1) * m_signalCount;
   const uint64_t firstGroup = first / perGroup;
   const uint64_t groups = last / perGroup + 1 - firstGroup;
-  std::vector<char> bytes(groups * uint64_t(m_format.bytesPerGroup));
-  const std::size_t read =
-      m_file.ReadAt(m_byteOffset + firstGroup * uint64_t(m_format.bytesPerGroup), bytes);
-  std::vector<int64_t> decoded(groups * perGroup);
+  // Left unset: the file's bytes and their samples fill them.
+  const std::size_t byteCount = std::size_t(groups * uint64_t(m_format.bytesPerGroup));
+  const std::unique_ptr<char[]> bytes(new char[byteCount]);
+  const std::size_t read = m_file.ReadAt(
+      m_byteOffset + firstGroup * uint64_t(m_format.bytesPerGroup), std::span(bytes.get(), byteCount));
+  const std::unique_ptr<int64_t[]> decoded(new int64_t[groups * perGroup]);
   WfdbSampleDecoder decoder(m_format, {});
   const std::size_t count = decoder.Decode(
-      std::span(reinterpret_cast<const unsigned char*>(bytes.data()), read), decoded);
+      std::span(reinterpret_cast<const unsigned char*>(bytes.get()), read),
+      std::span(decoded.get(), groups * perGroup));
   const std::size_t at = std::size_t(first - firstGroup * perGroup);
   const std::size_t held =
       at < count ? std::min(values.size(), (count - at + m_signalCount - 1) / m_signalCount) : 0;
