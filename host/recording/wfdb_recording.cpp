@@ -355,10 +355,14 @@ class WfdbLoader {
     const WfdbSignal* signals = m_header.signals.data() + group.first;
     WfdbSampleDecoder decoder(*group.format, InitialValues(group));
     const std::size_t partBytes = kGroupsPerBlock * std::size_t(group.format->bytesPerGroup);
-    std::vector<char> bytes(kPartsPerRead * partBytes);
-    std::vector<int64_t> decoded(kGroupsPerBlock * std::size_t(group.format->samplesPerGroup));
-    group.file->SeekTo(uint64_t(signals[0].byteOffset));
     uint64_t left = uint64_t(frames) * group.count;
+    // A short file gets buffers no larger than itself.
+    const uint64_t fileBytes = WfdbMostBytesFor(*group.format, left);
+    std::vector<char> bytes(std::size_t(std::min<uint64_t>(kPartsPerRead * partBytes, fileBytes)));
+    std::vector<int64_t> decoded(std::size_t(std::min<uint64_t>(
+        kGroupsPerBlock, fileBytes / uint64_t(group.format->bytesPerGroup) + 1)) *
+                                 std::size_t(group.format->samplesPerGroup));
+    group.file->SeekTo(uint64_t(signals[0].byteOffset));
     std::size_t signal = 0;
     while (left > 0) {
       const std::size_t read = group.file->Read(bytes);
