@@ -29,7 +29,10 @@ class EventCursor {
 
   // Copies the events from the position on and before `end` (and the range's end) into
   // `buffer`, as many whole records as fit. A record that can still grow may give fewer events
-  // than there will be, stopping where its events are not final yet.
+  // than there will be, stopping where its events are not final yet. The channel is worked
+  // through only as far as the buffer needs, not to `end`: a reader that goes through a long
+  // record batch by batch keeps pace with the stages that compute the events, so the samples
+  // they share are read while the stages still hold them.
   EventBatch Next(int64_t end, std::span<std::byte> buffer);
   // Finds an event in [from, to) of the range: the first at or after `tick`, or with `backward`
   // the last before it, and moves there. False, leaving the position, when there is none.
@@ -41,6 +44,10 @@ class EventCursor {
 
  private:
   bool RemainsAfter(int64_t tick);
+  // Settles the channel from `from` on, a stretch at a time, until `wanted` final events lie in
+  // [from, limit), the channel is settled to `limit`, or it can go no further for now. Returns
+  // the settled tick.
+  int64_t SettleFor(int64_t from, std::size_t wanted, int64_t limit);
 
   std::shared_ptr<EventNode> m_channel;
   std::size_t m_record;

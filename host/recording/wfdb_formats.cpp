@@ -42,7 +42,7 @@ uint32_t Word32(const unsigned char* bytes) {
 
 // The samples of one group (or of a cut last group: the bytes it lacks read as 0 and the
 // samples they touch are not used).
-void DecodeGroup(int format, const unsigned char* bytes, int64_t* samples) {
+inline void DecodeGroup(int format, const unsigned char* bytes, int64_t* samples) {
   switch (format) {
     case 16:
       samples[0] = Signed(Word16(bytes), 16);
@@ -80,6 +80,38 @@ void DecodeGroup(int format, const unsigned char* bytes, int64_t* samples) {
       samples[2] = Signed(word >> 20, 10);
       break;
     }
+  }
+}
+
+// Whole groups of one format: the format is known at compile time, so that the loop holds the
+// arithmetic of that format alone.
+template <int kFormat, std::size_t kGroupBytes, std::size_t kGroupSamples>
+void DecodeGroupsOf(const unsigned char* bytes, std::size_t groups, int64_t* samples) {
+  for (std::size_t group = 0; group < groups; ++group) {
+    DecodeGroup(kFormat, bytes + group * kGroupBytes, samples + group * kGroupSamples);
+  }
+}
+
+void DecodeGroups(int format, const unsigned char* bytes, std::size_t groups, int64_t* samples) {
+  switch (format) {
+    case 16:
+      return DecodeGroupsOf<16, 2, 1>(bytes, groups, samples);
+    case 24:
+      return DecodeGroupsOf<24, 3, 1>(bytes, groups, samples);
+    case 32:
+      return DecodeGroupsOf<32, 4, 1>(bytes, groups, samples);
+    case 61:
+      return DecodeGroupsOf<61, 2, 1>(bytes, groups, samples);
+    case 80:
+      return DecodeGroupsOf<80, 1, 1>(bytes, groups, samples);
+    case 160:
+      return DecodeGroupsOf<160, 2, 1>(bytes, groups, samples);
+    case 212:
+      return DecodeGroupsOf<212, 3, 2>(bytes, groups, samples);
+    case 310:
+      return DecodeGroupsOf<310, 4, 3>(bytes, groups, samples);
+    case 311:
+      return DecodeGroupsOf<311, 4, 3>(bytes, groups, samples);
   }
 }
 
@@ -124,10 +156,8 @@ std::size_t WfdbSampleDecoder::Decode(std::span<const unsigned char> bytes,
   const std::size_t groupBytes = std::size_t(m_format.bytesPerGroup);
   const std::size_t groupSamples = std::size_t(m_format.samplesPerGroup);
   const std::size_t groups = bytes.size() / groupBytes;
-  int64_t* out = samples.data();
-  for (std::size_t group = 0; group < groups; ++group, out += groupSamples) {
-    DecodeGroup(m_format.number, bytes.data() + group * groupBytes, out);
-  }
+  DecodeGroups(m_format.number, bytes.data(), groups, samples.data());
+  int64_t* out = samples.data() + groups * groupSamples;
   const std::size_t cut = bytes.size() % groupBytes;
   const std::size_t cutSamples = std::size_t(m_format.samplesInCutGroup[cut]);
   if (cutSamples > 0) {

@@ -24,6 +24,9 @@ constexpr uint64_t kLargestHeader = 1 << 20;
 // Groups of bytes decoded at a time: few enough that the bytes and the decoded samples stay in
 // the processor's cache and touch few fresh pages.
 constexpr std::size_t kGroupsPerBlock = 1 << 12;
+// Blocks of bytes read at a time where the bytes are only summed: a few hundred kilobytes, so
+// that a long file costs few reads.
+constexpr std::size_t kPartsPerRead = 64;
 
 // Consecutive signals kept in one signal file.
 struct SignalGroup {
@@ -92,12 +95,11 @@ class WfdbLoader {
   }
 
   // The files are read through once for their checksums, which keeps a damaged file from
-  // being taken for a record.
+  // being taken for a record: their samples are summed, not converted or kept.
   void LeaveInFiles(Recording& recording, int64_t frames) {
     m_sums.assign(m_header.signals.size(), 0);
     if (HasChecksums()) {
-      std::vector<std::vector<float>> none;
-      for (SignalGroup& group : m_groups) ReadGroup(group, frames, none);
+      for (SignalGroup& group : m_groups) SumGroup(group, frames);
       CheckSums();
     }
     std::vector<Recording::WholeSignal> channels;
@@ -306,9 +308,7 @@ class WfdbLoader {
   void ReadGroup(SignalGroup& group, int64_t frames, std::vector<std::vector<float>>& channels) {
     const WfdbFormat& format = *group.format;
     const WfdbSignal* signals = m_header.signals.data() + group.first;
-    std::vector<int64_t> initialValues;
-    for (std::size_t i = 0; i < group.count; ++i) initialValues.push_back(signals[i].initialValue);
-    WfdbSampleDecoder decoder(format, std::move(initialValues));
+    WfdbSampleDecoder decoder(format, InitialValues(group));
     std::vector<char> bytes(kGroupsPerBlock * std::size_t(format.bytesPerGroup));
     std::vector<int64_t> decoded(kGroupsPerBlock * std::size_t(format.samplesPerGroup));
     group.file->SeekTo(uint64_t(signals[0].byteOffset));
@@ -323,15 +323,6 @@ class WfdbLoader {
       const std::span<const unsigned char> block(
           reinterpret_cast<const unsigned char*>(bytes.data()), read);
       const std::size_t count = decoder.Decode(block, decoded);
-      if (channels.empty()) {
-        // Read for the checksums alone.
-        const std::size_t taken = std::size_t(std::min<uint64_t>(count, wanted - done));
-        for (std::size_t i = 0; i < taken; ++i, ++done) {
-          m_sums[group.first + signal] += uint64_t(decoded[i]);  // wraps: only 16 bits count
-          if (++signal == group.count) signal = 0;
-        }
-        continue;
-      }
       if (group.count == 1) {
         // One signal in the file: its samples follow one another.
         const std::size_t taken = std::size_t(std::min<uint64_t>(count, wanted - done));
@@ -349,6 +340,55 @@ class WfdbLoader {
           ++frame;
         }
       }
+    }
+  }
+
+  std::vector<int64_t> InitialValues(const SignalGroup& group) const {
+    std::vector<int64_t> values;
+    for (std::size_t i = 0; i < group.count; ++i) values.push_back(m_header.signals[group.first + i].initialValue);
+    return values;
+  }
+
+  // Adds the samples of each signal of the group to its sum. The bytes are read in large
+  // blocks, since nothing is kept of them, and decoded a cache-sized part at a time.
+  void SumGroup(SignalGroup& group, int64_t frames) {
+    const WfdbSignal* signals = m_header.signals.data() + group.first;
+    WfdbSampleDecoder decoder(*group.format, InitialValues(group));
+    const std::size_t partBytes = kGroupsPerBlock * std::size_t(group.format->bytesPerGroup);
+    uint64_t left = uint64_t(frames) * group.count;
+    // A short file gets buffers no larger than itself.
+    const uint64_t fileBytes = WfdbMostBytesFor(*group.format, left);
+    std::vector<char> bytes(std::size_t(std::min<uint64_t>(kPartsPerRead * partBytes, fileBytes)));
+    std::vector<int64_t> decoded(std::size_t(std::min<uint64_t>(
+        kGroupsPerBlock, fileBytes / uint64_t(group.format->bytesPerGroup) + 1)) *
+                                 std::size_t(group.format->samplesPerGroup));
+    group.file->SeekTo(uint64_t(signals[0].byteOffset));
+    std::size_t signal = 0;
+    while (left > 0) {
+      const std::size_t read = group.file->Read(bytes);
+      if (read == 0) Fail("the signal file " + signals[0].fileName + " ended while it was read");
+      for (std::size_t part = 0; part < read && left > 0; part += partBytes) {
+        const std::span<const unsigned char> block(
+            reinterpret_cast<const unsigned char*>(bytes.data()) + part, std::min(partBytes, read - part));
+        const std::size_t taken = std::size_t(std::min<uint64_t>(decoder.Decode(block, decoded), left));
+        AddToSums(std::span(decoded).first(taken), group.first, group.count, signal);
+        left -= taken;
+      }
+    }
+  }
+
+  // Adds interleaved samples, the first of signal `signal` of the group's `count`, to their
+  // signals' sums; leaves `signal` at the signal of the sample that comes next.
+  void AddToSums(std::span<const int64_t> samples, std::size_t first, std::size_t count, std::size_t& signal) {
+    if (count == 1) {
+      uint64_t added = 0;
+      for (int64_t sample : samples) added += uint64_t(sample);  // wraps: only 16 bits count
+      m_sums[first] += added;
+      return;
+    }
+    for (int64_t sample : samples) {
+      m_sums[first + signal] += uint64_t(sample);
+      if (++signal == count) signal = 0;
     }
   }
 

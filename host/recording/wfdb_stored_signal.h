@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "host/recording/byte_source.h"
 #include "host/recording/shared_bytes.h"
@@ -27,6 +28,24 @@ inline float WfdbPhysical(const WfdbSignal& spec, const WfdbFormat& format, int6
 // Whether a file's samples can be read starting at any frame.
 bool WfdbReadsAnywhere(const WfdbFormat& format);
 
+// WfdbPhysical for every sample of one signal. A format of few bits has few values: those are
+// worked out once, when the signal is opened, and looked up.
+class WfdbPhysicalScale {
+ public:
+  WfdbPhysicalScale(const WfdbSignal& spec, const WfdbFormat& format);
+
+  float operator()(int64_t sample) const {
+    return m_table.empty() ? WfdbPhysical(m_spec, m_format, sample)
+                           : m_table[std::size_t(sample - m_lowest)];
+  }
+
+ private:
+  WfdbSignal m_spec;
+  const WfdbFormat& m_format;
+  int64_t m_lowest = 0;
+  std::vector<float> m_table;  // of each value from m_lowest on; empty for formats of many bits
+};
+
 class WfdbSignalFile {
  public:
   // `file` holds `signalCount` interleaved signals from byte `byteOffset` on.
@@ -35,9 +54,10 @@ class WfdbSignalFile {
 
   const WfdbFormat& Format() const { return m_format; }
   std::size_t SignalCount() const { return m_signalCount; }
-  // The ADC values of one signal from frame `start` on into `samples`; returns how many the file
-  // still holds (fewer only when it was cut short after it was loaded).
-  std::size_t ReadSignal(std::size_t signal, int64_t start, std::span<int64_t> samples) const;
+  // The physical values of one signal from frame `start` on into `values`; returns how many the
+  // file still holds (fewer only when it was cut short after it was loaded).
+  std::size_t ReadSignal(std::size_t signal, const WfdbPhysicalScale& scale, int64_t start,
+                         std::span<float> values) const;
 
  private:
   SharedBytes m_file;
@@ -50,7 +70,7 @@ class WfdbStoredSignal : public StoredSamples {
  public:
   WfdbStoredSignal(std::shared_ptr<const WfdbSignalFile> file, std::size_t signal,
                    const WfdbSignal& spec, int64_t frames)
-      : m_file(std::move(file)), m_signal(signal), m_spec(spec), m_frames(frames) {}
+      : m_file(std::move(file)), m_signal(signal), m_scale(spec, m_file->Format()), m_frames(frames) {}
 
   int64_t Count() const override { return m_frames; }
   void Read(int64_t start, std::span<float> values) const override;
@@ -58,7 +78,7 @@ class WfdbStoredSignal : public StoredSamples {
  private:
   std::shared_ptr<const WfdbSignalFile> m_file;
   std::size_t m_signal;  // within the file
-  WfdbSignal m_spec;
+  WfdbPhysicalScale m_scale;
   int64_t m_frames;
 };
 

@@ -2,6 +2,8 @@
 // at a time.
 #pragma once
 
+#include <span>
+
 #include "core/byte_buffer.h"
 #include "core/com_ptr.h"
 #include "hostframework/eeh3/eeh_source_enum.h"
@@ -23,6 +25,10 @@ class FloatExWrapper : public eeh_SourceEnum {
 
   // The current sample; valid while HasCurrent() holds.
   float Value() const { return Samples()[m_index]; }
+  // The buffered samples from the current one on, for a reader that takes them in bulk, and
+  // moving past `count` of them (at most as many as are buffered).
+  std::span<const float> Unread() const { return {Samples() + m_index, m_count - m_index}; }
+  void AdvanceBy(DWORD count) { m_index += count; }
 
  private:
   FloatExWrapper(const FloatExWrapper& other, IEnumFloatEx* hostCopy);

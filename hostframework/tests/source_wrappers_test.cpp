@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/com_ptr.h"
@@ -52,6 +54,34 @@ TEST(FloatExWrapper, SeekingBackIntoItsBufferAsksTheHostNothing) {
   EXPECT_EQ(ReadSamples(source).size(), 2990u);
   EXPECT_EQ(data->calls.skip, before.skip + 1);
   EXPECT_TRUE(source.AtEnd());
+}
+
+// Samples taken a buffer at a time are those read one at a time, across the seams of the
+// buffer, from its start and from inside it, up to where the data ends.
+TEST(FloatExWrapper, SamplesTakenInBulkAreThoseReadOneAtATime) {
+  struct Case {
+    LONG from;
+    std::size_t count;
+  } cases[] = {{0, 1}, {0, 1024}, {0, 1025}, {1000, 100}, {1023, 2}, {2047, 3000}, {2990, 50}};
+  for (const Case& c : cases) {
+    auto data = Ramp(3000, 3000);
+    Quor::ComPtr<IEnumFloatEx> host;
+    host.Attach(new InMemoryFloats(data, 0));
+    EEH3::FloatExWrapper source(host.Get());
+    source.SetEnd(kRecordEndOffset, false);
+    source.Seek(c.from);
+    std::vector<float> taken;
+    while (taken.size() < c.count && source.HasCurrent()) {
+      const std::span<const float> unread = source.Unread();
+      const std::size_t n = std::min(unread.size(), c.count - taken.size());
+      taken.insert(taken.end(), unread.begin(), unread.begin() + std::ptrdiff_t(n));
+      source.AdvanceBy(DWORD(n));
+    }
+    std::vector<float> expected;
+    for (LONG tick = c.from; tick < 3000 && expected.size() < c.count; ++tick) expected.push_back(float(tick));
+    EXPECT_EQ(taken, expected) << c.from << " " << c.count;
+    EXPECT_EQ(source.Position(), c.from + LONG(expected.size())) << c.from << " " << c.count;
+  }
 }
 
 TEST(FloatExWrapper, AGrowingRecordWaitsWhereAClosedOneEnds) {

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "host/channels/channel_error.h"
 #include "host/channels/computed_channels.h"
@@ -103,6 +106,64 @@ TEST_F(EventEnumeratorTest, CursorsDeliverEventsInBatchesWithinTheirRange) {
   EXPECT_TRUE(ranged.Seek(false, all[1] + 1, 0, kAllSettled));
   EXPECT_EQ(ranged.Position(), all[2]);
   EXPECT_FALSE(ranged.Seek(false, all[2] + 1, 0, kAllSettled));
+}
+
+// An event channel with an event every `spacing` ticks of a record of `length` ticks, found as
+// far as it is asked to settle; it keeps the farthest tick it was asked for.
+class SpacedEvents : public EventNode {
+ public:
+  SpacedEvents(int64_t length, int64_t spacing) : m_length(length), m_spacing(spacing) {}
+
+  std::size_t RecordSize() const override { return sizeof(EventRecord); }
+  int64_t SettleTo(std::size_t, int64_t tick) override {
+    farthestAsked = std::max(farthestAsked, tick);
+    const int64_t to = std::min(tick, m_length);
+    for (; m_nextEvent < to; m_nextEvent += m_spacing) m_events.Append(EventRecord{int32_t(m_nextEvent), 0.0f, 1.0});
+    m_settled = std::max(m_settled, to);
+    return m_settled >= m_length ? kAllSettled : m_settled;
+  }
+  const EventRecords& Found(std::size_t) override { return m_events; }
+
+  int64_t farthestAsked = 0;
+
+ private:
+  int64_t m_length;
+  int64_t m_spacing;
+  int64_t m_nextEvent = 0;
+  int64_t m_settled = 0;
+  EventRecords m_events;
+};
+
+TEST(EventCursorTest, ReadingSettlesTheChannelOnlyAsFarAsTheBatchNeeds) {
+  struct Case {
+    int64_t length;
+    int64_t spacing;
+  };
+  // Dense and sparse events, a record shorter than a stretch, one event alone at the start.
+  for (const Case c : {Case{10'000'000, 1000}, Case{10'000'000, 3'000'000}, Case{5000, 7}, Case{1, 100}}) {
+    const auto channel = std::make_shared<SpacedEvents>(c.length, c.spacing);
+    EventCursor cursor(channel, 0, 0, kAllSettled);
+    std::vector<std::byte> twoEvents(2 * sizeof(EventRecord));
+    std::vector<int64_t> seen;
+    for (EventBatch batch{}; !batch.ended;) {
+      batch = cursor.Next(kAllSettled, twoEvents);
+      for (std::size_t i = 0; i < batch.fetched; ++i) seen.push_back(EventTick(twoEvents.data() + i * sizeof(EventRecord)));
+      // Never more than twice as far ahead as the events it delivers.
+      if (!batch.ended && !seen.empty()) EXPECT_LE(channel->farthestAsked, 2 * (seen.back() + 1) + (1 << 15)) << c.length << "/" << c.spacing;
+    }
+    std::vector<int64_t> all;
+    for (int64_t tick = 0; tick < c.length; tick += c.spacing) all.push_back(tick);
+    EXPECT_EQ(seen, all) << c.length << "/" << c.spacing;
+  }
+}
+
+TEST(EventCursorTest, SeekingForwardSettlesOnlyToTheEventFound) {
+  const auto channel = std::make_shared<SpacedEvents>(10'000'000, 1000);
+  EventCursor cursor(channel, 0, 0, kAllSettled);
+  EXPECT_TRUE(cursor.Seek(false, 123'456, 0, kAllSettled));
+  EXPECT_EQ(cursor.Position(), 124'000);
+  EXPECT_LT(channel->farthestAsked, 1'000'000);
+  EXPECT_FALSE(cursor.Seek(false, 9'999'001, 0, kAllSettled));
 }
 
 }  // namespace

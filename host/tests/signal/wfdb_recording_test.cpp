@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "host/recording/recording_error.h"
 #include "host/recording/recording_file.h"
@@ -214,6 +217,102 @@ TEST_F(WfdbRecordingTest, SamplesReadFromTheFilesAreThoseDecodedWhole) {
     }
     if (format == 16) {
       EXPECT_TRUE(std::isnan(whole.Samples(0, 0)[0]));
+    }
+  }
+}
+
+// The samples of a long record that stay in its file, and the blocks its channels read of them:
+// samples made up for the test, stored in format 16 or 212, `signals` to a frame. Sample i is
+// invalid when i % 1009 == 5 (so in every signal, at a different frame), a number in the
+// format's range otherwise.
+struct StoredTestRecord {
+  StoredTestRecord(int format, std::size_t signals, int64_t frames) : format(format), signals(signals) {
+    const int64_t lowest = format == 212 ? -2048 : -32768;
+    for (int64_t i = 0; i < frames * int64_t(signals); ++i) {
+      adc.push_back(i % 1009 == 5 ? lowest : (i * 7919 + 17) % (-2 * lowest - 1) + lowest + 1);
+    }
+  }
+
+  std::string Bytes() const {
+    std::string bytes;
+    for (std::size_t i = 0; i < adc.size(); i += format == 212 ? 2 : 1) {
+      const auto a = uint32_t(adc[i]);
+      if (format == 16) {
+        bytes += {char(a & 0xFF), char((a >> 8) & 0xFF)};
+        continue;
+      }
+      // Two 12-bit samples in three bytes; a lone last sample in the first two.
+      const uint32_t b = i + 1 < adc.size() ? uint32_t(adc[i + 1]) : 0;
+      bytes += {char(a & 0xFF), char(((a >> 8) & 0x0F) | ((b >> 4) & 0xF0))};
+      if (i + 1 < adc.size()) bytes += char(b & 0xFF);
+    }
+    return bytes;
+  }
+
+  // With each signal's checksum, the one of signal `wrongSum` (from 0) off by one.
+  std::string Header(std::size_t wrongSum = SIZE_MAX) const {
+    std::string text = "r " + std::to_string(signals) + " 1000 " + std::to_string(adc.size() / signals) + "\n";
+    for (std::size_t signal = 0; signal < signals; ++signal) {
+      uint64_t sum = signal == wrongSum ? 1 : 0;
+      for (std::size_t i = signal; i < adc.size(); i += signals) sum += uint64_t(adc[i]);
+      text += "r.dat " + std::to_string(format) + " 200(12)/mV 12 0 0 " +
+              std::to_string(int16_t(uint16_t(sum & 0xFFFF))) + "\n";
+    }
+    return text;
+  }
+
+  // The value a channel gives at `tick`: NaN outside the record and where a sample is invalid.
+  float Value(std::size_t signal, int64_t tick) const {
+    if (tick < 0 || tick >= int64_t(adc.size() / signals)) return NAN;
+    const int64_t sample = adc[std::size_t(tick) * signals + signal];
+    return sample == (format == 212 ? -2048 : -32768) ? NAN : float(double(sample - 12) / 200.0);
+  }
+
+  int format;
+  std::size_t signals;
+  std::vector<int64_t> adc;  // interleaved, frame after frame
+};
+
+// Read from its file as a channel reads it, a block at a time, a record gives its samples at
+// every seam: its first and last samples, the seams of the blocks the channels ask for and of
+// the stretches the reader decodes at a time (32768 samples of the file), in records of one
+// sample and of many, of one, two and three signals to a file, the first signal of three read
+// alone. The checksums of every signal of a long file are checked when it is opened.
+TEST_F(WfdbRecordingTest, BlocksReadFromTheFilesHoldTheRecordsSamplesAtEverySeam) {
+  struct Case {
+    int format;
+    std::size_t signals;
+    int64_t frames;
+    std::size_t channelsRead;
+  } cases[] = {{212, 1, 1, 1},       {16, 1, 1, 1},       {212, 3, 1, 3},       {16, 2, 1, 2},
+               {212, 1, 100'001, 1}, {16, 1, 100'001, 1}, {212, 2, 70'001, 2},  {212, 3, 70'001, 1},
+               {16, 3, 100'001, 3}};
+  const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  for (const Case& c : cases) {
+    const StoredTestRecord record(c.format, c.signals, c.frames);
+    Write("r.dat", record.Bytes());
+    const Recording recording = LoadRecordingFile(Write("r.hea", record.Header()));
+    ASSERT_EQ(recording.TickCount(0), c.frames);
+    const int64_t stretch = 32768 / int64_t(c.signals);
+    for (std::size_t channel = 0; channel < c.channelsRead; ++channel) {
+      for (const int64_t start : std::initializer_list<int64_t>{0, 1, 16383, 16384, stretch - 1, stretch,
+                                                                3 * 16384 - 2, c.frames / 2, c.frames - 1}) {
+        if (start >= c.frames) continue;
+        for (const std::size_t count : {std::size_t(1), std::size_t(3), std::size_t(16384), std::size_t(40'000)}) {
+          std::vector<float> values(count);
+          recording.ReadSamples(0, channel, start, values);
+          for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_TRUE(same(values[i], record.Value(channel, start + int64_t(i))))
+                << c.format << "/" << c.signals << "/" << c.frames << " channel " << channel
+                << " from " << start << " tick " << start + int64_t(i);
+          }
+        }
+      }
+    }
+    if (c.frames > 1) {
+      const auto damaged = Write("r.hea", record.Header(c.signals - 1));
+      EXPECT_THAT(FailureOf(damaged), testing::HasSubstr("signal " + std::to_string(c.signals) +
+                                                         ": the samples' checksum is "));
     }
   }
 }
