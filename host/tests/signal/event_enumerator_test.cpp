@@ -149,7 +149,9 @@ TEST(EventCursorTest, ReadingSettlesTheChannelOnlyAsFarAsTheBatchNeeds) {
       batch = cursor.Next(kAllSettled, twoEvents);
       for (std::size_t i = 0; i < batch.fetched; ++i) seen.push_back(EventTick(twoEvents.data() + i * sizeof(EventRecord)));
       // Never more than twice as far ahead as the events it delivers.
-      if (!batch.ended && !seen.empty()) EXPECT_LE(channel->farthestAsked, 2 * (seen.back() + 1) + (1 << 15)) << c.length << "/" << c.spacing;
+      if (!batch.ended && !seen.empty()) {
+        EXPECT_LE(channel->farthestAsked, 2 * (seen.back() + 1) + (1 << 15)) << c.length << "/" << c.spacing;
+      }
     }
     std::vector<int64_t> all;
     for (int64_t tick = 0; tick < c.length; tick += c.spacing) all.push_back(tick);
