@@ -1,5 +1,6 @@
 // A number in the text of a CSV recording, read exactly as std::from_chars reads it: the same
-// double (the nearest to the decimal written) and the same end, or the same failure. Samples are
+// double (the nearest to the decimal written) and the same end, or the same failure; a number
+// beyond a double's range is read too (see ReadCsvNumberBeyondPlain). Samples are
 // mostly plain decimals of a few digits (`-0.145`, `12.000000`); such a number is read on a fast
 // path, its digits gathered into an integer that is then divided by a power of ten: both are
 // exact in a double (at most 2^53 and 10^22), so the one rounding of the division gives the
@@ -11,12 +12,32 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 
 namespace PendrelHost {
+
+// A number from_chars reads, or one beyond a double's range: that is still a number written in
+// the file. Too large, it reads as the largest double of its sign, which lies beyond any
+// channel's limit, so the reader makes it a gap and names the limit; too small, as the nearest
+// double (zero or a denormal). Past even a long double's range it reads as NaN, a gap.
+inline std::from_chars_result ReadCsvNumberBeyondPlain(const char* at, const char* end, double& value) {
+  const std::from_chars_result read = std::from_chars(at, end, value);
+  if (read.ec != std::errc::result_out_of_range) return read;
+  long double wide = 0;
+  if (std::from_chars(at, end, wide).ec != std::errc()) {
+    value = std::numeric_limits<double>::quiet_NaN();
+  } else if (std::fabs(wide) > std::numeric_limits<double>::max()) {
+    value = std::copysign(std::numeric_limits<double>::max(), double(wide));
+  } else {
+    value = double(wide);
+  }
+  return {read.ptr, std::errc()};
+}
 
 inline std::from_chars_result ReadCsvNumber(const char* at, const char* end, double& value) {
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -42,7 +63,7 @@ inline std::from_chars_result ReadCsvNumber(const char* at, const char* end, dou
   const bool plain = wholeDigits > 0 && (!point || fractionDigits > 0) &&
                      wholeDigits + fractionDigits <= kMostDigits &&
                      !(p < end && (*p == 'e' || *p == 'E')) && digits <= kExactInteger;
-  if (!plain) return std::from_chars(at, end, value);
+  if (!plain) return ReadCsvNumberBeyondPlain(at, end, value);
   const double magnitude = double(digits) / kPowersOfTen[fractionDigits];
   value = negative ? -magnitude : magnitude;
   return {p, std::errc()};

@@ -132,6 +132,7 @@ TEST(CsvRecording, ValuesNoSignalHoldsAreGapsToldOnce) {
       {"ECG_mV", {"1e15"}, "which is beyond the \u00B11e+06 mV that a sample in mV can reach"},
       {"ECG_V", {"-2000"}, "which is beyond the \u00B11000 V that a sample in V can reach"},
       {"ECG", {"1e15"}, "which is beyond the \u00B11e+09 that a sample without a unit can reach"},
+      {"ECG_mV", {"1e400", "-1e400"}, "which is beyond the \u00B11e+06 mV that a sample in mV can reach"},
       {"ECG_mV", {"inf", "+INF", "1e300", "Infinity"}, "which is not a finite number"},
   };
   for (const std::size_t first : {std::size_t(0), std::size_t(57)}) {
@@ -223,6 +224,7 @@ TEST(CsvRecording, ReadsEveryFormOfNumberAsTheNearestSampleWhereverItStands) {
       "123456789012345678901234567890",           "1.7976931348623157e308",
       "4.9e-324",   digits2000,     "999999.99",  "1000000.5",    "-1e7",
       "nan",        "inf",          "-inf",       "1e-300",       "65.536",
+      "1e400",      "1e-400",       "-1e-400",
   };
   for (const bool manyRows : {false, true}) {
     for (const char* lineEnd : {"\n", "\r\n"}) {
