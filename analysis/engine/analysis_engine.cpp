@@ -59,6 +59,7 @@ DWORD AnalysisEngine::AnalyseRange(DWORD flags, IPendrelDataSource* source,
     ReadRegion(source, settings.analysis.region, channel, &counts);
     SizeFor(counts);
     ReadRegion(source, settings.analysis.region, channel, nullptr);
+    KeepPointsUpToDate();
   }
   RunPasses(flags, source, settings);
   return m_rr.GetCount();

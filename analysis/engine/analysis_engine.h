@@ -75,8 +75,8 @@ class AnalysisEngine {
   // While online the spectrum is brought up to date here, when it is read.
   const Spectrum& SpectrumResults() const;
   // The three point arrays stay empty in an engine made with PlotPoints::kNotKept. They are
-  // built when first asked for, from any thread; a reference stays valid until the engine
-  // reads beats again.
+  // built when first asked for, from any thread, and from then on kept up to date as the
+  // engine reads beats, as the arrays themselves stay for the engine's life.
   // One point per admitted pair: (the previous RR, RR) of each beat whose change of RR counts.
   const BeatPointArray& PoincarePoints() const { return BuiltPoints().poincare; }
   // One per interval of the RR series, in its order: (beat time, RR) of the beat closing it.
@@ -117,6 +117,7 @@ class AnalysisEngine {
   const BeatPlotPoints::Points& BuiltPoints() const {
     return m_plotPoints.Built({m_rr, m_delta, m_time});
   }
+  void KeepPointsUpToDate() { m_plotPoints.KeepUpToDate({m_rr, m_delta, m_time}); }
   // What an admitted beat adds to the series; its change of RR is NaN when unpaired.
   struct SeriesEntry {
     double rr, delta, rate, time;

@@ -37,8 +37,14 @@ void BeatPlotPoints::Add(const FiducialEvent& beat, LONG record, bool entered) {
 
 const BeatPlotPoints::Points& BeatPlotPoints::Built(const Series& series) const {
   std::lock_guard lock(m_mutex);
+  m_asked = true;
   if (m_builtBeats < m_beats.size()) Extend(series);
   return m_points;
+}
+
+void BeatPlotPoints::KeepUpToDate(const Series& series) {
+  std::lock_guard lock(m_mutex);
+  if (m_asked && m_builtBeats < m_beats.size()) Extend(series);
 }
 
 void BeatPlotPoints::Extend(const Series& series) const {

@@ -5,10 +5,11 @@
 // number and position (16 bytes), its record once per record, and the RR interval of the few
 // beats that did not enter the series. The engine owns one for as long as its analysis.
 //
-// Beats are added in the order the engine reads them; the points then follow the same order as
-// when they were made beat by beat. Asking again after more beats were added (the online
-// analysis) builds only the points of the new beats. Views on threads of their own may ask at
-// the same time.
+// Beats are added in the order the engine reads them, while no view reads the points; the
+// points then follow the same order as when they were made beat by beat. Once asked for, the
+// points are kept up to date as beats are added (only the new beats' points are built), since a
+// view reads the arrays it was given without asking again. Views on threads of their own may
+// ask at the same time.
 #pragma once
 
 #include <mutex>
@@ -36,6 +37,7 @@ class BeatPlotPoints {
     BeatPointArray classifier;
   };
 
+  // Forgets the beats and their points; points asked for once are still kept up to date.
   void Clear();
   // Room for this many beats, when the count is known before they are added.
   void Reserve(DWORD beats);
@@ -44,6 +46,8 @@ class BeatPlotPoints {
 
   // The points of every beat added, the series holding an entry for each one that entered.
   const Points& Built(const Series& series) const;
+  // Builds the points of the beats added since, when the points were ever asked for.
+  void KeepUpToDate(const Series& series);
 
  private:
   struct Beat {
@@ -71,6 +75,7 @@ class BeatPlotPoints {
   // What the points hold so far: beats, and beats that entered the series.
   mutable DWORD m_builtBeats = 0;
   mutable DWORD m_builtEntered = 0;
+  mutable bool m_asked = false;
 };
 
 }  // namespace Rhyth

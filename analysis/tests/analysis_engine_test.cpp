@@ -294,6 +294,8 @@ TEST_F(EngineTest, PlotPointsFollowTheBeatsReadAcrossRecords) {
   } cases[] = {
       {3, {}}, {3, {0}}, {3, {2, 3}}, {3, {8}}, {3, {0, 1, 2, 3, 4, 5, 6, 7, 8}}, {700, {0, 699, 1400, 2099}},
   };
+  // A view holds the arrays it was given: once asked for, they follow every analysis.
+  const Rhyth::BeatPointArray& held = engine.ClassifierPoints();
   for (const auto& c : cases) {
     source->records.clear();
     std::vector<FiducialEvent> all;
@@ -330,6 +332,7 @@ TEST_F(EngineTest, PlotPointsFollowTheBeatsReadAcrossRecords) {
       series.push_back({engine.BeatTimes()[DWORD(series.size())], b.rr, b.beatNumber, b.position, record});
       previousEntered = true;
     }
+    EXPECT_EQ(held.GetCount(), classifier.size()) << label;
     for (const auto& [made, expected] : {std::pair{&engine.ClassifierPoints(), &classifier},
                                          {&engine.SeriesBeats(), &series},
                                          {&engine.PoincarePoints(), &poincare}}) {
