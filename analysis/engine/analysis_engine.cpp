@@ -37,9 +37,7 @@ void AnalysisEngine::Reset() {
   m_segments.Clear();
   m_spectrum.Clear();
   m_spectrumStale = false;
-  m_poincare.RemoveAll();
-  m_seriesBeats.RemoveAll();
-  m_classifier.RemoveAll();
+  m_plotPoints.Clear();
   m_ranges = ClassifierRanges::Empty();
   m_normalCount = m_ectopicCount = 0;
   for (DoubleArray* series : {&m_rr, &m_delta, &m_rate, &m_time}) series->RemoveAll();
@@ -57,15 +55,18 @@ DWORD AnalysisEngine::AnalyseRange(DWORD flags, IPendrelDataSource* source,
   if (flags & ~kChangeEngine) {
     WaitCursor wait;
     Reset();
-    ReadRegion(source, settings.analysis.region, channel);
-    FitToCount();
+    BeatCounts counts;
+    ReadRegion(source, settings.analysis.region, channel, &counts);
+    SizeFor(counts);
+    ReadRegion(source, settings.analysis.region, channel, nullptr);
+    KeepPointsUpToDate();
   }
   RunPasses(flags, source, settings);
   return m_rr.GetCount();
 }
 
 void AnalysisEngine::ReadRegion(IPendrelDataSource* source, const AnalysisRegion& region,
-                                PendrelChannelRef channel) {
+                                PendrelChannelRef channel, BeatCounts* counts) {
   LONG records = 0;
   if (!source || FAILED(source->GetRecordCount(&records))) return;
   // The open end of online analysis names no record: the region runs to the last one.
@@ -73,12 +74,12 @@ void AnalysisEngine::ReadRegion(IPendrelDataSource* source, const AnalysisRegion
   for (LONG record = std::max(region.startRecord, 0); record <= last; ++record) {
     const LONG from = record == region.startRecord ? region.startOffset : 0;
     const LONG to = record == region.endRecord ? region.endOffset : kRecordEndOffset;
-    ReadRecord(source, channel, record, from, to);
+    ReadRecord(source, channel, record, from, to, counts);
   }
 }
 
 void AnalysisEngine::ReadRecord(IPendrelDataSource* source, PendrelChannelRef channel,
-                                LONG record, LONG from, LONG to) {
+                                LONG record, LONG from, LONG to, BeatCounts* counts) {
   // Beats without a time would corrupt the segments and the spectrum: a record the host cannot
   // describe contributes nothing.
   PendrelRecordInfo info;
@@ -90,16 +91,22 @@ void AnalysisEngine::ReadRecord(IPendrelDataSource* source, PendrelChannelRef ch
   // The beat before the first one read lies before the region or in another record.
   m_lastBeatAdmitted = false;
   FiducialEvent beat;
-  while (m_events.Next(beat)) TakeBeat(beat, record, info);
+  while (m_events.Next(beat)) {
+    if (!counts) {
+      TakeBeat(beat, record, info);
+    } else if (beat.position != kNoBeatPosition && beat.IsValid()) {
+      ++counts->read;
+      counts->entered += beat.IsAdmitted();
+    }
+  }
   m_events.Close();
 }
 
-void AnalysisEngine::FitToCount() {
-  const auto fit = [](auto& array) {
-    if (array.GetCapacity() > array.GetCount()) array.Reallocate(array.GetCount());
-  };
-  for (BeatPointArray* points : {&m_poincare, &m_seriesBeats, &m_classifier}) fit(*points);
-  for (DoubleArray* series : {&m_rr, &m_delta, &m_rate, &m_time}) fit(*series);
+void AnalysisEngine::SizeFor(const BeatCounts& counts) {
+  for (DoubleArray* series : {&m_rr, &m_delta, &m_rate, &m_time}) {
+    if (series->GetCapacity() != counts.entered) series->Reallocate(counts.entered);
+  }
+  if (m_keepsPlotPoints) m_plotPoints.Reserve(counts.read);
 }
 
 std::optional<AnalysisEngine::SeriesEntry> AnalysisEngine::TakeBeat(
@@ -108,26 +115,18 @@ std::optional<AnalysisEngine::SeriesEntry> AnalysisEngine::TakeBeat(
   const bool paired = m_lastBeatAdmitted;
   m_lastBeatAdmitted = beat.IsValid() && Classify(beat, record);
   if (!m_lastBeatAdmitted) return std::nullopt;
-  return Admit(beat, record, TickTime(info, beat.position), paired);
+  return Admit(beat, TickTime(info, beat.position), paired);
 }
 
 bool AnalysisEngine::Classify(const FiducialEvent& beat, LONG record) {
-  if (m_keepsPlotPoints) {
-    m_classifier.Add({beat.rr, beat.ff, beat.beatNumber, beat.position, record});
-  }
+  if (m_keepsPlotPoints) m_plotPoints.Add(beat, record, beat.IsAdmitted());
   m_ranges.Widen(beat.rr, beat.ff);
   return beat.IsAdmitted();
 }
 
-AnalysisEngine::SeriesEntry AnalysisEngine::Admit(const FiducialEvent& beat, LONG record,
-                                                  double time, bool paired) {
+AnalysisEngine::SeriesEntry AnalysisEngine::Admit(const FiducialEvent& beat, double time,
+                                                  bool paired) {
   const SeriesEntry entry{beat.rr, paired ? beat.deltaRR : kNoChange, beat.rate, time};
-  if (m_keepsPlotPoints) {
-    if (paired) {
-      m_poincare.Add({beat.rr - beat.deltaRR, beat.rr, beat.beatNumber, beat.position, record});
-    }
-    m_seriesBeats.Add({time, beat.rr, beat.beatNumber, beat.position, record});
-  }
   m_rr.Add(entry.rr);
   m_delta.Add(entry.delta);
   m_rate.Add(entry.rate);

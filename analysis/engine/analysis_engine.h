@@ -10,14 +10,16 @@
 // (an ectopic beat's compensatory pause, the first interval of a record or of the region) would
 // otherwise join an interval that the series does not hold.
 //
-// Per beat the engine keeps the four series its passes read (RR, change of RR, rate, time) and,
-// for the views, three arrays of plot points. An engine whose only readers are the measurements
-// keeps no plot points: they would double what a day's analysis holds.
+// Per beat the engine keeps the four series its passes read (RR, change of RR, rate, time),
+// sized to the beats of the region before they are read, and, for the views, what their plot
+// points are built from when a view first asks for them (beat_plot_points.h). An engine whose
+// only readers are the measurements keeps nothing for plot points.
 #pragma once
 
 #include <iosfwd>
 #include <optional>
 
+#include "analysis/engine/beat_plot_points.h"
 #include "analysis/engine/beat_point.h"
 #include "analysis/engine/classifier_ranges.h"
 #include "analysis/engine/double_array.h"
@@ -72,12 +74,15 @@ class AnalysisEngine {
   const SegmentMeans& Segments() const { return m_segments; }
   // While online the spectrum is brought up to date here, when it is read.
   const Spectrum& SpectrumResults() const;
-  // The three point arrays stay empty in an engine made with PlotPoints::kNotKept.
+  // The three point arrays stay empty in an engine made with PlotPoints::kNotKept. They are
+  // built when first asked for, from any thread, and from then on kept up to date as the
+  // engine reads beats, as the arrays themselves stay for the engine's life.
   // One point per admitted pair: (the previous RR, RR) of each beat whose change of RR counts.
-  const BeatPointArray& PoincarePoints() const { return m_poincare; }
+  const BeatPointArray& PoincarePoints() const { return BuiltPoints().poincare; }
   // One per interval of the RR series, in its order: (beat time, RR) of the beat closing it.
-  const BeatPointArray& SeriesBeats() const { return m_seriesBeats; }
-  const BeatPointArray& ClassifierPoints() const { return m_classifier; }
+  const BeatPointArray& SeriesBeats() const { return BuiltPoints().seriesBeats; }
+  // One per beat the classifier read, in the recording's order: (RR, FF).
+  const BeatPointArray& ClassifierPoints() const { return BuiltPoints().classifier; }
   const ClassifierRanges& Ranges() const { return m_ranges; }
   DWORD NormalCount() const { return m_normalCount; }
   DWORD EctopicCount() const { return m_ectopicCount; }
@@ -96,13 +101,23 @@ class AnalysisEngine {
   double SD2() const { return m_timeDomain.SD2(); }
 
  private:
+  // How many beats of a region the classifier reads, and how many of them enter the series.
+  struct BeatCounts {
+    DWORD read = 0;
+    DWORD entered = 0;
+  };
+  // Reads the region's beats in order: counting them when `counts` is given, else taking them.
   void ReadRegion(IPendrelDataSource* source, const AnalysisRegion& region,
-                  PendrelChannelRef channel);
+                  PendrelChannelRef channel, BeatCounts* counts);
   void ReadRecord(IPendrelDataSource* source, PendrelChannelRef channel, LONG record, LONG from,
-                  LONG to);
-  // Gives back the room the per-beat arrays took while they grew: they hold the analysis for
-  // as long as the engine lives, where the room past their count would stay unused.
-  void FitToCount();
+                  LONG to, BeatCounts* counts);
+  // Room for exactly the beats counted: the arrays hold the analysis for as long as the engine
+  // lives, and grown while they were filled they would take up to twice that, and a copy.
+  void SizeFor(const BeatCounts& counts);
+  const BeatPlotPoints::Points& BuiltPoints() const {
+    return m_plotPoints.Built({m_rr, m_delta, m_time});
+  }
+  void KeepPointsUpToDate() { m_plotPoints.KeepUpToDate({m_rr, m_delta, m_time}); }
   // What an admitted beat adds to the series; its change of RR is NaN when unpaired.
   struct SeriesEntry {
     double rr, delta, rate, time;
@@ -113,7 +128,7 @@ class AnalysisEngine {
                                       const PendrelRecordInfo& info);
   // Adds a readable beat to the classifier points; true when it enters the series.
   bool Classify(const FiducialEvent& beat, LONG record);
-  SeriesEntry Admit(const FiducialEvent& beat, LONG record, double time, bool paired);
+  SeriesEntry Admit(const FiducialEvent& beat, double time, bool paired);
   void RunPasses(DWORD flags, IPendrelDataSource* source, const Settings& settings);
   // Leaves the online pass that could not start; E_FAIL.
   HRESULT FailOnline();
@@ -124,9 +139,7 @@ class AnalysisEngine {
   // Mutable: the online analysis computes the spectrum when it is read.
   mutable Spectrum m_spectrum;
   mutable bool m_spectrumStale = false;
-  BeatPointArray m_poincare;
-  BeatPointArray m_seriesBeats;
-  BeatPointArray m_classifier;
+  BeatPlotPoints m_plotPoints;
   ClassifierRanges m_ranges;
   DWORD m_normalCount = 0;
   DWORD m_ectopicCount = 0;

@@ -94,6 +94,7 @@ HRESULT AnalysisEngine::UpdateOnline() {
   // A periodogram of every beat so far at every step would cost more than all else over a
   // day: the spectrum is computed when it is read (SpectrumResults), from the series then.
   if (admitted) m_spectrumStale = true;
+  KeepPointsUpToDate();
   return admitted ? S_OK : S_FALSE;
 }
 

@@ -47,10 +47,9 @@ void LombScarglePeriodogram(DWORD windowType, const double* t, const double* y, 
   }
   std::vector<double> z(n);
   DetrendAndWindow(windowType, t, y, n, z.data());
-  std::vector<double> shifted(n);
+  // Times from the middle of the span: phases of large times would lose their precision.
   const double middle = (t[0] + t[n - 1]) / 2;
-  for (DWORD i = 0; i < n; ++i) shifted[i] = t[i] - middle;
-  const PeriodogramSums sums = ComputePeriodogramSums(shifted.data(), z.data(), n, grid);
+  const PeriodogramSums sums = ComputePeriodogramSums(t, z.data(), n, grid, middle);
   for (DWORD j = 0; j < grid.count; ++j) {
     power[j] = grid.AngularFrequency(j) == 0.0 ? 0.0 : PowerAt(sums, j, n);
   }

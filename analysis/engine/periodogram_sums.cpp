@@ -96,14 +96,15 @@ template <DWORD Lanes>
 }
 
 template <DWORD Lanes>
-[[gnu::always_inline]] inline void AccumulateSamples(const double* t, const double* z, const FrequencyGrid& grid,
-                       PeriodogramSums& sums) {
+[[gnu::always_inline]] inline void AccumulateSamples(const double* t, double origin, const double* z,
+                                                     const FrequencyGrid& grid, PeriodogramSums& sums) {
   const DWORD frequencies = grid.count;
   const double firstOmega = grid.AngularFrequency(0);
   const double step = kTwoPi * grid.df;
   SamplePhase phase[Lanes];
   for (DWORD lane = 0; lane < Lanes; ++lane) {
-    phase[lane].Start(firstOmega * t[lane], step * t[lane], std::min(kRun, frequencies));
+    const double time = t[lane] - origin;
+    phase[lane].Start(firstOmega * time, step * time, std::min(kRun, frequencies));
   }
   for (DWORD j0 = 0; j0 < frequencies; j0 += kRun) {
     if (j0) {
@@ -121,12 +122,12 @@ template <DWORD Lanes>
 // separate (AVX2 alone has no fused multiply-add), so the sums are the same to the bit.
 __attribute__((target_clones("avx2", "default")))
 PeriodogramSums ComputePeriodogramSums(const double* t, const double* z, DWORD n,
-                                       const FrequencyGrid& grid) {
+                                       const FrequencyGrid& grid, double origin) {
   PeriodogramSums sums;
   for (auto* v : {&sums.yc, &sums.ys, &sums.cc, &sums.ss, &sums.cs}) v->assign(grid.count, 0.0);
   DWORD i = 0;
-  for (; i + kLanes <= n; i += kLanes) AccumulateSamples<kLanes>(t + i, z + i, grid, sums);
-  for (; i < n; ++i) AccumulateSamples<1>(t + i, z + i, grid, sums);
+  for (; i + kLanes <= n; i += kLanes) AccumulateSamples<kLanes>(t + i, origin, z + i, grid, sums);
+  for (; i < n; ++i) AccumulateSamples<1>(t + i, origin, z + i, grid, sums);
   return sums;
 }
 

@@ -13,7 +13,9 @@ struct PeriodogramSums {
   std::vector<double> yc, ys, cc, ss, cs;  // one entry per grid frequency
 };
 
+// The phases are those of the times counted from `origin` (t_i - origin): the periodogram's
+// caller centres them without a shifted copy of every time.
 PeriodogramSums ComputePeriodogramSums(const double* t, const double* z, DWORD n,
-                                       const FrequencyGrid& grid);
+                                       const FrequencyGrid& grid, double origin = 0.0);
 
 }  // namespace Rhyth

@@ -123,10 +123,12 @@ TEST_F(EngineTest, ARegionReadsItsRecordsFromTheStartOffsetToTheEndOffset) {
     source->opened.clear();
     settings->analysis.region = {c.startOffset, c.startRecord, c.endOffset, c.endRecord};
     EXPECT_EQ(Analyse(), c.beats) << c.startRecord << ":" << c.startOffset;
-    ASSERT_EQ(source->opened.size(), c.expected.size()) << c.startRecord << ":" << c.startOffset;
-    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+    // The beats are counted first, then read: each pass opens the same enumerators.
+    ASSERT_EQ(source->opened.size(), 2 * c.expected.size())
+        << c.startRecord << ":" << c.startOffset;
+    for (std::size_t i = 0; i < source->opened.size(); ++i) {
       const auto& o = source->opened[i];
-      const auto& e = c.expected[i];
+      const auto& e = c.expected[i % c.expected.size()];
       EXPECT_EQ(o.channel, e.channel);
       EXPECT_EQ(o.record, e.record);
       EXPECT_EQ(o.start, e.start);
@@ -140,8 +142,8 @@ TEST_F(EngineTest, ANamedChannelIsOpenedWithItsOwnKind) {
   source->AddRecord(BeatsWithIntervals({0.8}));
   SetRegion(*settings, 0, 0);
   engine.AnalyseRange(kEverything, source.Get(), *settings, {3, 0xC0000004});
-  ASSERT_EQ(source->opened.size(), 1u);
-  EXPECT_EQ(source->opened[0].kind, 0x80000004u);
+  ASSERT_EQ(source->opened.size(), 2u);  // counting, then reading
+  for (const auto& opened : source->opened) EXPECT_EQ(opened.kind, 0x80000004u);
 }
 
 TEST_F(EngineTest, BeatTimesComeFromTheRecordInformation) {
@@ -280,6 +282,72 @@ TEST_F(EngineTest, AnEngineWithoutPlotPointsHasTheSameSeriesAndFigures) {
     }
     EXPECT_EQ(lean.NormalCount(), engine.NormalCount());
     EXPECT_EQ(lean.EctopicCount(), engine.EctopicCount());
+  }
+}
+
+// The points follow the beats as read, whatever records they lie in and wherever the beats
+// that stay out of the series fall: first, inside, last, at a record's seams, or all of them.
+TEST_F(EngineTest, PlotPointsFollowTheBeatsReadAcrossRecords) {
+  const struct {
+    std::size_t beatsPerRecord;
+    std::vector<std::size_t> outside;  // indexes over all records' beats
+  } cases[] = {
+      {3, {}}, {3, {0}}, {3, {2, 3}}, {3, {8}}, {3, {0, 1, 2, 3, 4, 5, 6, 7, 8}}, {700, {0, 699, 1400, 2099}},
+  };
+  // A view holds the arrays it was given: once asked for, they follow every analysis.
+  const Rhyth::BeatPointArray& held = engine.ClassifierPoints();
+  for (const auto& c : cases) {
+    source->records.clear();
+    std::vector<FiducialEvent> all;
+    for (LONG record = 0; record < 3; ++record) {
+      std::vector<double> rr(c.beatsPerRecord);
+      for (std::size_t i = 0; i < rr.size(); ++i) rr[i] = 0.7 + 0.001 * double(all.size() + i);
+      std::vector<FiducialEvent> beats = BeatsWithIntervals(rr, 0.01, 100 * record);
+      for (std::size_t i = 0; i < beats.size(); ++i) {
+        beats[i].beatNumber = LONG(all.size() + i);
+        beats[i].ff = 1.0 + 0.01 * double(i);
+      }
+      for (std::size_t i : c.outside) {
+        if (i / c.beatsPerRecord == std::size_t(record)) beats[i % c.beatsPerRecord].flags = 0x101;
+      }
+      source->AddRecord(beats);
+      all.insert(all.end(), beats.begin(), beats.end());
+    }
+    SetRegion(*settings, 0, 2);
+    Analyse();
+    const std::string label = std::to_string(c.beatsPerRecord) + "/" + std::to_string(c.outside.size());
+    // What each beat makes, beat by beat in the order read.
+    std::vector<Rhyth::BeatPoint> classifier, series, poincare;
+    bool previousEntered = false;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const FiducialEvent& b = all[i];
+      const LONG record = LONG(i / c.beatsPerRecord);
+      if (i % c.beatsPerRecord == 0) previousEntered = false;
+      classifier.push_back({b.rr, b.ff, b.beatNumber, b.position, record});
+      if (!b.IsAdmitted()) {
+        previousEntered = false;
+        continue;
+      }
+      if (previousEntered) poincare.push_back({b.rr - b.deltaRR, b.rr, b.beatNumber, b.position, record});
+      series.push_back({engine.BeatTimes()[DWORD(series.size())], b.rr, b.beatNumber, b.position, record});
+      previousEntered = true;
+    }
+    EXPECT_EQ(held.GetCount(), classifier.size()) << label;
+    for (const auto& [made, expected] : {std::pair{&engine.ClassifierPoints(), &classifier},
+                                         {&engine.SeriesBeats(), &series},
+                                         {&engine.PoincarePoints(), &poincare}}) {
+      ASSERT_EQ(made->GetCount(), expected->size()) << label;
+      // Sized for the points they hold, as the series are for their intervals.
+      EXPECT_EQ(made->GetCapacity(), made->GetCount()) << label;
+      for (std::size_t i = 0; i < expected->size(); ++i) {
+        const Rhyth::BeatPoint& m = (*made)[DWORD(i)];
+        const Rhyth::BeatPoint& e = (*expected)[i];
+        EXPECT_TRUE(m.x == e.x && m.y == e.y && m.beatNumber == e.beatNumber &&
+                    m.position == e.position && m.record == e.record)
+            << label << " point " << i;
+      }
+    }
+    EXPECT_EQ(engine.RRIntervals().GetCapacity(), series.size()) << label;
   }
 }
 

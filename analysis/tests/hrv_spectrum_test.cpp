@@ -145,6 +145,26 @@ TEST(LombScarglePeriodogram, AnUndefinedPhaseIsTakenAsZero) {
   EXPECT_GT(power, 0.0);
 }
 
+// Times counted from an origin give the sums of the times shifted by it, to the bit, for any
+// number of samples (whole groups of lanes and the rest) and any origin.
+TEST(PeriodogramSums, TimesFromAnOriginAreTheShiftedTimes) {
+  const FrequencyGrid grid{0.003, 1, 97};
+  for (const DWORD n : {1u, 4u, 7u, 301u}) {
+    for (const double origin : {0.0, 0.37, 43210.5}) {
+      std::vector<double> t(n), shifted(n), z(n);
+      for (DWORD i = 0; i < n; ++i) {
+        t[i] = 40000.0 + 0.83 * i + 0.01 * std::sin(double(i));
+        shifted[i] = t[i] - origin;
+        z[i] = std::cos(0.7 * i);
+      }
+      const Rhyth::PeriodogramSums a = Rhyth::ComputePeriodogramSums(t.data(), z.data(), n, grid, origin);
+      const Rhyth::PeriodogramSums b = Rhyth::ComputePeriodogramSums(shifted.data(), z.data(), n, grid);
+      EXPECT_TRUE(a.yc == b.yc && a.ys == b.ys && a.cc == b.cc && a.ss == b.ss && a.cs == b.cs)
+          << n << " from " << origin;
+    }
+  }
+}
+
 TEST(LombScarglePeriodogram, TwoBeatsUnderAWindowThatZeroesThemHaveNoPower) {
   const double t[] = {1, 2};
   const double y[] = {0.8, 0.9};

@@ -26,9 +26,11 @@ namespace PendrelHost {
 
 class ComputedChannels {
  public:
-  // A pass through the detection chain keeps a few blocks of each stage; this leaves room for
-  // views that go back and forth.
-  static constexpr std::size_t kDefaultCacheBytes = std::size_t{16} << 20;
+  // A pass through the detection chain reads each block of a stage once, a few blocks at a
+  // time: it runs as fast within 1 MiB as within 16, and with less it computes blocks again.
+  // Four times that leaves a screen or two of every stage for views that go back and forth,
+  // while a day's pass never holds more.
+  static constexpr std::size_t kDefaultCacheBytes = std::size_t{4} << 20;
 
   // The recording and the registry outlive the channels.
   ComputedChannels(const Recording& recording, const EventEnumeratorRegistry& registry,

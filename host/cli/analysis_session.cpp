@@ -289,10 +289,7 @@ AnalysisResults AnalysisSession::ResultsWithoutMeasurements() {
   const auto results = ResultsObject();
   AnalysisResults out;
   if (FAILED(results->GetSetup(&out.setup))) throw SessionError("the analysis gave no settings");
-  DWORD count = 0;
-  results->GetBeatCount(&count);
-  out.beats.resize(count);
-  for (DWORD i = 0; i < count; ++i) results->GetBeat(i, &out.beats[i]);
+  out.beats = BeatRows(results.get());
   out.edits = ReadHandEdits(*results);
   return out;
 }

@@ -16,6 +16,7 @@
 
 #include "analysis/module/analysis_results.h"
 #include "host/app/main_window.h"
+#include "host/cli/beat_rows.h"
 #include "host/cli/hand_edits.h"
 #include "host/cli/tabulon_measurements.h"
 #include "host/document/hosted_document.h"
@@ -39,7 +40,7 @@ struct AnalysisSetup : Rhyth::RhythAnalysisSetup {
 struct AnalysisResults {
   // Through the host's measurement table, over the analysed region; none without an analysis.
   std::vector<Measurement> measurements;
-  std::vector<Rhyth::RhythBeatRow> beats;
+  BeatRows beats;
   HandEdits edits;
   AnalysisSetup setup;
 

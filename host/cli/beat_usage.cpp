@@ -60,7 +60,7 @@ std::string Reasons(const BeatUsage& usage) {
 
 }  // namespace
 
-BeatUsage CountBeatUsage(const std::vector<Rhyth::RhythBeatRow>& beats) {
+BeatUsage CountBeatUsage(const BeatRows& beats) {
   BeatUsage usage;
   bool read = false;
   for (const Rhyth::RhythBeatRow& beat : beats) {

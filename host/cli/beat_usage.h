@@ -31,7 +31,7 @@ struct BeatUsage {
   std::size_t LeftOutByLimits() const { return ectopicRR + ectopicFF + ectopicBoth + unused; }
 };
 
-BeatUsage CountBeatUsage(const std::vector<Rhyth::RhythBeatRow>& beats);
+BeatUsage CountBeatUsage(const BeatRows& beats);
 
 // How the reader keeps the beats the limits leave out, in the words of where they are.
 enum class UsageAdvice {

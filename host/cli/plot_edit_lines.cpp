@@ -199,7 +199,7 @@ void DragBoxEdge(AnalysisSession& session, const std::string& name, double value
 
 // The beat of the analysis at a position, as "beat N at record R, tick T (S s)".
 std::string BeatText(AnalysisSession& session, const PendrelPosition& position) {
-  const std::vector<Rhyth::RhythBeatRow> beats = session.Results().beats;
+  const BeatRows beats = session.Results().beats;
   char text[160];
   for (std::size_t i = 0; i < beats.size(); ++i) {
     if (LONG(beats[i].record) != position.record || LONG(beats[i].tick) != position.offset) continue;

@@ -33,13 +33,17 @@ std::string Listed(const std::vector<std::string>& items) {
 }  // namespace
 
 std::string ShortSpanCaution(const AnalysisResults& results) {
-  std::vector<double> times;
+  // The span from the first interval's end to the last's: only their count and ends matter.
+  std::size_t intervals = 0;
+  double first = 0, last = 0;
   for (const Rhyth::RhythBeatRow& beat : results.beats) {
-    if (beat.entered) times.push_back(beat.time);
+    if (!beat.entered) continue;
+    if (intervals++ == 0) first = beat.time;
+    last = beat.time;
   }
   // Fewer intervals have no spectrum to caution against.
-  if (times.size() < kFewestSpectrumIntervals) return {};
-  const double span = times.back() - times.front();
+  if (intervals < kFewestSpectrumIntervals) return {};
+  const double span = last - first;
   const AnalysisSetup& setup = results.setup;
   const Band bands[] = {{"VLF", setup.vlfLow}, {"LF", setup.lfLow}, {"HF", setup.hfLow}};
   // A low edge of 0 Hz has no period: it never calls for the caution, but a band from it holds
