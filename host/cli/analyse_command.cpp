@@ -239,15 +239,15 @@ void CheckOutputs(const AnalyseOptions& options) {
 constexpr int kOutputRenderers = 2;
 
 // The renderer of each page the outputs show, in the order they are shown: one for each report,
-// then one for each plot view in menu order. The views that draw a mark for every beat have by
-// far the most to do for a long recording, and a page waiting in a call to the host (its image
-// being drawn) holds up the others of its renderer: they go to the renderers in turn, so that
-// two of them never queue in one while another is idle. Each other page then goes to the
+// then one for each plot view in the order they open (PlotViewOpenOrder). The views that draw
+// a mark for every beat have by far the most to do for a long recording, and a page waiting in
+// a call to the host (its image being drawn) holds up the others of its renderer: they go to the
+// renderers in turn, so that two of them never queue in one while another is idle. Each other page then goes to the
 // renderer with the fewest pages so far.
 std::vector<int> PageRenderers(const AnalyseOptions& options) {
   std::vector<bool> marksEveryBeat(options.reports.size(), false);
   if (options.plots) {
-    for (const PlotViewKind& kind : PlotViewKinds()) marksEveryBeat.push_back(kind.marksEveryBeat);
+    for (const PlotViewKind& kind : PlotViewOpenOrder()) marksEveryBeat.push_back(kind.marksEveryBeat);
   }
   std::vector<int> renderers(marksEveryBeat.size());
   std::vector<int> pagesOf(kOutputRenderers, 0);

@@ -139,7 +139,7 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
   // its view's thread, while the main thread draws the others. They go after the pages.
   std::vector<std::unique_ptr<ViewThread>> threads;
   std::vector<std::unique_ptr<PlotViewPage>> pages;
-  for (const PlotViewKind& kind : PlotViewKinds()) {
+  for (const PlotViewKind& kind : PlotViewOpenOrder()) {
     session.Progress(("Opening the " + std::string(kind.name) + " plot (" +
                       std::to_string(pages.size() + 1) + "/" + std::to_string(count) + ") ...")
                          .c_str());

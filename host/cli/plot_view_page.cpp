@@ -37,6 +37,19 @@ const std::vector<PlotViewKind>& PlotViewKinds() {
   return kinds;
 }
 
+const std::vector<PlotViewKind>& PlotViewOpenOrder() {
+  static const std::vector<PlotViewKind> order = [] {
+    std::vector<PlotViewKind> kinds;
+    for (const bool large : {true, false}) {
+      for (const PlotViewKind& kind : PlotViewKinds()) {
+        if (kind.marksEveryBeat == large) kinds.push_back(kind);
+      }
+    }
+    return kinds;
+  }();
+  return order;
+}
+
 const PlotViewKind& FindPlotViewKind(const std::string& name) {
   std::string known;
   for (const PlotViewKind& kind : PlotViewKinds()) {

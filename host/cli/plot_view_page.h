@@ -32,6 +32,9 @@ struct PlotViewKind {
 
 // The six, in the order of the module's menus.
 const std::vector<PlotViewKind>& PlotViewKinds();
+// The six in the order the command line opens them: those that mark every beat first, whose
+// pages have by far the most to do and so start loading first, then the others in menu order.
+const std::vector<PlotViewKind>& PlotViewOpenOrder();
 // By name, in any letter case; throws std::invalid_argument naming the six for another.
 const PlotViewKind& FindPlotViewKind(const std::string& name);
 
