@@ -157,6 +157,10 @@ void PlotViewPage::KeepNextCopy() {
   }
 }
 
+std::optional<std::string> PlotViewPage::WaitForCopiedSvg() {
+  return PendrelBrowser::WaitForKeptCallText(m_page);
+}
+
 std::string PlotViewPage::CopiedSvg() {
   std::optional<std::string> svg = PendrelBrowser::TakeKeptCallText(m_page);
   return svg ? std::move(*svg) : PrintableSvg();
