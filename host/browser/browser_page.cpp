@@ -457,6 +457,38 @@ void BrowserPage::KeepCallText(const std::string& call,
   if (!value || FAILED(value->GetType(&type)) || type != kV8String) return;
   value->AddRef();
   m_keptText = value;
+  if (m_keptTextWaiter) win32::WakeThread(m_keptTextWaiter);
+}
+
+std::optional<std::string> BrowserPage::WaitForKeptText() {
+  const DWORD waiter = GetCurrentThreadId();
+  {
+    std::lock_guard lock(m_mutex);
+    m_keptTextWaiter = waiter;
+  }
+  // The page runs an evaluation after the scripts given before it: once it has been answered,
+  // a call those scripts made has come.
+  auto scriptsEnded = std::make_shared<std::atomic<bool>>(false);
+  if (!m_gone && WaitForLoad()) {
+    m_connection->SendThen("Runtime.evaluate", ScriptParams("true"), m_session,
+                           [scriptsEnded, waiter](DevtoolsAnswer) {
+                             *scriptsEnded = true;
+                             win32::WakeThread(waiter);
+                           });
+  } else {
+    *scriptsEnded = true;
+  }
+  win32::WaitDispatchingSentMessages(
+      [&] {
+        std::lock_guard lock(m_mutex);
+        return m_keptText || *scriptsEnded || m_gone;
+      },
+      BrowserTimeout());
+  {
+    std::lock_guard lock(m_mutex);
+    m_keptTextWaiter = 0;
+  }
+  return TakeKeptText();
 }
 
 std::optional<std::string> BrowserPage::TakeKeptText() {

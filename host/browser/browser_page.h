@@ -67,6 +67,9 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   // no such call came.
   void KeepNextCallText(std::string call, std::size_t index);
   std::optional<std::string> TakeKeptText();
+  // TakeKeptText once the call has come, or once the page's scripts given so far have ended
+  // without it (nothing then): it waits for the call, not for what native code does with it.
+  std::optional<std::string> WaitForKeptText();
   // The page as a PDF in `path`.
   HRESULT PrintToPdf(const std::string& path);
   // Runs an input command of the debugging protocol once the page has loaded.
@@ -158,6 +161,7 @@ class BrowserPage : public std::enable_shared_from_this<BrowserPage> {
   std::string m_keepCall;
   std::size_t m_keepIndex = 0;
   IQuorV8Variant* m_keptText = nullptr;
+  DWORD m_keptTextWaiter = 0;  // the thread in WaitForKeptText, woken when the text is kept
   CallPieces m_callPieces;
 };
 

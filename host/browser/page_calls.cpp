@@ -58,7 +58,12 @@ bool FillPiecedArguments(json& body, std::vector<std::string>& pieces, std::size
     if (!argument.is_object() || found == argument.end()) continue;
     if (!found->is_number_unsigned() || found->get<std::size_t>() > count - taken) return false;
     std::string text;
-    for (const std::size_t end = taken + found->get<std::size_t>(); taken < end; ++taken) {
+    const std::size_t end = taken + found->get<std::size_t>();
+    std::size_t bytes = 0;
+    for (std::size_t piece = taken; piece < end; ++piece) bytes += pieces[piece].size();
+    // Grown once: a plot's SVG comes in a hundred pieces or more.
+    text.reserve(bytes);
+    for (; taken < end; ++taken) {
       text += pieces[taken];
       // Let go of at once (clearing it would keep its memory).
       std::string().swap(pieces[taken]);

@@ -95,4 +95,10 @@ std::optional<std::string> TakeKeptCallText(IQuorBrowser* browser) {
   return object->Page().TakeKeptText();
 }
 
+std::optional<std::string> WaitForKeptCallText(IQuorBrowser* browser) {
+  auto* object = dynamic_cast<BrowserObject*>(browser);
+  if (!object) return std::nullopt;
+  return object->Page().WaitForKeptText();
+}
+
 }  // namespace PendrelBrowser

@@ -54,5 +54,8 @@ class PageEvaluations {
 // component's.
 HRESULT KeepNextCallText(IQuorBrowser* browser, const std::string& call, std::size_t index);
 std::optional<std::string> TakeKeptCallText(IQuorBrowser* browser);
+// TakeKeptCallText once the call has come, waited for while the page's scripts run (not for
+// what the object called does with it); nothing when they ended without it.
+std::optional<std::string> WaitForKeptCallText(IQuorBrowser* browser);
 
 }  // namespace PendrelBrowser

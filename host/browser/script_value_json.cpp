@@ -1,6 +1,8 @@
 #include "host/browser/script_value_json.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "host/browser/base64.h"
@@ -12,12 +14,43 @@ namespace PendrelBrowser {
 
 using nlohmann::json;
 
+namespace {
+
+// How many bytes `text` begins with below 0x80, eight at a time.
+std::size_t AsciiPrefix(const std::string& text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t at = 0;
+  for (std::uint64_t eight; at + 8 <= text.size(); at += 8) {
+    std::memcpy(&eight, text.data() + at, 8);
+    if (eight & kHighBits) break;
+  }
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  return at;
+}
+
+// The UTF-16 units of UTF-8 `text`, written by `fill(units)` into the buffer of that many it
+// gives. A call's text (a plot's SVG of megabytes) is ASCII nearly throughout: its ASCII start is
+// widened as it is, and only the rest, from the first other byte on, goes through the code page
+// decoder. That start ends on a character's boundary, so the halves decode as the whole would.
+template <class Fill>
+void WidenUtf8(const std::string& text, Fill fill) {
+  const std::size_t ascii = AsciiPrefix(text);
+  const int restBytes = int(text.size() - ascii);
+  const char* rest = text.data() + ascii;
+  const int restUnits = restBytes ? MultiByteToWideChar(CP_UTF8, 0, rest, restBytes, nullptr, 0) : 0;
+  char16_t* out = fill(ascii + std::size_t(restUnits));
+  std::copy(text.data(), rest, out);
+  if (restBytes) MultiByteToWideChar(CP_UTF8, 0, rest, restBytes, out + ascii, restUnits);
+}
+
+}  // namespace
+
 std::u16string Utf16FromUtf8(const std::string& text) {
-  if (text.empty()) return {};
-  const int bytes = int(text.size());
-  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, nullptr, 0);
-  std::u16string out(size_t(units), u'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, out.data(), units);
+  std::u16string out;
+  WidenUtf8(text, [&](std::size_t units) {
+    out.resize(units);
+    return out.data();
+  });
   return out;
 }
 
@@ -26,10 +59,12 @@ std::string Utf8FromUtf16(const std::u16string& text) { return Tarn::Utf8(text);
 Quor::String StringFromUtf8(const std::string& text) {
   Quor::String out;
   if (text.empty()) return out;
-  const int bytes = int(text.size());
-  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, nullptr, 0);
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, out.PrepareBuffer(DWORD(units)), units);
-  out.SetLength(DWORD(units));
+  std::size_t length = 0;
+  WidenUtf8(text, [&](std::size_t units) {
+    length = units;
+    return out.PrepareBuffer(DWORD(units));
+  });
+  out.SetLength(DWORD(length));
   return out;
 }
 

@@ -236,32 +236,22 @@ void CheckOutputs(const AnalyseOptions& options) {
   if (options.plots) PreparePlotFolder(*options.plots);
 }
 
-constexpr int kOutputRenderers = 2;
+// The renderer group of each page the outputs show, in the order they are shown: one for each
+// report, then one for each plot view in the order they open (PlotViewOpenOrder). A page waiting
+// in a call to the host (its image being drawn) holds up every other page of its renderer, and
+// for a long recording the views that draw a mark for every beat wait by far the longest: each
+// of them has a renderer of its own (in turn among kLargePageRenderers), so that it holds up
+// neither the other nor any small page. All other pages share the browser's own group, where
+// they load, paint and hand their images over while the large ones still draw.
+constexpr int kLargePageRenderers = 2;
 
-// The renderer of each page the outputs show, in the order they are shown: one for each report,
-// then one for each plot view in menu order. The views that draw a mark for every beat have by
-// far the most to do for a long recording, and a page waiting in a call to the host (its image
-// being drawn) holds up the others of its renderer: they go to the renderers in turn, so that
-// two of them never queue in one while another is idle. Each other page then goes to the
-// renderer with the fewest pages so far.
 std::vector<int> PageRenderers(const AnalyseOptions& options) {
-  std::vector<bool> marksEveryBeat(options.reports.size(), false);
+  std::vector<int> renderers(options.reports.size(), 0);
   if (options.plots) {
-    for (const PlotViewKind& kind : PlotViewKinds()) marksEveryBeat.push_back(kind.marksEveryBeat);
-  }
-  std::vector<int> renderers(marksEveryBeat.size());
-  std::vector<int> pagesOf(kOutputRenderers, 0);
-  const auto place = [&](std::size_t page, int renderer) {
-    renderers[page] = renderer;
-    ++pagesOf[renderer];
-  };
-  int next = 0;
-  for (std::size_t page = 0; page < renderers.size(); ++page) {
-    if (marksEveryBeat[page]) place(page, std::exchange(next, (next + 1) % kOutputRenderers));
-  }
-  for (std::size_t page = 0; page < renderers.size(); ++page) {
-    if (!marksEveryBeat[page]) {
-      place(page, int(std::min_element(pagesOf.begin(), pagesOf.end()) - pagesOf.begin()));
+    int next = 0;
+    for (const PlotViewKind& kind : PlotViewOpenOrder()) {
+      renderers.push_back(
+          kind.marksEveryBeat ? 1 + std::exchange(next, (next + 1) % kLargePageRenderers) : 0);
     }
   }
   return renderers;
@@ -270,10 +260,9 @@ std::vector<int> PageRenderers(const AnalyseOptions& options) {
 int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
   CheckOutputs(options);
   // The browser starts and makes the pages side by side while the recording is analysed, in
-  // two renderer processes for all of them, each page in the one chosen for it: a renderer takes
-  // more processor time to start than a page's own work, and with two, a page waiting in a call
-  // to the host (its image being drawn) holds up only those that share its renderer. A limit of
-  // one renderer for each group keeps each group's pages together. The report's page waits for
+  // few renderer processes, each page in the one chosen for it (PageRenderers): a renderer takes
+  // more processor time to start than a small page's own work. A limit of one renderer for each
+  // group keeps each group's pages together. The report's page waits for
   // no other, and the plots are written with scripts that do not wait (host/cli/plot_output.h).
   std::optional<PendrelBrowser::PreparedPages> pages;
   if (const std::vector<int> renderers = PageRenderers(options); !renderers.empty()) {

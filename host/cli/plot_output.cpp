@@ -52,19 +52,22 @@ class PlotSave {
     m_page.SendToView(kHostSaveImageMsgId, path.data(), DWORD(path.size() * sizeof(char16_t)));
   }
 
-  // Until the page has handed its SVG over and the host has drawn the image from it.
+  // Writes the SVG the page hands over for the image as soon as it has come, taken from the
+  // page itself (the view's copy would also draw it into a metafile for the clipboard, which a
+  // file does not need), while the host still draws the image from it on the view's thread.
+  // When no copy came, Finish writes the page's printable SVG.
+  void WriteSvg() {
+    std::optional<std::string> svg = m_page.WaitForCopiedSvg();
+    if (svg) WriteSvgFile(*svg);
+  }
+
+  // Until the page's scripts have ended: the image has been drawn from the SVG by then.
   void WaitForImage() { m_page.WaitForScripts(); }
 
-  // Writes the SVG and moves the image into place.
+  // Writes the SVG, unless WriteSvg has, and moves the image into place.
   void Finish() {
-    const char* id = m_page.Kind().plotId;
-    // The SVG the page handed over for the image, taken from the page itself: the view's copy
-    // would also draw it into a metafile for the clipboard, which a file does not need. The
-    // page answers the save first, while this thread waits for the SVG, so the image is
-    // written by the time the SVG comes.
-    const std::string svg = m_page.CopiedSvg();
-    WriteWholeFile(m_folder / (std::string(id) + ".svg"), svg);
-    const fs::path png = m_folder / (std::string(id) + ".png");
+    if (!m_svgWritten) WriteSvgFile(m_page.CopiedSvg());
+    const fs::path png = m_folder / (std::string(m_page.Kind().plotId) + ".png");
     if (!win32::WaitDispatchingSentMessages([&] { return fs::exists(m_staged); },
                                             kImageGraceMs)) {
       throw SessionError("cannot write " + png.string() + ": the image was not saved");
@@ -73,9 +76,15 @@ class PlotSave {
   }
 
  private:
+  void WriteSvgFile(const std::string& svg) {
+    WriteWholeFile(m_folder / (std::string(m_page.Kind().plotId) + ".svg"), svg);
+    m_svgWritten = true;
+  }
+
   PlotViewPage& m_page;
   const fs::path& m_folder;
   const fs::path m_staged;
+  bool m_svgWritten = false;
 };
 
 void TellFailure(AnalysisSession& session, const PlotViewKind& kind, const std::exception& e,
@@ -139,7 +148,7 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
   // its view's thread, while the main thread draws the others. They go after the pages.
   std::vector<std::unique_ptr<ViewThread>> threads;
   std::vector<std::unique_ptr<PlotViewPage>> pages;
-  for (const PlotViewKind& kind : PlotViewKinds()) {
+  for (const PlotViewKind& kind : PlotViewOpenOrder()) {
     session.Progress(("Opening the " + std::string(kind.name) + " plot (" +
                       std::to_string(pages.size() + 1) + "/" + std::to_string(count) + ") ...")
                          .c_str());
@@ -159,13 +168,35 @@ int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize s
       saves[index] = std::make_unique<PlotSave>(*pages[index], folder, staging.path);
     });
   });
-  for (std::size_t index = 0; index < pages.size(); ++index) {
+  // The small plots are written first: their images come long before those of the views that
+  // mark every beat, and are written while those are still drawn. Every SVG is written as soon
+  // as it comes, before any image is waited for: a large one is written while its image, and
+  // that of the other large one, are still drawn from it.
+  std::vector<std::size_t> writeOrder;
+  for (const bool large : {false, true}) {
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+      if (pages[index]->Kind().marksEveryBeat == large) writeOrder.push_back(index);
+    }
+  }
+  std::vector<bool> svgFailed(pages.size(), false);
+  for (const std::size_t index : writeOrder) {
+    const std::unique_ptr<PlotSave>& save = saves[index];
+    svgFailed[index] = save && !attempt(pages[index]->Kind(), [&] { save->WriteSvg(); });
+  }
+  for (std::size_t written = 0; written < writeOrder.size(); ++written) {
+    const std::size_t index = writeOrder[written];
     const PlotViewKind& kind = pages[index]->Kind();
     session.Progress(("Writing the " + std::string(kind.name) + " plot (" +
-                      std::to_string(index + 1) + "/" + std::to_string(pages.size()) + ") ...")
+                      std::to_string(written + 1) + "/" + std::to_string(pages.size()) + ") ...")
                          .c_str());
     std::unique_ptr<PlotSave>& save = saves[index];
-    if (save && attempt(kind, [&] { save->WaitForImage(); })) {
+    if (save && svgFailed[index]) {
+      // Named already: the image it still draws is waited for, so that its view closes idle.
+      try {
+        save->WaitForImage();
+      } catch (const std::exception&) {
+      }
+    } else if (save && attempt(kind, [&] { save->WaitForImage(); })) {
       attempt(kind, [&] { save->Finish(); });
     }
     // Its page and the SVG it drew go as soon as its files are written. The heap keeps that

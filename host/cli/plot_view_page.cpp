@@ -37,6 +37,19 @@ const std::vector<PlotViewKind>& PlotViewKinds() {
   return kinds;
 }
 
+const std::vector<PlotViewKind>& PlotViewOpenOrder() {
+  static const std::vector<PlotViewKind> order = [] {
+    std::vector<PlotViewKind> kinds;
+    for (const bool large : {true, false}) {
+      for (const PlotViewKind& kind : PlotViewKinds()) {
+        if (kind.marksEveryBeat == large) kinds.push_back(kind);
+      }
+    }
+    return kinds;
+  }();
+  return order;
+}
+
 const PlotViewKind& FindPlotViewKind(const std::string& name) {
   std::string known;
   for (const PlotViewKind& kind : PlotViewKinds()) {
@@ -142,6 +155,10 @@ void PlotViewPage::KeepNextCopy() {
   if (FAILED(PendrelBrowser::KeepNextCallText(m_page, kCopyCall, kCopySvgArgument))) {
     throw SessionError("the page cannot keep its copy");
   }
+}
+
+std::optional<std::string> PlotViewPage::WaitForCopiedSvg() {
+  return PendrelBrowser::WaitForKeptCallText(m_page);
 }
 
 std::string PlotViewPage::CopiedSvg() {

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct PlotViewKind {
 
 // The six, in the order of the module's menus.
 const std::vector<PlotViewKind>& PlotViewKinds();
+// The six in the order the command line opens them: those that mark every beat first, whose
+// pages have by far the most to do and so start loading first, then the others in menu order.
+const std::vector<PlotViewKind>& PlotViewOpenOrder();
 // By name, in any letter case; throws std::invalid_argument naming the six for another.
 const PlotViewKind& FindPlotViewKind(const std::string& name);
 
@@ -67,6 +71,10 @@ class PlotViewPage {
   // The SVG text (UTF-8) that the page handed over for its copy since KeepNextCopy; when no
   // copy came, PrintableSvg.
   std::string CopiedSvg();
+  // The SVG text (UTF-8) the page hands over for its copy since KeepNextCopy, as soon as it has,
+  // while the host may still act on it (draw an image from it); nothing when the page's scripts
+  // ended without a copy.
+  std::optional<std::string> WaitForCopiedSvg();
   // Has the view send its markup again, so the page shows what the settings hold now.
   void RefreshMarkup();
 

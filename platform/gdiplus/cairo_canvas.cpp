@@ -156,30 +156,68 @@ class CairoCanvas : public Canvas {
   // nothing to draw on.
   virtual cairo_t* Target() = 0;
   virtual cairo_antialias_t TextAntialias() const = 0;
+  // Whether the context is the canvas's own, so that the clip it was given can stay in force
+  // from one call to the next: setting it up again for every call (a plot's hundred thousand
+  // marker strokes) costs more than most strokes. A context shared with other drawing gets
+  // every call's state afresh and is left as it was found.
+  virtual bool OwnsContext() const = 0;
 
  private:
   cairo_t* Begin(const DrawState& state) {
     cairo_t* cairo = Target();
     if (!cairo) return nullptr;
-    cairo_save(cairo);
+    if (!OwnsContext()) {
+      cairo_save(cairo);
+      Clip(cairo, state.clip);
+    } else if (cairo != m_kept || !SameClip(state.clip, m_keptClip)) {
+      // The clip is set on the context's state as it was made, saved once; the state each
+      // call changes on top of it is set afresh below or by the call itself.
+      if (cairo == m_kept) cairo_restore(cairo);
+      m_kept = cairo;
+      cairo_save(cairo);
+      Clip(cairo, state.clip);
+      m_keptClip = state.clip;
+      cairo_get_matrix(cairo, &m_keptBase);
+    } else {
+      cairo_set_matrix(cairo, &m_keptBase);
+    }
     cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
     cairo_new_path(cairo);
-    for (const Quad& quad : state.clip) {
-      cairo_move_to(cairo, quad[0].X, quad[0].Y);
-      for (int i = 1; i < 4; ++i) cairo_line_to(cairo, quad[i].X, quad[i].Y);
-      cairo_close_path(cairo);
-      cairo_clip(cairo);
-    }
     const cairo_matrix_t world = CairoMatrix(state.world);
     cairo_transform(cairo, &world);
     cairo_set_antialias(cairo, state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     return cairo;
   }
 
-  static void End(cairo_t* cairo) {
+  void End(cairo_t* cairo) {
     cairo_new_path(cairo);
-    cairo_restore(cairo);
+    if (!OwnsContext()) cairo_restore(cairo);
   }
+
+  static void Clip(cairo_t* cairo, const std::vector<Quad>& clip) {
+    cairo_new_path(cairo);
+    for (const Quad& quad : clip) {
+      cairo_move_to(cairo, quad[0].X, quad[0].Y);
+      for (int i = 1; i < 4; ++i) cairo_line_to(cairo, quad[i].X, quad[i].Y);
+      cairo_close_path(cairo);
+      cairo_clip(cairo);
+    }
+  }
+
+  static bool SameClip(const std::vector<Quad>& a, const std::vector<Quad>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Quad& p, const Quad& q) {
+      for (int i = 0; i < 4; ++i) {
+        if (p[i].X != q[i].X || p[i].Y != q[i].Y) return false;
+      }
+      return true;
+    });
+  }
+
+  // With a context of its own: the context whose saved state holds the clip, that clip, and
+  // the transform it was set under.
+  cairo_t* m_kept = nullptr;
+  std::vector<Quad> m_keptClip;
+  cairo_matrix_t m_keptBase{};
 };
 
 class BitmapCanvas : public CairoCanvas {
@@ -197,6 +235,7 @@ class BitmapCanvas : public CairoCanvas {
     return m_cairo;
   }
   cairo_antialias_t TextAntialias() const override { return CAIRO_ANTIALIAS_GRAY; }
+  bool OwnsContext() const override { return true; }
 
  private:
   Bitmap& m_bitmap;
@@ -215,6 +254,7 @@ class SurfaceContextCanvas : public CairoCanvas {
     return context && context->cairo ? win32::gdi::Prepare(*context) : nullptr;
   }
   cairo_antialias_t TextAntialias() const override { return CAIRO_ANTIALIAS_NONE; }
+  bool OwnsContext() const override { return false; }
 
  private:
   HDC m_dc;

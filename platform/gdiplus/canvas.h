@@ -26,7 +26,9 @@ using Quad = std::array<PointF, 4>;
 
 struct DrawState {
   Matrix world;
-  std::vector<Quad> clip;  // every quad is intersected in; none: no clip
+  // Every quad is intersected in; none: no clip. The graphics' own, read during the call (a
+  // copy for each of a plot's hundred thousand strokes would cost more than the stroke).
+  const std::vector<Quad>& clip;
   bool antialias = false;
 };
 

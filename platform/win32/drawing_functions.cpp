@@ -47,6 +47,9 @@ void cairo_get_matrix(cairo_t* cr, cairo_matrix_t* matrix) {
 }
 cairo_surface_t* cairo_get_target(cairo_t* cr) { RHYTH_FORWARD(cairo_get_target, cr); }
 void cairo_identity_matrix(cairo_t* cr) { RHYTH_FORWARD(cairo_identity_matrix, cr); }
+void cairo_set_matrix(cairo_t* cr, const cairo_matrix_t* matrix) {
+  RHYTH_FORWARD(cairo_set_matrix, cr, matrix);
+}
 cairo_surface_t* cairo_image_surface_create(cairo_format_t format, int width, int height) {
   RHYTH_FORWARD(cairo_image_surface_create, format, width, height);
 }

@@ -164,7 +164,7 @@ void SvgElementVisitor::VisitUse(const Tree& element) {
 }
 
 void SvgElementVisitor::DrawUse(const std::string& href, float x, float y, const std::string& style) {
-  const std::string id = LocalHrefId(href);
+  const std::string_view id = LocalHrefId(href);
   m_renderer.PushTranslation(x, y);
   m_renderer.ApplyStyle(style);
   if (const SvgGdiplusRenderer::Definition* definition = m_renderer.FindDefinition(id)) {

@@ -87,9 +87,9 @@ std::string UrlReferenceId(const std::string& value) {
   return id && IsOneLine(*id) ? std::string(*id) : value;
 }
 
-std::string LocalHrefId(const std::string& value) {
+std::string_view LocalHrefId(const std::string& value) {
   const std::optional<std::string_view> id = Between(value, "#", "");
-  return id && IsOneLine(*id) ? std::string(*id) : value;
+  return id && IsOneLine(*id) ? *id : std::string_view(value);
 }
 
 std::optional<std::pair<std::string, std::string>> MatchTranslation(const std::string& value) {

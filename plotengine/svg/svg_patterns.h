@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Quor {
 
@@ -13,8 +14,8 @@ struct RgbaText {
 std::optional<RgbaText> MatchRgba(const std::string& text);
 // The id of "url(#id)"; any other value is returned as it is.
 std::string UrlReferenceId(const std::string& value);
-// The id of "#id"; any other value is returned as it is.
-std::string LocalHrefId(const std::string& value);
+// The id of "#id"; any other value is returned as it is. A view into `value`.
+std::string_view LocalHrefId(const std::string& value);
 // The two offsets of "translate(x y)", non-negative and separated by white space only.
 std::optional<std::pair<std::string, std::string>> MatchTranslation(const std::string& value);
 // The angle of "rotate(a cx cy)".

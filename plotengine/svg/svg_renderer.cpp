@@ -198,7 +198,7 @@ void SvgGdiplusRenderer::RegisterDefinition(const std::string& id, const std::st
   m_definitions.try_emplace(id, element, tree);
 }
 
-const SvgGdiplusRenderer::Definition* SvgGdiplusRenderer::FindDefinition(const std::string& id) const {
+const SvgGdiplusRenderer::Definition* SvgGdiplusRenderer::FindDefinition(std::string_view id) const {
   const auto it = m_definitions.find(id);
   return it == m_definitions.end() ? nullptr : &it->second;
 }
@@ -288,9 +288,9 @@ void SvgGdiplusRenderer::DrawBlurredRect(float x, float y, float width, float he
 
 void SvgGdiplusRenderer::DrawPolyline(const Gdiplus::Pen& pen, std::vector<PointF>& points) {
   if (points.empty()) return;
-  Gdiplus::GraphicsPath path;
-  path.AddLines(points.data(), INT(points.size()));
-  m_graphics->DrawPath(&pen, &path);
+  m_polyline.Reset();
+  m_polyline.AddLines(points.data(), INT(points.size()));
+  m_graphics->DrawPath(&pen, &m_polyline);
   points.clear();
 }
 
@@ -302,7 +302,8 @@ void SvgGdiplusRenderer::DrawPath(const std::string& d) {
   m_graphics->TranslateTransform(-0.5f, -0.5f, Gdiplus::MatrixOrderPrepend);
   const Gdiplus::Pen pen = StrokePen();
   enum class Mode { None, Move, Line } mode = Mode::None;
-  std::vector<PointF> points;
+  std::vector<PointF>& points = m_pathPoints;
+  points.clear();
   float x = 0;
   bool haveX = false;
   const std::string_view text(d);

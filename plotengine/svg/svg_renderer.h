@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,7 @@ class SvgGdiplusRenderer {
   // Definitions of this render.
   using Definition = std::pair<std::string, boost::property_tree::ptree>;  // element name, subtree
   void RegisterDefinition(const std::string& id, const std::string& element, const boost::property_tree::ptree& tree);
-  const Definition* FindDefinition(const std::string& id) const;
+  const Definition* FindDefinition(std::string_view id) const;
   void DefineClip(const std::string& id, const std::vector<Gdiplus::RectF>& rects);
   void DefineFilter(const std::string& id, float deviation);
 
@@ -80,6 +81,7 @@ class SvgGdiplusRenderer {
  private:
   void DrawPlainRect(float x, float y, float width, float height);
   void DrawBlurredRect(float x, float y, float width, float height, float deviation);
+  // Strokes the points and empties them.
   void DrawPolyline(const Gdiplus::Pen& pen, std::vector<Gdiplus::PointF>& points);
   Gdiplus::Pen StrokePen() const;
   void SaveRaster();
@@ -96,7 +98,7 @@ class SvgGdiplusRenderer {
   std::vector<ActiveClip> m_activeClips;
   std::map<std::string, float> m_filterDefinitions;
   std::vector<Gdiplus::Matrix> m_savedTransforms;
-  std::map<std::string, Definition> m_definitions;
+  std::map<std::string, Definition, std::less<>> m_definitions;
   float m_width = 0;
   float m_height = 0;
   SvgStyle m_style;
@@ -105,6 +107,10 @@ class SvgGdiplusRenderer {
   std::u16string m_extension;
   std::string m_partialPath;  // the temporary file written before the rename; empty when none
   int m_depth = 0;
+  // What DrawPath builds each path's lines in, kept from one path to the next: a plot draws a
+  // hundred thousand marker paths, and the threads drawing plots side by side share one heap.
+  std::vector<Gdiplus::PointF> m_pathPoints;
+  Gdiplus::GraphicsPath m_polyline;
 };
 
 }  // namespace Quor

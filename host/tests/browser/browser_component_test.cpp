@@ -320,6 +320,36 @@ TEST_F(BrowserComponent, TheTextOfTheNextCallAskedForIsKeptOnceAsTheObjectGotIt)
   page.TakeReports();
 }
 
+// The kept text can be waited for: it comes once the call has, while the object called still
+// acts on it; when the page's scripts end without the call, the wait ends with nothing.
+TEST_F(BrowserComponent, TheKeptTextIsGivenOnceTheCallHasComeNotOnceItHasEnded) {
+  HeldCall hold;  // outlives the page, whose call may still be ending when it goes
+  Page page;
+  ASSERT_TRUE(page.ok());
+  page.object().Define("take", hold.Body(5000));
+  ASSERT_EQ(ShowPlainPage(page), S_OK);
+  IQuorBrowser* browser = page.browser();
+  const std::string large = "<svg>" + std::string(200000, 'x') + "\xE2\x82\xAC</svg>";
+  {
+    const PendrelBrowser::ScriptsWithoutWaiting withoutWaiting;
+    ASSERT_EQ(PendrelBrowser::KeepNextCallText(browser, "test.take", 1), S_OK);
+    ASSERT_EQ(page.Run("test.take('id', '" + large + "');"), S_OK);
+    EXPECT_EQ(PendrelBrowser::WaitForKeptCallText(browser), large);
+    EXPECT_FALSE(hold.ended) << "the wait outlasted the call";
+    hold.released = true;
+    nlohmann::json value;
+    std::string error;
+    EXPECT_EQ(PendrelBrowser::EvaluateInPage(browser, "1", value, error), S_OK) << error;
+    EXPECT_TRUE(hold.ended);
+
+    ASSERT_EQ(PendrelBrowser::KeepNextCallText(browser, "test.take", 1), S_OK);
+    ASSERT_EQ(page.Run("test.report('no call to take');"), S_OK);
+    EXPECT_EQ(PendrelBrowser::WaitForKeptCallText(browser), std::nullopt);
+    EXPECT_EQ(PendrelBrowser::TakeKeptCallText(browser), std::nullopt) << "nothing left kept";
+  }
+  page.TakeReports();
+}
+
 TEST_F(BrowserComponent, ScriptsAfterAPageThatFailsToLoadFailInsteadOfWaiting) {
   Page page;
   ASSERT_TRUE(page.ok());

@@ -11,6 +11,7 @@
 #include "host/browser/script_value.h"
 #include "host/browser/script_value_json.h"
 #include "host/framework/host_text.h"
+#include "platform/win32/code_pages.h"
 
 namespace PendrelBrowser {
 namespace {
@@ -114,6 +115,33 @@ TEST(ScriptValueJson, ATextValueHandsOutItsOneStringToEachReader) {
   first->Release();
   second->Release();
   value->Release();
+}
+
+// Texts decode as the code page's own UTF-8 decoder decodes them whole, wherever their first
+// byte beyond ASCII stands (an ASCII start is widened apart), short and long, valid or not.
+TEST(ScriptValueJson, TextsDecodeAsTheCodePageDecodesThemWhole) {
+  const std::string ascii = "<use x=\"1.5\"/>";
+  const std::string others[] = {"\xC3\xBC", "\xF0\x9F\x92\x93", "\xE2\x82", "\x80", "\xFF"};
+  const std::size_t lengths[] = {0, 1, 7, 8, 9, 100'003};
+  for (const std::string& other : others) {
+    for (const std::size_t before : lengths) {
+      for (const std::size_t after : {std::size_t{0}, std::size_t{5}, std::size_t{70'001}}) {
+        std::string text;
+        while (text.size() < before) text += ascii[text.size() % ascii.size()];
+        text += other;
+        for (std::size_t i = 0; i < after; ++i) text += ascii[i % ascii.size()];
+        std::u16string whole(text.size(), u'\0');
+        whole.resize(std::size_t(MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()),
+                                                     whole.data(), int(whole.size()))));
+        EXPECT_EQ(Utf16FromUtf8(text), whole) << before << " " << after;
+        const Quor::String decoded = StringFromUtf8(text);
+        EXPECT_EQ(std::u16string(decoded.c_str(), decoded.Length()), whole) << before;
+      }
+    }
+  }
+  EXPECT_EQ(Utf16FromUtf8(std::string(100'000, 'a')), std::u16string(100'000, u'a'));
+  EXPECT_TRUE(Utf16FromUtf8("").empty());
+  EXPECT_EQ(StringFromUtf8("").Length(), 0u);
 }
 
 TEST(ScriptValueJson, UndefinedIsAMissingArgumentAndOtherShapesAreRefusedByPosition) {

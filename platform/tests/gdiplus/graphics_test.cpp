@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "gdiplus_test_support.h"
 #include "platform/gdiplus/metafile.h"
 #include "platform/win32/gdi.h"
@@ -281,6 +283,92 @@ TEST(GdiplusMetafile, TranslucentFillsAndTurnedTextReplayAsDrawn) {
   DeleteDC(memory);
   DeleteObject(surface);
   DeleteEnhMetaFile(handle);
+}
+
+// A bitmap's graphics keep the clip set up from one call to the next: what one call sets (a
+// fill rule, a dash, the operator of a clear, a transform, no smoothing) must not reach the
+// next. Each step sets all it needs; drawn one after another through one graphics, the steps
+// must give the pixels they give each through a graphics of its own.
+TEST(GdiplusGraphics, EachCallDrawsWithItsOwnStateWhateverCameBefore) {
+  GdiplusRun run;
+  const auto clipTo = [](Graphics& g, RectF rect) {
+    Region region(rect);
+    g.ResetClip();
+    g.SetClip(&region, CombineModeIntersect);
+  };
+  const auto star = [] {
+    // Crosses itself: the even-odd rule of fills leaves its middle empty.
+    GraphicsPath path;
+    const PointF points[] = {{20, 2}, {30, 38}, {2, 14}, {38, 14}, {10, 38}};
+    path.AddLines(points, 5);
+    path.CloseFigure();
+    return path;
+  };
+  const RectF plotArea(3.5f, 1, 30, 36);
+  // Under the plot area's clip, moved by `shift` after the clip is set.
+  const auto stroke = [&](Graphics& g, ARGB colour, REAL width, PointF from, PointF to,
+                          PointF shift = {0, 0}) {
+    clipTo(g, plotArea);
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    g.TranslateTransform(shift.X, shift.Y);
+    Pen pen{Color(colour), width};
+    g.DrawLine(&pen, from.X, from.Y, to.X, to.Y);
+    g.ResetTransform();
+  };
+  using Step = std::function<void(Graphics&)>;
+  const Step steps[] = {
+      [&](Graphics& g) { clipTo(g, plotArea); g.Clear(Color(0x80FFFFFF)); },
+      [&](Graphics& g) {
+        clipTo(g, plotArea);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        const GraphicsPath path = star();
+        SolidBrush brush{Color(0xC000A000)};
+        g.FillPath(&brush, &path);
+      },
+      [&](Graphics& g) { stroke(g, 0xB0C00000, 1.5f, {2, 2}, {36, 20}, {0.3f, 0.6f}); },
+      [&](Graphics& g) {
+        clipTo(g, plotArea);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        Pen dashed{Color(0xFF0000C0), 2};
+        dashed.SetDashStyle(DashStyleDash);
+        g.DrawLine(&dashed, 1.0f, 30.0f, 39.0f, 5.0f);
+      },
+      [&](Graphics& g) { stroke(g, 0xFFC0C000, 3, {5, 20}, {35, 21}); },
+      [&](Graphics& g) {
+        clipTo(g, RectF(10, 10, 20, 25));
+        g.SetSmoothingMode(SmoothingModeNone);
+        Pen pen{Color(0xFF202020), 1};
+        g.DrawLine(&pen, 0.0f, 39.0f, 39.0f, 0.0f);
+      },
+      [&](Graphics& g) {
+        g.ResetClip();
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        g.TranslateTransform(1.25f, -0.5f);
+        const GraphicsPath path = star();
+        Pen pen{Color(0x9000C0C0), 1};
+        g.DrawPath(&pen, &path);
+        g.ResetTransform();
+      },
+      [&](Graphics& g) { clipTo(g, plotArea); g.Clear(Color(0x40000000)); },
+      [&](Graphics& g) { stroke(g, 0x80FF00FF, 1, {0, 0}, {39, 39}); },
+  };
+  Bitmap throughOne(40, 40), eachOwn(40, 40);
+  {
+    Graphics g(&throughOne);
+    for (const Step& step : steps) step(g);
+  }
+  for (const Step& step : steps) {
+    Graphics g(&eachOwn);
+    step(g);
+  }
+  int inked = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      ASSERT_EQ(PixelAt(throughOne, x, y), PixelAt(eachOwn, x, y)) << x << "," << y;
+      inked += PixelAt(eachOwn, x, y) != 0x80FFFFFF;
+    }
+  }
+  EXPECT_GT(inked, 200);
 }
 
 TEST(GdiplusGraphics, DrawsOnAMemoryContextUnderItsOrigin) {
