@@ -430,20 +430,31 @@ TEST_F(OnlineFollowing, APaintSeesTheViewAsOneNoticeLeftIt) {
     seen.emplace_back(pane.GetScrollPosition(), pane.SweepPosition());
     return false;
   };
+  // The notices start once the first paint has seen the view as it was, and the paints go on
+  // until at least one notice ran, however the two threads are scheduled.
   std::atomic<bool> painting = true;
+  std::atomic<bool> firstPainted = false;
+  std::atomic<int> delivered = 0;
   std::thread host([&] {
+    while (!firstPainted) std::this_thread::yield();
     for (LONG end : ends) {
       if (!painting) break;
       shared.Deliver(end);
+      ++delivered;
       std::this_thread::yield();
     }
   });
   DrawingCanvas window(502, 300);
-  for (int i = 0; i < 1000; ++i) shared.pane.Paint(window.Dc(), window.Rect(), 0);
+  int paints = 0;
+  for (bool afterANotice = false; paints < 1000 || !afterANotice; ++paints) {
+    afterANotice = delivered > 0;
+    shared.pane.Paint(window.Dc(), window.Rect(), 0);
+    firstPainted = true;
+  }
   painting = false;
   host.join();
 
-  ASSERT_EQ(seen.size(), 1000u);
+  ASSERT_EQ(seen.size(), std::size_t(paints));
   int torn = 0;
   for (const auto& view : seen) torn += !left.contains(view);
   EXPECT_EQ(torn, 0);
