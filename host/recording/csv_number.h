@@ -11,6 +11,7 @@
 // arguments.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -100,6 +101,11 @@ inline std::string_view NextCsvField(std::string_view& rest) {
   const std::string_view field = rest.substr(0, length);
   rest.remove_prefix(comma ? length + 1 : length);
   return field;
+}
+
+// The fields of a line: one more than its commas.
+inline std::size_t CsvFieldCount(std::string_view line) {
+  return std::size_t(std::count(line.begin(), line.end(), ',')) + 1;
 }
 
 // A whole field as a number: blanks around it and a leading '+' allowed, nothing else.
