@@ -16,6 +16,7 @@
 #include "host/recording/csv_stored_signal.h"
 #include "host/recording/line_reader.h"
 #include "host/recording/rate_converter.h"
+#include "host/recording/read_ahead_samples.h"
 #include "host/recording/recording_error.h"
 #include "host/recording/sample_limit.h"
 #include "host/recording/signal_rates.h"
@@ -207,8 +208,10 @@ class CsvReader {
     const auto file = std::make_shared<const SharedBytes>(std::move(m_file));
     std::vector<Recording::WholeSignal> channels;
     for (std::size_t channel = 0; channel < m_table.limits.size(); ++channel) {
-      channels.emplace_back(std::make_shared<const CsvStoredSignal>(file, m_marks, channel + 1,
-                                                                    m_table.limits[channel]));
+      // Decoding the text of the stretch that comes next overlaps with analysing this one.
+      channels.emplace_back(std::make_shared<const ReadAheadSamples>(
+          std::make_shared<const CsvStoredSignal>(file, m_marks, channel + 1,
+                                                  m_table.limits[channel])));
     }
     return channels;
   }

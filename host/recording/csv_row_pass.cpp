@@ -1,7 +1,6 @@
 #include "host/recording/csv_row_pass.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
@@ -35,7 +34,7 @@ class RowPass {
   RowPass(const ByteSource& source, const CsvTable& table, uint64_t from, std::size_t linesBefore,
           bool keepSamples, CsvRowMarks* marks, const CsvReading& reading)
       : m_source(source), m_table(table), m_from(from), m_keepSamples(keepSamples),
-        m_marks(marks), m_stretchBytes(std::max<uint64_t>(1, reading.stretchBytes)),
+        m_marks(marks), m_stretchBytes(std::clamp<uint64_t>(reading.stretchBytes, 1, kCsvLongestStretch)),
         m_workers(reading.workers), m_lines(linesBefore) {
     const uint64_t size = source.Size();
     m_stretches = from >= size ? 0 : std::size_t((size - from + m_stretchBytes - 1) / m_stretchBytes);
@@ -45,6 +44,7 @@ class RowPass {
   CsvRows Run() {
     std::size_t workers = m_workers ? m_workers : std::max(1u, std::thread::hardware_concurrency());
     workers = std::max<std::size_t>(1, std::min(workers, m_stretches));
+    m_slots = std::vector<Slot>(2 * workers);
     std::vector<std::thread> helpers;
     for (std::size_t helper = 1; helper < workers; ++helper) {
       try {
@@ -61,39 +61,69 @@ class RowPass {
   }
 
  private:
-  // Takes the next stretch, reads it, and joins it once every stretch before it is joined.
+  // A stretch on its way: read by one worker, joined by whichever worker finds it next in turn
+  // (its own or another), and its rates taken by that one. Slots are reused in turn, so that
+  // the stretches held at once are few whatever the file's length.
+  struct Slot {
+    enum class State { kFree, kReading, kRead, kJoined } state = State::kFree;
+    std::size_t index = 0;
+    std::size_t firstRow = 0;  // of the file, its first row's
+    double time0 = 0.0;        // the time of the file's first row
+    CsvStretch stretch;
+  };
+
+  // Takes the next stretch while a slot is free for it, reads it, and joins every stretch that
+  // is then next in turn; a worker never waits for another to finish reading.
   void Work() {
     std::vector<char> buffer;
-    CsvStretch stretch;
     for (;;) {
-      const std::size_t index = m_next.fetch_add(1);
-      if (index >= m_stretches || m_stopped.load()) return;
-      const uint64_t from = m_from + uint64_t(index) * m_stretchBytes;
+      Slot* slot = nullptr;
+      {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] {
+          return m_stopped || m_next >= m_stretches ||
+                 m_slots[m_next % m_slots.size()].state == Slot::State::kFree;
+        });
+        if (m_stopped || m_next >= m_stretches) return;
+        slot = &m_slots[m_next % m_slots.size()];
+        slot->index = m_next++;
+        slot->state = Slot::State::kReading;
+      }
+      const uint64_t from = m_from + uint64_t(slot->index) * m_stretchBytes;
       const uint64_t to = std::min(from + m_stretchBytes, m_source.Size());
       try {
-        ScanCsvStretch(m_source, m_table, from, to, m_keepSamples, buffer, stretch);
+        ScanCsvStretch(m_source, m_table, from, to, m_keepSamples, buffer, slot->stretch);
       } catch (...) {
         Abandon(std::current_exception());
         return;
       }
-      std::size_t firstRow = 0;
-      double time0 = 0.0;
+      std::vector<Slot*> joined;
       {
-        std::unique_lock lock(m_mutex);
-        m_turn.wait(lock, [&] { return m_joined == index || m_stopped.load(); });
-        if (m_stopped.load()) return;
-        firstRow = m_rows.count;
-        const bool joined = Join(stretch);
-        ++m_joined;
-        if (!joined) m_stopped = true;
-        m_turn.notify_all();
-        if (!joined) return;
-        time0 = m_rows.first;
+        const std::lock_guard lock(m_mutex);
+        slot->state = Slot::State::kRead;
+        for (Slot* next = &m_slots[m_joined % m_slots.size()];
+             !m_stopped && next->state == Slot::State::kRead && next->index == m_joined;
+             next = &m_slots[m_joined % m_slots.size()]) {
+          next->firstRow = m_rows.count;
+          if (!Join(next->stretch)) {
+            m_stopped = true;
+            m_changed.notify_all();
+            return;
+          }
+          next->time0 = m_rows.first;
+          next->state = Slot::State::kJoined;
+          joined.push_back(next);
+          ++m_joined;
+        }
       }
-      CsvRateRange rates;
-      rates.Add(stretch.times, firstRow, time0);
-      const std::lock_guard lock(m_mutex);
-      m_rows.rates.Join(rates);
+      for (Slot* done : joined) {
+        CsvRateRange rates;
+        rates.Add(done->stretch.times, done->firstRow, done->time0);
+        const std::lock_guard lock(m_mutex);
+        m_rows.rates.Join(rates);
+        done->state = Slot::State::kFree;
+        m_changed.notify_all();
+      }
     }
   }
 
@@ -102,7 +132,7 @@ class RowPass {
     const std::lock_guard lock(m_mutex);
     if (!m_failure) m_failure = failure;
     m_stopped = true;
-    m_turn.notify_all();
+    m_changed.notify_all();
   }
 
   // Adds the stretch's rows to those before it; false when the file's first fault is in it.
@@ -122,7 +152,7 @@ class RowPass {
       if (m_rows.count == 0) m_rows.first = stretch.times.front();
       m_rows.last = stretch.times.back();
     }
-    if (m_marks) m_marks->AddRows(int64_t(m_rows.count), stretch.starts);
+    if (m_marks) m_marks->AddRows(int64_t(m_rows.count), stretch.from, stretch.starts);
     for (std::size_t channel = 0; channel < m_rows.samples.size(); ++channel) {
       m_rows.samples[channel].insert(m_rows.samples[channel].end(),
                                      stretch.samples[channel].begin(),
@@ -161,13 +191,14 @@ class RowPass {
   const uint64_t m_stretchBytes;
   const std::size_t m_workers;
   std::size_t m_stretches = 0;
-  std::atomic<std::size_t> m_next{0};  // the next stretch to take
-  std::atomic<bool> m_stopped{false};  // at the first fault or failure
 
   std::mutex m_mutex;  // guards what follows
-  std::condition_variable m_turn;
-  std::size_t m_joined = 0;  // stretches joined so far
-  std::size_t m_lines;       // lines before the next stretch to join
+  std::condition_variable m_changed;  // a slot freed, or the pass stopped
+  std::vector<Slot> m_slots;          // the stretch i in slot i % size
+  std::size_t m_next = 0;             // the next stretch to take
+  std::size_t m_joined = 0;           // stretches joined so far
+  bool m_stopped = false;             // at the first fault or failure
+  std::size_t m_lines;                // lines before the next stretch to join
   CsvRows m_rows;
   std::optional<std::string> m_fault;  // the message of the file's first fault
   std::exception_ptr m_failure;

@@ -19,10 +19,11 @@
 
 namespace PendrelHost {
 
-// How the rows are read: the workers (0: one a processor) and the bytes of a stretch.
+// How the rows are read: the workers (0: one a processor) and the bytes of a stretch (at most
+// kCsvLongestStretch), few enough that the stretches in hand at once take little memory.
 struct CsvReading {
   std::size_t workers = 0;
-  uint64_t stretchBytes = uint64_t(1) << 20;
+  uint64_t stretchBytes = uint64_t(1) << 18;
 };
 
 // Whether the times of the rows can lie on one regular grid, decided without keeping them: each

@@ -27,19 +27,33 @@ struct StretchFault {
 // Reads one field's number in place, as CsvFieldNumber reads it. A field before the last is left
 // past its comma; the last is left at its line end (LF, CR LF or the end of the text). False
 // when the field is not a number, or the row ends before its last field or goes on after it.
-bool ReadRowValue(const char*& at, const char* end, double& value, bool last) {
-  if (!ReadCsvFieldInPlace(at, end, value)) return false;
+bool RowValueEnds(const char*& at, const char* end, bool last) {
   if (last) return at == end || *at == '\n' || (*at == '\r' && at + 1 < end && at[1] == '\n');
   if (at == end || *at != ',') return false;
   ++at;
   return true;
 }
 
+bool ReadRowValue(const char*& at, const char* end, double& value, bool last) {
+  return ReadCsvFieldInPlace(at, end, value) && RowValueEnds(at, end, last);
+}
+
+// The powers of ten a plain number's whole part stays below for its magnitude to lie within
+// `limit`: the largest at most `limit`, or 0 for a limit below 1.
+uint64_t WholeBelow(double limit) {
+  if (!(limit >= 1.0)) return 0;
+  uint64_t below = 1;
+  while (below <= UINT64_MAX / 10 && double(below * 10) <= limit) below *= 10;
+  return below;
+}
+
 class StretchScanner {
  public:
   StretchScanner(const CsvTable& table, bool keepSamples, CsvStretch& stretch)
       : m_table(table), m_keepSamples(keepSamples), m_stretch(stretch),
-        m_values(table.limits.size()) {}
+        m_values(table.limits.size()), m_within(table.limits.size()) {
+    for (const double limit : table.limits) m_wholeBelow.push_back(WholeBelow(limit));
+  }
 
   // Reads the rows of the lines in [block, end), a block of whole lines whose first byte is the
   // file's byte `first`, up to the first line that begins at `to` or later. Returns the bytes
@@ -81,8 +95,28 @@ class StretchScanner {
   bool ParseRow(const char*& at, const char* end) {
     if (!ReadRowValue(at, end, m_time, false)) return false;
     for (std::size_t channel = 0; channel < m_values.size(); ++channel) {
-      if (!ReadRowValue(at, end, m_values[channel], channel + 1 == m_values.size())) return false;
+      if (!CheckRowValue(at, end, channel, channel + 1 == m_values.size())) return false;
     }
+    return true;
+  }
+
+  // Reads a value as ReadRowValue does and tells whether a sample can be it. A value not kept
+  // needs no rounding when its whole part alone puts it within its channel's limit.
+  bool CheckRowValue(const char*& at, const char* end, std::size_t channel, bool last) {
+    if (!m_keepSamples) {
+      const char* p = at;
+      while (p < end && (*p == ' ' || *p == '\t')) ++p;
+      if (p < end && *p == '+') ++p;
+      PlainCsvNumber number;
+      if (ReadPlainCsvNumber(p, end, number) && number.whole < m_wholeBelow[channel]) {
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        at = p;
+        m_within[channel] = true;
+        return RowValueEnds(at, end, last);
+      }
+    }
+    if (!ReadRowValue(at, end, m_values[channel], last)) return false;
+    m_within[channel] = WithinSampleLimit(m_values[channel], m_table.limits[channel]);
     return true;
   }
 
@@ -100,13 +134,12 @@ class StretchScanner {
     }
     if (m_stretch.times.empty()) m_stretch.firstRowLine = m_stretch.lines;
     m_stretch.times.push_back(m_time);
-    m_stretch.starts.push_back(start);
+    m_stretch.starts.push_back(uint32_t(start - m_stretch.from));
     for (std::size_t channel = 0; channel < m_values.size(); ++channel) {
-      const double value = m_values[channel];
-      const bool within = WithinSampleLimit(value, m_table.limits[channel]);
-      if (!within) Gap(channel, value, line);
+      const bool within = m_within[channel];
+      if (!within) Gap(channel, m_values[channel], line);
       if (m_keepSamples) {
-        m_stretch.samples[channel].push_back(within ? static_cast<float>(value)
+        m_stretch.samples[channel].push_back(within ? static_cast<float>(m_values[channel])
                                                     : std::numeric_limits<float>::quiet_NaN());
       }
     }
@@ -147,8 +180,10 @@ class StretchScanner {
   const CsvTable& m_table;
   const bool m_keepSamples;
   CsvStretch& m_stretch;
-  double m_time = 0.0;           // of the row being read
-  std::vector<double> m_values;  // of the row being read, per channel
+  double m_time = 0.0;              // of the row being read
+  std::vector<double> m_values;     // of the row being read, per channel, where read
+  std::vector<char> m_within;       // whether a sample can be each
+  std::vector<uint64_t> m_wholeBelow;  // per channel (WholeBelow)
 };
 
 // Where the first line that begins at `from` or later begins (`to` or later when none begins
@@ -208,6 +243,7 @@ void ScanLines(const ByteSource& source, uint64_t from, uint64_t to, std::vector
 
 void ScanCsvStretch(const ByteSource& source, const CsvTable& table, uint64_t from, uint64_t to,
                     bool keepSamples, std::vector<char>& buffer, CsvStretch& stretch) {
+  stretch.from = from;
   stretch.lines = stretch.firstRowLine = stretch.gapValues = 0;
   stretch.times.clear();
   stretch.starts.clear();

@@ -39,10 +39,11 @@ struct CsvFault {
 };
 
 struct CsvStretch {
+  uint64_t from = 0;              // the first byte of the stretch
   std::size_t lines = 0;          // begun in the stretch, blank ones too (up to a fault)
   std::size_t firstRowLine = 0;   // the line of its first row, within the stretch
   std::vector<double> times;      // of its rows, in s, each after the one before
-  std::vector<uint64_t> starts;   // the first byte of each row in the file
+  std::vector<uint32_t> starts;   // the first byte of each row, from `from`
   std::vector<std::vector<float>> samples;  // per channel, a gap as NaN, when they are kept
   std::size_t gapValues = 0;      // values read as gaps, `nan` aside
   std::optional<CsvGapFound> firstGap;
@@ -50,9 +51,10 @@ struct CsvStretch {
 };
 
 // Reads into `stretch` the lines of `source` that begin at a byte in [from, to), where `from`
-// lies after the line of names; a line begun before `from` belongs to the stretch before. A row
+// lies after the line of names and `to` at most kCsvLongestStretch past it; a line begun before `from` belongs to the stretch before. A row
 // is checked against the rows before it in the stretch; its first row, against the rows before
 // the stretch when the stretches are joined. `buffer` is the worker's, kept between stretches.
+constexpr uint64_t kCsvLongestStretch = uint64_t(1) << 30;
 void ScanCsvStretch(const ByteSource& source, const CsvTable& table, uint64_t from, uint64_t to,
                     bool keepSamples, std::vector<char>& buffer, CsvStretch& stretch);
 
