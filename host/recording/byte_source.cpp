@@ -38,6 +38,19 @@ class FileBytes : public ByteSource {
     return total;
   }
 
+  std::size_t ReadAt(uint64_t position, std::span<char> into) const override {
+    std::size_t total = 0;
+    while (total < into.size() && position + total < m_size) {
+      const ssize_t read = ::pread(m_descriptor, into.data() + total, into.size() - total,
+                                   static_cast<off_t>(position + total));
+      if (read < 0 && errno == EINTR) continue;
+      if (read < 0) throw RecordingError(m_name + ": reading failed: " + std::strerror(errno));
+      if (read == 0) break;
+      total += static_cast<std::size_t>(read);
+    }
+    return total;
+  }
+
   void SeekTo(uint64_t position) override {
     if (::lseek(m_descriptor, static_cast<off_t>(std::min(position, m_size)), SEEK_SET) < 0) {
       throw RecordingError(m_name + ": reading failed: " + std::strerror(errno));
@@ -77,6 +90,13 @@ class MemoryBytesSource : public ByteSource {
     const std::size_t count = std::min(into.size(), m_bytes.size() - m_position);
     std::copy_n(m_bytes.data() + m_position, count, into.data());
     m_position += count;
+    return count;
+  }
+
+  std::size_t ReadAt(uint64_t position, std::span<char> into) const override {
+    if (position >= m_bytes.size()) return 0;
+    const std::size_t count = std::min(into.size(), m_bytes.size() - std::size_t(position));
+    std::copy_n(m_bytes.data() + position, count, into.data());
     return count;
   }
 

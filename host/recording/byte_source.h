@@ -25,6 +25,9 @@ class ByteSource {
   virtual std::size_t Read(std::span<char> into) = 0;
   // Moves the position; a position past the end reads nothing.
   virtual void SeekTo(uint64_t position) = 0;
+  // Up to into.size() bytes from `position`, fewer only at the end, leaving the position where
+  // it is: several threads may read so at once. Throws RecordingError when reading fails.
+  virtual std::size_t ReadAt(uint64_t position, std::span<char> into) const = 0;
   // Throws RecordingError when the bytes are no longer those the source was opened on (a file
   // written to, cut short or grown since, as its size and modification time tell): what a reader
   // checked of them then no longer holds.

@@ -11,6 +11,7 @@
 // arguments.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -39,19 +40,28 @@ inline std::from_chars_result ReadCsvNumberBeyondPlain(const char* at, const cha
   return {read.ptr, std::errc()};
 }
 
-inline std::from_chars_result ReadCsvNumber(const char* at, const char* end, double& value) {
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// A plain decimal's digits, read without a rounding: `digits` / 10^`fractionDigits` is its
+// magnitude, exact in a double, and `whole` its whole part.
+struct PlainCsvNumber {
+  uint64_t digits = 0;
+  uint64_t whole = 0;
+  long fractionDigits = 0;
+  bool negative = false;
+};
+
+// Reads a plain decimal at `at` into `number`, leaving `at` after it; false (and `at` where it
+// was) for anything else, which ReadCsvNumber leaves to from_chars.
+inline bool ReadPlainCsvNumber(const char*& at, const char* end, PlainCsvNumber& number) {
   constexpr int kMostDigits = 19;  // whose integer fits 64 bits
   constexpr uint64_t kExactInteger = uint64_t(1) << 53;
   const char* p = at;
-  const bool negative = p < end && *p == '-';
-  if (negative) ++p;
+  number.negative = p < end && *p == '-';
+  if (number.negative) ++p;
   uint64_t digits = 0;
   const char* const whole = p;
   while (p < end && unsigned(*p - '0') < 10) digits = digits * 10 + unsigned(*p++ - '0');
   const long wholeDigits = p - whole;
+  number.whole = digits;
   long fractionDigits = 0;
   bool point = false;
   if (p < end && *p == '.') {
@@ -63,9 +73,22 @@ inline std::from_chars_result ReadCsvNumber(const char* at, const char* end, dou
   const bool plain = wholeDigits > 0 && (!point || fractionDigits > 0) &&
                      wholeDigits + fractionDigits <= kMostDigits &&
                      !(p < end && (*p == 'e' || *p == 'E')) && digits <= kExactInteger;
-  if (!plain) return ReadCsvNumberBeyondPlain(at, end, value);
-  const double magnitude = double(digits) / kPowersOfTen[fractionDigits];
-  value = negative ? -magnitude : magnitude;
+  if (!plain) return false;
+  number.digits = digits;
+  number.fractionDigits = fractionDigits;
+  at = p;
+  return true;
+}
+
+inline std::from_chars_result ReadCsvNumber(const char* at, const char* end, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = at;
+  PlainCsvNumber number;
+  if (!ReadPlainCsvNumber(p, end, number)) return ReadCsvNumberBeyondPlain(at, end, value);
+  const double magnitude = double(number.digits) / kPowersOfTen[number.fractionDigits];
+  value = number.negative ? -magnitude : magnitude;
   return {p, std::errc()};
 }
 
@@ -100,6 +123,11 @@ inline std::string_view NextCsvField(std::string_view& rest) {
   const std::string_view field = rest.substr(0, length);
   rest.remove_prefix(comma ? length + 1 : length);
   return field;
+}
+
+// The fields of a line: one more than its commas.
+inline std::size_t CsvFieldCount(std::string_view line) {
+  return std::size_t(std::count(line.begin(), line.end(), ',')) + 1;
 }
 
 // A whole field as a number: blanks around it and a leading '+' allowed, nothing else.

@@ -1,6 +1,7 @@
 #include "host/recording/csv_stored_signal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -22,6 +23,23 @@ constexpr std::size_t kCsvBytesPerRead = std::size_t(1) << 20;
   throw RecordingError(file.Name() +
                        ": the file was changed after it was opened; open it again to read it as "
                        "it is now");
+}
+
+// The first comma or line feed from `at` on, or `end`: eight bytes at a time while eight are
+// left, each byte that is one found by subtracting one from its xor with it (the lowest such
+// byte is found exactly; only bytes above it can be taken for one falsely).
+const char* CommaOrLineEnd(const char* at, const char* end) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  for (; end - at >= 8; at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, at, 8);
+    const uint64_t comma = word ^ (kOnes * ','), lineFeed = word ^ (kOnes * '\n');
+    const uint64_t found = ((comma - kOnes) & ~comma & kHighs) | ((lineFeed - kOnes) & ~lineFeed & kHighs);
+    if (found) return at + std::countr_zero(found) / 8;
+  }
+  while (at < end && *at != ',' && *at != '\n') ++at;
+  return at;
 }
 
 }  // namespace
@@ -69,7 +87,7 @@ void CsvStoredSignal::Read(int64_t start, std::span<float> values) const {
 
 const char* CsvStoredSignal::ReadInPlace(const char* at, const char* end, double& number) const {
   for (std::size_t column = 0; column < m_column; ++column) {
-    while (at < end && *at != ',' && *at != '\n') ++at;
+    at = CommaOrLineEnd(at, end);
     if (at == end || *at != ',') return nullptr;
     ++at;
   }

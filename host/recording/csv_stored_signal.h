@@ -29,10 +29,14 @@ struct CsvRowMarks {
   uint64_t end = 0;
   int64_t rows = 0;
 
-  // Notes row `row` starting at byte `start`; rows come in order, each once.
-  void Add(int64_t row, uint64_t start) {
-    if (row % kRowsPerMark == 0) starts.push_back(start);
-    rows = row + 1;
+  // Notes the rows from `firstRow` on, starting at the bytes `from` + `rowStarts`; rows come in
+  // order, each once.
+  void AddRows(int64_t firstRow, uint64_t from, std::span<const uint32_t> rowStarts) {
+    for (int64_t row = (kRowsPerMark - firstRow % kRowsPerMark) % kRowsPerMark;
+         row < int64_t(rowStarts.size()); row += kRowsPerMark) {
+      starts.push_back(from + rowStarts[std::size_t(row)]);
+    }
+    rows = firstRow + int64_t(rowStarts.size());
   }
 };
 

@@ -275,6 +275,90 @@ TEST(CsvRecording, ReadsEveryFormOfNumberAsTheNearestSampleWhereverItStands) {
   }
 }
 
+// What reading a text gives: its samples in whole and from rows beside the marks, its rate and
+// notes, or the message it is refused with.
+std::string ReadingOf(const std::string& text, SampleHolding holding, const CsvReading& reading) {
+  try {
+    const Recording recording =
+        holding == SampleHolding::kInFiles
+            ? ReadCsvRecording(MemoryBytes(text, "rows.csv"), holding, reading)
+            : ReadCsvRecording(*MemoryBytes(text, "rows.csv"), reading);
+    std::string read = std::to_string(recording.SampleRate()) + "\n";
+    for (const std::string& note : recording.ReadingNotes()) read += note + "\n";
+    const auto add = [&](std::span<const float> samples) {
+      read.append(reinterpret_cast<const char*>(samples.data()), samples.size_bytes());
+    };
+    add(recording.Samples(0, 0));
+    for (const int64_t start : {0, 127, 128, 129, 255, 256, 298}) {
+      std::vector<float> stretch(2);
+      recording.ReadSamples(0, 0, start, stretch);
+      add(stretch);
+    }
+    return read;
+  } catch (const RecordingError& error) {
+    return error.what();
+  }
+}
+
+// The rows are read by several workers, a stretch of bytes each, and joined in file order:
+// whatever the workers and the stretches' length, down to a few bytes, the samples, marks, notes and
+// the first fault are those of one stretch read by one worker, the fault at the first row, the
+// second, one further on or the last.
+TEST(CsvRecording, RowsReadInStretchesByAnyNumberOfWorkersAreReadAsInOne) {
+  constexpr std::size_t kRows = 300;
+  const auto rows = [](std::size_t faultRow, const std::string& fault) {
+    std::string text = "time_s,ECG_mV\n \n";
+    for (std::size_t row = 0; row < kRows; ++row) {
+      const std::string value = row == 5 ? "1e15" : row == 200 ? "inf" : row == 100 ? "nan"
+                                                    : std::to_string(double(row % 17) * 0.25);
+      text += row == faultRow ? fault : std::to_string(double(row) / 500.0) + "," + value;
+      text += row % 5 == 3 ? "\r\n" : "\n";
+      if (row == 150) text += "\n";
+    }
+    return text;
+  };
+  struct Case {
+    std::string fault;  // the row, {t} standing for the time it should have
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"x,1", "' in column time_s is not a number"},
+      {"nan,1", "'nan' in column time_s is not a time"},
+      {"{t},1,2", "expected 2 values, found 3"},
+      {"-1,1", "the times do not increase: -1 s follows "},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t faultRow : {std::size_t(0), std::size_t(1), std::size_t(151), kRows - 1}) {
+      std::string fault = c.fault;
+      if (const std::size_t at = fault.find("{t}"); at != std::string::npos)
+        fault.replace(at, 3, std::to_string(double(faultRow) / 500.0));
+      const std::string text = rows(c.fault.empty() ? kRows : faultRow, fault);
+      const std::string expected = ReadingOf(text, SampleHolding::kInMemory, {1, uint64_t(1) << 40});
+      SCOPED_TRACE(c.fault + " at row " + std::to_string(faultRow));
+      if (c.fault.empty()) {
+        EXPECT_THAT(expected, testing::HasSubstr("2 values no signal holds were read as missing samples "
+                                                 "(gaps); the first: '1e15' in column ECG_mV at line 8"));
+      } else if (faultRow == 0 && c.fault.starts_with("-1")) {
+        EXPECT_THAT(expected, testing::Not(testing::HasSubstr("increase")))
+            << "a first row has no time before it";
+      } else {
+        const std::size_t line = faultRow + 3 + (faultRow > 150 ? 1 : 0);
+        EXPECT_THAT(expected, testing::StartsWith("rows.csv:" + std::to_string(line) + ": "));
+        EXPECT_THAT(expected, testing::HasSubstr(c.message));
+      }
+      for (const SampleHolding holding : {SampleHolding::kInMemory, SampleHolding::kInFiles}) {
+        for (const std::size_t workers : {1, 2, 3, 8}) {
+          for (const uint64_t stretchBytes : {3, 64, 1000}) {
+            ASSERT_EQ(ReadingOf(text, holding, {workers, stretchBytes}), expected)
+                << workers << " workers, stretches of " << stretchBytes << " bytes";
+          }
+        }
+      }
+    }
+  }
+}
+
 // Samples left in the file are read from it when asked for; a file changed since it was opened
 // is not read as though it were the one checked, and rows faster than the host's limit are
 // filtered and decimated as when they are held.

@@ -210,6 +210,11 @@ class CountedBytes : public ByteSource {
     return count;
   }
   void SeekTo(uint64_t position) override { m_bytes->SeekTo(position); }
+  std::size_t ReadAt(uint64_t position, std::span<char> into) const override {
+    const std::size_t count = m_bytes->ReadAt(position, into);
+    m_read += count;
+    return count;
+  }
 
  private:
   std::unique_ptr<ByteSource> m_bytes;
