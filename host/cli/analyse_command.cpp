@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -229,11 +230,22 @@ void CheckOutputs(const AnalyseOptions& options) {
   }
   if (options.save) files.emplace_back(*options.save, true);
   for (const std::string& report : options.reports) files.emplace_back(report, false);
+  // A file may go into the plot folder that --plots makes: it is checked once the folder is
+  // there, and the folder is made only when every other file can be written.
+  namespace fs = std::filesystem;
+  const auto intoPlotFolder = [&](const fs::path& file) {
+    std::error_code error;
+    return options.plots && fs::weakly_canonical(fs::absolute(file).parent_path(), error) ==
+                                fs::weakly_canonical(fs::absolute(*options.plots), error);
+  };
   for (const auto& [file, saving] : files) {
     if (options.file) CheckNotOverSource(file, *options.file, saving);
-    CheckOutputFile(file);
+    if (!intoPlotFolder(file)) CheckOutputFile(file);
   }
   if (options.plots) PreparePlotFolder(*options.plots);
+  for (const auto& [file, saving] : files) {
+    if (intoPlotFolder(file)) CheckOutputFile(file);
+  }
 }
 
 // The renderer group of each page the outputs show, in the order they are shown: one for each

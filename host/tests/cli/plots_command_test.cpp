@@ -98,10 +98,9 @@ class NotedBrowser {
 };
 
 // In a folder whose name holds a line break, a byte that is no UTF-8 and letters beyond ASCII,
-// with the printed report beside them.
+// with the printed report beside them: the folder is made for the plots and the report alike.
 TEST_F(PlotsCommand, WritesEachViewAsPngAndSvgAtThePlotSize) {
   const fs::path plots = folder / "plots \xFF\n\xC3\x96";
-  fs::create_directory(plots);
   const NotedBrowser browser(folder);
   const ProcessResult result = Analyse({"--plots", plots.string(), "--plot-size", "640x480",
                                         "--report", (plots / "report \xE9.pdf").string()});
@@ -198,6 +197,8 @@ TEST_F(PlotsCommand, RefusesPlotSizesAndFoldersThatCannotBeUsed) {
       {{"--plot-size", "800x600"}, 2, "--plot-size applies to --plots"},
       {{"--plots"}, 2, "--plots needs a value"},
       {{"--plots", file.string()}, 1, "cannot write plots into"},
+      // No plot folder is made for a command that another output stops.
+      {{"--plots", plots, "--beats", (folder / "missing" / "b.csv").string()}, 1, "does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.options));
