@@ -1,5 +1,7 @@
 #include "host/recording/csv_row_pass.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -29,6 +31,16 @@ void CsvRateRange::Join(const CsvRateRange& other) {
 
 namespace {
 
+// The processors this process may run on (a process limited to some of the machine's gains
+// nothing from more workers than those), at least one.
+std::size_t ProcessorsToRunOn() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+    return std::size_t(std::max(1, CPU_COUNT(&allowed)));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 class RowPass {
  public:
   RowPass(const ByteSource& source, const CsvTable& table, uint64_t from, std::size_t linesBefore,
@@ -42,7 +54,7 @@ class RowPass {
   }
 
   CsvRows Run() {
-    std::size_t workers = m_workers ? m_workers : std::max(1u, std::thread::hardware_concurrency());
+    std::size_t workers = m_workers ? m_workers : ProcessorsToRunOn();
     workers = std::max<std::size_t>(1, std::min(workers, m_stretches));
     m_slots = std::vector<Slot>(2 * workers);
     std::vector<std::thread> helpers;
