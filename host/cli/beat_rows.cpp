@@ -2,10 +2,8 @@
 
 namespace PendrelHost {
 
-BeatRows::BeatRows(Rhyth::IRhythAnalysisResults* results) {
+BeatRows::BeatRows(Rhyth::IRhythAnalysisResults* results) : m_results(results) {
   if (!results) return;
-  results->AddRef();
-  m_results.reset(results, [](Rhyth::IRhythAnalysisResults* held) { held->Release(); });
   DWORD count = 0;
   if (SUCCEEDED(results->GetBeatCount(&count))) m_count = count;
 }

@@ -7,9 +7,9 @@
 
 #include <cstddef>
 #include <iterator>
-#include <memory>
 
 #include "analysis/module/analysis_results.h"
+#include "core/com_ptr.h"
 
 namespace PendrelHost {
 
@@ -50,7 +50,7 @@ class BeatRows {
   Iterator end() const { return {*this, m_count}; }
 
  private:
-  std::shared_ptr<Rhyth::IRhythAnalysisResults> m_results;
+  Quor::ComPtr<Rhyth::IRhythAnalysisResults> m_results;
   std::size_t m_count = 0;
 };
 

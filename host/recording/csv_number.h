@@ -103,16 +103,21 @@ inline bool IsBlankCsvLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// The first byte at or after `at` that is no blank (space or tab) of a field.
+inline const char* SkipCsvBlanks(const char* at, const char* end) {
+  while (at < end && (*at == ' ' || *at == '\t')) ++at;
+  return at;
+}
+
 // A field's number read in place from `at`, with the blanks around it and a leading '+';
 // leaves `at` after the blanks that follow it, where a comma or the line's end should stand.
 // False when no number starts the field.
 inline bool ReadCsvFieldInPlace(const char*& at, const char* end, double& value) {
-  while (at < end && (*at == ' ' || *at == '\t')) ++at;
+  at = SkipCsvBlanks(at, end);
   if (at < end && *at == '+') ++at;
   const auto [after, error] = ReadCsvNumber(at, end, value);
   if (error != std::errc()) return false;
-  at = after;
-  while (at < end && (*at == ' ' || *at == '\t')) ++at;
+  at = SkipCsvBlanks(after, end);
   return true;
 }
 

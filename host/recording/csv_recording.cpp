@@ -68,8 +68,7 @@ class CsvReader {
 
  private:
   [[noreturn]] void Fail(const std::string& reason, std::size_t line = 0) const {
-    throw RecordingError(m_source.Name() + (line ? ":" + std::to_string(line) : "") + ": " +
-                         reason);
+    throw RecordingError(CsvFaultMessage(m_source.Name(), line, reason));
   }
 
   // The next line that is not blank; a byte-order mark before the first is dropped.

@@ -180,7 +180,7 @@ class RowPass {
   }
 
   std::string Message(const std::string& reason, std::size_t line) const {
-    return m_source.Name() + (line ? ":" + std::to_string(line) : "") + ": " + reason;
+    return CsvFaultMessage(m_source.Name(), line, reason);
   }
 
   std::string GapInWords(const CsvGapFound& gap, std::size_t line) const {

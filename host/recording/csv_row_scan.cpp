@@ -104,13 +104,11 @@ class StretchScanner {
   // needs no rounding when its whole part alone puts it within its channel's limit.
   bool CheckRowValue(const char*& at, const char* end, std::size_t channel, bool last) {
     if (!m_keepSamples) {
-      const char* p = at;
-      while (p < end && (*p == ' ' || *p == '\t')) ++p;
+      const char* p = SkipCsvBlanks(at, end);
       if (p < end && *p == '+') ++p;
       PlainCsvNumber number;
       if (ReadPlainCsvNumber(p, end, number) && number.whole < m_wholeBelow[channel]) {
-        while (p < end && (*p == ' ' || *p == '\t')) ++p;
-        at = p;
+        at = SkipCsvBlanks(p, end);
         m_within[channel] = true;
         return RowValueEnds(at, end, last);
       }
@@ -259,6 +257,10 @@ void ScanCsvStretch(const ByteSource& source, const CsvTable& table, uint64_t fr
   } catch (const RecordingError& error) {
     stretch.fault = CsvFault{error.what(), 0, true};
   }
+}
+
+std::string CsvFaultMessage(const std::string& file, std::size_t line, const std::string& reason) {
+  return file + (line ? ":" + std::to_string(line) : "") + ": " + reason;
 }
 
 std::string ShortCsvNumber(double number) {

@@ -58,6 +58,9 @@ constexpr uint64_t kCsvLongestStretch = uint64_t(1) << 30;
 void ScanCsvStretch(const ByteSource& source, const CsvTable& table, uint64_t from, uint64_t to,
                     bool keepSamples, std::vector<char>& buffer, CsvStretch& stretch);
 
+// A fault of the file in words: its name, the line (when known, from 1) and why.
+std::string CsvFaultMessage(const std::string& file, std::size_t line, const std::string& reason);
+
 // Six significant digits, as times and limits are told.
 std::string ShortCsvNumber(double number);
 
