@@ -20,7 +20,11 @@ void ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& set
   const std::size_t boxes = win32::ShownMessageBoxes().size();
   const std::string why = "the settings would discard beats edited by hand, so nothing was "
                           "changed (--discard-edits discards them)";
+  // A new span is analysed as the settings dialog takes it.
+  const bool analyses = settings.from || settings.to;
+  if (analyses) session.Progress("Analysing ...");
   AnswerQuestion(settings.discardEdits, [&] { ApplySettings(session, settings); }, why);
+  if (analyses) session.Progress("");
   if (document && (settings.from || settings.to)) {
     AnswerQuestion(settings.discardEdits, [&] { session.Analyse(); }, why);
   }
@@ -30,6 +34,16 @@ void ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& set
   const std::string found =
       NowFoundLine(AddedNowFound(before, session.ResultsWithoutMeasurements().edits));
   if (!found.empty()) std::fprintf(err, "pendrel: %s\n", found.c_str());
+}
+
+// A span given with --from or --to was analysed when the settings dialog that took it closed:
+// the same span analysed again would find every beat a second time and warn twice.
+void AnalyseOnce(AnalysisSession& session) {
+  if (session.Setup().Analysed()) {
+    session.CheckRecordingReads();
+  } else {
+    session.Analyse();
+  }
 }
 
 }  // namespace
@@ -58,7 +72,7 @@ AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std
     session.OpenSample(sample);
   }
   if (!settings.IsEmpty()) ApplySettingsOverEdits(session, settings, err);
-  if (!session.FromDocumentFile()) session.Analyse();
+  if (!session.FromDocumentFile()) AnalyseOnce(session);
   if (settings.allNormal) ClassifyAllAsNormal(session, err);
   AnalysisResults results = session.Results();
   for (const std::string& message : session.TakeMessages()) PrintLine(err, "pendrel: " + message);

@@ -20,11 +20,18 @@ constexpr char kWarning[] =
     "some beats may be missed.\n";
 
 TEST(SampleRateWarning, OneLineNamesTheRateThePresetNeeds) {
-  const ProcessResult slow = RunPendrel(MouseSampleAt("250"));
-  ASSERT_EQ(slow.status, 0) << slow.err;
-  EXPECT_EQ(Occurrences(slow.err, kWarning), 1) << slow.err;
-  EXPECT_EQ(Occurrences(slow.err, "preset needs"), 1) << slow.err;
-  EXPECT_EQ(ParseMeasurementCsv(slow.out).size(), 27u);
+  // A span of the recording is analysed once, as the whole of it is: the warning comes once.
+  const std::vector<std::vector<std::string>> spans = {
+      {}, {"--from", "2", "--to", "8"}, {"--from", "0"}, {"--to", "9.5"}};
+  for (const std::vector<std::string>& span : spans) {
+    std::vector<std::string> arguments = MouseSampleAt("250");
+    arguments.insert(arguments.end(), span.begin(), span.end());
+    const ProcessResult slow = RunPendrel(arguments);
+    ASSERT_EQ(slow.status, 0) << slow.err;
+    EXPECT_EQ(Occurrences(slow.err, kWarning), 1) << slow.err;
+    EXPECT_EQ(Occurrences(slow.err, "preset needs"), 1) << slow.err;
+    EXPECT_EQ(ParseMeasurementCsv(slow.out).size(), 27u);
+  }
 
   const ProcessResult fast = RunPendrel(MouseSampleAt("500"));
   ASSERT_EQ(fast.status, 0) << fast.err;
