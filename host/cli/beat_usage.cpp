@@ -31,6 +31,11 @@ std::string Counted(std::size_t count, const char* what) {
   return std::to_string(count) + " " + what;
 }
 
+// "1 beat found", "2 beats found".
+std::string BeatsFound(std::size_t count) {
+  return Counted(count, count == 1 ? "beat found" : "beats found");
+}
+
 // "27 ectopic by their RR interval, 12 unused (after an ectopic beat), ..." of the counts that
 // are not 0; a reason of one beat speaks of "it", of several of "them".
 std::string Reasons(const BeatUsage& usage) {
@@ -121,7 +126,7 @@ std::string BeatUsageLines(const BeatUsage& usage, const AnalysisSetup& setup,
                            UsageAdvice advice) {
   if (usage.LeftOutByLimits() == 0) return {};
   const std::size_t left = usage.found - usage.entered;
-  std::string lines = Counted(usage.entered, "of the ") + Counted(usage.found, "beats found") +
+  std::string lines = Counted(usage.entered, "of the ") + BeatsFound(usage.found) +
                       " entered the analysis; the classifier's limits (" + LimitsText(setup) +
                       ") left out " + std::to_string(left) + ": " + Reasons(usage) + "\n";
   lines += "the beats found have RR intervals of " +
@@ -139,7 +144,7 @@ std::string BeatUsageLines(const BeatUsage& usage, const AnalysisSetup& setup,
 }
 
 std::string NoIntervalLine(const BeatUsage& usage) {
-  return "no interval entered the analysis (" + Counted(usage.found, "beats found") +
+  return "no interval entered the analysis (" + BeatsFound(usage.found) +
          "), so it has no measurements";
 }
 

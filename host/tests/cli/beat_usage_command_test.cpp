@@ -55,6 +55,11 @@ TEST(BeatUsageWithoutIntervals, IsOneLineWithoutValuesAndStatus1) {
     EXPECT_EQ(Occurrences(result.err, "no interval entered the analysis"), 1) << result.err;
     EXPECT_NE(result.err.find("0 of the "), std::string::npos) << result.err;
   }
+  // One beat has no interval either; it is counted as one.
+  const ProcessResult one = RunPendrel({"analyse", "--duration", "1"});
+  EXPECT_EQ(one.status, 1);
+  EXPECT_NE(one.err.find("no interval entered the analysis (1 beat found)"), std::string::npos)
+      << one.err;
 }
 
 // The record's first beat has no RR interval; the second has one but no change of RR to
