@@ -1,5 +1,7 @@
 #include "host/cli/open_and_analyse.h"
 
+#include <array>
+
 #include "host/cli/beat_usage.h"
 #include "host/cli/message_line.h"
 #include "host/cli/unanswered_question.h"
@@ -9,41 +11,42 @@ namespace PendrelHost {
 
 namespace {
 
+// The rows of the analysed region; all kRecordEndOffset without one.
+std::array<LONG, 4> AnalysedRegion(AnalysisSession& session) {
+  const AnalysisSetup setup = session.Setup();
+  return {setup.startOffset, setup.startRecord, setup.endOffset, setup.endRecord};
+}
+
 // A saved document analyses again with the new settings, keeping the beats edited by hand that
 // still fit; a change that would discard any is refused unless the user said to discard them.
 // Its analysis of a new region (--from, --to) follows the same rule. Added beats that the
-// detection now finds give way to the beats found, which `err` is told.
-void ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& settings,
+// detection now finds give way to the beats found, which `err` is told. True when the settings
+// dialog took a new region: it analysed that region as it closed, and the same region analysed
+// again would find every beat a second time (and warn twice).
+bool ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& settings,
                             std::FILE* err) {
   const bool document = session.FromDocumentFile();
   const HandEdits before = document ? session.ResultsWithoutMeasurements().edits : HandEdits{};
   const std::size_t boxes = win32::ShownMessageBoxes().size();
   const std::string why = "the settings would discard beats edited by hand, so nothing was "
                           "changed (--discard-edits discards them)";
-  // A new span is analysed as the settings dialog takes it.
-  const bool analyses = settings.from || settings.to;
-  if (analyses) session.Progress("Analysing ...");
+  const bool span = settings.from || settings.to;
+  const std::array<LONG, 4> region = AnalysedRegion(session);
+  if (span) session.Progress("Analysing ...");
   AnswerQuestion(settings.discardEdits, [&] { ApplySettings(session, settings); }, why);
-  if (analyses) session.Progress("");
-  if (document && (settings.from || settings.to)) {
+  if (span) session.Progress("");
+  const bool analysed = span && AnalysedRegion(session) != region;
+  // A document analysed on a selection already takes the new one only when analysed again.
+  if (document && span && !analysed) {
     AnswerQuestion(settings.discardEdits, [&] { session.Analyse(); }, why);
   }
   // Without a question nothing was discarded: an added beat that went is one found now. (The
   // module's question says how many of each, when it asked.)
-  if (!document || win32::ShownMessageBoxes().size() != boxes) return;
+  if (!document || win32::ShownMessageBoxes().size() != boxes) return analysed;
   const std::string found =
       NowFoundLine(AddedNowFound(before, session.ResultsWithoutMeasurements().edits));
   if (!found.empty()) std::fprintf(err, "pendrel: %s\n", found.c_str());
-}
-
-// A span given with --from or --to was analysed when the settings dialog that took it closed:
-// the same span analysed again would find every beat a second time and warn twice.
-void AnalyseOnce(AnalysisSession& session) {
-  if (session.Setup().Analysed()) {
-    session.CheckRecordingReads();
-  } else {
-    session.Analyse();
-  }
+  return analysed;
 }
 
 }  // namespace
@@ -71,8 +74,12 @@ AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std
   } else {
     session.OpenSample(sample);
   }
-  if (!settings.IsEmpty()) ApplySettingsOverEdits(session, settings, err);
-  if (!session.FromDocumentFile()) AnalyseOnce(session);
+  const bool analysed = !settings.IsEmpty() && ApplySettingsOverEdits(session, settings, err);
+  if (analysed) {
+    session.CheckRecordingReads();
+  } else if (!session.FromDocumentFile()) {
+    session.Analyse();
+  }
   if (settings.allNormal) ClassifyAllAsNormal(session, err);
   AnalysisResults results = session.Results();
   for (const std::string& message : session.TakeMessages()) PrintLine(err, "pendrel: " + message);

@@ -2,7 +2,7 @@
 // analysis runs, and one line on standard error names the rate the preset needs.
 #include <gtest/gtest.h>
 
-#include "host/tests/cli/pendrel_process.h"
+#include "host/tests/cli/temp_folder_test.h"
 
 namespace CliTest {
 namespace {
@@ -36,6 +36,27 @@ TEST(SampleRateWarning, OneLineNamesTheRateThePresetNeeds) {
   const ProcessResult fast = RunPendrel(MouseSampleAt("500"));
   ASSERT_EQ(fast.status, 0) << fast.err;
   EXPECT_EQ(Occurrences(fast.err, "preset needs"), 0) << fast.err;
+}
+
+class SampleRateWarningOfDocument : public InTempFolder {};
+
+// A saved document finds its beats again as it opens; a new span then given is analysed once
+// more, once: one warning more than the document alone gives.
+TEST_F(SampleRateWarningOfDocument, ASpanOfASavedDocumentIsAnalysedOnce) {
+  std::vector<std::string> save = MouseSampleAt("250");
+  save.insert(save.end(), {"--save", File("mouse.rhy")});
+  ASSERT_EQ(RunPendrel(save).status, 0);
+  const ProcessResult whole = RunPendrel({"analyse", File("mouse.rhy"), "--csv"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const int opening = Occurrences(whole.err, kWarning);
+  for (const std::vector<std::string>& span :
+       {std::vector<std::string>{"--from", "2", "--to", "8"}, std::vector<std::string>{"--from", "1"}}) {
+    std::vector<std::string> arguments = {"analyse", File("mouse.rhy"), "--csv"};
+    arguments.insert(arguments.end(), span.begin(), span.end());
+    const ProcessResult spanned = RunPendrel(arguments);
+    ASSERT_EQ(spanned.status, 0) << spanned.err;
+    EXPECT_EQ(Occurrences(spanned.err, kWarning), opening + 1) << spanned.err;
+  }
 }
 
 }  // namespace
