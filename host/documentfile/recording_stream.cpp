@@ -96,8 +96,11 @@ std::vector<ChannelInfo> ReadChannels(Quor::BinIStream& in) {
   return channels;
 }
 
+// The record's length is checked against the stream before its room is taken, so that its
+// samples are read into room of their exact size and handed over, never copied.
 std::vector<float> ReadSamples(Quor::BinIStream& in, LONGLONG ticks) {
   std::vector<float> samples;
+  samples.reserve(std::size_t(ticks));
   while (LONGLONG(samples.size()) < ticks) {
     const std::size_t n = std::min<LONGLONG>(kSampleBlock, ticks - LONGLONG(samples.size()));
     const std::size_t at = samples.size();
@@ -109,7 +112,8 @@ std::vector<float> ReadSamples(Quor::BinIStream& in, LONGLONG ticks) {
   return samples;
 }
 
-void ReadRecord(Quor::BinIStream& in, Recording& recording) {
+// `streamBytes`: the size of the whole stream, which no record's samples can exceed.
+void ReadRecord(Quor::BinIStream& in, Recording& recording, ULONGLONG streamBytes) {
   double start = 0;
   LONG closed = 0;
   LONGLONG ticks = 0;
@@ -118,16 +122,14 @@ void ReadRecord(Quor::BinIStream& in, Recording& recording) {
   in.ReadInt64(&ticks);
   if (!in.Good()) Damaged("it ends early");
   if (ticks < 0) Damaged("a record has a negative length");
+  const std::size_t channels = recording.ChannelCount();
+  if (channels > 0 && ULONGLONG(ticks) > streamBytes / sizeof(float) / channels) Damaged("it ends early");
   const std::size_t record = recording.AddRecord(start);
   std::vector<std::vector<float>> samples;
-  for (std::size_t channel = 0; channel < recording.ChannelCount(); ++channel) {
+  for (std::size_t channel = 0; channel < channels; ++channel) {
     samples.push_back(ReadSamples(in, ticks));
   }
-  if (ticks > 0) {
-    recording.ReserveTicks(record, ticks);
-    std::vector<std::span<const float>> block(samples.begin(), samples.end());
-    recording.AppendSamples(record, block);
-  }
+  if (ticks > 0) recording.AppendSamples(record, std::move(samples));
   for (std::size_t channel = 0; channel < recording.EventChannelCount(); ++channel) {
     const DWORD count = ReadCount(in, DWORD(std::max<LONGLONG>(ticks, 0)) + 1,
                                   "a record has more events than ticks");
@@ -172,6 +174,8 @@ void WriteRecording(const Recording& recording, IStream* stream) {
 }
 
 Recording ReadRecording(IStream* stream) {
+  STATSTG status{};
+  if (!stream || FAILED(stream->Stat(&status, STATFLAG_NONAME))) Damaged("its size cannot be read");
   try {
     Quor::StorageBinIStreamLite in(stream);
     LONG version = 0;
@@ -192,7 +196,7 @@ Recording ReadRecording(IStream* stream) {
     for (ChannelInfo& info : ReadChannels(in)) recording.AddChannel(std::move(info));
     for (ChannelInfo& info : ReadChannels(in)) recording.AddEventChannel(std::move(info));
     const DWORD records = ReadCount(in, 0xFFFFFF, "it claims too many records");
-    for (DWORD record = 0; record < records; ++record) ReadRecord(in, recording);
+    for (DWORD record = 0; record < records; ++record) ReadRecord(in, recording, status.cbSize.QuadPart);
     try {
       recording.Select(ReadSelection(in));
     } catch (const RecordingError&) {

@@ -1,0 +1,97 @@
+// The recording kept in a document's stream: what is written reads back sample for sample, on
+// records shorter and longer than one block of the reader, and a record that claims more samples
+// than the stream could hold is refused as damaged before any room is taken for them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/com_ptr.h"
+#include "host/documentfile/document_file_error.h"
+#include "host/documentfile/recording_stream.h"
+#include "platform/win32/global_memory.h"
+
+namespace {
+
+using PendrelHost::Recording;
+
+Quor::ComPtr<IStream> MemoryStream() {
+  Quor::ComPtr<IStream> stream;
+  EXPECT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, Quor::ComPtrOut<IStream>::Bind(stream)), S_OK);
+  return stream;
+}
+
+void Rewind(IStream* stream) {
+  LARGE_INTEGER start{};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+}
+
+// Two channels, a record per length: each sample tells its record, channel and tick.
+Recording TwoChannels(const std::vector<int64_t>& lengths) {
+  Recording recording(1000.0);
+  recording.AddChannel({"ecg", "mV"});
+  recording.AddChannel({"resp", "V"});
+  for (const int64_t length : lengths) {
+    const std::size_t record = recording.AddRecord(double(recording.RecordCount()) * 10000.0);
+    std::vector<std::vector<float>> samples(2);
+    for (int channel = 0; channel < 2; ++channel)
+      for (int64_t tick = 0; tick < length; ++tick)
+        samples[channel].push_back(float(record * 3 + channel) + float(tick % 1000) / 1000.0f);
+    if (length > 0) recording.AppendSamples(record, std::move(samples));
+    recording.CloseRecord(record);
+  }
+  return recording;
+}
+
+TEST(RecordingStream, ReadsBackWhatWasWrittenOnShortAndLongRecords) {
+  const std::vector<int64_t> lengths = {0, 1, 999, (1 << 20) + 3, 2500000};
+  const Recording written = TwoChannels(lengths);
+  const Quor::ComPtr<IStream> stream = MemoryStream();
+  PendrelHost::WriteRecording(written, stream.Get());
+  Rewind(stream.Get());
+  const Recording read = PendrelHost::ReadRecording(stream.Get());
+  ASSERT_EQ(read.RecordCount(), lengths.size());
+  ASSERT_EQ(read.ChannelCount(), 2u);
+  for (std::size_t record = 0; record < lengths.size(); ++record) {
+    SCOPED_TRACE(record);
+    ASSERT_EQ(read.TickCount(record), lengths[record]);
+    for (std::size_t channel = 0; channel < 2; ++channel) {
+      const std::span<const float> a = written.Samples(record, channel), b = read.Samples(record, channel);
+      ASSERT_EQ(a.size(), b.size());
+      EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size_bytes()), 0) << channel;
+    }
+  }
+}
+
+// The ticks of the first record sit after the header, the channels and the record's start and
+// closed words; a count beyond what the stream holds is damage, told at once.
+TEST(RecordingStream, ARecordClaimingMoreSamplesThanTheStreamHoldsIsDamaged) {
+  for (const int64_t claimed : {int64_t{7500}, int64_t{1} << 40, INT64_MAX}) {
+    SCOPED_TRACE(claimed);
+    const Quor::ComPtr<IStream> stream = MemoryStream();
+    PendrelHost::WriteRecording(TwoChannels({2500}), stream.Get());
+    STATSTG status{};
+    stream->Stat(&status, STATFLAG_NONAME);
+    std::string bytes(status.cbSize.QuadPart, '\0');
+    Rewind(stream.Get());
+    ULONG got = 0;
+    stream->Read(bytes.data(), ULONG(bytes.size()), &got);
+    // The record's tick count is the only 2500 written as 64 bits.
+    const int64_t ticks = 2500;
+    const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(&ticks), sizeof ticks));
+    ASSERT_NE(at, std::string::npos);
+    std::memcpy(bytes.data() + at, &claimed, sizeof claimed);
+    const Quor::ComPtr<IStream> damaged = MemoryStream();
+    ULONG put = 0;
+    damaged->Write(bytes.data(), ULONG(bytes.size()), &put);
+    Rewind(damaged.Get());
+    try {
+      PendrelHost::ReadRecording(damaged.Get());
+      ADD_FAILURE() << "read";
+    } catch (const PendrelHost::DocumentFileError& error) {
+      EXPECT_STREQ(error.what(), "the recording kept in the document is damaged: it ends early");
+    }
+  }
+}
+
+}  // namespace
