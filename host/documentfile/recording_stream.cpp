@@ -123,7 +123,9 @@ void ReadRecord(Quor::BinIStream& in, Recording& recording, ULONGLONG streamByte
   if (!in.Good()) Damaged("it ends early");
   if (ticks < 0) Damaged("a record has a negative length");
   const std::size_t channels = recording.ChannelCount();
-  if (channels > 0 && ULONGLONG(ticks) > streamBytes / sizeof(float) / channels) Damaged("it ends early");
+  if (channels > 0 && ULONGLONG(ticks) > streamBytes / sizeof(float) / channels) {
+    Damaged("it ends early");
+  }
   const std::size_t record = recording.AddRecord(start);
   std::vector<std::vector<float>> samples;
   for (std::size_t channel = 0; channel < channels; ++channel) {
@@ -196,7 +198,9 @@ Recording ReadRecording(IStream* stream) {
     for (ChannelInfo& info : ReadChannels(in)) recording.AddChannel(std::move(info));
     for (ChannelInfo& info : ReadChannels(in)) recording.AddEventChannel(std::move(info));
     const DWORD records = ReadCount(in, 0xFFFFFF, "it claims too many records");
-    for (DWORD record = 0; record < records; ++record) ReadRecord(in, recording, status.cbSize.QuadPart);
+    for (DWORD record = 0; record < records; ++record) {
+      ReadRecord(in, recording, status.cbSize.QuadPart);
+    }
     try {
       recording.Select(ReadSelection(in));
     } catch (const RecordingError&) {

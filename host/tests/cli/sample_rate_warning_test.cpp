@@ -49,8 +49,9 @@ TEST_F(SampleRateWarningOfDocument, ASpanOfASavedDocumentIsAnalysedOnce) {
   const ProcessResult whole = RunPendrel({"analyse", File("mouse.rhy"), "--csv"});
   ASSERT_EQ(whole.status, 0) << whole.err;
   const int opening = Occurrences(whole.err, kWarning);
-  for (const std::vector<std::string>& span :
-       {std::vector<std::string>{"--from", "2", "--to", "8"}, std::vector<std::string>{"--from", "1"}}) {
+  const std::vector<std::vector<std::string>> spans = {{"--from", "2", "--to", "8"},
+                                                        {"--from", "1"}};
+  for (const std::vector<std::string>& span : spans) {
     std::vector<std::string> arguments = {"analyse", File("mouse.rhy"), "--csv"};
     arguments.insert(arguments.end(), span.begin(), span.end());
     const ProcessResult spanned = RunPendrel(arguments);
