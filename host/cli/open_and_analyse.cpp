@@ -31,7 +31,8 @@ bool ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& set
   const std::string why = "the settings would discard beats edited by hand, so nothing was "
                           "changed (--discard-edits discards them)";
   const bool span = settings.from || settings.to;
-  const std::array<LONG, 4> region = AnalysedRegion(session);
+  // Read only for a span: each reading takes a snapshot of every beat of the analysis.
+  const std::array<LONG, 4> region = span ? AnalysedRegion(session) : std::array<LONG, 4>{};
   if (span) session.Progress("Analysing ...");
   AnswerQuestion(settings.discardEdits, [&] { ApplySettings(session, settings); }, why);
   if (span) session.Progress("");

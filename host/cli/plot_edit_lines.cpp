@@ -199,12 +199,14 @@ void DragBoxEdge(AnalysisSession& session, const std::string& name, double value
 
 // The beat of the analysis at a position, as "beat N at record R, tick T (S s)".
 std::string BeatText(AnalysisSession& session, const PendrelPosition& position) {
-  const BeatRows beats = session.Results().beats;
+  // The beats only: the measurements would run an analysis of their own for nothing.
+  const BeatRows beats = session.ResultsWithoutMeasurements().beats;
   char text[160];
   for (std::size_t i = 0; i < beats.size(); ++i) {
-    if (LONG(beats[i].record) != position.record || LONG(beats[i].tick) != position.offset) continue;
+    const Rhyth::RhythBeatRow beat = beats[i];  // each row is read from the snapshot
+    if (LONG(beat.record) != position.record || LONG(beat.tick) != position.offset) continue;
     std::snprintf(text, sizeof text, "beat %zu at record %d, tick %d (%.3f s)", i + 1, int(position.record),
-                  int(position.offset), beats[i].time);
+                  int(position.offset), beat.time);
     return text;
   }
   std::snprintf(text, sizeof text, "record %d, tick %d", int(position.record), int(position.offset));
