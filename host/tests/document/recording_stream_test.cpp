@@ -62,7 +62,8 @@ Recording TwoChannels(const std::vector<int64_t>& lengths) {
 TEST(RecordingStream, ReadsBackWhatWasWrittenOnShortAndLongRecords) {
   const std::vector<int64_t> lengths = {0, 1, 999, (1 << 20) + 3};
   const Recording written = TwoChannels(lengths);
-  const Quor::ComPtr<IStream> stream = Written(written, 2 * ((1 << 20) + 1003) * sizeof(float) + 4096);
+  const ULONGLONG room = 2 * ((1 << 20) + 1003) * sizeof(float) + 4096;
+  const Quor::ComPtr<IStream> stream = Written(written, room);
   const Recording read = PendrelHost::ReadRecording(stream.Get());
   ASSERT_EQ(read.RecordCount(), lengths.size());
   ASSERT_EQ(read.ChannelCount(), 2u);
@@ -78,33 +79,36 @@ TEST(RecordingStream, ReadsBackWhatWasWrittenOnShortAndLongRecords) {
   }
 }
 
-// The ticks of the first record sit after the header, the channels and the record's start and
-// closed words; a count beyond what the stream holds is damage, told at once.
+// A record's tick count follows its start and closed words; a count beyond what the stream
+// holds is damage, told at once, in the first record and in one after another.
 TEST(RecordingStream, ARecordClaimingMoreSamplesThanTheStreamHoldsIsDamaged) {
-  for (const int64_t claimed : {int64_t{7500}, int64_t{1} << 40, INT64_MAX}) {
-    SCOPED_TRACE(claimed);
-    const Quor::ComPtr<IStream> stream = Written(TwoChannels({2500}), 0);
-    STATSTG status{};
-    stream->Stat(&status, STATFLAG_NONAME);
-    std::string bytes(status.cbSize.QuadPart, '\0');
-    Rewind(stream.Get());
-    ULONG got = 0;
-    stream->Read(bytes.data(), ULONG(bytes.size()), &got);
-    // The record's tick count is the only 2500 written as 64 bits.
-    const int64_t ticks = 2500;
-    const std::string pattern(reinterpret_cast<const char*>(&ticks), sizeof ticks);
-    const std::size_t at = bytes.find(pattern);
-    ASSERT_NE(at, std::string::npos);
-    std::memcpy(bytes.data() + at, &claimed, sizeof claimed);
-    const Quor::ComPtr<IStream> damaged = MemoryStream();
-    ULONG put = 0;
-    damaged->Write(bytes.data(), ULONG(bytes.size()), &put);
-    Rewind(damaged.Get());
-    try {
-      PendrelHost::ReadRecording(damaged.Get());
-      ADD_FAILURE() << "read";
-    } catch (const PendrelHost::DocumentFileError& error) {
-      EXPECT_STREQ(error.what(), "the recording kept in the document is damaged: it ends early");
+  const std::vector<std::vector<int64_t>> recordings = {{2500}, {100, 2500}};
+  for (const std::vector<int64_t>& lengths : recordings) {
+    for (const int64_t claimed : {int64_t{7500}, int64_t{1} << 40, INT64_MAX}) {
+      SCOPED_TRACE(std::to_string(lengths.size()) + " records, " + std::to_string(claimed));
+      const Quor::ComPtr<IStream> stream = Written(TwoChannels(lengths), 0);
+      STATSTG status{};
+      stream->Stat(&status, STATFLAG_NONAME);
+      std::string bytes(status.cbSize.QuadPart, '\0');
+      Rewind(stream.Get());
+      ULONG got = 0;
+      stream->Read(bytes.data(), ULONG(bytes.size()), &got);
+      // The last record's tick count is the only 2500 written as 64 bits.
+      const int64_t ticks = 2500;
+      const std::string pattern(reinterpret_cast<const char*>(&ticks), sizeof ticks);
+      const std::size_t at = bytes.find(pattern);
+      ASSERT_NE(at, std::string::npos);
+      std::memcpy(bytes.data() + at, &claimed, sizeof claimed);
+      const Quor::ComPtr<IStream> damaged = MemoryStream();
+      ULONG put = 0;
+      damaged->Write(bytes.data(), ULONG(bytes.size()), &put);
+      Rewind(damaged.Get());
+      try {
+        PendrelHost::ReadRecording(damaged.Get());
+        ADD_FAILURE() << "read";
+      } catch (const PendrelHost::DocumentFileError& error) {
+        EXPECT_STREQ(error.what(), "the recording kept in the document is damaged: it ends early");
+      }
     }
   }
 }
