@@ -1,5 +1,7 @@
 #include "core/bin_istream.h"
 
+#include <limits>
+
 #include "core/com_call_guard.h"
 #include "core/storage_stream_header.h"
 #include "core/string_record.h"
@@ -11,6 +13,16 @@ BinIStream::BinIStream(std::streambuf* buffer, bool ownsBuffer) : BinStream(buff
 HRESULT BinIStream::GetPosition(DWORD* position) {
   if (!position) return E_POINTER;
   return TellBuffer(std::ios_base::in, *position) ? S_OK : E_FAIL;
+}
+
+bool BinIStream::Position(ULONGLONG& position) { return TellBuffer(std::ios_base::in, position); }
+
+void BinIStream::Skip(ULONGLONG count) {
+  if (count > ULONGLONG(std::numeric_limits<std::streamoff>::max())) {
+    Fail(kTransferFailed);
+    return;
+  }
+  SeekBuffer(std::streamoff(count), std::ios_base::cur, std::ios_base::in);
 }
 
 HRESULT BinIStream::ReadBytes(void* target, DWORD count) {

@@ -41,6 +41,11 @@ class BinIStream : public IBinInStream, public BinStream {
 
   // 0 when the stream has failed or fails now.
   DWORD ReadUInt32();
+  // The position in bytes from the stream's start, past 4 GiB too; false when the stream has
+  // failed or cannot tell.
+  bool Position(ULONGLONG& position);
+  // Moves `count` bytes on without reading them; the stream fails when it cannot move.
+  void Skip(ULONGLONG count);
   // Reads the storage stream header when there is one; a stream without it is version 1 and
   // is read again from where the header would have been.
   void ReadHeaderVersion();

@@ -19,11 +19,18 @@ bool BinStream::SeekBuffer(std::streamoff offset, std::ios_base::seekdir directi
   return true;
 }
 
-bool BinStream::TellBuffer(std::ios_base::openmode which, DWORD& position) {
+bool BinStream::TellBuffer(std::ios_base::openmode which, ULONGLONG& position) {
   if (!Good()) return false;
   const std::streampos at = m_buffer->pubseekoff(0, std::ios_base::cur, which);
   if (at == std::streampos(-1)) return false;
-  position = static_cast<DWORD>(std::streamoff(at));
+  position = static_cast<ULONGLONG>(std::streamoff(at));
+  return true;
+}
+
+bool BinStream::TellBuffer(std::ios_base::openmode which, DWORD& position) {
+  ULONGLONG at = 0;
+  if (!TellBuffer(which, at) || at > 0xFFFFFFFFu) return false;
+  position = static_cast<DWORD>(at);
   return true;
 }
 

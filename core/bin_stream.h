@@ -41,6 +41,8 @@ class BinStream {
   bool SeekBuffer(std::streamoff offset, std::ios_base::seekdir direction,
                   std::ios_base::openmode which);
   // The buffer's position; false when the stream has failed or the buffer cannot tell.
+  bool TellBuffer(std::ios_base::openmode which, ULONGLONG& position);
+  // The same for a caller that counts in 32 bits: false for a position past 4 GiB too.
   bool TellBuffer(std::ios_base::openmode which, DWORD& position);
 
   std::streambuf* m_buffer;

@@ -227,6 +227,19 @@ TEST(StorageStreams, ReadPositionsCountTheBytesTakenFromTheBuffer) {
   in.GetPosition(&position);
   EXPECT_EQ(position, 1504u);
   EXPECT_EQ(skip[1499], BYTE(1499 & 0xFF));
+  // Skipped bytes count, inside the buffer and past it, and positions past 4 GiB are told in
+  // 64 bits; in 32 bits such a position fails instead of wrapping around.
+  ULONGLONG wide = 0;
+  in.Skip(6);
+  ASSERT_TRUE(in.Position(wide));
+  EXPECT_EQ(wide, 1510u);
+  BYTE next = 0;
+  in.ReadUInt8(&next);
+  EXPECT_EQ(next, BYTE((1510 - 4) & 0xFF));
+  in.Skip((ULONGLONG{1} << 32) - 1511 + 7);
+  ASSERT_TRUE(in.Position(wide));
+  EXPECT_EQ(wide, (ULONGLONG{1} << 32) + 7);
+  EXPECT_EQ(in.GetPosition(&position), E_FAIL);
 }
 
 TEST(StorageStreams, RewindStartsTheStreamAnew) {

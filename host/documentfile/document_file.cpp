@@ -90,7 +90,7 @@ OpenedDocument OpenDocumentFile(const std::filesystem::path& path) {
     Fail(path, "the file is not a document the host can open, or it is damaged");
   }
   try {
-    return ReadDocument(root.Get());
+    return ReadDocument(root.Get(), SampleHolding::kInFiles);
   } catch (const DocumentFileError& error) {
     Fail(path, error.what());
   }

@@ -16,7 +16,9 @@ namespace PendrelHost {
 void SaveDocumentFile(const HostedDocument& document, const std::filesystem::path& path);
 
 // Throws DocumentFileError naming the file and the reason for a file that is not a document,
-// is damaged beyond its parts, or is of a newer format.
+// is damaged beyond its parts, or is of a newer format. The recording's samples are left in the
+// file, which stays open while the document holds them; a save over it puts a new file in its
+// place, leaving the open one as it was.
 OpenedDocument OpenDocumentFile(const std::filesystem::path& path);
 
 }  // namespace PendrelHost

@@ -151,11 +151,11 @@ void WritePersistMessages(const HostedDocument& document, IStorage* root) {
 
 // ---- Reading --------------------------------------------------------------------------------
 
-Recording ReadRecordingOf(const DocumentHeader& header, IStorage* root) {
+Recording ReadRecordingOf(const DocumentHeader& header, IStorage* root, SampleHolding holding) {
   if (header.place == kRecordingInDocument) {
     ComPtr<IStream> recording = ExistingStream(root, kRecordingStream);
     if (!recording) NotADocument("the recording it keeps is missing");
-    return ReadRecording(recording.Get());
+    return ReadRecording(recording.Get(), holding);
   }
   try {
     return LoadRecordingFile(header.recordingFile);
@@ -317,11 +317,12 @@ void MarkSaved(const HostedDocument& document) {
   document.Data().SetModified(false);
 }
 
-OpenedDocument ReadDocument(IStorage* root) {
+OpenedDocument ReadDocument(IStorage* root, SampleHolding holding) {
   if (!root) NotADocument("it cannot be read");
   const DocumentHeader header = ReadCheckedHeader(root);
   OpenedDocument opened;
-  opened.document = std::make_unique<HostedDocument>(OpenDocument(ReadRecordingOf(header, root)));
+  opened.document =
+      std::make_unique<HostedDocument>(OpenDocument(ReadRecordingOf(header, root, holding)));
   if (!header.recordingFile.empty()) opened.document->SetRecordingFile(header.recordingFile);
   if (header.version >= kSealedVersion) opened.document->Data().TimeText().SetName(header.name);
   ReadModules(*opened.document, root, opened.problems);

@@ -30,7 +30,9 @@ struct OpenedDocument {
 // registered document classes and their parts loaded (a part that its module cannot read, as
 // one a newer module wrote, starts new and is named in the problems), then they are told they
 // are attached. Throws DocumentFileError when the file is not a document, is of a newer format,
-// does not match its seal (naming the part), or its recording cannot be had.
-OpenedDocument ReadDocument(IStorage* root);
+// does not match its seal (naming the part), or its recording cannot be had. With
+// SampleHolding::kInFiles the recording's samples stay in `root`'s file and are read from it when
+// asked for (see ReadRecording); the file must then stay as it is while the document lives.
+OpenedDocument ReadDocument(IStorage* root, SampleHolding holding = SampleHolding::kInMemory);
 
 }  // namespace PendrelHost

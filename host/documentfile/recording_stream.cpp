@@ -7,6 +7,7 @@
 #include "core/string_record.h"
 #include "core/xquor.h"
 #include "host/documentfile/document_file_error.h"
+#include "host/documentfile/document_stored_samples.h"
 #include "host/recording/recording_error.h"
 
 namespace PendrelHost {
@@ -44,11 +45,15 @@ void WriteRecord(Quor::BinOStream& out, const Recording& recording, std::size_t 
   out.WriteDouble(recording.RecordStartTime(record));
   out.WriteInt32(recording.IsClosed(record) ? 1 : 0);
   out.WriteInt64(recording.TickCount(record));
+  // Read a block at a time: samples the recording leaves in their file stay there.
+  const int64_t ticks = recording.TickCount(record);
+  std::vector<float> block(std::size_t(std::min<int64_t>(ticks, kSampleBlock)));
   for (std::size_t channel = 0; channel < recording.ChannelCount(); ++channel) {
-    const std::span<const float> samples = recording.Samples(record, channel);
-    for (std::size_t at = 0; at < samples.size(); at += kSampleBlock) {
-      const std::size_t n = std::min(kSampleBlock, samples.size() - at);
-      out.WriteBytes(samples.data() + at, DWORD(n * sizeof(float)));
+    for (int64_t at = 0; at < ticks; at += kSampleBlock) {
+      const auto n = std::size_t(std::min<int64_t>(kSampleBlock, ticks - at));
+      const std::span<float> part(block.data(), n);
+      recording.ReadSamples(record, channel, at, part);
+      out.WriteBytes(part.data(), DWORD(part.size_bytes()));
     }
   }
   for (std::size_t channel = 0; channel < recording.EventChannelCount(); ++channel) {
@@ -112,26 +117,50 @@ std::vector<float> ReadSamples(Quor::BinIStream& in, LONGLONG ticks) {
   return samples;
 }
 
-// `streamBytes`: the size of the whole stream, which no record's samples can exceed.
-void ReadRecord(Quor::BinIStream& in, Recording& recording, ULONGLONG streamBytes) {
+// Each channel's samples of a closed record, left in the stream: the stream moves past them.
+std::vector<Recording::WholeSignal> StoredSignals(
+    Quor::BinIStream& in, const std::shared_ptr<const DocumentSampleStream>& stream,
+    std::size_t channels, LONGLONG ticks) {
+  ULONGLONG at = 0;
+  if (!in.Position(at)) Damaged("it ends early");
+  std::vector<Recording::WholeSignal> signals;
+  for (std::size_t channel = 0; channel < channels; ++channel) {
+    signals.emplace_back(std::in_place_type<std::shared_ptr<const StoredSamples>>,
+                         std::make_shared<DocumentStoredSignal>(stream, at, ticks));
+    at += ULONGLONG(ticks) * sizeof(float);
+  }
+  in.Skip(ULONGLONG(ticks) * sizeof(float) * channels);
+  return signals;
+}
+
+// `streamBytes`: the size of the whole stream, past which no record's samples can lie. With a
+// sample stream, a closed record's samples are left in it.
+void ReadRecord(Quor::BinIStream& in, Recording& recording, ULONGLONG streamBytes,
+                const std::shared_ptr<const DocumentSampleStream>& stream) {
   double start = 0;
   LONG closed = 0;
   LONGLONG ticks = 0;
   in.ReadDouble(&start);
   in.ReadInt32(&closed);
   in.ReadInt64(&ticks);
-  if (!in.Good()) Damaged("it ends early");
+  ULONGLONG at = 0;
+  if (!in.Good() || !in.Position(at)) Damaged("it ends early");
   if (ticks < 0) Damaged("a record has a negative length");
   const std::size_t channels = recording.ChannelCount();
-  if (channels > 0 && ULONGLONG(ticks) > streamBytes / sizeof(float) / channels) {
+  if (channels > 0 &&
+      (at > streamBytes || ULONGLONG(ticks) > (streamBytes - at) / sizeof(float) / channels)) {
     Damaged("it ends early");
   }
   const std::size_t record = recording.AddRecord(start);
-  std::vector<std::vector<float>> samples;
-  for (std::size_t channel = 0; channel < channels; ++channel) {
-    samples.push_back(ReadSamples(in, ticks));
+  if (ticks > 0 && channels > 0 && closed && stream) {
+    recording.AppendStoredSamples(record, StoredSignals(in, stream, channels, ticks));
+  } else {
+    std::vector<std::vector<float>> samples;
+    for (std::size_t channel = 0; channel < channels; ++channel) {
+      samples.push_back(ReadSamples(in, ticks));
+    }
+    if (ticks > 0) recording.AppendSamples(record, std::move(samples));
   }
-  if (ticks > 0) recording.AppendSamples(record, std::move(samples));
   for (std::size_t channel = 0; channel < recording.EventChannelCount(); ++channel) {
     const DWORD count = ReadCount(in, DWORD(std::max<LONGLONG>(ticks, 0)) + 1,
                                   "a record has more events than ticks");
@@ -168,16 +197,28 @@ void WriteRecording(const Recording& recording, IStream* stream) {
   WriteChannels(out, recording.ChannelCount(), &Recording::Channel, recording);
   WriteChannels(out, recording.EventChannelCount(), &Recording::EventChannel, recording);
   out.WriteInt32(LONG(recording.RecordCount()));
-  for (std::size_t record = 0; record < recording.RecordCount(); ++record) {
-    WriteRecord(out, recording, record);
+  try {
+    for (std::size_t record = 0; record < recording.RecordCount(); ++record) {
+      WriteRecord(out, recording, record);
+    }
+  } catch (const RecordingError& error) {
+    // Samples left in a file that changed since it was opened.
+    throw DocumentFileError(std::string("the recording could not be written: ") + error.what());
   }
   WriteSelection(out, recording.CurrentSelection());
   if (FAILED(out.Close())) throw DocumentFileError("the recording could not be written");
 }
 
-Recording ReadRecording(IStream* stream) {
+Recording ReadRecording(IStream* stream, SampleHolding holding) {
   STATSTG status{};
   if (!stream || FAILED(stream->Stat(&status, STATFLAG_NONAME))) Damaged("its size cannot be read");
+  std::shared_ptr<const DocumentSampleStream> samples;
+  if (holding == SampleHolding::kInFiles) {
+    Quor::ComPtr<IStream> own;
+    const HRESULT cloned = stream->Clone(Quor::ComPtrOut<IStream>::Bind(own));
+    if (FAILED(cloned) || !own) Damaged("its samples cannot be read where they lie");
+    samples = std::make_shared<DocumentSampleStream>(std::move(own));
+  }
   try {
     Quor::StorageBinIStreamLite in(stream);
     LONG version = 0;
@@ -199,7 +240,7 @@ Recording ReadRecording(IStream* stream) {
     for (ChannelInfo& info : ReadChannels(in)) recording.AddEventChannel(std::move(info));
     const DWORD records = ReadCount(in, 0xFFFFFF, "it claims too many records");
     for (DWORD record = 0; record < records; ++record) {
-      ReadRecord(in, recording, status.cbSize.QuadPart);
+      ReadRecord(in, recording, status.cbSize.QuadPart, samples);
     }
     try {
       recording.Select(ReadSelection(in));

@@ -1,12 +1,13 @@
 // Document files as a user keeps them on disk: a recording with its analysis saved, closed and
-// opened again, elsewhere too; a save that fails; and files that are no document, damaged, cut
-// short or changed in any byte.
+// opened again, elsewhere too, or saved over the file it was opened from; a save that fails; and
+// files that are no document, damaged, cut short or changed in any byte, also while open.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "host/documentfile/document_storage.h"
 #include "host/documentfile/persist_messages_stream.h"
 #include "host/documentfile/recording_stream.h"
+#include "host/recording/recording_error.h"
 #include "host/recording/recording_file.h"
 #include "platform/win32/bstr.h"
 
@@ -181,6 +183,50 @@ TEST_F(DocumentFiles, TheAnalysisComesBackAsItWasSaved) {
   EXPECT_EQ(Entries(), Strings{file.filename().string()}) << "no side file is left";
   EXPECT_TRUE(Reopen().empty());
   ExpectKept(kept);
+}
+
+// An opened document reads its samples from its file when asked for: saved over that file, it
+// keeps reading the file it was opened from, and the new file holds the same.
+TEST_F(DocumentFiles, ADocumentSavedOverTheFileItWasOpenedFromKeepsEverything) {
+  AnalyseAndEdit();
+  PendrelHost::SaveDocumentFile(*hosted, file);
+  EXPECT_TRUE(Reopen().empty());
+  const std::vector<testing_streams::Bytes> held = HeldParts(*this);
+  PendrelHost::SaveDocumentFile(*hosted, file);
+  EXPECT_EQ(HeldParts(*this), held) << "read after the save";
+  EXPECT_FALSE(Data().Source().ReadFailure());
+  EXPECT_TRUE(Reopen().empty());
+  EXPECT_EQ(HeldParts(*this), held);
+}
+
+// A file cut short by another program while its document is open: its samples are told
+// unreadable at the next read, naming the cause, never read as zeros.
+TEST_F(DocumentFiles, AFileCutWhileItsDocumentIsOpenIsToldAtTheNextRead) {
+  Open(SyntheticRecording(5.0));
+  PendrelHost::SaveDocumentFile(*hosted, file);
+  EXPECT_TRUE(Reopen().empty());
+  std::vector<float> values(100);
+  Data().Source().ReadSamples(0, 0, 1000, values);
+  EXPECT_FALSE(std::isnan(values[0]));
+  fs::resize_file(file, fs::file_size(file) / 2);
+  try {
+    Data().Source().ReadSamples(0, 0, 1000, values);
+    ADD_FAILURE() << "read";
+  } catch (const PendrelHost::RecordingError& error) {
+    EXPECT_NE(std::string(error.what()).find("changed after it was opened"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_TRUE(Data().Source().ReadFailure());
+  // Nor are they saved as zeros: the save fails and leaves nothing behind.
+  const fs::path copy = folder / "copy.pdoc";
+  try {
+    PendrelHost::SaveDocumentFile(*hosted, copy);
+    ADD_FAILURE() << "saved";
+  } catch (const DocumentFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("changed after it was opened"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(Entries(), Strings{file.filename().string()});
 }
 
 TEST_F(DocumentFiles, ARecordingReadFromAFileTravelsWithTheDocument) {

@@ -1,19 +1,26 @@
 // The recording kept in a document's stream: what is written reads back sample for sample, on
-// records shorter and longer than one block of the reader, and a record that claims more samples
-// than the stream could hold is refused as damaged before any room is taken for them.
+// records shorter and longer than one block of the reader, read into memory or left in the
+// stream; a record that claims more samples than the stream could hold is refused as damaged
+// before any room is taken for them; samples left in a stream that is cut later are told as
+// unreadable, not read as something else.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "core/com_ptr.h"
 #include "host/documentfile/document_file_error.h"
 #include "host/documentfile/recording_stream.h"
+#include "host/recording/recording_error.h"
 #include "platform/win32/global_memory.h"
 
 namespace {
 
 using PendrelHost::Recording;
+using PendrelHost::SampleHolding;
+
+constexpr SampleHolding kHoldings[] = {SampleHolding::kInMemory, SampleHolding::kInFiles};
 
 Quor::ComPtr<IStream> MemoryStream() {
   Quor::ComPtr<IStream> stream;
@@ -64,19 +71,69 @@ TEST(RecordingStream, ReadsBackWhatWasWrittenOnShortAndLongRecords) {
   const Recording written = TwoChannels(lengths);
   const ULONGLONG room = 2 * ((1 << 20) + 1003) * sizeof(float) + 4096;
   const Quor::ComPtr<IStream> stream = Written(written, room);
-  const Recording read = PendrelHost::ReadRecording(stream.Get());
-  ASSERT_EQ(read.RecordCount(), lengths.size());
-  ASSERT_EQ(read.ChannelCount(), 2u);
-  for (std::size_t record = 0; record < lengths.size(); ++record) {
-    SCOPED_TRACE(record);
-    ASSERT_EQ(read.TickCount(record), lengths[record]);
-    for (std::size_t channel = 0; channel < 2; ++channel) {
-      const std::span<const float> a = written.Samples(record, channel);
-      const std::span<const float> b = read.Samples(record, channel);
-      ASSERT_EQ(a.size(), b.size());
-      EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size_bytes()), 0) << channel;
+  for (const SampleHolding holding : kHoldings) {
+    Rewind(stream.Get());
+    const Recording read = PendrelHost::ReadRecording(stream.Get(), holding);
+    ASSERT_EQ(read.RecordCount(), lengths.size());
+    ASSERT_EQ(read.ChannelCount(), 2u);
+    for (std::size_t record = 0; record < lengths.size(); ++record) {
+      SCOPED_TRACE(std::to_string(record) + (holding == SampleHolding::kInFiles ? " left" : ""));
+      ASSERT_EQ(read.TickCount(record), lengths[record]);
+      for (std::size_t channel = 0; channel < 2; ++channel) {
+        // Stretches at the start, inside, and over the end (read as NaN past it).
+        for (const int64_t start : {int64_t{0}, lengths[record] / 2, lengths[record] - 2}) {
+          std::vector<float> a(5), b(5);
+          written.ReadSamples(record, channel, start, a);
+          read.ReadSamples(record, channel, start, b);
+          EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << start;
+        }
+        const std::span<const float> a = written.Samples(record, channel);
+        const std::span<const float> b = read.Samples(record, channel);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size_bytes()), 0) << channel;
+      }
     }
   }
+}
+
+// Left in the stream, a closed record's samples are read when asked for: a stream cut after the
+// recording was read fails those reads, naming the cause, while a record still open (read into
+// memory, as it may grow) reads and grows as before.
+TEST(RecordingStream, SamplesLeftInACutStreamAreToldUnreadable) {
+  Recording written = TwoChannels({300, 40});
+  const std::size_t open = written.AddRecord(99.0);
+  const std::vector<std::vector<float>> first = {{1.5f, 2.5f}, {3.5f, 4.5f}};
+  written.AppendSamples(open, std::vector<std::vector<float>>(first));
+  const Quor::ComPtr<IStream> stream = Written(written, 0);
+  Recording read = PendrelHost::ReadRecording(stream.Get(), SampleHolding::kInFiles);
+  ULARGE_INTEGER cut{};
+  stream->SetSize(cut);
+  std::vector<float> values(4);
+  for (const std::size_t record : {0u, 1u}) {
+    SCOPED_TRACE(record);
+    EXPECT_THROW(
+        {
+          try {
+            read.ReadSamples(record, 1, 3, values);
+          } catch (const PendrelHost::RecordingError& error) {
+            EXPECT_NE(std::string(error.what()).find("changed after it was opened"),
+                      std::string::npos)
+                << error.what();
+            throw;
+          }
+        },
+        PendrelHost::RecordingError);
+  }
+  ASSERT_TRUE(read.ReadFailure());
+  EXPECT_FALSE(read.IsClosed(open));
+  const float more[] = {5.5f};
+  const std::span<const float> block(more);
+  read.AppendSamples(open, std::vector<std::span<const float>>{block, block});
+  read.ReadSamples(open, 1, 0, values);
+  EXPECT_EQ(values[0], 3.5f);
+  EXPECT_EQ(values[1], 4.5f);
+  EXPECT_EQ(values[2], 5.5f);
+  EXPECT_TRUE(std::isnan(values[3]));
 }
 
 // A record's tick count follows its start and closed words; a count beyond what the stream
@@ -102,12 +159,15 @@ TEST(RecordingStream, ARecordClaimingMoreSamplesThanTheStreamHoldsIsDamaged) {
       const Quor::ComPtr<IStream> damaged = MemoryStream();
       ULONG put = 0;
       damaged->Write(bytes.data(), ULONG(bytes.size()), &put);
-      Rewind(damaged.Get());
-      try {
-        PendrelHost::ReadRecording(damaged.Get());
-        ADD_FAILURE() << "read";
-      } catch (const PendrelHost::DocumentFileError& error) {
-        EXPECT_STREQ(error.what(), "the recording kept in the document is damaged: it ends early");
+      for (const SampleHolding holding : kHoldings) {
+        Rewind(damaged.Get());
+        try {
+          PendrelHost::ReadRecording(damaged.Get(), holding);
+          ADD_FAILURE() << "read";
+        } catch (const PendrelHost::DocumentFileError& error) {
+          EXPECT_STREQ(error.what(),
+                       "the recording kept in the document is damaged: it ends early");
+        }
       }
     }
   }
