@@ -6,7 +6,8 @@
 //   2  streams, each a path ("Modules/Rhyth2 Document/Part0"), a NUL, a 32-bit length and that
 //      many bytes, written into a new file that is then sealed and read.
 // A file must open or be refused with a DocumentFileError. A document that opens must write
-// itself again, open from what it wrote without a problem, and write the same bytes once more.
+// itself again, open from what it wrote without a problem (with its samples left in the file),
+// and write the same bytes once more.
 // Any crash, hang, other exception or huge allocation is a finding.
 #include <cstdint>
 #include <cstdlib>
@@ -152,13 +153,15 @@ std::vector<BYTE> Written(const PendrelHost::HostedDocument& document) {
   return bytes->Bytes();
 }
 
-// What opened writes itself as, opens from that without a problem, and writes the same again.
+// What opened writes itself as, opens from that without a problem (its samples left where they
+// lie, and read from there to be written), and writes the same again.
 void CheckWrittenAgain(const PendrelHost::HostedDocument& opened) {
   const std::vector<BYTE> first = Written(opened);
   ComPtr<MemoryLockBytes> bytes = BytesOf(first.data(), first.size());
   ComPtr<IStorage> root = OpenFile(bytes.Get(), STGM_READ | STGM_SHARE_DENY_WRITE);
   if (!root) std::abort();
-  PendrelHost::OpenedDocument again = PendrelHost::ReadDocument(root.Get());
+  PendrelHost::OpenedDocument again =
+      PendrelHost::ReadDocument(root.Get(), PendrelHost::SampleHolding::kInFiles);
   if (!again.problems.empty()) std::abort();
   if (Written(*again.document) != first) std::abort();
 }

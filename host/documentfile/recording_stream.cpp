@@ -117,12 +117,11 @@ std::vector<float> ReadSamples(Quor::BinIStream& in, LONGLONG ticks) {
   return samples;
 }
 
-// Each channel's samples of a closed record, left in the stream: the stream moves past them.
+// Each channel's samples of a closed record, left in the stream where they start at byte `at`:
+// the stream moves past them.
 std::vector<Recording::WholeSignal> StoredSignals(
-    Quor::BinIStream& in, const std::shared_ptr<const DocumentSampleStream>& stream,
+    Quor::BinIStream& in, const std::shared_ptr<const DocumentSampleStream>& stream, ULONGLONG at,
     std::size_t channels, LONGLONG ticks) {
-  ULONGLONG at = 0;
-  if (!in.Position(at)) Damaged("it ends early");
   std::vector<Recording::WholeSignal> signals;
   for (std::size_t channel = 0; channel < channels; ++channel) {
     signals.emplace_back(std::in_place_type<std::shared_ptr<const StoredSamples>>,
@@ -153,7 +152,7 @@ void ReadRecord(Quor::BinIStream& in, Recording& recording, ULONGLONG streamByte
   }
   const std::size_t record = recording.AddRecord(start);
   if (ticks > 0 && channels > 0 && closed && stream) {
-    recording.AppendStoredSamples(record, StoredSignals(in, stream, channels, ticks));
+    recording.AppendStoredSamples(record, StoredSignals(in, stream, at, channels, ticks));
   } else {
     std::vector<std::vector<float>> samples;
     for (std::size_t channel = 0; channel < channels; ++channel) {
