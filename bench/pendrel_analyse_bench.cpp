@@ -3,7 +3,8 @@
 // records made from the built-in sample: 30 minutes at 360 Hz, a day at 1 kHz, and six hours at
 // 1 kHz as one channel and as three (of which the first is analysed: the others should cost
 // nothing); then on EDF files of the same: a day at 1 kHz, and six hours at 1 kHz as one channel
-// and as three; and the day as CSV (time and value a row, 1.6 GB). On the WFDB day, the lower
+// and as three; and the day as CSV (time and value a row, 1.6 GB); a day at 360 Hz saved as a
+// document and opened, and the same day read and saved as one. On the WFDB day, the lower
 // bound too (analyse_lower_bound_bench: reading the record, converting it, one 135-tap low-pass
 // pass and an envelope), run in turn with `pendrel analyse` three times each, and the ratio of
 // their least and of their median times (with --day, only these: the start, the day as WFDB
@@ -96,6 +97,16 @@ std::filesystem::path EdfFile(const std::string& name, double rate, double secon
       BenchSupport::WriteEdf16(path, BenchSupport::QuantisedSample(rate, seconds, kGain), int(rate),
                                kGain, channels);
     });
+  }
+  return path;
+}
+
+// The record saved as a document (`pendrel analyse RECORD --save`), once, as the records are.
+std::filesystem::path DocumentOf(const std::filesystem::path& record, const std::string& name) {
+  const auto path = Folder() / (name + ".rhy");
+  if (!std::filesystem::exists(path)) {
+    std::fprintf(stderr, "writing %s ...\n", path.c_str());
+    RunPendrel({Pendrel(), "analyse", record.string(), "--csv", "--save", path.string()});
   }
   return path;
 }
@@ -315,6 +326,10 @@ int main(int argc, char** argv) {
           6 * kHour, 3);
   Measure("6 h at 1 kHz, 3 ch. (EDF)", EdfFile("six_hours_1000_x3", 1000.0, 6 * kHour, 3), 1000.0,
           6 * kHour, 3);
+  const auto day360 = Record("day_360", 360.0, kDay);
+  Measure("24 h at 360 Hz (document)", DocumentOf(day360, "day_360"), 360.0, kDay, 3);
+  MeasureOutputs("24 h at 360 Hz, saved", day360,
+                 {"--csv", "--save", (Folder() / "saved.rhy").string()}, 3);
   if (argc > 1 && std::strcmp(argv[1], "--week") == 0) {
     Measure("7 days at 1 kHz (WFDB)", Repeated(day, "week_1000", 7), 1000.0, 7 * kDay, 1);
     Measure("7 days at 1 kHz (EDF)", RepeatedEdf(edfDay, "week_1000", 7), 1000.0, 7 * kDay, 1);
