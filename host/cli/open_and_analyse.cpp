@@ -5,24 +5,33 @@
 #include "host/cli/beat_usage.h"
 #include "host/cli/message_line.h"
 #include "host/cli/unanswered_question.h"
+#include "host/document/host_selection.h"
 #include "platform/win32/message_box.h"
 
 namespace PendrelHost {
 
 namespace {
 
-// The rows of the analysed region; all kRecordEndOffset without one.
-std::array<LONG, 4> AnalysedRegion(AnalysisSession& session) {
+// Whether the document's analysis is of the stretch selected: the settings dialog takes the
+// selection as the region exactly as the host gives it, and a document reopened keeps the region
+// it was saved with. Without an analysis the region is unset and never the selection.
+bool AnalysedRegionIsSelection(AnalysisSession& session) {
+  PendrelPosition start{}, end{};
+  if (session.Data().Selected().GetRange(&start, &end) != S_OK) return false;
   const AnalysisSetup setup = session.Setup();
-  return {setup.startOffset, setup.startRecord, setup.endOffset, setup.endRecord};
+  return std::array<LONG, 4>{setup.startOffset, setup.startRecord, setup.endOffset,
+                             setup.endRecord} ==
+         std::array<LONG, 4>{start.offset, start.record, end.offset, end.record};
 }
 
 // A saved document analyses again with the new settings, keeping the beats edited by hand that
 // still fit; a change that would discard any is refused unless the user said to discard them.
 // Its analysis of a new region (--from, --to) follows the same rule. Added beats that the
-// detection now finds give way to the beats found, which `err` is told. True when the settings
-// dialog took a new region: it analysed that region as it closed, and the same region analysed
-// again would find every beat a second time (and warn twice).
+// detection now finds give way to the beats found, which `err` is told. True when a span was
+// given and the analysis is already of it: the settings dialog took it as the region and
+// analysed it as it closed, or a saved document was analysed on it as it opened. The same
+// region analysed again would find every beat a second time (and warn twice); a document on
+// another region takes the new one only when analysed again.
 bool ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& settings,
                             std::FILE* err) {
   const bool document = session.FromDocumentFile();
@@ -31,13 +40,10 @@ bool ApplySettingsOverEdits(AnalysisSession& session, const SettingsRequest& set
   const std::string why = "the settings would discard beats edited by hand, so nothing was "
                           "changed (--discard-edits discards them)";
   const bool span = settings.from || settings.to;
-  // Read only for a span: each reading takes a snapshot of every beat of the analysis.
-  const std::array<LONG, 4> region = span ? AnalysedRegion(session) : std::array<LONG, 4>{};
   if (span) session.Progress("Analysing ...");
   AnswerQuestion(settings.discardEdits, [&] { ApplySettings(session, settings); }, why);
   if (span) session.Progress("");
-  const bool analysed = span && AnalysedRegion(session) != region;
-  // A document analysed on a selection already takes the new one only when analysed again.
+  const bool analysed = span && AnalysedRegionIsSelection(session);
   if (document && span && !analysed) {
     AnswerQuestion(settings.discardEdits, [&] { session.Analyse(); }, why);
   }

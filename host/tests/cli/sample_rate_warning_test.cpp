@@ -41,7 +41,8 @@ TEST(SampleRateWarning, OneLineNamesTheRateThePresetNeeds) {
 class SampleRateWarningOfDocument : public InTempFolder {};
 
 // A saved document finds its beats again as it opens; a new span then given is analysed once
-// more, once: one warning more than the document alone gives.
+// more, once: one warning more than the document alone gives. So is a span from 0 of a document
+// analysed whole: the span is new, though it reaches as far as the whole.
 TEST_F(SampleRateWarningOfDocument, ASpanOfASavedDocumentIsAnalysedOnce) {
   std::vector<std::string> save = MouseSampleAt("250");
   save.insert(save.end(), {"--save", File("mouse.rhy")});
@@ -50,7 +51,8 @@ TEST_F(SampleRateWarningOfDocument, ASpanOfASavedDocumentIsAnalysedOnce) {
   ASSERT_EQ(whole.status, 0) << whole.err;
   const int opening = Occurrences(whole.err, kWarning);
   const std::vector<std::vector<std::string>> spans = {{"--from", "2", "--to", "8"},
-                                                        {"--from", "1"}};
+                                                        {"--from", "1"},
+                                                        {"--from", "0"}};
   for (const std::vector<std::string>& span : spans) {
     std::vector<std::string> arguments = {"analyse", File("mouse.rhy"), "--csv"};
     arguments.insert(arguments.end(), span.begin(), span.end());
