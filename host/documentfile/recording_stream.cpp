@@ -44,9 +44,9 @@ void WriteChannels(Quor::BinOStream& out, std::size_t count,
 void WriteRecord(Quor::BinOStream& out, const Recording& recording, std::size_t record) {
   out.WriteDouble(recording.RecordStartTime(record));
   out.WriteInt32(recording.IsClosed(record) ? 1 : 0);
-  out.WriteInt64(recording.TickCount(record));
-  // Read a block at a time: samples the recording leaves in their file stay there.
   const int64_t ticks = recording.TickCount(record);
+  out.WriteInt64(ticks);
+  // Read a block at a time: samples the recording leaves in their file stay there.
   std::vector<float> block(std::size_t(std::min<int64_t>(ticks, kSampleBlock)));
   for (std::size_t channel = 0; channel < recording.ChannelCount(); ++channel) {
     for (int64_t at = 0; at < ticks; at += kSampleBlock) {
