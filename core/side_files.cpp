@@ -18,6 +18,8 @@ constexpr std::string_view kSuffix = ".partial";
 // The target's name in a side file's is cut to this many bytes, so that the side file's name
 // stays within the 255 bytes a name may have.
 constexpr std::size_t kLongestNamePart = 200;
+// Links followed before a chain is taken for one that never ends, as the system takes it.
+constexpr int kMostLinks = 40;
 
 std::string FolderOf(const std::string& target) {
   const std::size_t slash = target.rfind('/');
@@ -53,7 +55,43 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The text of the link at `path`, or false when `path` is no link.
+bool LinkText(const std::string& path, std::string& text) {
+  struct stat link;
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+  text.assign(std::size_t(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+    if (length < 0) return false;
+    if (std::size_t(length) < text.size()) {
+      text.resize(std::size_t(length));
+      return true;
+    }
+    text.resize(text.size() * 2);  // the link changed since
+  }
+}
+
 }  // namespace
+
+bool ResolveLinkedTarget(const std::string& target, std::string& resolved, int& error) {
+  error = 0;
+  resolved = target;
+  std::string text;
+  for (int followed = 0; LinkText(resolved, text); ++followed) {
+    if (followed == kMostLinks) {
+      error = ELOOP;
+      return false;
+    }
+    // A relative link names a file from the link's own folder.
+    if (text.starts_with('/') || resolved.find('/') == std::string::npos) {
+      resolved = text;
+    } else {
+      const std::string folder = FolderOf(resolved);
+      resolved = (folder == "/" ? "" : folder) + "/" + text;
+    }
+  }
+  return true;
+}
 
 std::string NewSideFileName(const std::string& target) {
   static std::atomic<unsigned long> given{0};

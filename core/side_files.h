@@ -4,12 +4,19 @@
 // its own: two saves to one name at once (two windows, two scripts) never write into each
 // other's file, and the one whose file ends up in place is the one that says it saved. A save
 // that was killed leaves its side file behind; the next save or open of the target removes
-// the side files of processes that have ended. Names are bytes (any but '/' and NUL).
+// the side files of processes that have ended. Names are bytes (any but '/' and NUL). A target
+// that is a symbolic link is written through it: the link is followed once, to the file it
+// names, and the side file is made and moved beside that file, so the link stays a link.
 #pragma once
 
 #include <string>
 
 namespace Quor {
+
+// The file that writing `target` replaces: a symbolic link at `target`, or a chain of them, is
+// followed to the file it names (which need not exist yet); any other target is itself. False,
+// with `error` set to ELOOP, for a chain that never ends.
+bool ResolveLinkedTarget(const std::string& target, std::string& resolved, int& error);
 
 // A name for a new side file of `target` (a path), beside it, that this process has not given
 // before; the caller creates it exclusively (O_EXCL) and asks again should that fail with

@@ -1,5 +1,6 @@
 // Side files: each has a name of its own beside its target, those of processes that have ended
-// go when the next one is made, and a move tells whether the file it moved is the one in place.
+// go when the next one is made, a move tells whether the file it moved is the one in place, and
+// a target that is a link is the file the link names.
 #include "core/side_files.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,50 @@ TEST_F(SideFiles, AMoveTellsWhetherItsFileIsTheOneInPlace) {
   EXPECT_EQ(Quor::MoveSideFileIntoPlace(side, target, error), Quor::MoveOutcome::kFailed);
   EXPECT_EQ(error, ENOENT);
   EXPECT_EQ(Names(), std::set<std::string>{"doc.rhy"});
+}
+
+// A link, or a chain of them, absolute or relative to its own folder, leads to the file it names,
+// there or not yet; any other name is itself, and a chain that never ends is told as the system
+// tells it.
+TEST_F(SideFiles, ALinkedTargetIsTheFileItsLinksName) {
+  fs::create_directory(folder / "a");
+  fs::create_directory(folder / "b");
+  Write(folder / "b" / "doc.rhy", "earlier");
+  fs::create_symlink(folder / "b" / "doc.rhy", folder / "absolute");
+  fs::create_symlink("../b/doc.rhy", folder / "a" / "relative");
+  fs::create_symlink("a/relative", folder / "chain");
+  fs::create_symlink("b/missing.rhy", folder / "dangling");
+  fs::create_symlink("loop2", folder / "loop1");
+  fs::create_symlink("loop1", folder / "loop2");
+  const struct {
+    fs::path target;
+    fs::path file;
+  } cases[] = {
+      {folder / "absolute", folder / "b" / "doc.rhy"},
+      {folder / "a" / "relative", folder / "b" / "doc.rhy"},
+      {folder / "chain", folder / "b" / "doc.rhy"},
+      {folder / "dangling", folder / "b" / "missing.rhy"},
+      {folder / "b" / "doc.rhy", folder / "b" / "doc.rhy"},
+      {folder / "new.rhy", folder / "new.rhy"},
+  };
+  for (const auto& c : cases) {
+    std::string resolved;
+    int error = -1;
+    ASSERT_TRUE(Quor::ResolveLinkedTarget(c.target.string(), resolved, error)) << c.target;
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(fs::weakly_canonical(resolved), fs::weakly_canonical(c.file)) << c.target;
+    EXPECT_EQ(fs::path(resolved).filename(), c.file.filename()) << "the link's file, not the link";
+  }
+  std::string resolved;
+  int error = 0;
+  EXPECT_FALSE(Quor::ResolveLinkedTarget((folder / "loop1").string(), resolved, error));
+  EXPECT_EQ(error, ELOOP);
+  // A link in the working folder, named without one.
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  EXPECT_TRUE(Quor::ResolveLinkedTarget("chain", resolved, error));
+  fs::current_path(before);
+  EXPECT_EQ(fs::weakly_canonical(folder / resolved), fs::weakly_canonical(folder / "b" / "doc.rhy"));
 }
 
 }  // namespace
