@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace PendrelHost {
@@ -14,7 +15,7 @@ void AppendShortest(std::string& line, Number value) {
   if (!std::isfinite(value)) return;
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, value);
-  line.append(text, result.ptr);
+  if (result.ec == std::errc()) line.append(text, result.ptr);
 }
 
 // "12.5 s": a time for a person to read, in its shortest exact form.
@@ -26,9 +27,10 @@ inline std::string SecondsText(double seconds) {
 
 inline void AppendTime(std::string& line, double seconds) {
   if (!std::isfinite(seconds)) return;
-  char text[64];
+  // Room for the whole part of any double, its sign and the six decimals.
+  char text[std::numeric_limits<double>::max_exponent10 + 16];
   const auto result = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 6);
-  line.append(text, result.ptr);
+  if (result.ec == std::errc()) line.append(text, result.ptr);
 }
 
 }  // namespace PendrelHost

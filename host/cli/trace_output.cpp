@@ -29,15 +29,16 @@ void WriteTrace(AnalysisSession& session, const std::filesystem::path& path,
     }
     channel = setup.sourceChannel;
   }
-  const double start = from.value_or(0);
+  // Times count from the document's start, wherever the first record starts; without a span,
+  // the trace begins where the record does.
+  const int64_t ticks = recording.TickCount(0);
+  const double rate = recording.SampleRate();
+  const double recordStart = recording.RecordStartTime(0);
+  const double start = from.value_or(std::max(0.0, recordStart));
   const double end = to.value_or(start + kDefaultTraceSeconds);
   if (!(start >= 0) || !(end > start)) {
     throw SessionError("the trace must start at 0 s or later and end after it starts");
   }
-  // Times count from the document's start, wherever the first record starts.
-  const int64_t ticks = recording.TickCount(0);
-  const double rate = recording.SampleRate();
-  const double recordStart = recording.RecordStartTime(0);
   const auto tickAt = [&](double seconds) {
     return std::llround(std::clamp((seconds - recordStart) * rate, 0.0, 9.0e18));
   };

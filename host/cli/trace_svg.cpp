@@ -94,7 +94,11 @@ std::string Axes(const TracePicture& picture, const TraceScale& scale, double wi
   std::string text = "<rect x=\"" + Number(kLeft) + "\" y=\"" + Number(kTop) + "\" width=\"" +
                      Number(width - kLeft - kRight) + "\" height=\"" + Number(kTraceHeight) +
                      "\" fill=\"none\" stroke=\"#c0c0c0\"/>\n";
-  for (double second = std::ceil(picture.start); second <= picture.start + duration; ++second) {
+  // Counted, not stepped: a step of a second may not change a time of many digits.
+  const double firstSecond = std::ceil(picture.start);
+  const auto seconds = int64_t(std::max(0.0, std::floor(picture.start + duration - firstSecond) + 1));
+  for (int64_t i = 0; i < seconds; ++i) {
+    const double second = firstSecond + double(i);
     const std::string x = Number(scale.X(second));
     std::string label;
     AppendShortest(label, second);

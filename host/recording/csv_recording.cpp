@@ -81,6 +81,7 @@ class CsvReader {
   }
 
   void ReadHeader(std::string_view line) {
+    if (line.find('\r') != std::string_view::npos) Fail(kCarriageReturnAlone, m_lines.Number());
     const std::size_t fields = CsvFieldCount(line);
     // Counted before a column is kept: a line of millions of empty names would otherwise take
     // gigabytes before the recording refused them.
@@ -102,7 +103,7 @@ class CsvReader {
                m_lines.Number());
         }
       }
-      std::string reason = "the first column must be time_s, not '" + columns.front() + "'";
+      std::string reason = "the first column must be time_s, not '" + CsvFieldInMessage(columns.front()) + "'";
       if (CsvFieldNumber(columns.front())) {
         reason += ": the first line names the columns, time_s and then one per channel";
       }

@@ -191,8 +191,10 @@ class RowPass {
             (unit.empty() ? " that a sample without a unit" : " " + unit + " that a sample in " + unit) +
             " can reach";
     }
-    return "'" + gap.field + "' in column " + m_table.columns[gap.channel + 1] + " at line " +
-           std::to_string(line) + " (" + ShortCsvNumber(gap.time) + " s), " + why;
+    const std::string where = " in column " + m_table.columns[gap.channel + 1] + " at line " +
+                              std::to_string(line) + " (" + ShortCsvNumber(gap.time) + " s)";
+    if (gap.field.empty()) return "an empty cell" + where;
+    return "'" + CsvFieldInMessage(gap.field) + "'" + where + ", " + why;
   }
 
   const ByteSource& m_source;

@@ -51,7 +51,7 @@ struct CsvRows {
   double last = 0.0;   // the time of the last
   CsvRateRange rates;
   std::vector<std::vector<float>> samples;  // per channel, when they are kept
-  std::size_t gapValues = 0;                // values read as gaps, `nan` aside
+  std::size_t gapValues = 0;                // values read as gaps: `nan` and empty cells too
   std::string firstGap;                     // the first of them, in words
 };
 

@@ -101,8 +101,15 @@ class StretchScanner {
   }
 
   // Reads a value as ReadRowValue does and tells whether a sample can be it. A value not kept
-  // needs no rounding when its whole part alone puts it within its channel's limit.
+  // needs no rounding when its whole part alone puts it within its channel's limit. An empty
+  // cell is a missing sample, as the host's own CSV writes one.
   bool CheckRowValue(const char*& at, const char* end, std::size_t channel, bool last) {
+    if (const char* cell = SkipCsvBlanks(at, end); RowValueEnds(cell, end, last)) {
+      m_values[channel] = std::numeric_limits<double>::quiet_NaN();
+      m_within[channel] = false;
+      at = cell;
+      return true;
+    }
     if (!m_keepSamples) {
       const char* p = SkipCsvBlanks(at, end);
       if (p < end && *p == '+') ++p;
@@ -143,10 +150,9 @@ class StretchScanner {
     }
   }
 
-  // A value no sample can be is a missing one, as `nan` is; all but `nan` are counted, and the
-  // first is kept for the note that tells of them.
+  // A value no sample can be is a missing one, as `nan` and an empty cell are; all are counted,
+  // and the first is kept for the note that tells of them.
   void Gap(std::size_t channel, double value, std::string_view line) {
-    if (std::isnan(value)) return;
     if (m_stretch.gapValues++ > 0) return;
     std::string_view rest = line, field;
     for (std::size_t column = 0; column <= channel + 1; ++column) field = NextCsvField(rest);
@@ -157,11 +163,15 @@ class StretchScanner {
   [[noreturn]] void NotANumber(std::string_view field, std::size_t column, const char* what) const {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about the chain of + here.
     std::string reason = "'";
-    reason.append(TrimCsvBlanks(field)).append("' in column ").append(m_table.columns[column]).append(what);
+    reason.append(CsvFieldInMessage(TrimCsvBlanks(field)))
+        .append("' in column ")
+        .append(CsvFieldInMessage(m_table.columns[column]))
+        .append(what);
     Fail(reason);
   }
 
   [[noreturn]] void RowError(std::string_view line) const {
+    if (line.find('\r') != std::string_view::npos) Fail(kCarriageReturnAlone);
     const std::size_t fields = CsvFieldCount(line);
     if (fields != m_table.columns.size()) {
       Fail("expected " + std::to_string(m_table.columns.size()) + " values, found " +
@@ -272,6 +282,20 @@ std::string ShortCsvNumber(double number) {
 std::string CsvTimesDoNotIncrease(double time, double before) {
   return "the times do not increase: " + ShortCsvNumber(time) + " s follows " +
          ShortCsvNumber(before) + " s";
+}
+
+std::string CsvFieldInMessage(std::string_view field) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (const char c : field) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      text += c;
+    } else {
+      text.append("\\x").append({kDigits[byte >> 4], kDigits[byte & 0xF]});
+    }
+  }
+  return text;
 }
 
 }  // namespace PendrelHost

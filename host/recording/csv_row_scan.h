@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/recording/byte_source.h"
@@ -24,7 +25,7 @@ struct CsvTable {
 
 // A value that no sample can be and that is not `nan`: the first is told in the note on gaps.
 struct CsvGapFound {
-  std::string field;  // as written, without the blanks around it
+  std::string field;  // as written, without the blanks around it; empty for an empty cell
   std::size_t channel = 0;
   double value = 0.0;
   double time = 0.0;      // of its row, in s
@@ -45,7 +46,7 @@ struct CsvStretch {
   std::vector<double> times;      // of its rows, in s, each after the one before
   std::vector<uint32_t> starts;   // the first byte of each row, from `from`
   std::vector<std::vector<float>> samples;  // per channel, a gap as NaN, when they are kept
-  std::size_t gapValues = 0;      // values read as gaps, `nan` aside
+  std::size_t gapValues = 0;      // values read as gaps: `nan`, empty cells and those no signal holds
   std::optional<CsvGapFound> firstGap;
   std::optional<CsvFault> fault;  // the first; the rows before it are kept
 };
@@ -66,5 +67,15 @@ std::string ShortCsvNumber(double number);
 
 // Why a row whose time is `time` cannot follow one whose time is `before`.
 std::string CsvTimesDoNotIncrease(double time, double before);
+
+// Why a line that holds a carriage return (CR) not followed by a line feed cannot be read: files
+// whose lines end in CR alone are read as one long line.
+inline constexpr char kCarriageReturnAlone[] =
+    "a carriage return (CR) stands within the line: lines end in a line feed (LF) or in CR LF, "
+    "not in CR alone";
+
+// A field's text as a message quotes it: each control byte (a NUL, which would end the message
+// where it stands, among them) as \xNN.
+std::string CsvFieldInMessage(std::string_view field);
 
 }  // namespace PendrelHost

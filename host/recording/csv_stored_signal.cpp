@@ -106,7 +106,10 @@ float CsvStoredSignal::Sample(double number) const {
 
 float CsvStoredSignal::Value(std::string_view line) const {
   for (std::size_t column = 0; column < m_column; ++column) NextCsvField(line);
-  const std::optional<double> value = CsvFieldNumber(NextCsvField(line));
+  const std::string_view field = NextCsvField(line);
+  // An empty cell is a missing sample.
+  if (TrimCsvBlanks(field).empty()) return std::numeric_limits<float>::quiet_NaN();
+  const std::optional<double> value = CsvFieldNumber(field);
   if (!value) FileChanged(*m_file);
   return Sample(*value);
 }

@@ -44,7 +44,9 @@ class EdfReader {
     ChooseSignals();
     Recording recording = MakeRecording();
     AddNotes(recording);
+    AddRecordsBeyondNote(recording);
     ReadDataRecords(recording);
+    AddMisplacedRecordsNote(recording);
     return recording;
   }
 
@@ -153,6 +155,55 @@ class EdfReader {
     }
   }
 
+  // Data records past the number the header names are no part of the recording: a writer that
+  // stopped before it counted them left them. Their count is told, so that no one takes the
+  // recording for all the file holds.
+  void AddRecordsBeyondNote(Recording& recording) const {
+    const uint64_t held = (m_file->Size() - m_header.headerBytes) / m_header.recordBytes;
+    if (held <= m_header.records) return;
+    const uint64_t beyond = held - m_header.records;
+    recording.AddReadingNote(
+        m_name + ": the header names " + std::to_string(m_header.records) + " data records, but the file holds " +
+        std::to_string(held) + ": the " + (beyond == 1 ? "last one is" : std::to_string(beyond) + " after them are") +
+        " left out (" + SecondsText(double(beyond) * m_header.recordDuration) + ")");
+  }
+
+  // In an EDF+C file every data record follows the one before without a pause; one whose
+  // annotations give it another start is still read where it stands, and that is told, with the
+  // first such record and how many there are.
+  bool ChecksPlacement() const { return m_header.plus && !m_header.discontinuous && m_timekeeping; }
+
+  void CheckPlacement(std::string_view annotations, uint64_t index, double start, double rate) {
+    const std::optional<double> onset = ReadOnset(annotations);
+    const double placed = start + double(index) * m_header.recordDuration;
+    if (!onset || std::fabs(*onset - placed) <= 0.5 / rate) return;
+    if (m_misplaced++ == 0) {
+      m_firstMisplaced = "data record " + std::to_string(index + 1) + " starts at " + SecondsText(*onset) +
+                         " by its annotations, where it stands at " + SecondsText(placed);
+    }
+  }
+
+  // The annotations of the data records after the first, read alone, when the signals stay in
+  // the file.
+  void CheckPlacementInFile(double start, double rate) {
+    const EdfSignalHeader& annotations = m_header.signals[*m_timekeeping];
+    std::string bytes(std::size_t(annotations.samplesPerRecord) * std::size_t(m_header.bytesPerSample), '\0');
+    for (uint64_t index = 1; index < m_header.records; ++index) {
+      const uint64_t at = m_header.headerBytes + index * m_header.recordBytes + annotations.offsetInRecord;
+      if (m_file->ReadAt(at, bytes) != bytes.size()) Fail("the file ended while it was read");
+      CheckPlacement(bytes, index, start, rate);
+    }
+  }
+
+  void AddMisplacedRecordsNote(Recording& recording) const {
+    if (m_misplaced == 0) return;
+    recording.AddReadingNote(m_name + ": " + std::to_string(m_misplaced) + " of its " +
+                             std::to_string(m_header.records) +
+                             " data records start elsewhere than where they stand in this continuous "
+                             "(EDF+C) file, the first: " + m_firstMisplaced +
+                             "; each is read where it stands, following the one before");
+  }
+
   std::vector<int64_t> HeldSamplesPerRecord() const {
     std::vector<int64_t> samples;
     for (const std::size_t signal : m_held)
@@ -185,22 +236,28 @@ class EdfReader {
             run.emplace(onset, HeldSamplesPerRecord(), m_fastestSamples, m_fastestPerTick,
                         m_expectedTicks);
           }
+        } else if (ChecksPlacement()) {
+          CheckPlacement(AnnotationsOf(dataRecord), first + i, run->StartTime(), recording.SampleRate());
         }
         AddDataRecord(dataRecord, *run);
       }
+    }
+    if (records < m_header.records && ChecksPlacement()) {
+      CheckPlacementInFile(run->StartTime(), recording.SampleRate());
     }
     run->EndDataRecords(m_header.records - records);
     EndRun(*run, recording);
   }
 
-  // When a data record starts, in seconds from the header's start time: in an EDF+ file the
-  // first annotation of its annotation signal says it; otherwise it follows the one before.
-  double Onset(const unsigned char* dataRecord, uint64_t index) const {
-    const double following = double(index) * m_header.recordDuration;
-    if (!m_header.plus || !m_timekeeping) return following;
+  // The annotation list of a data record's annotation signal.
+  std::string_view AnnotationsOf(const unsigned char* dataRecord) const {
     const EdfSignalHeader& annotations = m_header.signals[*m_timekeeping];
     const auto* text = reinterpret_cast<const char*>(dataRecord + annotations.offsetInRecord);
-    const std::string_view list(text, std::size_t(annotations.samplesPerRecord) * std::size_t(m_header.bytesPerSample));
+    return std::string_view(text, std::size_t(annotations.samplesPerRecord) * std::size_t(m_header.bytesPerSample));
+  }
+
+  // The start time that begins an annotation list, when it begins with one.
+  static std::optional<double> ReadOnset(std::string_view list) {
     constexpr char kMarks[] = {kDurationMark, kTextMark};
     const std::size_t end = list.find_first_of(std::string_view(kMarks, 2));
     const std::string_view number = list.substr(0, end);
@@ -209,10 +266,20 @@ class EdfReader {
     const auto [after, error] = std::from_chars(start, number.data() + number.size(), onset);
     const bool read = end != std::string_view::npos && !number.empty() && (number[0] == '+' || number[0] == '-') &&
                       error == std::errc() && after == number.data() + number.size() && std::isfinite(onset);
-    if (!read) {
+    return read ? std::optional<double>(onset) : std::nullopt;
+  }
+
+  // When a data record starts, in seconds from the header's start time: in an EDF+ file the
+  // first annotation of its annotation signal says it; otherwise it follows the one before.
+  double Onset(const unsigned char* dataRecord, uint64_t index) const {
+    const double following = double(index) * m_header.recordDuration;
+    if (!m_header.plus || !m_timekeeping) return following;
+    const std::optional<double> onset = ReadOnset(AnnotationsOf(dataRecord));
+    if (!onset) {
       Fail("data record " + std::to_string(index + 1) + " does not begin its annotations with its start time");
     }
-    return onset;
+    NamingTheFile([&] { Recording::CheckRecordStart(*onset); });
+    return *onset;
   }
 
   // In an EDF+D file, a data record that does not follow the one before starts a new record.
@@ -244,7 +311,7 @@ class EdfReader {
   // The run's signals read whole, and those left in the file, in the order of the channels.
   void EndRun(RecordRun& run, Recording& recording) {
     CheckRecordLength(run.Ticks());
-    const std::size_t record = recording.AddRecord(run.StartTime());
+    const std::size_t record = NamingTheFile([&] { return recording.AddRecord(run.StartTime()); });
     std::vector<std::vector<float>> held = run.Finish();
     std::vector<Recording::WholeSignal> channels(m_kept.size());
     for (std::size_t channel = 0, next = 0; channel < m_kept.size(); ++channel) {
@@ -280,6 +347,8 @@ class EdfReader {
   int64_t m_fastestPerTick = 1;
   std::size_t m_expectedTicks = 0;  // of the one record, when the file says
   std::vector<float> m_samples;  // of one signal in one data record
+  uint64_t m_misplaced = 0;      // data records of an EDF+C file whose start is not their place
+  std::string m_firstMisplaced;  // the first of them, in words
 };
 
 }  // namespace

@@ -55,7 +55,18 @@ std::size_t Recording::AddEventChannel(ChannelInfo info) {
   return m_eventChannels.size() - 1;
 }
 
+void Recording::CheckRecordStart(double startTime) {
+  if (std::fabs(startTime) <= kLatestRecordStart) return;
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "a record starts at %g s, a time no clock gives: records start within 100 years "
+                "(%.4g s) of the recording's start",
+                startTime, kLatestRecordStart);
+  throw RecordingError(text);
+}
+
 std::size_t Recording::AddRecord(double startTime) {
+  CheckRecordStart(startTime);
   Record record;
   record.startTime = startTime;
   record.samples.resize(m_channels.size());

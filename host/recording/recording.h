@@ -40,6 +40,10 @@ class Recording {
   // More channels than any acquisition system records, and than EDF (9,999) or GDF (65,535)
   // can hold: a source that names more is not a recording.
   static constexpr std::size_t kMaxChannels = 65536;
+  // Records start within a century of the document's start, before or after: no clock of a
+  // recording gives a later time, and up to there a time in seconds still holds its
+  // microseconds (a double's 52 bits of fraction), so every tick has a time of its own.
+  static constexpr double kLatestRecordStart = 100 * 365.25 * 86400;
 
   // Throws RecordingError for a rate outside kMinSampleRate to kMaxSampleRate.
   explicit Recording(double sampleRate);
@@ -62,8 +66,10 @@ class Recording {
   const ChannelInfo& Channel(std::size_t channel) const { return m_channels.at(channel); }
   const ChannelInfo& EventChannel(std::size_t channel) const { return m_eventChannels.at(channel); }
 
-  // A new, open record starting startTime seconds after the document start.
+  // A new, open record starting startTime seconds after the document start. Throws
+  // RecordingError for a start beyond kLatestRecordStart either way (CheckRecordStart).
   std::size_t AddRecord(double startTime);
+  static void CheckRecordStart(double startTime);
   std::size_t RecordCount() const { return m_records.size(); }
   double RecordStartTime(std::size_t record) const { return At(record).startTime; }
   // The end of data: ticks sampled so far.

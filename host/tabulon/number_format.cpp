@@ -3,16 +3,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace PendrelHost {
 
 namespace {
 
 std::string Fixed(double value, int decimals) {
-  char text[64];
+  // Room for the whole part of any double, its sign and the decimals asked for.
+  char text[std::numeric_limits<double>::max_exponent10 + 64];
   const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
                                     decimals);
-  return std::string(text, result.ptr);
+  return result.ec == std::errc() ? std::string(text, result.ptr) : std::string();
 }
 
 std::string General(double value) {

@@ -1,8 +1,10 @@
 // One time base everywhere: a recording whose first record starts after the document's start
-// (an EDF+ file that starts at a fraction of a second) is printed, selected and drawn in the
-// times the host shows, the seconds from the document's start.
+// (an EDF+ file that starts at a fraction of a second, or an hour in) is printed, selected and
+// drawn in the times the host shows, the seconds from the document's start; and a start that no
+// clock gives is refused as such.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,14 +19,14 @@ constexpr int kRate = 200;
 constexpr int kRecords = 30;     // of 1 s
 constexpr double kStart = 0.25;  // s after the document's start
 
-// An EDF+ file of pulses once a second whose data records start kStart seconds in.
-std::string EdfPlusStartingLate() {
+// An EDF+ file of pulses once a second whose data records start `start` seconds in.
+std::string EdfPlusStartingLate(double start = kStart) {
   PendrelHost::Testing::DigitalSignal ecg{"ECG", -32768, 32767, -32768, 32767, kRate, {}};
   PendrelHost::Testing::DigitalSignal annotations{"EDF Annotations", -1, 1, -32768, 32767, 30, {}};
   for (int record = 0; record < kRecords; ++record) {
     for (int i = 0; i < kRate; ++i) ecg.samples.push_back(i < 10 ? 1000 : 0);
     char list[60] = {};
-    std::snprintf(list, sizeof list, "+%g\x14\x14", kStart + record);
+    std::snprintf(list, sizeof list, "%+.17g\x14\x14", start + record);
     for (int i = 0; i < 60; i += 2) {
       annotations.samples.push_back(int32_t(uint8_t(list[i]) | uint8_t(list[i + 1]) << 8));
     }
@@ -55,6 +57,57 @@ TEST_F(TimeBase, ARecordStartingLateIsPrintedSelectedAndDrawnInTheDocumentsTime)
   EXPECT_EQ(outside.err,
             "pendrel analyse: the selection lies outside the recording, whose first record runs "
             "from 0.25 s to 30.25 s\n");
+}
+
+// Without a span, the trace of a recording that starts late draws its first 10 s from where it
+// starts: the trace and a mark for each pulse.
+TEST_F(TimeBase, ATraceWithoutASpanBeginsWhereTheRecordingDoes) {
+  for (const double start : {0.25, 3600.5, 1e9}) {
+    SCOPED_TRACE(start);
+    WriteText(File("late.edf"), EdfPlusStartingLate(start));
+    const ProcessResult result =
+        RunPendrel({"analyse", File("late.edf"), "--all-normal", "--trace", File("late.svg")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto shortest = [](double seconds) {
+      char text[32];
+      return std::string(text, std::to_chars(text, text + sizeof text, seconds).ptr) + " s";
+    };
+    const std::string caption = "ECG, " + shortest(start) + " to " + shortest(start + 10);
+    const std::string svg = ReadText(File("late.svg"));
+    EXPECT_NE(svg.find(caption), std::string::npos) << svg.substr(0, 600);
+    EXPECT_EQ(Occurrences(svg, "<polyline"), 1);
+    EXPECT_GE(Occurrences(svg, "class=\"mark\""), 9);
+  }
+}
+
+// A data record that starts later than a century from the document's start, or as long before
+// it, is a time no clock gives: refused in one line, never read with times that are no longer
+// those of its samples. Within that, each sample's time is printed whole.
+TEST_F(TimeBase, AStartNoClockGivesIsRefused) {
+  for (const double start : {1e57, 1e16, 1e15, 3.2e9, -3.2e9}) {
+    SCOPED_TRACE(start);
+    WriteText(File("far.edf"), EdfPlusStartingLate(start));
+    const std::vector<std::string> commands[] = {{"channel", File("far.edf"), "Ch1"},
+                                                 {"analyse", File("far.edf"), "--beats", File("beats.csv")}};
+    for (const std::vector<std::string>& arguments : commands) {
+      const ProcessResult result = RunPendrel(arguments);
+      EXPECT_EQ(result.status, 1);
+      char starts[64];
+      std::snprintf(starts, sizeof starts, "a record starts at %g s, a time no clock gives", start);
+      EXPECT_EQ(LineCount(result.err), 1) << result.err;
+      EXPECT_NE(result.err.find(File("far.edf") + ": " + starts), std::string::npos) << result.err;
+      EXPECT_EQ(result.out, "");
+    }
+  }
+  for (const double start : {3.1e9}) {
+    SCOPED_TRACE(start);
+    WriteText(File("far.edf"), EdfPlusStartingLate(start));
+    const ProcessResult result = RunPendrel({"channel", File("far.edf"), "Ch1"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    char first[80];
+    std::snprintf(first, sizeof first, "time_s,value\n%.6f,1000\n%.6f,1000\n", start, start + 0.005);
+    EXPECT_EQ(result.out.substr(0, std::string(first).size()), first);
+  }
 }
 
 }  // namespace

@@ -54,7 +54,10 @@ TEST(CsvRecording, RefusesMalformedTextNamingTheFileLineAndReason) {
       {"time_s\n0\n0.01\n", "bad.csv:1: there is no channel column after time_s"},
       {"time_s,a\n0,1\n0.01\n", "bad.csv:3: expected 2 values, found 1"},
       {"time_s,a\n0,1\n0.01,x\n", "bad.csv:3: 'x' in column a is not a number"},
-      {"time_s,a\n0,1\n0.01,\n", "bad.csv:3: '' in column a is not a number"},
+      {"time_s,a\n0,1\n0.01,a\x01" "b\n", "bad.csv:3: 'a\\x01b' in column a is not a number"},
+      {"time_s,a\r0,1\r0.01,2\r", "bad.csv:1: a carriage return (CR) stands within the line: lines end"},
+      {"time_s,a\n0,1\r0.01,2\r", "bad.csv:2: a carriage return (CR) stands within the line: lines end"},
+      {"time_s,a\n0,1\n0.01,2\r0.02,3\n", "bad.csv:3: a carriage return (CR) stands within the line"},
       {"time_s,a\n0,1\n", "bad.csv: at least two rows of samples are needed to know the sample rate"},
       {"time_s,a\n0,1\n0,2\n", "bad.csv:3: the times do not increase: 0 s follows 0 s"},
       {"time_s,a\n0,1\nnan,2\n", "bad.csv:3: 'nan' in column time_s is not a time"},
@@ -117,7 +120,7 @@ TEST(CsvRecording, WhereTheTimeStepChangesIsToldWithBothSteps) {
 }
 
 // A value that no sample can be, alone or in a run, at the start or further on: a missing sample
-// (a gap), as `nan` is, told once with how many and where the first one stands. The limit is
+// (a gap), as `nan` is, told once with how many (`nan` among them) and where the first one stands. The limit is
 // that of the column's unit; a value within it stays as it is.
 TEST(CsvRecording, ValuesNoSignalHoldsAreGapsToldOnce) {
   struct Case {
@@ -156,22 +159,47 @@ TEST(CsvRecording, ValuesNoSignalHoldsAreGapsToldOnce) {
       const std::string where = "'" + std::string(c.values.front()) + "' in column " + c.column +
                                 " at line " + std::to_string(first + 2) + " (" +
                                 (first == 0 ? "0" : "0.57") + " s), " + c.why;
+      // The `nan` further on is counted with them.
       EXPECT_THAT(recording.ReadingNotes(),
-                  testing::ElementsAre(
-                      c.values.size() == 1
-                          ? "gaps.csv: 1 value no signal holds was read as a missing sample (a gap): " + where
-                          : "gaps.csv: " + std::to_string(c.values.size()) +
-                                " values no signal holds were read as missing samples (gaps); the first: " + where));
+                  testing::ElementsAre("gaps.csv: " + std::to_string(c.values.size() + 1) +
+                                       " values no signal holds were read as missing samples (gaps); the first: " +
+                                       where));
     }
   }
 }
 
-TEST(CsvRecording, KeepsNotANumberSamples) {
-  const Recording recording = ParseCsvRecording("time_s,a\n0,nan\n0.01,1\n0.02,NaN\n", "nan.csv");
-  EXPECT_TRUE(std::isnan(recording.Samples(0, 0)[0]));
-  EXPECT_EQ(recording.Samples(0, 0)[1], 1.0f);
-  EXPECT_TRUE(std::isnan(recording.Samples(0, 0)[2]));
-  EXPECT_TRUE(recording.ReadingNotes().empty()) << "a missing sample is no fault";
+// `nan` and an empty cell (as the host's own CSV writes a value it has not) are missing samples,
+// counted with every other in the one note: in the first row or further on, in any column, with
+// blanks around them or none, whether the samples are kept or read from the file when asked for.
+TEST(CsvRecording, NotANumberAndEmptyCellsAreMissingSamplesAndCounted) {
+  const struct {
+    const char* text;
+    std::vector<std::vector<bool>> missing;  // per channel, per row
+    const char* note;
+  } cases[] = {
+      {"time_s,a\n0,nan\n0.01,2\n0.02,NaN\n", {{true, false, true}},
+       "2 values no signal holds were read as missing samples (gaps); the first: 'nan' in column a at line 2 (0 s), "
+       "which is not a finite number"},
+      {"time_s,a\n0,1\n0.01,\n0.02,3\n", {{false, true, false}},
+       "1 value no signal holds was read as a missing sample (a gap): an empty cell in column a at line 3 (0.01 s)"},
+      {"time_s,a,b\n0,,1\n0.01, ,2\n0.02,3,\t\n0.03,4,4\r\n0.04,,\r\n", {{true, true, false, false, true}, {false, false, true, false, true}},
+       "5 values no signal holds were read as missing samples (gaps); the first: an empty cell in column a at line 2 (0 s)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (const SampleHolding holding : {SampleHolding::kInMemory, SampleHolding::kInFiles}) {
+      const Recording recording = ReadCsvRecording(MemoryBytes(c.text, "gaps.csv"), holding);
+      for (std::size_t channel = 0; channel < c.missing.size(); ++channel) {
+        const std::span<const float> samples = recording.Samples(0, channel);
+        ASSERT_EQ(samples.size(), c.missing[channel].size());
+        for (std::size_t row = 0; row < samples.size(); ++row) {
+          EXPECT_EQ(std::isnan(samples[row]), c.missing[channel][row]) << channel << " " << row;
+          EXPECT_TRUE(std::isnan(samples[row]) || samples[row] == float(row + 1)) << channel << " " << row;
+        }
+      }
+      EXPECT_THAT(recording.ReadingNotes(), testing::ElementsAre(std::string("gaps.csv: ") + c.note));
+    }
+  }
 }
 
 // A file several times larger than the blocks it is read in: rows cross the blocks' edges,
@@ -310,7 +338,7 @@ TEST(CsvRecording, RowsReadInStretchesByAnyNumberOfWorkersAreReadAsInOne) {
     std::string text = "time_s,ECG_mV\n \n";
     for (std::size_t row = 0; row < kRows; ++row) {
       const std::string value = row == 5 ? "1e15" : row == 200 ? "inf" : row == 100 ? "nan"
-                                                    : std::to_string(double(row % 17) * 0.25);
+                                : row == 250 ? " " : std::to_string(double(row % 17) * 0.25);
       text += row == faultRow ? fault : std::to_string(double(row) / 500.0) + "," + value;
       text += row % 5 == 3 ? "\r\n" : "\n";
       if (row == 150) text += "\n";
@@ -337,7 +365,7 @@ TEST(CsvRecording, RowsReadInStretchesByAnyNumberOfWorkersAreReadAsInOne) {
       const std::string expected = ReadingOf(text, SampleHolding::kInMemory, {1, uint64_t(1) << 40});
       SCOPED_TRACE(c.fault + " at row " + std::to_string(faultRow));
       if (c.fault.empty()) {
-        EXPECT_THAT(expected, testing::HasSubstr("2 values no signal holds were read as missing samples "
+        EXPECT_THAT(expected, testing::HasSubstr("4 values no signal holds were read as missing samples "
                                                  "(gaps); the first: '1e15' in column ECG_mV at line 8"));
       } else if (faultRow == 0 && c.fault.starts_with("-1")) {
         EXPECT_THAT(expected, testing::Not(testing::HasSubstr("increase")))

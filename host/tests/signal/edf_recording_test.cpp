@@ -11,6 +11,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -280,6 +281,103 @@ TEST_F(EdfRecordingTest, AFileChangedAfterOpeningIsRefusedWhenRead) {
           << c.name << " " << start;
       // Kept for whoever ran the work that read it, where the error went no further.
       EXPECT_EQ(recording.ReadFailure(), refusal);
+    }
+  }
+}
+
+// A header that names fewer data records than the file holds: the records it names are the
+// recording, and a note tells how many more the file holds and how long they last; in EDF and
+// BDF, with the first record alone named or all but the last, and whether the signals are read
+// whole or left in the file. A header that names them all has no such note.
+TEST(EdfRecording, RecordsPastThoseTheHeaderNamesAreToldWithTheirCount) {
+  constexpr int kPerRecord = 200;
+  constexpr std::size_t kRecords = 30;
+  for (const int bytesPerSample : {2, 3}) {
+    for (const bool slow : {false, true}) {
+      const std::string bytes = EdfSignals(bytesPerSample, 1.0, kPerRecord, kRecords, slow);
+      for (const std::size_t named : {std::size_t(1), std::size_t(5), kRecords - 1, kRecords}) {
+        SCOPED_TRACE(std::to_string(bytesPerSample) + " bytes, " + std::to_string(named) + " named" +
+                     (slow ? ", read whole" : ", left in the file"));
+        std::string patched = bytes;
+        patched.replace(236, 8, (std::to_string(named) + "        ").substr(0, 8));
+        for (const SampleHolding holding : {SampleHolding::kInMemory, SampleHolding::kInFiles}) {
+          const Recording recording = ReadEdfRecording(MemoryBytes(patched, "cut"), holding);
+          EXPECT_EQ(recording.TickCount(0), int64_t(named) * kPerRecord);
+          const std::size_t beyond = kRecords - named;
+          if (beyond == 0) {
+            EXPECT_THAT(recording.ReadingNotes(), testing::Not(testing::Contains(testing::HasSubstr("header names"))));
+            continue;
+          }
+          EXPECT_THAT(recording.ReadingNotes(),
+                      testing::Contains("cut: the header names " + std::to_string(named) +
+                                        " data records, but the file holds 30: the " +
+                                        (beyond == 1 ? std::string("last one is") : std::to_string(beyond) + " after them are") +
+                                        " left out (" + std::to_string(beyond) + " s)"));
+        }
+      }
+    }
+  }
+}
+
+// An EDF+C file of one-second data records whose annotations give record i the start
+// `onsets[i]`, with a signal read from the file and, when `slow`, one read whole.
+std::string EdfPlusContinuous(const std::vector<double>& onsets, bool slow) {
+  std::vector<Testing::DigitalSignal> signals = {{"ECG", -1, 1, -32768, 32767, 200, {}},
+                                                 {"Slow", -1, 1, -100, 100, 50, {}},
+                                                 {"EDF Annotations", -1, 1, -32768, 32767, 30, {}}};
+  for (const double onset : onsets) {
+    signals[0].samples.insert(signals[0].samples.end(), 200, 7);
+    signals[1].samples.insert(signals[1].samples.end(), 50, 3);
+    char list[60] = {};
+    std::snprintf(list, sizeof list, "%+.9g\x14\x14", onset);
+    for (int i = 0; i < 60; i += 2) {
+      signals[2].samples.push_back(int32_t(uint8_t(list[i]) | uint8_t(list[i + 1]) << 8));
+    }
+  }
+  if (!slow) signals.erase(signals.begin() + 1);
+  std::string bytes = Testing::EdfBytes(2, 1.0, signals);
+  return bytes.replace(192, 5, "EDF+C");
+}
+
+// A data record of an EDF+C file whose annotations start it elsewhere than after the one before
+// is read where it stands, and a note tells how many do so and the first; early in the file and
+// late, each record after it then off too or that one alone, whether the signals are read whole
+// or from the file. A start off by less than half a sample is where the record stands.
+TEST(EdfRecording, AContinuousFilesRecordsThatStartElsewhereAreTold) {
+  constexpr std::size_t kRecords = 30;
+  const struct {
+    std::size_t first;  // record (from 0) whose start is off
+    double by;          // s
+    bool alone;         // only that record; otherwise every one from it on
+  } cases[] = {{1, 2.5, false}, {17, 2.5, false}, {29, -0.5, true}, {1, 60, true}, {12, 0.002, false}};
+  for (const bool slow : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE("record " + std::to_string(c.first + 1) + " off by " + std::to_string(c.by) +
+                   (slow ? ", read whole" : ", left in the file"));
+      std::vector<double> onsets;
+      std::size_t off = 0;
+      for (std::size_t i = 0; i < kRecords; ++i) {
+        const bool moved = i == c.first || (!c.alone && i > c.first);
+        onsets.push_back(100.0 + double(i) + (moved ? c.by : 0.0));
+        off += moved ? 1 : 0;
+      }
+      const Recording recording =
+          ReadEdfRecording(MemoryBytes(EdfPlusContinuous(onsets, slow), "c.edf"), SampleHolding::kInFiles);
+      EXPECT_EQ(recording.RecordCount(), 1u);
+      EXPECT_EQ(recording.RecordStartTime(0), 100.0);
+      EXPECT_EQ(recording.TickCount(0), int64_t(kRecords) * 200);
+      if (std::fabs(c.by) < 0.5 / 200) {
+        EXPECT_THAT(recording.ReadingNotes(), testing::Not(testing::Contains(testing::HasSubstr("elsewhere"))));
+        continue;
+      }
+      char first[160];
+      std::snprintf(first, sizeof first, "data record %zu starts at %g s by its annotations, where it stands at %g s",
+                    c.first + 1, onsets[c.first], 100.0 + double(c.first));
+      EXPECT_THAT(recording.ReadingNotes(),
+                  testing::Contains("c.edf: " + std::to_string(off) +
+                                       " of its 30 data records start elsewhere than where they stand in this "
+                                       "continuous (EDF+C) file, the first: " + first +
+                                       "; each is read where it stands, following the one before"));
     }
   }
 }
