@@ -17,6 +17,7 @@
 #include "host/cli/message_line.h"
 #include "host/cli/online_replay.h"
 #include "host/cli/open_and_analyse.h"
+#include "host/cli/output_extensions.h"
 #include "host/cli/output_files.h"
 #include "host/cli/plot_output.h"
 #include "host/cli/plot_view_page.h"
@@ -147,9 +148,14 @@ bool TakesValue(const std::string& option) {
 
 AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& arguments) {
   AnalyseOptions options;
+  bool optionsEnded = false;  // by "--": a file's name may then begin with "--"
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument.size() < 2 || argument.rfind("--", 0) != 0) {
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || argument.size() < 2 || argument.rfind("--", 0) != 0) {
       if (options.file) throw std::invalid_argument("too many arguments: '" + argument + "'");
       options.file = argument;
       continue;
@@ -224,12 +230,13 @@ int WriteOutputs(AnalysisSession& session, const AnalyseOptions& options, std::F
 // A file or folder that cannot be written, or whose writing would replace what is analysed,
 // stops the command before anything is analysed.
 void CheckOutputs(const AnalyseOptions& options) {
-  std::vector<std::pair<std::string, bool>> files;  // and whether it saves the document
-  for (const auto* file : {&options.beats, &options.rr, &options.trace}) {
-    if (*file) files.emplace_back(**file, false);
-  }
-  if (options.save) files.emplace_back(*options.save, true);
-  for (const std::string& report : options.reports) files.emplace_back(report, false);
+  std::vector<std::pair<std::string, std::optional<WrittenKind>>> files;  // and what each holds
+  if (options.beats) files.emplace_back(*options.beats, WrittenKind::kCsv);
+  if (options.rr) files.emplace_back(*options.rr, WrittenKind::kText);
+  if (options.trace) files.emplace_back(*options.trace, WrittenKind::kSvg);
+  if (options.save) files.emplace_back(*options.save, WrittenKind::kDocument);
+  // A report's name was checked with its option.
+  for (const std::string& report : options.reports) files.emplace_back(report, std::nullopt);
   // A file may go into the plot folder that --plots makes: it is checked once the folder is
   // there, and the folder is made only when every other file can be written.
   namespace fs = std::filesystem;
@@ -238,13 +245,21 @@ void CheckOutputs(const AnalyseOptions& options) {
     return options.plots && fs::weakly_canonical(fs::absolute(file).parent_path(), error) ==
                                 fs::weakly_canonical(fs::absolute(*options.plots), error);
   };
-  for (const auto& [file, saving] : files) {
-    if (options.file) CheckNotOverSource(file, *options.file, saving);
-    if (!intoPlotFolder(file)) CheckOutputFile(file);
+  const auto check = [](const std::string& file, std::optional<WrittenKind> kind) {
+    if (kind == WrittenKind::kDocument) {
+      CheckDocumentOutput(file);
+    } else {
+      CheckOutputFile(file);
+    }
+    if (kind) CheckOutputExtension(file, *kind);
+  };
+  for (const auto& [file, kind] : files) {
+    if (options.file) CheckNotOverSource(file, *options.file, kind == WrittenKind::kDocument);
+    if (!intoPlotFolder(file)) check(file, kind);
   }
   if (options.plots) PreparePlotFolder(*options.plots);
-  for (const auto& [file, saving] : files) {
-    if (intoPlotFolder(file)) CheckOutputFile(file);
+  for (const auto& [file, kind] : files) {
+    if (intoPlotFolder(file)) check(file, kind);
   }
 }
 

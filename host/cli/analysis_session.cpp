@@ -343,7 +343,7 @@ void AnalysisSession::WriteRRIntervals(const std::filesystem::path& path) {
 
 void AnalysisSession::Save(const std::filesystem::path& path) {
   CheckOutputTarget(path, true);
-  CheckOutputFile(path);
+  CheckDocumentOutput(path);
   Progress(("Saving " + path.string() + " ...").c_str());
   // The file layer keeps the system's reason for its last failure where the document's writer
   // does not reach: cleared first, it is this save's.

@@ -23,9 +23,14 @@ ChannelOptions ParseChannelOptions(const std::vector<std::string>& arguments) {
   ChannelOptions options;
   std::vector<std::string> positional;
   std::string analysisOption;  // one that applies only with --calc
+  bool optionsEnded = false;   // by "--": a file's name may then begin with "--"
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument.size() < 2 || argument.rfind("--", 0) != 0) {
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || argument.size() < 2 || argument.rfind("--", 0) != 0) {
       positional.push_back(argument);
       continue;
     }

@@ -11,10 +11,12 @@
 #include "host/cli/channel_command.h"
 #include "host/cli/menu_command.h"
 #include "host/cli/message_line.h"
+#include "host/cli/output_files.h"
 #include "host/cli/process_heap.h"
 #include "host/cli/run_command.h"
 #include "host/cli/runtime_locale.h"
 #include "host/cli/selftest_command.h"
+#include "host/cli/standard_output.h"
 #include "host/document/arithmetic_objects.h"
 #include "host/document/document_objects.h"
 #include "host/framework/call_log.h"
@@ -63,15 +65,17 @@ void PrintUsage(std::FILE* out) {
       "  channel   print a computed channel of a recording as CSV (pendrel channel --help)\n"
       "  selftest  run the module's self-tests (pendrel selftest --help)\n"
       "\n"
-      "--module PATH loads the analysis module from PATH instead of librhyth.so beside pendrel.\n",
+      "--module PATH loads the analysis module from PATH instead of librhyth.so beside pendrel.\n"
+      "-- ends a command's options: a file named after it may begin with --.\n",
       out);
 }
 
 bool IsHelp(const std::string& argument) { return argument == "--help" || argument == "-h"; }
 
-// The module option may stand anywhere; the rest of the arguments keep their order.
+// The module option may stand anywhere before "--", which ends the options; the rest of the
+// arguments keep their order.
 bool TakeModuleOption(Arguments& arguments, std::filesystem::path& module) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
+  for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
     if (arguments[i] != "--module") continue;
     if (i + 1 >= arguments.size()) return false;
     module = arguments[i + 1];
@@ -82,9 +86,9 @@ bool TakeModuleOption(Arguments& arguments, std::filesystem::path& module) {
 }
 
 int RunCommand(const Command& command, const Arguments& arguments,
-               const std::filesystem::path& module) {
+               const std::filesystem::path& module, std::FILE* out) {
   if (arguments.size() == 1 && IsHelp(arguments[0])) {
-    std::fputs(*command.usage, stdout);
+    std::fputs(*command.usage, out);
     return 0;
   }
   if (command.needsModule(arguments)) {
@@ -97,21 +101,23 @@ int RunCommand(const Command& command, const Arguments& arguments,
       return 1;
     }
   }
-  return command.run(arguments, stdout, stderr);
+  return command.run(arguments, out, stderr);
 }
 
-int Run(Arguments arguments) {
+// Runs what the arguments ask for, printing to `out`; `who` becomes the name the command's
+// messages begin with.
+int Run(Arguments arguments, std::FILE* out, std::string& who) {
   std::filesystem::path module = PendrelHost::DefaultModulePath();
   if (!TakeModuleOption(arguments, module)) {
     std::fputs("pendrel: --module needs a path\n", stderr);
     return 2;
   }
   if (arguments.size() == 1 && IsHelp(arguments[0])) {
-    PrintUsage(stdout);
+    PrintUsage(out);
     return 0;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    std::puts("pendrel " PENDREL_VERSION);
+    std::fputs("pendrel " PENDREL_VERSION "\n", out);
     return 0;
   }
   // Without a command there is nothing to do: the help goes where errors go.
@@ -121,7 +127,8 @@ int Run(Arguments arguments) {
   }
   for (const Command& command : kCommands) {
     if (arguments[0] == command.name) {
-      return RunCommand(command, Arguments(arguments.begin() + 1, arguments.end()), module);
+      who += " " + arguments[0];
+      return RunCommand(command, Arguments(arguments.begin() + 1, arguments.end()), module, out);
     }
   }
   PendrelHost::PrintLine(stderr,
@@ -146,7 +153,15 @@ int main(int argc, char** argv) {
   // Plots and the report find the browser component in the class registry; its browser process
   // starts only when the first page is made.
   PendrelBrowser::RegisterBrowserClass();
-  const int status = Run(Arguments(argv + 1, argv + argc));
+  PendrelHost::StandardOutput output;
+  std::string who = "pendrel";
+  int status = Run(Arguments(argv + 1, argv + argc), output.Stream(), who);
+  // What the command printed and could not be written is lost: the command did not do its work.
+  if (const int error = output.Close(); error != 0) {
+    PendrelHost::PrintLine(stderr, who + ": cannot write standard output: " +
+                                       PendrelHost::FileProblem(error));
+    status = 1;
+  }
   PendrelHost::StopHost();
   return status;
 }

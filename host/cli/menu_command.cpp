@@ -15,8 +15,11 @@ const char* const kMenuCommandUsage =
     "\n"
     "Example line: Rhyth|Analyse \"Analyze Channel\" enabled\n";
 
-int RunMenuCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
-  if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].rfind("--", 0) == 0)) {
+int RunMenuCommand(const std::vector<std::string>& given, std::FILE* out, std::FILE* err) {
+  // "--" ends the options: a file's name may then begin with "--".
+  const bool optionsEnded = !given.empty() && given[0] == "--";
+  const std::vector<std::string> arguments(given.begin() + (optionsEnded ? 1 : 0), given.end());
+  if (arguments.size() > 1 || (!optionsEnded && arguments.size() == 1 && arguments[0].rfind("--", 0) == 0)) {
     PrintLine(err, "pendrel menu: " +
                        (arguments.size() > 1 ? "too many arguments: '" + arguments[1] + "'"
                                              : "unknown option " + arguments[0]) +

@@ -1,6 +1,9 @@
 #include "host/cli/output_files.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -46,11 +49,11 @@ struct PartialFile {
   }
 };
 
-// Moves a finished file into place and checks that it is the one there; the partial file is
-// gone either way.
-void MoveIntoPlace(const fs::path& partial, const fs::path& path) {
+// Moves a finished file over `file`, the target `path` names, and checks that it is the one
+// there; the partial file is gone either way.
+void MoveIntoPlace(const fs::path& partial, const fs::path& file, const fs::path& path) {
   int error = 0;
-  switch (Quor::MoveSideFileIntoPlace(partial.string(), path.string(), error)) {
+  switch (Quor::MoveSideFileIntoPlace(partial.string(), file.string(), error)) {
     case Quor::MoveOutcome::kInPlace:
       return;
     case Quor::MoveOutcome::kFailed:
@@ -60,14 +63,80 @@ void MoveIntoPlace(const fs::path& partial, const fs::path& path) {
   }
 }
 
-// The side file of `path` (core/side_files.h), open for writing, and its calls; each failure
-// names `path`.
-class PartialWriter {
+// Where the bytes of an output named `path` go: the file its side file is moved over, a link
+// followed to the file it names, or a standard stream whose file the path names.
+struct OutputTarget {
+  fs::path file;    // empty for a standard stream
+  int stream = -1;  // the standard stream's descriptor
+};
+
+// The standard stream (output or error) that is open on `file`, or -1.
+int StandardStreamOn(const struct stat& file) {
+  for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat open;
+    if (::fstat(stream, &open) == 0 && open.st_dev == file.st_dev && open.st_ino == file.st_ino) {
+      return stream;
+    }
+  }
+  return -1;
+}
+
+// Throws SessionError naming `path` when no file can be made beside `file`.
+void CheckFolderOf(const fs::path& file, const fs::path& path) {
+  std::error_code error;
+  const fs::path folder = FolderOf(file);
+  if (!fs::exists(folder, error)) {
+    CannotWrite(path, "the folder " + folder.string() + " does not exist");
+  }
+  if (!fs::is_directory(folder, error)) CannotWrite(path, folder.string() + " is not a folder");
+  const std::string why = FolderUnwritableReason(folder);
+  if (!why.empty()) CannotWrite(path, why);
+}
+
+OutputTarget FindOutputTarget(const fs::path& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) CannotWrite(path, "it is a folder");
+    if (const int stream = StandardStreamOn(status); stream >= 0) return {{}, stream};
+    // A device or a pipe would not take the file moved over it.
+    if (!S_ISREG(status.st_mode)) CannotWrite(path, "it is not a regular file");
+  }
+  std::string resolved;
+  int error = 0;
+  if (!Quor::ResolveLinkedTarget(path.string(), resolved, error)) CannotWrite(path, FileProblem(error));
+  CheckFolderOf(resolved, path);
+  return {resolved, -1};
+}
+
+// Writes all of `data` with `calls`; false with errno set when a write fails or takes nothing.
+bool WriteAll(int descriptor, const char* data, std::size_t size, const FileWriteCalls& calls) {
+  while (size > 0) {
+    const ssize_t written = calls.write(descriptor, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    // A write that takes nothing has found no room.
+    if (written == 0) errno = ENOSPC;
+    if (written <= 0) return false;
+    data += written;
+    size -= std::size_t(written);
+  }
+  return true;
+}
+
+// The writer of one output: into the side file of its target, moved over the target when it is
+// finished, or straight into the standard stream the target names, after what was printed there.
+class OutputWriter {
  public:
-  PartialWriter(const fs::path& path, const FileWriteCalls& calls) : m_path(path), m_calls(calls) {
-    Quor::RemoveAbandonedSideFiles(path.string());
+  OutputWriter(const fs::path& path, const FileWriteCalls& calls)
+      : m_path(path), m_target(FindOutputTarget(path)), m_calls(calls) {
+    if (m_target.file.empty()) {
+      // What the command printed comes first.
+      std::fflush(nullptr);
+      return;
+    }
+    const std::string file = m_target.file.string();
+    Quor::RemoveAbandonedSideFiles(file);
     do {
-      m_partial.path = Quor::NewSideFileName(path.string());
+      m_partial.path = Quor::NewSideFileName(file);
       m_descriptor = m_calls.open(m_partial.path.c_str());
     } while (m_descriptor < 0 && errno == EEXIST);
     if (m_descriptor < 0) {
@@ -77,32 +146,28 @@ class PartialWriter {
     }
   }
 
-  ~PartialWriter() {
+  ~OutputWriter() {
     if (m_descriptor >= 0) ::close(m_descriptor);
   }
 
   void Write(const char* data, std::size_t size) {
-    while (size > 0) {
-      const ssize_t written = m_calls.write(m_descriptor, data, size);
-      if (written < 0 && errno == EINTR) continue;
-      // A write that takes nothing has found no room.
-      if (written <= 0) CannotWrite(m_path, FileProblem(written < 0 ? errno : ENOSPC));
-      data += written;
-      size -= std::size_t(written);
-    }
+    const int descriptor = m_target.file.empty() ? m_target.stream : m_descriptor;
+    if (!WriteAll(descriptor, data, size, m_calls)) CannotWrite(m_path, FileProblem(errno));
   }
 
   // Closes the file, which may report a write the system deferred, and moves it into place.
   void Finish() {
+    if (m_target.file.empty()) return;
     const int descriptor = m_descriptor;
     m_descriptor = -1;
     if (m_calls.close(descriptor) != 0) CannotWrite(m_path, FileProblem(errno));
-    MoveIntoPlace(m_partial.path, m_path);
+    MoveIntoPlace(m_partial.path, m_target.file, m_path);
     m_partial.path.clear();
   }
 
  private:
-  fs::path m_path;
+  fs::path m_path;  // as the user named it, in messages
+  OutputTarget m_target;
   PartialFile m_partial;
   const FileWriteCalls& m_calls;
   int m_descriptor = -1;
@@ -152,21 +217,11 @@ std::string FolderUnwritableReason(const fs::path& folder) {
   return {};
 }
 
-void CheckOutputFile(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (fs::is_directory(status)) CannotWrite(path, "it is a folder");
-  // A device or a pipe would not take the file moved over it.
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    CannotWrite(path, "it is not a regular file");
-  }
-  const fs::path folder = FolderOf(path);
-  if (!fs::exists(folder, error)) {
-    CannotWrite(path, "the folder " + folder.string() + " does not exist");
-  }
-  if (!fs::is_directory(folder, error)) CannotWrite(path, folder.string() + " is not a folder");
-  const std::string why = FolderUnwritableReason(folder);
-  if (!why.empty()) CannotWrite(path, why);
+void CheckOutputFile(const fs::path& path) { FindOutputTarget(path); }
+
+void CheckDocumentOutput(const fs::path& path) {
+  if (!FindOutputTarget(path).file.empty()) return;
+  CannotWrite(path, "it is the command's standard output or error, which cannot hold a document");
 }
 
 void CheckNotOverSource(const fs::path& target, const fs::path& source, bool savingDocument) {
@@ -199,17 +254,15 @@ const FileWriteCalls& SystemFileWriteCalls() {
 }
 
 void WriteWholeFile(const fs::path& path, const std::string& bytes, const FileWriteCalls& calls) {
-  CheckOutputFile(path);
-  PartialWriter file(path, calls);
+  OutputWriter file(path, calls);
   file.Write(bytes.data(), bytes.size());
   file.Finish();
 }
 
 void CopyWholeFile(const fs::path& from, const fs::path& path, const FileWriteCalls& calls) {
-  CheckOutputFile(path);
   std::ifstream in(from, std::ios::binary);
   if (!in) CannotWrite(path, "its copy " + from.string() + " cannot be read");
-  PartialWriter file(path, calls);
+  OutputWriter file(path, calls);
   std::string block(kCopyBlock, '\0');
   while (in) {
     in.read(block.data(), std::streamsize(block.size()));

@@ -4,7 +4,11 @@
 // and of two writes to one name at once the one that says it wrote is the one in place.
 // Targets are checked before anything is analysed, so a long analysis does not end in an output
 // that could never be written. Every failure names the file and says why in the system's words
-// (a full disk as "the disk is full").
+// (a full disk as "the disk is full"). A target that is a symbolic link is written through it to
+// the file it names, and the link stays a link. A target that names the file of the command's
+// standard output or standard error (/dev/stdout, say) takes the bytes as a stream, after what
+// the command printed there; any other target that is no regular file (a device, a pipe) is
+// refused, never replaced.
 #pragma once
 
 #include <sys/types.h>
@@ -27,6 +31,10 @@ std::string FileProblemOfSystemCode(DWORD code);
 // Throws SessionError saying why `path` cannot be written: it is a folder or no regular file,
 // its folder is missing or is no folder, or no file can be made there.
 void CheckOutputFile(const std::filesystem::path& path);
+
+// The same for a document saved to `path`, which only a regular file can hold: a standard
+// stream is refused as well.
+void CheckDocumentOutput(const std::filesystem::path& path);
 
 // Throws SessionError when writing `target` would replace what is being analysed: the file
 // `source` or a file its recording is read from. A saved document may be saved over itself

@@ -191,9 +191,10 @@ std::string ClipboardBytes(UINT format) {
 
 // "copy VIEW FILE": the view's copy, and FILE.emf (the metafile) or FILE.svg (the SVG text)
 // written from what it put on the clipboard.
-void Copy(AnalysisSession& session, const std::vector<std::string>& words, std::FILE* out) {
-  if (words.size() != 3) throw std::invalid_argument("expected: copy VIEW FILE.emf|FILE.svg");
-  const fs::path file = words[2];
+void Copy(AnalysisSession& session, const ScriptLine& line, std::FILE* out) {
+  const std::vector<std::string>& words = line.words;
+  if (words.size() < 3) throw std::invalid_argument("expected: copy VIEW FILE.emf|FILE.svg");
+  const fs::path file = line.After(2);
   const std::string extension = LowerExtension(file);
   if (extension != ".emf" && extension != ".svg") {
     throw std::invalid_argument("copy writes FILE.emf (the picture) or FILE.svg (its SVG text), not " +
@@ -217,8 +218,9 @@ void Copy(AnalysisSession& session, const std::vector<std::string>& words, std::
 }
 
 // "print VIEW FILE.pdf": the view's print, its page written as FILE.pdf.
-void Print(AnalysisSession& session, const std::vector<std::string>& words, std::FILE* out) {
-  const fs::path file = words[2];
+void Print(AnalysisSession& session, const ScriptLine& line, std::FILE* out) {
+  const std::vector<std::string>& words = line.words;
+  const fs::path file = line.After(2);
   if (LowerExtension(file) != ".pdf") {
     throw std::invalid_argument("print VIEW writes a FILE.pdf, not " + file.string());
   }
@@ -239,7 +241,8 @@ void Print(AnalysisSession& session, const std::vector<std::string>& words, std:
 
 }  // namespace
 
-bool RunPlotViewLine(AnalysisSession& session, const std::vector<std::string>& words, std::FILE* out) {
+bool RunPlotViewLine(AnalysisSession& session, const ScriptLine& line, std::FILE* out) {
+  const std::vector<std::string>& words = line.words;
   if (words.empty()) return false;
   const std::string& verb = words[0];
   if (verb == "scale") {
@@ -247,9 +250,9 @@ bool RunPlotViewLine(AnalysisSession& session, const std::vector<std::string>& w
   } else if (verb == "zoom" || verb == "unzoom") {
     Zoom(session, words, verb == "zoom", out);
   } else if (verb == "copy") {
-    Copy(session, words, out);
-  } else if (verb == "print" && words.size() == 3) {
-    Print(session, words, out);
+    Copy(session, line, out);
+  } else if (verb == "print" && words.size() >= 3) {
+    Print(session, line, out);
   } else {
     return false;
   }

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "host/cli/analysis_session.h"
+#include "host/cli/script_lines.h"
 
 namespace PendrelHost {
 
 // Runs the line when it is one of these: false for any other line ("print" without a view and
-// a file is the measurements' print). Throws std::invalid_argument for a line that does not fit,
-// SessionError when the view refused or the page failed.
-bool RunPlotViewLine(AnalysisSession& session, const std::vector<std::string>& words, std::FILE* out);
+// a file is the measurements' print). A file's name is the rest of its line, blanks and all.
+// Throws std::invalid_argument for a line that does not fit, SessionError when the view refused
+// or the page failed.
+bool RunPlotViewLine(AnalysisSession& session, const ScriptLine& line, std::FILE* out);
 
 }  // namespace PendrelHost

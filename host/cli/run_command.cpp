@@ -12,6 +12,7 @@
 #include "host/cli/measurement_printer.h"
 #include "host/cli/message_line.h"
 #include "host/cli/option_values.h"
+#include "host/cli/output_extensions.h"
 #include "host/cli/plot_edit_lines.h"
 #include "host/cli/plot_view_lines.h"
 #include "host/cli/sampling_lines.h"
@@ -139,7 +140,7 @@ void OpenSample(AnalysisSession& session, const std::vector<std::string>& words)
 void RunLine(AnalysisSession& session, const ScriptLine& line, std::FILE* out) {
   const std::vector<std::string>& words = line.words;
   const std::string& verb = words[0];
-  if (RunPlotViewLine(session, words, out)) return;
+  if (RunPlotViewLine(session, line, out)) return;
   if (verb == "open") {
     Need(words, 2, 99, "open FILE, or open sample [OPTION VALUE]...");
     if (words[1] == "sample") {
@@ -177,13 +178,17 @@ void RunLine(AnalysisSession& session, const ScriptLine& line, std::FILE* out) {
     }
   } else if (verb == "save") {
     Need(words, 2, 99, "save FILE");
+    CheckOutputExtension(line.rest, WrittenKind::kDocument);
     session.Save(line.rest);
   } else if (verb == "export") {
-    Need(words, 3, 3, "export rr FILE, or export beats FILE");
+    Need(words, 3, 99, "export rr FILE, or export beats FILE");
+    const std::string file = line.After(2);
     if (words[1] == "rr") {
-      session.WriteRRIntervals(words[2]);
+      CheckOutputExtension(file, WrittenKind::kText);
+      session.WriteRRIntervals(file);
     } else if (words[1] == "beats") {
-      session.WriteBeats(words[2]);
+      CheckOutputExtension(file, WrittenKind::kCsv);
+      session.WriteBeats(file);
     } else {
       throw std::invalid_argument("export writes rr or beats, not '" + words[1] + "'");
     }
@@ -257,8 +262,11 @@ int RunScript(std::istream& script, const std::string& name, std::FILE* out, std
   return 0;
 }
 
-int RunRunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
-  if (arguments.size() != 1 || arguments[0].rfind("--", 0) == 0) {
+int RunRunCommand(const std::vector<std::string>& given, std::FILE* out, std::FILE* err) {
+  // "--" ends the options: a script's name may then begin with "--".
+  const bool optionsEnded = !given.empty() && given[0] == "--";
+  const std::vector<std::string> arguments(given.begin() + (optionsEnded ? 1 : 0), given.end());
+  if (arguments.size() != 1 || (!optionsEnded && arguments[0].rfind("--", 0) == 0)) {
     std::fprintf(err, "pendrel run: %s (pendrel run --help)\n",
                  arguments.empty() ? "a script is needed" : "expected one script");
     return 2;

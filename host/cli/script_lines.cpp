@@ -16,16 +16,22 @@ std::vector<std::string> Words(const std::string& line) {
 // The blanks that words are split at.
 constexpr const char* kBlanks = " \t\n\v\f\r";
 
-// What follows the first word, without the blanks around it: the blanks words are split at,
-// so that a carriage return or a form feed never begins or ends a file's name.
-std::string Rest(const std::string& line, const std::string& first) {
-  std::string rest = line.substr(line.find(first) + first.size());
-  const auto begin = rest.find_first_not_of(kBlanks);
+}  // namespace
+
+// Blanks are those words are split at, so that a carriage return or a form feed never begins or
+// ends a file's name.
+std::string TextAfterWords(const std::string& line, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t word = 0; word < count && at != std::string::npos; ++word) {
+    at = line.find_first_not_of(kBlanks, at);
+    if (at != std::string::npos) at = line.find_first_of(kBlanks, at);
+  }
+  const std::size_t begin = at == std::string::npos ? at : line.find_first_not_of(kBlanks, at);
   if (begin == std::string::npos) return {};
-  return rest.substr(begin, rest.find_last_not_of(kBlanks) - begin + 1);
+  return line.substr(begin, line.find_last_not_of(kBlanks) - begin + 1);
 }
 
-}  // namespace
+std::string ScriptLine::After(std::size_t count) const { return TextAfterWords(text, count); }
 
 bool ScriptReader::Next(ScriptLine& line) {
   std::string text;
@@ -37,7 +43,7 @@ bool ScriptReader::Next(ScriptLine& line) {
     if (comment != std::string::npos) text.erase(comment);
     std::vector<std::string> words = Words(text);
     if (words.empty()) continue;
-    line.rest = Rest(text, words[0]);
+    line.rest = TextAfterWords(text, 1);
     line.number = m_number;
     line.text = std::move(text);
     line.words = std::move(words);

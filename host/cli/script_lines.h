@@ -15,7 +15,14 @@ struct ScriptLine {
   std::string text;                // without its comment
   std::vector<std::string> words;  // separated by blanks; at least one
   std::string rest;                // after the first word, without the blanks around it
+
+  // What follows the first `count` words, without the blanks around it: a file's name that may
+  // hold blanks of its own.
+  std::string After(std::size_t count) const;
 };
+
+// The same for any line's text.
+std::string TextAfterWords(const std::string& line, std::size_t count);
 
 class ScriptReader {
  public:

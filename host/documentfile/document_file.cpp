@@ -26,12 +26,14 @@ std::u16string Wide(const std::filesystem::path& path) {
   throw DocumentFileError(path.string() + ": " + why);
 }
 
-// A new side file of `path`, as the root storage of a new document.
-Quor::ComPtr<IStorage> CreateSideFile(const std::filesystem::path& path, std::string& side) {
+// A new side file of `file`, the file the target `path` names, as the root storage of a new
+// document.
+Quor::ComPtr<IStorage> CreateSideFile(const std::string& file, const std::filesystem::path& path,
+                                      std::string& side) {
   Quor::ComPtr<IStorage> root;
   HRESULT created = STG_E_FILEALREADYEXISTS;
   while (created == STG_E_FILEALREADYEXISTS) {
-    side = Quor::NewSideFileName(path.string());
+    side = Quor::NewSideFileName(file);
     created = StgCreateDocfile(Wide(side).c_str(), kNewFileMode, 0,
                                Quor::ComPtrOut<IStorage>::Bind(root));
   }
@@ -42,9 +44,10 @@ Quor::ComPtr<IStorage> CreateSideFile(const std::filesystem::path& path, std::st
   return root;
 }
 
-void MoveIntoPlace(const std::string& side, const std::filesystem::path& path) {
+// Moves the side file over `file`, the file the target `path` names.
+void MoveIntoPlace(const std::string& side, const std::string& file, const std::filesystem::path& path) {
   int error = 0;
-  switch (Quor::MoveSideFileIntoPlace(side, path.string(), error)) {
+  switch (Quor::MoveSideFileIntoPlace(side, file, error)) {
     case Quor::MoveOutcome::kInPlace:
       return;
     case Quor::MoveOutcome::kFailed:
@@ -58,14 +61,17 @@ void MoveIntoPlace(const std::string& side, const std::filesystem::path& path) {
 }  // namespace
 
 void SaveDocumentFile(const HostedDocument& document, const std::filesystem::path& path) {
-  Quor::RemoveAbandonedSideFiles(path.string());
+  std::string file;
+  int error = 0;
+  if (!Quor::ResolveLinkedTarget(path.string(), file, error)) Fail(path, std::strerror(error));
+  Quor::RemoveAbandonedSideFiles(file);
   std::string side;
   try {
     {
-      Quor::ComPtr<IStorage> root = CreateSideFile(path, side);
+      Quor::ComPtr<IStorage> root = CreateSideFile(file, path, side);
       WriteDocument(document, root.Get());
     }
-    MoveIntoPlace(side, path);
+    MoveIntoPlace(side, file, path);
   } catch (const DocumentFileError& error) {
     // A side file that never took the target's place; gone already when it was moved.
     std::error_code ignored;

@@ -2,7 +2,8 @@
 // A save writes the whole file in a side file of its own beside the old one and then puts it in
 // the old one's place in one step (core/side_files.h), so that a save that fails half-way leaves
 // the earlier file as it was, and of two saves to one name at once the one that says it saved
-// is the one in place. Opening reads the file and writes nothing to it; both remove the side
+// is the one in place; a target that is a symbolic link is saved through it, to the file it
+// names, and stays a link. Opening reads the file and writes nothing to it; both remove the side
 // files that killed saves of the document left.
 #pragma once
 

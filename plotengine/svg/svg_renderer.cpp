@@ -88,6 +88,10 @@ SvgGdiplusRenderer::SvgGdiplusRenderer(const std::string& applicationName, const
     : m_width(width), m_height(height), m_fileName(fileName) {
   const std::filesystem::path target(PathOf(fileName));
   m_extension = Utf8ToStdWString(target.extension().string());
+  int error = 0;
+  if (!fileName.empty() && !ResolveLinkedTarget(target.string(), m_targetFile, error)) {
+    throw WriteFailure(target.string(), std::strerror(error));
+  }
   if (!(width >= 1) || !(height >= 1) || double(width) * double(height) > kMaxPixels)
     throw std::runtime_error("The plot's SVG has no usable size: its root needs a width and a height in pixels.");
   // Renders must not depend on a gadget having started GDI+ before them.
@@ -104,12 +108,12 @@ SvgGdiplusRenderer::SvgGdiplusRenderer(const std::string& applicationName, const
     m_image = std::make_unique<Gdiplus::Metafile>(reference, frame, Gdiplus::MetafileFrameUnitPixel,
                                                   Gdiplus::EmfTypeEmfPlusDual, description.c_str());
   } else if (LowerAscii(m_extension) == u".emf") {
-    m_partialPath = PartialPathFor(target.string());
+    m_partialPath = PartialPathFor(m_targetFile);
     m_image = std::make_unique<Gdiplus::Metafile>(win32::NameFromUtf8Path(m_partialPath).c_str(), reference, frame,
                                                   Gdiplus::MetafileFrameUnitPixel, Gdiplus::EmfTypeEmfPlusDual,
                                                   description.c_str());
   } else if (MimeTypeOf(m_extension)) {
-    m_partialPath = PartialPathFor(target.string());
+    m_partialPath = PartialPathFor(m_targetFile);
     m_image = std::make_unique<Gdiplus::Bitmap>(INT(width), INT(height), Gdiplus::PixelFormat32bppARGB);
   } else {
     DeleteDC(reference);
@@ -162,7 +166,7 @@ void SvgGdiplusRenderer::Finish() {
     SaveRaster();
   }
   int error = 0;
-  const MoveOutcome moved = MoveSideFileIntoPlace(m_partialPath, target, error);
+  const MoveOutcome moved = MoveSideFileIntoPlace(m_partialPath, m_targetFile, error);
   m_partialPath.clear();
   if (moved == MoveOutcome::kFailed) throw WriteFailure(target, std::strerror(error));
   if (moved == MoveOutcome::kReplacedMeanwhile) {

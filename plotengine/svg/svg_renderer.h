@@ -104,6 +104,7 @@ class SvgGdiplusRenderer {
   SvgStyle m_style;
   SvgStyleMemo m_styleMemo;
   std::u16string m_fileName;
+  std::string m_targetFile;  // the file the picture replaces: m_fileName's, a link followed
   std::u16string m_extension;
   std::string m_partialPath;  // the temporary file written before the rename; empty when none
   int m_depth = 0;

@@ -34,6 +34,11 @@ ReplacingFile::~ReplacingFile() { Discard(); }
 
 HRESULT ReplacingFile::Open() {
   if (m_target.empty()) return HResultFromErrno(ENOENT);
+  // A link stays a link: the file it names is the one replaced.
+  std::string file;
+  int error = 0;
+  if (!Quor::ResolveLinkedTarget(m_target, file, error)) return HResultFromErrno(error);
+  m_target = std::move(file);
   Quor::RemoveAbandonedSideFiles(m_target);
   for (;;) {
     const std::string partial = Quor::NewSideFileName(m_target);

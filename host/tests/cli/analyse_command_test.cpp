@@ -224,8 +224,9 @@ TEST_F(CliFiles, NoOutputReplacesWhatIsAnalysed) {
       {{"analyse", File("rec.csv"), "--rr"}, "rec.csv", recordingFile},
       {{"analyse", File("rec.csv"), "--beats"}, "rec.csv", recordingFile},
       {{"analyse", File("doc.rhy"), "--beats"}, "doc.rhy", "the document being analysed"},
-      // The document reads its recording from the file it was made from.
-      {{"analyse", File("doc.rhy"), "--trace"}, "rec.csv", recordingFile},
+      // The document reads its recording from the file it was made from (a CSV, which only an
+      // output of CSV may be named as).
+      {{"analyse", File("doc.rhy"), "--beats"}, "rec.csv", recordingFile},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -322,6 +323,90 @@ TEST_F(CliFiles, AScriptAnalysesSavesAndExports) {
   EXPECT_EQ(LineCount(ReadText(File("rr.txt"))), int(Value(csv, "Total Beats")));
   EXPECT_GT(LineCount(ReadText(File("beats.csv"))), 1);
   EXPECT_TRUE(fs::exists(File("doc.rhy")));
+}
+
+// A script's file names are the rest of their lines, blanks and all, for every line that writes a
+// file, as for open and save.
+TEST_F(CliFiles, AScriptsFileNamesMayHoldBlanks) {
+  WriteText(File("a  recording.csv"), "time_s,ECG_mV\n" + RunPendrel({"channel", "--duration", "30", "Ch1"}).out.substr(13));
+  WriteText(File("blanks.txt"),
+            "open " + File("a  recording.csv") + "\n"
+            "menu Rhyth|Analyse\n"
+            "export rr " + File("r r.txt") + "\n"
+            "export beats \t" + File(" beats  of it.csv") + " \n"
+            "save " + File("a doc.rhy") + "\n");
+  const ProcessResult result = RunPendrel({"run", File("blanks.txt")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_GT(LineCount(ReadText(File("r r.txt"))), 20);
+  EXPECT_EQ(ReadText(File(" beats  of it.csv")).rfind("record,tick,time_s,", 0), 0u);
+  EXPECT_TRUE(fs::exists(File("a doc.rhy")));
+}
+
+// "--" ends the options: a file after it may be named as an option is.
+TEST_F(CliFiles, ADoubleDashEndsTheOptions) {
+  WriteText(File("--beats.csv"), "time_s,ECG_mV\n" + RunPendrel({"channel", "--duration", "30", "Ch1"}).out.substr(13));
+  WriteText(File("--help"), "open " + File("--beats.csv") + "\nmenu Rhyth|Analyse\nprint csv\n");
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  const std::vector<std::vector<std::string>> commands = {
+      {"analyse", "--csv", "--", "--beats.csv"},
+      {"analyse", "--", "--beats.csv", "--csv"},
+      {"channel", "--to", "1", "--", "--beats.csv", "Ch1"},
+      {"channel", "--calc", "Beat Rate", "--", "--beats.csv"},
+      {"menu", "--", "--beats.csv"},
+      {"run", "--", "--help"},
+  };
+  std::vector<ProcessResult> results;
+  for (const std::vector<std::string>& command : commands) results.push_back(RunPendrel(command));
+  fs::current_path(before);
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    SCOPED_TRACE(commands[i].front() + " " + commands[i][1]);
+    EXPECT_EQ(results[i].status, i == 1 ? 2 : 0) << results[i].err;
+    if (i == 1) {
+      EXPECT_EQ(results[i].err, "pendrel analyse: too many arguments: '--csv' (pendrel analyse --help)\n");
+    } else {
+      EXPECT_GT(LineCount(results[i].out), 2);
+    }
+  }
+  EXPECT_EQ(results[0].out.rfind("measurement,value,unit\n", 0), 0u);
+  EXPECT_EQ(results[5].out.rfind("measurement,value,unit\n", 0), 0u);
+}
+
+// An output whose name says it holds another kind of file than it would is refused before
+// anything is analysed, and its file is left as it was; a name that says nothing of its kind is
+// taken, but a picture's name says it is one.
+TEST_F(CliFiles, AnOutputsNameSaysWhatItHolds) {
+  const struct {
+    std::string option, scriptLine, name, says;
+  } refused[] = {
+      {"--trace", "", "t.png", "it would hold an SVG picture (.svg), but .png names a PNG picture"},
+      {"--trace", "", "t", "it would hold an SVG picture (.svg), so its name ends in .svg"},
+      {"--trace", "", "t.csv", "it would hold an SVG picture (.svg), but .csv names a CSV file"},
+      {"--beats", "export beats", "b.png", "it would hold CSV (.csv or .txt), but .png names a PNG picture"},
+      {"--beats", "export beats", "b.html", "it would hold CSV (.csv or .txt), but .html names an HTML page"},
+      {"--rr", "export rr", "r.pdf", "it would hold text (.txt or .csv), but .pdf names a PDF file"},
+      {"--save", "save", "d.csv", "it would hold a document, but .csv names a CSV file"},
+      {"--save", "save", "d.EDF", "it would hold a document, but .edf names a recording"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.option + " " + r.name);
+    WriteText(File(r.name), "earlier");
+    const ProcessResult result = RunPendrel({"analyse", "--duration", "20", r.option, File(r.name)});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "pendrel analyse: cannot write " + File(r.name) + ": " + r.says + "\n");
+    EXPECT_EQ(result.out, "") << "nothing is analysed";
+    if (!r.scriptLine.empty()) {
+      WriteText(File("script.txt"), "open sample --duration 30\nmenu Rhyth|Analyse\n" + r.scriptLine + " " + File(r.name) + "\n");
+      const ProcessResult script = RunPendrel({"run", File("script.txt")});
+      EXPECT_EQ(script.status, 1);
+      EXPECT_EQ(script.err, "pendrel run: " + File("script.txt") + ":3: cannot write " + File(r.name) + ": " + r.says + "\n");
+    }
+    EXPECT_EQ(ReadText(File(r.name)), "earlier");
+  }
+  const ProcessResult taken = RunPendrel({"analyse", "--duration", "20", "--trace", File("t.SVG"), "--beats",
+                                          File("b.txt"), "--rr", File("r.csv"), "--save", File("d")});
+  EXPECT_EQ(taken.status, 0) << taken.err;
+  for (const char* name : {"t.SVG", "b.txt", "r.csv", "d"}) EXPECT_TRUE(fs::exists(File(name))) << name;
 }
 
 // The time of the tenth beat the analysis of the sample finds.

@@ -1,7 +1,7 @@
 // The command line's own output files: a file of the target's name is only ever a whole one,
 // a write that fails leaves whatever stood there as it was, every failure names the file and the
-// system's reason, writes to one name at once each keep to their own file, and a killed write's
-// side file goes with the next write.
+// system's reason, writes to one name at once each keep to their own file, a killed write's
+// side file goes with the next write, and a target that is a link is written through it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -185,6 +185,69 @@ TEST_F(OutputFiles, ATargetThatCannotTakeAFileIsRefused) {
               "cannot write " + c.target.string() + ": " + c.says);
   }
   EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
+}
+
+// A link to a file, near or in another folder, relative or absolute, or through a chain of
+// links, is written through: the file it names holds the new text, its side file was made beside
+// that file, and the link is still the link it was. A link to what takes no file is refused as
+// that is, and stays.
+TEST_F(OutputFiles, ALinkIsWrittenThroughToTheFileItNames) {
+  fs::create_directory(folder / "elsewhere");
+  WriteText(folder / "copied.txt", "copied");
+  const fs::path file = folder / "elsewhere" / "beats.csv";
+  const struct {
+    fs::path link;
+    fs::path names;  // what the link holds
+  } links[] = {
+      {folder / "near.csv", "elsewhere/beats.csv"},
+      {folder / "absolute.csv", file},
+      {folder / "chain.csv", "near.csv"},
+      {folder / "elsewhere" / "local.csv", "beats.csv"},
+  };
+  for (const auto& l : links) {
+    for (const bool copy : {false, true}) {
+      SCOPED_TRACE(l.link.string() + (copy ? " copied" : " written"));
+      fs::remove(l.link);
+      fs::create_symlink(l.names, l.link);
+      WriteText(file, "earlier");
+      if (copy) {
+        PendrelHost::CopyWholeFile(folder / "copied.txt", l.link);
+      } else {
+        PendrelHost::WriteWholeFile(l.link, "new");
+      }
+      EXPECT_EQ(ReadText(file), copy ? "copied" : "new");
+      EXPECT_TRUE(fs::is_symlink(l.link));
+      EXPECT_EQ(fs::read_symlink(l.link), l.names);
+      EXPECT_EQ(Names(folder / "elsewhere").count("beats.csv"), 1u);
+      EXPECT_EQ(Names(folder / "elsewhere").size(), l.link.parent_path() == folder ? 1u : 2u)
+          << "no side file is left";
+    }
+  }
+  // A link that names no file yet makes it.
+  fs::create_symlink("elsewhere/new.csv", folder / "dangling.csv");
+  PendrelHost::WriteWholeFile(folder / "dangling.csv", "new");
+  EXPECT_EQ(ReadText(folder / "elsewhere" / "new.csv"), "new");
+  EXPECT_TRUE(fs::is_symlink(folder / "dangling.csv"));
+
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  const struct {
+    fs::path names;
+    std::string says;
+  } refused[] = {
+      {folder / "pipe", "it is not a regular file"},
+      {"/dev/null", "it is not a regular file"},
+      {folder / "elsewhere", "it is a folder"},
+      {"loop.csv", "Too many levels of symbolic links"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.names);
+    const fs::path link = folder / "loop.csv";
+    fs::remove(link);
+    fs::create_symlink(r.names, link);
+    EXPECT_EQ(FailureOf([&] { PendrelHost::WriteWholeFile(link, "new"); }),
+              "cannot write " + link.string() + ": " + r.says);
+    EXPECT_EQ(fs::read_symlink(link), r.names);
+  }
 }
 
 }  // namespace

@@ -18,9 +18,11 @@ extern char** environ;
 
 namespace CliTest {
 
-StartedPendrel StartPendrel(const std::vector<std::string>& arguments) {
+StartedPendrel StartPendrel(const std::vector<std::string>& arguments,
+                            const std::filesystem::path& output) {
   StartedPendrel started{0, MakeTempFolder()};
-  const std::string out = (started.folder / "out").string(), err = (started.folder / "err").string();
+  const std::string out = (output.empty() ? started.folder / "out" : output).string();
+  const std::string err = (started.folder / "err").string();
   std::vector<std::string> words{PENDREL_EXECUTABLE};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -50,6 +52,11 @@ ProcessResult FinishPendrel(const StartedPendrel& started) {
 
 ProcessResult RunPendrel(const std::vector<std::string>& arguments) {
   return FinishPendrel(StartPendrel(arguments));
+}
+
+ProcessResult RunPendrelPrintingTo(const std::filesystem::path& output,
+                                   const std::vector<std::string>& arguments) {
+  return FinishPendrel(StartPendrel(arguments, output));
 }
 
 std::filesystem::path MakeTempFolder() {

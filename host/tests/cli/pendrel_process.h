@@ -18,13 +18,18 @@ struct ProcessResult {
 
 ProcessResult RunPendrel(const std::vector<std::string>& arguments);
 
+// The same with standard output going to `output` (/dev/full, say) instead of being collected.
+ProcessResult RunPendrelPrintingTo(const std::filesystem::path& output,
+                                   const std::vector<std::string>& arguments);
+
 // The same in two steps, for processes that run side by side: one started (its output and
 // errors going to files of a folder of its own), and its result once it has ended.
 struct StartedPendrel {
   int pid = 0;
   std::filesystem::path folder;
 };
-StartedPendrel StartPendrel(const std::vector<std::string>& arguments);
+StartedPendrel StartPendrel(const std::vector<std::string>& arguments,
+                            const std::filesystem::path& output = {});
 ProcessResult FinishPendrel(const StartedPendrel& started);
 
 // A fresh folder under the system's temporary folder, removed by the caller.

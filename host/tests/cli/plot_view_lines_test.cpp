@@ -110,6 +110,34 @@ TEST_F(PlotViewLines, ACopyWritesTheMetafileAndAPrintThePage) {
   EXPECT_THAT(page, ::testing::Not(HasSubstr("0.35")));
 }
 
+// A copy and a print go to the file the rest of their line names, blanks and all, and through a
+// link to the file it names, which stays a link; a link to what takes no file is refused.
+TEST_F(PlotViewLines, ACopyAndAPrintTakeNamesWithBlanksAndWriteThroughLinks) {
+  fs::create_directory(folder / "files");
+  fs::create_symlink("files/copied.svg", folder / "copy-link.svg");
+  fs::create_symlink("files/printed.pdf", folder / "print-link.pdf");
+  const ProcessResult result = RunScript("copy spectrum " + File("a  copy.svg") + "\n"
+                                         "print tachogram \t" + File("a print.pdf") + " \n"
+                                         "copy spectrum " + File("copy-link.svg") + "\n"
+                                         "print tachogram " + File("print-link.pdf") + "\n");
+  if (NoBrowser(result)) GTEST_SKIP() << result.err;
+  ASSERT_EQ(result.status, 0) << result.err;
+  for (const char* name : {"a  copy.svg", "files/copied.svg"}) {
+    EXPECT_THAT(ReadText(folder / name), HasSubstr("<svg")) << name;
+  }
+  for (const char* name : {"a print.pdf", "files/printed.pdf"}) {
+    EXPECT_EQ(ReadText(folder / name).rfind("%PDF", 0), 0u) << name;
+  }
+  EXPECT_EQ(fs::read_symlink(folder / "copy-link.svg"), "files/copied.svg");
+  EXPECT_EQ(fs::read_symlink(folder / "print-link.pdf"), "files/printed.pdf");
+
+  fs::create_symlink("/dev/null", folder / "null.svg");
+  const ProcessResult refused = RunScript("copy spectrum " + File("null.svg") + "\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.err, HasSubstr("cannot write " + File("null.svg") + ": it is not a regular file\n"));
+  EXPECT_EQ(fs::read_symlink(folder / "null.svg"), "/dev/null");
+}
+
 TEST_F(PlotViewLines, WhatTheDialogOrTheLineRefusesStopsTheScript) {
   const struct {
     const char* line;

@@ -119,6 +119,28 @@ TEST_F(PlotsCommand, WritesEachViewAsPngAndSvgAtThePlotSize) {
       << "nothing but the twelve files and the report is left behind";
 }
 
+// A plot folder named by a link is the folder it names, a plot file that is a link is written
+// through it, and so is a report: each link stays a link.
+TEST_F(PlotsCommand, LinksAreWrittenThroughAndStayLinks) {
+  fs::create_directory(folder / "real plots");
+  fs::create_directory(folder / "elsewhere");
+  fs::create_symlink("real plots", folder / "plots");
+  fs::create_symlink("../elsewhere/spectrum.png", folder / "real plots" / "rhyth_spectrum_view.png");
+  fs::create_symlink("elsewhere/report.html", folder / "report.html");
+  const ProcessResult result =
+      Analyse({"--plots", (folder / "plots").string(), "--report", (folder / "report.html").string()});
+  if (result.err.find("is a browser installed") != std::string::npos) GTEST_SKIP() << result.err;
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(fs::read_symlink(folder / "plots"), "real plots");
+  EXPECT_EQ(fs::read_symlink(folder / "real plots" / "rhyth_spectrum_view.png"), "../elsewhere/spectrum.png");
+  EXPECT_EQ(fs::read_symlink(folder / "report.html"), "elsewhere/report.html");
+  EXPECT_EQ(ReadText(folder / "elsewhere" / "spectrum.png").substr(1, 3), "PNG");
+  EXPECT_NE(ReadText(folder / "elsewhere" / "report.html").find("<html"), std::string::npos);
+  for (const std::string& id : kPlotIds) {
+    EXPECT_TRUE(fs::exists(folder / "real plots" / (id + ".svg"))) << id;
+  }
+}
+
 // The colours each view draws its data in: the host's channel colour (blue; the histograms'
 // bars at 80 %), the classifier's points in their class colours but the red of its box.
 const std::vector<std::pair<std::string, std::vector<std::string>>> kSeriesColours = {
