@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<float> taps = LowPassTaps();
-  std::vector<unsigned char> bytes(kBlockSamples * 3 / 2 + 3);
+  // A block's bytes in the record's format, and the few of an unfinished frame kept before them.
+  const std::size_t blockBytes = spec.format == 16 ? kBlockSamples * 2 : kBlockSamples * 3 / 2;
+  std::vector<unsigned char> bytes(blockBytes);
   std::vector<int> adc(kBlockSamples);
   // The filter's input: the last kTaps - 1 samples of the block before, then the block.
   std::vector<float> input(kTaps - 1 + kBlockSamples, 0.0f), output(kBlockSamples);
@@ -118,8 +120,7 @@ int main(int argc, char** argv) {
   double envelope = 0.0;
   const double gain = 1.0 / spec.gain;
   for (;;) {
-    const std::size_t want = (spec.format == 16 ? kBlockSamples * 2 : kBlockSamples * 3 / 2) - held;
-    const ssize_t got = read(file, bytes.data() + held, want);
+    const ssize_t got = read(file, bytes.data() + held, bytes.size() - held);
     if (got <= 0) break;
     const std::size_t size = held + std::size_t(got);
     std::size_t count = 0;
