@@ -81,7 +81,6 @@ class CsvReader {
   }
 
   void ReadHeader(std::string_view line) {
-    if (line.find('\r') != std::string_view::npos) Fail(kCarriageReturnAlone, m_lines.Number());
     const std::size_t fields = CsvFieldCount(line);
     // Counted before a column is kept: a line of millions of empty names would otherwise take
     // gigabytes before the recording refused them.
@@ -109,6 +108,8 @@ class CsvReader {
       }
       Fail(reason, m_lines.Number());
     }
+    // Lines that end in CR alone are one line that begins with the names.
+    if (line.find('\r') != std::string_view::npos) Fail(kCarriageReturnAlone, m_lines.Number());
     if (columns.size() < 2) Fail("there is no channel column after time_s", m_lines.Number());
     for (std::size_t column = 1; column < columns.size(); ++column) {
       m_table.units.push_back(ChannelFromColumn(columns[column]).unit);
