@@ -374,8 +374,12 @@ TEST_F(CliFiles, ADoubleDashEndsTheOptions) {
 
 // An output whose name says it holds another kind of file than it would is refused before
 // anything is analysed, and its file is left as it was; a name that says nothing of its kind is
-// taken, but a picture's name says it is one.
-TEST_F(CliFiles, AnOutputsNameSaysWhatItHolds) {
+// taken, but a picture's name says it is one. The options and the script's lines are cases of
+// their own, each of many processes.
+class OutputNames : public CliFiles, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OutputNames, SayWhatTheOutputHolds) {
+  const bool scripted = GetParam();
   const struct {
     std::string option, scriptLine, name, says;
   } refused[] = {
@@ -391,11 +395,12 @@ TEST_F(CliFiles, AnOutputsNameSaysWhatItHolds) {
   for (const auto& r : refused) {
     SCOPED_TRACE(r.option + " " + r.name);
     WriteText(File(r.name), "earlier");
-    const ProcessResult result = RunPendrel({"analyse", "--duration", "20", r.option, File(r.name)});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "pendrel analyse: cannot write " + File(r.name) + ": " + r.says + "\n");
-    EXPECT_EQ(result.out, "") << "nothing is analysed";
-    if (!r.scriptLine.empty()) {
+    if (!scripted) {
+      const ProcessResult result = RunPendrel({"analyse", "--duration", "20", r.option, File(r.name)});
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, "pendrel analyse: cannot write " + File(r.name) + ": " + r.says + "\n");
+      EXPECT_EQ(result.out, "") << "nothing is analysed";
+    } else if (!r.scriptLine.empty()) {
       WriteText(File("script.txt"), "open sample --duration 30\nmenu Rhyth|Analyse\n" + r.scriptLine + " " + File(r.name) + "\n");
       const ProcessResult script = RunPendrel({"run", File("script.txt")});
       EXPECT_EQ(script.status, 1);
@@ -403,11 +408,15 @@ TEST_F(CliFiles, AnOutputsNameSaysWhatItHolds) {
     }
     EXPECT_EQ(ReadText(File(r.name)), "earlier");
   }
+  if (scripted) return;
   const ProcessResult taken = RunPendrel({"analyse", "--duration", "20", "--trace", File("t.SVG"), "--beats",
                                           File("b.txt"), "--rr", File("r.csv"), "--save", File("d")});
   EXPECT_EQ(taken.status, 0) << taken.err;
   for (const char* name : {"t.SVG", "b.txt", "r.csv", "d"}) EXPECT_TRUE(fs::exists(File(name))) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Apart, OutputNames, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ScriptLines" : "Options"; });
 
 // The time of the tenth beat the analysis of the sample finds.
 double TenthBeatTime(const std::string& beatsCsv) {

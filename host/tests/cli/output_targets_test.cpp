@@ -97,7 +97,10 @@ TEST_F(OutputTargets, ALinkToAFileIsWrittenThroughAndStaysALink) {
 
 // Each output to a link that names a folder, a device or a pipe: refused in one line that names
 // the link and why, with status 1, before anything is written; the link and what it names stay.
-TEST_F(OutputTargets, ALinkToWhatTakesNoFileIsRefusedAndStays) {
+// The options and the script's lines are cases of their own, each of many processes.
+class OutputTargetsOfEachWriter : public OutputTargets, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OutputTargetsOfEachWriter, ALinkToWhatTakesNoFileIsRefusedAndStays) {
   ASSERT_EQ(::mkfifo(File("pipe").c_str(), 0600), 0);
   fs::create_directory(folder / "sub");
   const struct {
@@ -108,25 +111,27 @@ TEST_F(OutputTargets, ALinkToWhatTakesNoFileIsRefusedAndStays) {
       {"/dev/null", "it is not a regular file"},
       {folder / "pipe", "it is not a regular file"},
   };
-  for (const bool scripted : {false, true}) {
-    for (const Output* output : All(scripted)) {
-      for (const auto& target : targets) {
-        SCOPED_TRACE(std::string(scripted ? output->scriptLine : output->option) + " to " + target.names.string());
-        const fs::path link = folder / output->name;
-        fs::remove(link);
-        fs::create_symlink(target.names, link);
-        const auto name = [&](const Output&) { return link.string(); };
-        const ProcessResult result = scripted ? ScriptInto({output}, name) : AnalyseInto({output}, name);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.err.find("cannot write " + link.string() + ": " + target.why + "\n"), std::string::npos)
-            << result.err;
-        EXPECT_EQ(fs::read_symlink(link), target.names);
-      }
+  const bool scripted = GetParam();
+  for (const Output* output : All(scripted)) {
+    for (const auto& target : targets) {
+      SCOPED_TRACE(std::string(scripted ? output->scriptLine : output->option) + " to " + target.names.string());
+      const fs::path link = folder / output->name;
+      fs::remove(link);
+      fs::create_symlink(target.names, link);
+      const auto name = [&](const Output&) { return link.string(); };
+      const ProcessResult result = scripted ? ScriptInto({output}, name) : AnalyseInto({output}, name);
+      EXPECT_EQ(result.status, 1);
+      EXPECT_NE(result.err.find("cannot write " + link.string() + ": " + target.why + "\n"), std::string::npos)
+          << result.err;
+      EXPECT_EQ(fs::read_symlink(link), target.names);
     }
   }
   EXPECT_TRUE(fs::is_fifo(File("pipe")));
   EXPECT_TRUE(fs::is_empty(folder / "sub"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Apart, OutputTargetsOfEachWriter, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ScriptLines" : "Options"; });
 
 // An output named by standard output's file (its name in /proc, or a link to that) comes after
 // what the command printed; a document, which only a file of its own can hold, is refused there.
