@@ -4,7 +4,10 @@
 #
 # A suite runs in one process: most of a short test's time under the sanitizers is the process
 # start, which a suite pays once. A suite's tests then run one after another in one process, as
-# they do when a person runs the executable, so no test may lean on running alone.
+# they do when a person runs the executable, so no test may lean on running alone. The cases of a
+# suite instantiated as `Apart` (INSTANTIATE_TEST_SUITE_P(Apart, ...)), each of which takes
+# seconds of work, are entries of their own in any executable: an entry then stays far within its
+# time limit on a machine busy with other work, where a suite of them all would not.
 #
 # Variables: EXECUTABLE, OUTPUT (the CTest file to write), PER_TEST (ON or OFF), PREFIX (put
 # before each entry's name), LABELS (a |-separated list), WORKING_DIRECTORY, TIMEOUT (seconds).
@@ -30,7 +33,7 @@ set(suite_tests 0)
 # skipped when none of its tests passed and GoogleTest's summary lists skipped ones right after:
 # one whose tests failed is a failure, whatever it prints.
 macro(rhyth_flush_suite)
-  if(NOT suite STREQUAL "" AND suite_tests GREATER 0 AND NOT PER_TEST)
+  if(NOT suite STREQUAL "" AND suite_tests GREATER 0 AND NOT PER_TEST AND NOT suite MATCHES "^Apart/")
     string(APPEND entries
       "add_test([==[${PREFIX}${suite}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${PREFIX}${suite}]==] PROPERTIES LABELS \"${labels_text}\" "
@@ -52,7 +55,7 @@ foreach(line IN LISTS lines)
       continue()
     endif()
     math(EXPR suite_tests "${suite_tests} + 1")
-    if(PER_TEST)
+    if(PER_TEST OR suite MATCHES "^Apart/")
       set(name "${PREFIX}${suite}.${test}")
       string(APPEND entries
         "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.${test}]==])\n"
@@ -61,8 +64,10 @@ foreach(line IN LISTS lines)
         "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
     endif()
   elseif(line MATCHES "^([^ ]+)\\.$")
+    # Taken before the suite before is flushed, whose tests of its name match again.
+    set(next_suite "${CMAKE_MATCH_1}")
     rhyth_flush_suite()
-    set(suite "${CMAKE_MATCH_1}")
+    set(suite "${next_suite}")
     set(suite_tests 0)
   endif()
 endforeach()

@@ -71,9 +71,9 @@ class DocumentFiles : public AnalysisHost {
  protected:
   void SetUp() override {
     AnalysisHost::SetUp();
-    folder = fs::temp_directory_path() /
-             ("rhyth-document-files-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');  // a case's number
+    folder = fs::temp_directory_path() / ("rhyth-document-files-" + std::to_string(::getpid()) + "-" + test);
     fs::remove_all(folder);
     fs::create_directories(folder);
     file = folder / "analysis.pdoc";
@@ -305,8 +305,13 @@ TEST_F(DocumentFiles, ASaveThatFailsLeavesTheEarlierFile) {
 
 // A byte flipped anywhere in a saved document, one at a time at every 97th byte: the document
 // either opens holding what the file as saved holds, or is refused. The flipped files are read
-// from memory, as the file would be read.
-TEST_F(DocumentFiles, AFlippedByteIsRefusedOrChangesNothing) {
+// from memory, as the file would be read. Each case flips every fourth of those bytes, from its
+// own first one: together they flip them all, each case a few seconds' work apart.
+constexpr std::size_t kFlipCases = 4;
+
+class DocumentFileFlips : public DocumentFiles, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(DocumentFileFlips, AFlippedByteIsRefusedOrChangesNothing) {
   Open(SyntheticRecording(8.0, 100.0));
   AcceptSyntheticBeats(Settings());
   Send(Rhyth::AnalyzeMsg::Id());
@@ -335,7 +340,7 @@ TEST_F(DocumentFiles, AFlippedByteIsRefusedOrChangesNothing) {
   const std::vector<testing_streams::Bytes> asSaved = HeldParts(*this);
   ASSERT_GE(Analysis().Engine().RRIntervals().GetCount(), 4u);
   int same = 0, refused = 0;
-  for (std::size_t at = 0; at < saved.size(); at += 97) {
+  for (std::size_t at = 97 * GetParam(); at < saved.size(); at += 97 * kFlipCases) {
     SCOPED_TRACE(at);
     memory->MutableBytes()[at] ^= 0xFF;
     try {
@@ -356,6 +361,8 @@ TEST_F(DocumentFiles, AFlippedByteIsRefusedOrChangesNothing) {
   // Opening reads and writes nothing.
   EXPECT_EQ(memory->Changes(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Apart, DocumentFileFlips, testing::Range(std::size_t(0), kFlipCases));
 
 TEST_F(DocumentFiles, DamagedFilesAreRefusedWithAClearMessageAndLeftAlone) {
   Open(SyntheticRecording(5.0));

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <tuple>
 
 #include "analysis/tests/document/online_session.h"
 #include "host/recording/synthetic_ecg.h"
@@ -55,10 +56,10 @@ class OnlineAfresh : public OnlineSession {
 // A sample at a time costs most (each block reads the filters' margins again): each such run is a
 // suite of its own, so that each runs apart, over ten minutes with 10 % ventricular beats, enough
 // for more than 50 of them. The other blocks, over half an hour with 5 %: a prime, the sink's
-// 200 ms (50 ticks at 250 Hz), 4 s, 14.4 s, the whole.
+// 200 ms (50 ticks at 250 Hz), 4 s, 14.4 s, the whole; each a case of its own, run apart too.
 PendrelHost::Recording TenMinutesForSampleBySample() { return WithVentricularBeats(600.0, 0.1); }
 PendrelHost::Recording HalfAnHourForLargerBlocks() { return WithVentricularBeats(1800.0, 0.05); }
-constexpr std::initializer_list<int64_t> kLargerBlocks = {97, 0, 1000, 3600, int64_t(1) << 30};
+constexpr int64_t kLargerBlocks[] = {97, 0, 1000, 3600, int64_t(1) << 30};
 
 class OnlineAfreshSampleBySampleWithEctopicBeatsKept : public OnlineAfresh {};
 
@@ -72,17 +73,17 @@ TEST_F(OnlineAfreshSampleBySampleWithEctopicBeatsLeftOut, EndsAsItsAnalysisAfres
   ExpectEachBlockEndsAsAfresh(TenMinutesForSampleBySample(), 1, {1});
 }
 
-class OnlineAfreshInBlocksWithEctopicBeatsKept : public OnlineAfresh {};
+// A block size, and whether ectopic beats are left out.
+class OnlineAfreshInBlocks : public OnlineAfresh,
+                             public testing::WithParamInterface<std::tuple<int64_t, BYTE>> {};
 
-TEST_F(OnlineAfreshInBlocksWithEctopicBeatsKept, EachEndsAsItsAnalysisAfresh) {
-  ExpectEachBlockEndsAsAfresh(HalfAnHourForLargerBlocks(), 0, kLargerBlocks);
+TEST_P(OnlineAfreshInBlocks, EndsAsItsAnalysisAfresh) {
+  const auto [block, excludeEctopic] = GetParam();
+  ExpectEachBlockEndsAsAfresh(HalfAnHourForLargerBlocks(), excludeEctopic, {block});
 }
 
-class OnlineAfreshInBlocksWithEctopicBeatsLeftOut : public OnlineAfresh {};
-
-TEST_F(OnlineAfreshInBlocksWithEctopicBeatsLeftOut, EachEndsAsItsAnalysisAfresh) {
-  ExpectEachBlockEndsAsAfresh(HalfAnHourForLargerBlocks(), 1, kLargerBlocks);
-}
+INSTANTIATE_TEST_SUITE_P(Apart, OnlineAfreshInBlocks,
+                         testing::Combine(testing::ValuesIn(kLargerBlocks), testing::Values(BYTE(0), BYTE(1))));
 
 }  // namespace
 }  // namespace AnalysisDocumentTest

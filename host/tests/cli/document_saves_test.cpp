@@ -55,9 +55,12 @@ bool WaitsForItsScript(const StartedPendrel& process, int script) {
 // Four processes, each with a recording of its own open, save it to one name at the same moment,
 // in a dozen trials: their scripts are pipes, and each gets its save line once all have opened
 // their recordings. The document in place is always one whose process said it saved, never one
-// whose process said it failed, and no side file is left.
-TEST_F(DocumentSaves, SavesToOneNameAtOnceLeaveTheDocumentOfOneThatSaved) {
-  constexpr int kTrials = 12, kSavers = 4;
+// whose process said it failed, and no side file is left. The trials are three cases of four,
+// each run apart: a trial starts four processes, which on a busy machine take seconds each.
+class DocumentSavesAtOnce : public DocumentSaves, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DocumentSavesAtOnce, SavesToOneNameAtOnceLeaveTheDocumentOfOneThatSaved) {
+  constexpr int kTrials = 4, kSavers = 4;
   const ProcessResult ecg = RunPendrel({"channel", "--duration", "60", "Ch1"});
   ASSERT_EQ(ecg.status, 0) << ecg.err;
   for (int s = 0; s < kSavers; ++s) {
@@ -66,7 +69,7 @@ TEST_F(DocumentSaves, SavesToOneNameAtOnceLeaveTheDocumentOfOneThatSaved) {
   }
   int failed = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
-    SCOPED_TRACE(trial);
+    SCOPED_TRACE(GetParam() * kTrials + trial);
     std::vector<StartedPendrel> savers;
     std::vector<int> scripts;
     for (int s = 0; s < kSavers; ++s) {
@@ -103,6 +106,8 @@ TEST_F(DocumentSaves, SavesToOneNameAtOnceLeaveTheDocumentOfOneThatSaved) {
   }
   RecordProperty("saves replaced at once", failed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Apart, DocumentSavesAtOnce, ::testing::Range(0, 3));
 
 // A save killed half-way leaves its side file, named for its process; the next save of the
 // document, or opening it, removes it. A side file of a save still under way stays.

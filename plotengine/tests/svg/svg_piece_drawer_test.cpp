@@ -84,43 +84,61 @@ std::string FailureOf(const std::function<void()>& call) {
 
 class SvgPieceDrawer : public svg_test::SvgFiles {};
 
-TEST_F(SvgPieceDrawer, DrawsWhatTheWholeTreeDraws) {
+// A plot drawn in pieces, the case `index` of those below, and whether it can be.
+struct PieceCase {
+  std::string what, svg;
+  bool inPieces;
+};
+
+PieceCase WholeTreeCase(std::size_t index) {
   // A large <defs>: not a group, so read whole with its run.
-  std::string manyDefinitions = "<defs>";
-  for (int i = 0; i < 3000; ++i) {
-    manyDefinitions += "<circle id=\"d" + std::to_string(i) +
-                       "\" style=\"fill:none;stroke-width:1\" cx=\"0\" cy=\"0\" r=\"2\"/>";
-  }
-  manyDefinitions +=
-      "</defs>\n<use xlink:href=\"#d2999\" x=\"50\" y=\"50\" style=\"stroke:#0000ff\"/>";
-  const struct {
-    std::string what, svg;
-    bool inPieces;
-  } cases[] = {
-      {"a typical plot", svg_test::TypicalPlotDialect(300, 10), true},
-      {"markers in nested clipped groups", LargePlot(), true},
-      // Found only when their definition came before, whole or in pieces.
-      {"markers used before their definition",
-       LargePlot("<use xlink:href=\"#late\" x=\"9\" y=\"9\" style=\"stroke:#ff00ff\"/>"
-                 "<defs><circle id=\"late\" style=\"fill:none;stroke-width:1\" cx=\"0\" cy=\"0\" "
-                 "r=\"5\"/></defs><use xlink:href=\"#late\" x=\"40\" y=\"9\" "
-                 "style=\"stroke:#ff00ff\"/>"),
-       true},
-      {"markers beyond the deepest group opened", LargePlot("", 12), true},
-      {"a large definition list", LargePlot(manyDefinitions), true},
-      {"a comment in a large group", LargePlot("<!-- markers -->"), false},
+  const auto manyDefinitions = [] {
+    std::string definitions = "<defs>";
+    for (int i = 0; i < 3000; ++i) {
+      definitions += "<circle id=\"d" + std::to_string(i) +
+                     "\" style=\"fill:none;stroke-width:1\" cx=\"0\" cy=\"0\" r=\"2\"/>";
+    }
+    return definitions + "</defs>\n<use xlink:href=\"#d2999\" x=\"50\" y=\"50\" style=\"stroke:#0000ff\"/>";
   };
-  const std::string whole = PathOf("whole.png"), pieces = PathOf("pieces.png");
-  for (const auto& c : cases) {
-    ASSERT_GT(c.svg.size(), c.what == "a typical plot" ? 0u : 200'000u) << c.what;
-    EXPECT_EQ(Quor::DrawSvgInPieces(c.svg, "", Wide(pieces)) != nullptr, c.inPieces) << c.what;
-    DrawWhole(c.svg, Wide(whole));
-    Quor::RenderPlotSvg(c.svg, "", Wide(pieces));
-    const std::string drawn = Bytes(pieces);
-    EXPECT_FALSE(drawn.empty()) << c.what;
-    EXPECT_TRUE(drawn == Bytes(whole)) << c.what;
+  switch (index) {
+    case 0:
+      return {"a typical plot", svg_test::TypicalPlotDialect(300, 10), true};
+    case 1:
+      return {"markers in nested clipped groups", LargePlot(), true};
+    case 2:
+      // Found only when their definition came before, whole or in pieces.
+      return {"markers used before their definition",
+              LargePlot("<use xlink:href=\"#late\" x=\"9\" y=\"9\" style=\"stroke:#ff00ff\"/>"
+                        "<defs><circle id=\"late\" style=\"fill:none;stroke-width:1\" cx=\"0\" cy=\"0\" "
+                        "r=\"5\"/></defs><use xlink:href=\"#late\" x=\"40\" y=\"9\" "
+                        "style=\"stroke:#ff00ff\"/>"),
+              true};
+    case 3:
+      return {"markers beyond the deepest group opened", LargePlot("", 12), true};
+    case 4:
+      return {"a large definition list", LargePlot(manyDefinitions()), true};
+    default:
+      return {"a comment in a large group", LargePlot("<!-- markers -->"), false};
   }
 }
+constexpr std::size_t kWholeTreeCases = 6;
+
+// Each case takes seconds to draw three times: each is run apart.
+class SvgPieceDrawerCase : public SvgPieceDrawer, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(SvgPieceDrawerCase, DrawsWhatTheWholeTreeDraws) {
+  const PieceCase c = WholeTreeCase(GetParam());
+  const std::string whole = PathOf("whole.png"), pieces = PathOf("pieces.png");
+  ASSERT_GT(c.svg.size(), c.what == "a typical plot" ? 0u : 200'000u) << c.what;
+  EXPECT_EQ(Quor::DrawSvgInPieces(c.svg, "", Wide(pieces)) != nullptr, c.inPieces) << c.what;
+  DrawWhole(c.svg, Wide(whole));
+  Quor::RenderPlotSvg(c.svg, "", Wide(pieces));
+  const std::string drawn = Bytes(pieces);
+  EXPECT_FALSE(drawn.empty()) << c.what;
+  EXPECT_TRUE(drawn == Bytes(whole)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Apart, SvgPieceDrawerCase, testing::Range(std::size_t(0), kWholeTreeCases));
 
 // Markers are drawn from their tags' text where the tag has the plain form the plots write, and
 // left to the XML reader otherwise: either way, as the whole tree draws them, at the root and in

@@ -14,9 +14,10 @@
 namespace svg_test {
 
 void SvgFiles::SetUp() {
+  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(test.begin(), test.end(), '/', '-');  // a case's number
   m_folder = std::filesystem::temp_directory_path() /
-             ("rhyth-svg-test-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+             ("rhyth-svg-test-" + std::to_string(getpid()) + "-" + test);
   std::filesystem::create_directories(m_folder);
 }
 
