@@ -15,6 +15,8 @@ namespace Rhyth {
 
 // The unit of spectral power: seconds squared.
 inline constexpr char16_t kPowerUnitText[] = u"s\u00B2";
+// The unit of the spectral density: seconds squared per hertz.
+inline constexpr char16_t kDensityUnitText[] = u"s\u00B2/Hz";
 
 struct Spectrum {
   double df = 0;         // Hz
