@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "analysis/engine/hrv_spectrum.h"
+#include "analysis/engine/spectrum_cautions.h"
 #include "analysis/measurements/measurements.h"
 #include "analysis/module_strings.h"
 #include "views/report/eng_value.h"
@@ -94,6 +95,7 @@ Quor::String ReportPage::Fill(const Quor::String& reportTemplate, const Settings
     FeedTimeDomain(page, settings, engine);
     FeedFrequencyDomain(page, engine, settings.spectrum);
     FeedNonlinear(page, engine);
+    FeedNotes(page, settings, engine);
     return Quor::String(page.str());
   } catch (const std::exception& e) {
     std::u16string message(ModuleString(kTemplateMismatchText).c_str());
@@ -146,6 +148,15 @@ void ReportPage::FeedFrequencyDomain(boost::format& page, const AnalysisEngine& 
 
 void ReportPage::FeedNonlinear(boost::format& page, const AnalysisEngine& engine) {
   page % T(engine.SD1(), kSeconds) % T(engine.SD2(), kSeconds);
+}
+
+void ReportPage::FeedNotes(boost::format& page, const Settings& settings,
+                           const AnalysisEngine& engine) {
+  std::string notes = "<p>" + EscapeHtml(EnteredBeatsText(engine)) + "</p>";
+  for (const std::string& caution : SpectrumCautions(engine, settings.spectrum)) {
+    notes += "\n<p class=\"caution\">" + EscapeHtml(caution) + "</p>";
+  }
+  page % notes;
 }
 
 }  // namespace Rhyth

@@ -45,6 +45,10 @@ class ReportPage {
   static void FeedFrequencyDomain(boost::format& page, const AnalysisEngine& engine,
                                   const SpectrumParams& bands);
   static void FeedNonlinear(boost::format& page, const AnalysisEngine& engine);
+  // How many of the beats found entered the analysis, and the cautions on its spectral
+  // figures in the words the command line prints them in (spectrum_cautions.h).
+  static void FeedNotes(boost::format& page, const Settings& settings,
+                        const AnalysisEngine& engine);
 
  private:
   // The string id of the text shown in place of a report; 0 when there is a report to show.

@@ -143,7 +143,7 @@ TEST_F(ReportView, ATemplateThatDoesNotFitGivesAMessageNotAnException) {
   };
   EXPECT_EQ(build(u""), "The report is unavailable as its template is missing.");
   const std::string prefix = "The report is unavailable as its template does not fit the report: ";
-  for (const char16_t* text : {u"%1% only", u"%1% %2% %39%", u"100% <b>%1%</b>"}) {
+  for (const char16_t* text : {u"%1% only", u"%1% %2% %40%", u"100% <b>%1%</b>"}) {
     SCOPED_TRACE(Quor::String(text).ToUtf8String());
     const std::string page = build(text);
     EXPECT_TRUE(page.starts_with(prefix)) << page;

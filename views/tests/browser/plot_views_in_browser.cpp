@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -243,7 +244,10 @@ std::vector<double> PlotViewsInBrowser::PlotterValues(ShownView& shown, const st
           "values ");
   std::istringstream in(answer);
   std::vector<double> values;
-  for (double v; in >> v;) values.push_back(v);
+  // A value the page holds as not a number (nothing drawn there) reads NaN.
+  for (std::string word; in >> word;) {
+    values.push_back(word == "NaN" ? std::numeric_limits<double>::quiet_NaN() : std::stod(word));
+  }
   return values;
 }
 
