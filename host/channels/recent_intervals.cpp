@@ -8,14 +8,15 @@ namespace PendrelHost {
 
 namespace {
 constexpr std::size_t kFewestIntervals = 3;
-// A rhythm is told by comparing each interval with the one, two and three before it.
-constexpr std::size_t kPatternLength = 3;
-constexpr std::size_t kFewestToPredict = 4;
-// Of the median: how far a rhythm's interval may lie from the one it repeats. Sinus rhythm,
-// even with a deep respiratory swing, changes by a few hundredths from beat to beat;
-// fibrillation's intervals, drawn afresh each time with a spread of a fifth or more of their
-// mean, differ from any earlier one by about that much.
+// Of the median: how far an interval lies from the one before it, for half of them at least,
+// in a rhythm that cannot predict it. Sinus rhythm, even with a deep respiratory swing, changes
+// by a few hundredths from beat to beat, and a rhythm interrupted now and then by an ectopic
+// beat keeps most intervals so; fibrillation's intervals, drawn afresh with a spread of a
+// fifth or more of their mean, lie about that far from each other, and so do an alternation's.
 constexpr double kUnpredicted = 0.1;
+// An alternation repeats itself: each interval lies within this part of the median of the one
+// two or three before it, where fibrillation's, drawn afresh, rarely do.
+constexpr double kRepeated = 0.07;
 }  // namespace
 
 void RecentIntervals::Add(int64_t tick) {
@@ -57,24 +58,34 @@ std::optional<double> RecentIntervals::Longest() const {
 }
 
 bool RecentIntervals::Irregular() const {
+  const std::optional<double> median = Median();
+  if (!median) return false;
+  const std::optional<double> change = MedianChange(1, 1);
+  return change && *change >= kUnpredicted * *median && !Repeats(*median);
+}
+
+bool RecentIntervals::Repeats(double median) const {
+  const std::optional<double> change = MedianChange(2, 3);
+  return change && *change < kRepeated * median;
+}
+
+std::optional<double> RecentIntervals::MedianChange(std::size_t fewestBack,
+                                                    std::size_t mostBack) const {
   std::array<int64_t, kTicks - 1> intervals{};
   const std::size_t count = InOrder(intervals);
-  const std::optional<double> median = Median();
-  if (count < kFewestToPredict || !median) return false;
-  // For each interval after the first two, how far it lies from the nearest of the ones a
-  // pattern of up to three would repeat.
-  std::array<int64_t, kTicks - 1> errors{};
-  std::size_t predicted = 0;
-  for (std::size_t i = 2; i < count; ++i) {
-    int64_t error = std::numeric_limits<int64_t>::max();
-    for (std::size_t lag = 1; lag <= std::min(i, kPatternLength); ++lag) {
-      error = std::min(error, std::abs(intervals[i] - intervals[i - lag]));
+  std::array<int64_t, kTicks - 1> changes{};
+  std::size_t compared = 0;
+  for (std::size_t i = fewestBack; i < count; ++i) {
+    int64_t change = std::numeric_limits<int64_t>::max();
+    for (std::size_t back = fewestBack; back <= std::min(i, mostBack); ++back) {
+      change = std::min(change, std::abs(intervals[i] - intervals[i - back]));
     }
-    errors[predicted++] = error;
+    changes[compared++] = change;
   }
-  const auto middle = errors.begin() + static_cast<std::ptrdiff_t>(predicted / 2);
-  std::nth_element(errors.begin(), middle, errors.begin() + static_cast<std::ptrdiff_t>(predicted));
-  return static_cast<double>(*middle) >= kUnpredicted * *median;
+  if (compared < kFewestIntervals) return std::nullopt;
+  const auto middle = changes.begin() + static_cast<std::ptrdiff_t>(compared / 2);
+  std::nth_element(changes.begin(), middle, changes.begin() + static_cast<std::ptrdiff_t>(compared));
+  return static_cast<double>(*middle);
 }
 
 }  // namespace PendrelHost
