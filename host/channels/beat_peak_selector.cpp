@@ -22,6 +22,9 @@ constexpr double kClearAmongCandidates = 3.0;
 // Where the rhythm is regular, the T wave of a beat lies within this many minimum periods
 // after it; where it is not, only the minimum period is kept.
 constexpr double kTWaveReach = 4.0 / 3.0;
+// A candidate of kLargeSize this near (in intervals) to where the last interval puts the next
+// beat continues the rhythm.
+constexpr double kContinues = 0.1;
 // A gap's candidate of this size is worth dividing a long part of it at.
 constexpr double kWorthDividingAt = 0.15;
 // A candidate stands this far above all but the other candidates around it: one beat of a run.
@@ -263,12 +266,18 @@ bool BeatPeakSelector::PastTWave(const Peak& peak, std::optional<int64_t> before
 // Wherever they lie, whatever the rhythm.
 bool BeatPeakSelector::OfRhythm(const Peak& peak) const {
   return peak.contrast >= kStandsAlone ||
-         (Size(peak) >= kLargeSize && peak.contrast >= kWorthASearch);
+         (Size(peak) >= kLargeSize && peak.amongCandidates >= kWorthASearch);
 }
 
 bool BeatPeakSelector::StandsAlone(const Peak& candidate) const {
   if (OfRhythm(candidate)) return true;
   const double size = Size(candidate);
+  // It comes where the last interval puts the next beat: a beat of a run.
+  if (size >= kLargeSize && m_lastBeat && m_lastInterval &&
+      std::abs(double(candidate.tick - m_lastBeat->tick - *m_lastInterval)) <=
+          kContinues * double(*m_lastInterval)) {
+    return true;
+  }
   const std::optional<int64_t> before =
       m_lastBeat ? std::optional<int64_t>(m_lastBeat->tick) : std::nullopt;
   return PastTWave(candidate, before) && ((size >= kClearSize && candidate.contrast >= kClearContrast) ||
@@ -309,6 +318,7 @@ void BeatPeakSelector::Place(const Peak& found, EventRecords& events) {
   if (m_lastBeat && IsLongGap(peak.tick - m_lastBeat->tick)) SearchBack(peak, events);
   m_gapCandidates.clear();
   EnterBeat(peak, events);
+  if (m_lastBeat) m_lastInterval = peak.tick - m_lastBeat->tick;
   m_lastBeat = peak;
 }
 
@@ -349,6 +359,7 @@ void BeatPeakSelector::SearchBack(const Peak& next, EventRecords& events) {
   if (!crowded) DivideLongParts(next, chosen);
   for (const Peak* beat : chosen) {
     EnterBeat(*beat, events);
+    m_lastInterval = beat->tick - m_lastBeat->tick;
     m_lastBeat = *beat;
   }
 }

@@ -14,10 +14,11 @@
 //    candidates too, which may be beats: the other beat of a couplet. Its size is its hump's
 //    height over the recent beats' (recent_beat_level.h).
 //  - A candidate is a beat on its own where it stands clear: of contrast 10 or more (alone in
-//    a quiet stretch); a third the size of the beats with contrast 2; or, beyond the T wave of
-//    the beat before it (4/3 of a minimum period after it where the rhythm is regular), a tenth
-//    of their size with contrast 4, or a fifth with contrast 3 among candidates. T waves stand
-//    low beside their beat, noise among its like.
+//    a quiet stretch); a third the size of the beats with contrast 2 among candidates, or
+//    where the last interval puts the next beat (within a tenth of it: a beat of a run); or,
+//    beyond the T wave of the beat before it (4/3 of a minimum period after it where the
+//    rhythm is regular), a tenth of their size with contrast 4, or a fifth with contrast 3
+//    among candidates. T waves stand low beside their beat, noise among its like.
 //  - Search back: where the gap between two beats is longer than 1.5 times the median of the
 //    recent intervals (between peaks above the height, candidates that stand on their own
 //    wherever they lie, and candidates of contrast 2 past the T wave of the peak before), the candidate of contrast 2 or
@@ -156,6 +157,7 @@ class BeatPeakSelector {
   // The sequence of beats.
   std::vector<Peak> m_startup;        // the first peaks, while the rhythm is not known
   std::optional<Peak> m_lastBeat;     // the last beat that entered it
+  std::optional<int64_t> m_lastInterval;  // between it and the beat before
   std::vector<Peak> m_gapCandidates;  // since then, for a search back
   std::optional<Peak> m_pending;      // waits for the beat after it
   std::optional<Peak> m_lastKept;
