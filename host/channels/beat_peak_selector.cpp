@@ -1,6 +1,7 @@
 #include "host/channels/beat_peak_selector.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -165,6 +166,47 @@ void BeatPeakSelector::Classify(int64_t known) {
 
 // The envelope is first smoothed over a quarter of the minimum period: a wide complex's broad
 // hump keeps its height, where the narrow humps of noise lose theirs.
+double BeatPeakSelector::Hump(const Peak& peak) const {
+  const int64_t from = std::max(peak.tick - m_contrastReach - m_smoothing, m_samples.Start());
+  const int64_t to = std::min(peak.tick + m_contrastReach + m_smoothing + 1, m_samples.End());
+  if (to <= from) return 0.0;
+  m_window.resize(static_cast<std::size_t>(to - from));
+  m_samples.Copy(from, m_window);
+  // Eight lanes at a time, in vector instructions; NaN is never lower.
+  std::array<float, 8> lanes;
+  lanes.fill(INFINITY);
+  std::size_t i = 0;
+  for (; i + lanes.size() <= m_window.size(); i += lanes.size()) {
+    for (std::size_t k = 0; k < lanes.size(); ++k) {
+      const float v = m_window[i + k];
+      lanes[k] = v < lanes[k] ? v : lanes[k];
+    }
+  }
+  for (; i < m_window.size(); ++i) lanes[0] = m_window[i] < lanes[0] ? m_window[i] : lanes[0];
+  const float lowest = *std::min_element(lanes.begin(), lanes.end());
+  if (lowest == INFINITY) return 0.0;
+  // The means over m_smoothing ticks whose centres lie within half a minimum period of the
+  // peak, as Contrast takes them, from running sums of the heights above the lowest.
+  const int64_t first = std::max(from, peak.tick - m_ownReach + m_smoothing / 2 - m_smoothing + 2);
+  const int64_t last = std::min(to, peak.tick + m_ownReach + m_smoothing / 2);
+  if (last - first < m_smoothing) return 0.0;
+  m_sums.resize(static_cast<std::size_t>(last - first + 1));
+  m_sums[0] = 0.0;
+  for (int64_t tick = first; tick < last; ++tick) {
+    const float v = m_window[static_cast<std::size_t>(tick - from)];
+    const double height = v == v ? static_cast<double>(v) - static_cast<double>(lowest) : 0.0;
+    m_sums[static_cast<std::size_t>(tick - first + 1)] = m_sums[static_cast<std::size_t>(tick - first)] + height;
+  }
+  double largest = 0.0;
+  for (int64_t end = first + m_smoothing; end <= last; ++end) {
+    const int64_t centre = end - 1 - m_smoothing / 2;
+    if (std::abs(centre - peak.tick) >= m_ownReach) continue;
+    largest = std::max(largest, m_sums[static_cast<std::size_t>(end - first)] -
+                                    m_sums[static_cast<std::size_t>(end - first - m_smoothing)]);
+  }
+  return largest / static_cast<double>(m_smoothing);
+}
+
 BeatPeakSelector::Contrasts BeatPeakSelector::Contrast(const Peak& candidate) const {
   const int64_t from = std::max(candidate.tick - m_contrastReach - m_smoothing, m_samples.Start());
   const int64_t to = std::min(candidate.tick + m_contrastReach + m_smoothing + 1, m_samples.End());

@@ -100,8 +100,10 @@ class BeatPeakSelector {
   void Advance(EventRecords& events);
   void Classify(int64_t known);
   Contrasts Contrast(const Peak& candidate) const;
+  // A peak's hump alone, as Contrast gives it.
+  double Hump(const Peak& peak) const;
   Peak WithHump(Peak peak) const {
-    peak.hump = Contrast(peak).hump;
+    peak.hump = Hump(peak);
     return peak;
   }
   // Whether a candidate stands clear enough to be a beat on its own.
@@ -144,6 +146,8 @@ class BeatPeakSelector {
   int64_t m_fedEnd = 0;
 
   SampleHistory m_samples;
+  mutable std::vector<float> m_window;  // working storage of Hump
+  mutable std::vector<double> m_sums;
 
   EventRecords m_found;                // the detectors' output, moved on at once
   std::deque<Peak> m_primaries;        // known peaks above the height, from the oldest still

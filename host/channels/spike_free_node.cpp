@@ -15,24 +15,7 @@ constexpr double kWidestSpike = 1.0 / 8.0;
 constexpr double kAround = 1.5;
 // A spike stands this many times the steepest step around it away from the samples around it,
 // and comes back to within this part of how far it stood.
-constexpr double kAboveSteps = 3.0;
-
-// The largest of each `width` values from each index on (van Herk and Gil-Werman): `out` holds
-// values.size() - width + 1 maxima.
-void RunningMaxima(std::span<const float> values, std::size_t width, std::vector<float>& out) {
-  const std::size_t n = values.size();
-  out.assign(n >= width ? n - width + 1 : 0, 0.0f);
-  if (out.empty()) return;
-  std::vector<float> fromStart(n), toEnd(n);
-  for (std::size_t start = 0; start < n; start += width) {
-    const std::size_t last = std::min(start + width, n) - 1;
-    fromStart[start] = values[start];
-    for (std::size_t j = start + 1; j <= last; ++j) fromStart[j] = std::max(fromStart[j - 1], values[j]);
-    toEnd[last] = values[last];
-    for (std::size_t j = last; j-- > start;) toEnd[j] = std::max(toEnd[j + 1], values[j]);
-  }
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::max(toEnd[i], fromStart[i + width - 1]);
-}
+constexpr float kAboveSteps = 3.0f;
 
 }  // namespace
 
@@ -60,33 +43,61 @@ void SpikeFreeNode::Read(std::size_t record, int64_t start, std::span<float> val
   m_steps.resize(x.size() - 1);
   for (std::size_t i = 0; i + 1 < x.size(); ++i) {
     const float step = std::abs(x[i + 1] - x[i]);
-    m_steps[i] = std::isnan(step) ? 0.0f : step;
+    m_steps[i] = step == step ? step : 0.0f;  // a NaN step (a gap) is none
   }
-  RunningMaxima(m_steps, static_cast<std::size_t>(m_around), m_steepest);
+  // The steepest step of each block of a third of the surroundings' length. The surroundings
+  // before a run hold the whole block two before the one its step into the run lies in, and
+  // those after it (whatever its width) the whole block after the one its last step lies in:
+  // the run must step into it by more than it stands above those blocks' steepest steps, and
+  // most samples are passed over on that alone.
+  const int64_t block = std::max<int64_t>(1, m_around / 3);
+  const int64_t steps = n - 1;
+  m_blockSteepest.assign(static_cast<std::size_t>((steps + block - 1) / block), 0.0f);
+  for (int64_t b = 0; b * block < steps; ++b) {
+    const auto begin = m_steps.begin() + b * block;
+    m_blockSteepest[std::size_t(b)] = *std::max_element(begin, begin + std::min(block, steps - b * block));
+  }
   // Every run that could touch a value is weighed on the input as read, whatever was taken
-  // before it, so that a value never depends on where its block starts.
-  m_spike.assign(x.size(), false);
-  for (int64_t i = m_reach - m_widest + 1; i <= n - m_reach - 1; ++i) {
+  // before it, so that a value never depends on where its block starts. Runs that overlap make
+  // one stretch.
+  m_runs.clear();
+  const int64_t firstRun = m_reach - m_widest + 1, lastRun = n - m_reach - 1;
+  const float* stepInto = m_steps.data() - 1;  // stepInto[i]: the step from i - 1 to i
+  const auto weigh = [&](int64_t i) {
     for (int64_t w = 1; w <= m_widest; ++w) {
-      if (IsSpike(x, i, w)) {
-        std::fill_n(m_spike.begin() + i, w, true);
-        break;
+      if (!IsSpike(x, i, w)) continue;
+      if (!m_runs.empty() && m_runs.back().second >= i) {
+        m_runs.back().second = std::max(m_runs.back().second, i + w);
+      } else {
+        m_runs.emplace_back(i, i + w);
+      }
+      return;
+    }
+  };
+  // Runs from i step into their run in block (i - 1) / block; the block after the one that the
+  // last step of the widest run lies in changes once at most among them.
+  for (int64_t b = (firstRun - 1) / block; b * block < lastRun; ++b) {
+    const float beforeBound = b >= 2 ? m_blockSteepest[std::size_t(b - 2)] : INFINITY;
+    const int64_t from = std::max(firstRun, b * block + 1), to = std::min(lastRun, (b + 1) * block);
+    for (int64_t i = from; i <= to;) {
+      const int64_t afterBlock = (i + m_widest - 1) / block + 1;
+      const int64_t end = std::min(to, afterBlock * block - m_widest);  // its last i
+      const float bound =
+          kAboveSteps * std::min(beforeBound, m_blockSteepest[std::size_t(afterBlock)]);
+      for (; i <= end; ++i) {
+        if (stepInto[i] > bound) weigh(i);
       }
     }
   }
   // Each stretch of spike samples becomes the line between the samples around it.
   std::copy_n(x.begin() + m_reach, values.size(), values.begin());
-  for (int64_t i = 0; i < n; ++i) {
-    if (!m_spike[std::size_t(i)]) continue;
-    int64_t end = i;
-    while (end < n && m_spike[std::size_t(end)]) ++end;
-    const float before = x[std::size_t(i - 1)], after = x[std::size_t(end)];
-    for (int64_t k = i; k < end; ++k) {
+  for (const auto& [begin, end] : m_runs) {
+    const float before = x[std::size_t(begin - 1)], after = x[std::size_t(end)];
+    for (int64_t k = begin; k < end; ++k) {
       const int64_t v = k - m_reach;
       if (v < 0 || v >= int64_t(values.size())) continue;
-      values[std::size_t(v)] = before + (after - before) * float(k - i + 1) / float(end - i + 1);
+      values[std::size_t(v)] = before + (after - before) * float(k - begin + 1) / float(end - begin + 1);
     }
-    i = end;
   }
 }
 
@@ -104,9 +115,12 @@ bool SpikeFreeNode::IsSpike(std::span<const float> x, int64_t i, int64_t w) cons
   // where they are gentler: a spike beside a steep wave (or beside its own mirror image at the
   // record's edge) still stands out on the other side, where the top of a narrow wave has its
   // steep slopes on both.
-  const float steepest = std::min(m_steepest[std::size_t(i - 1 - m_around)],
-                                  m_steepest[std::size_t(i + w)]);
-  return stands > kAboveSteps * steepest;
+  const auto steps = std::span<const float>(m_steps);
+  const auto steepest = [&](int64_t from) {
+    const auto around = steps.subspan(std::size_t(from), std::size_t(m_around));
+    return *std::max_element(around.begin(), around.end());
+  };
+  return stands > kAboveSteps * std::min(steepest(i - 1 - m_around), steepest(i + w));
 }
 
 }  // namespace PendrelHost

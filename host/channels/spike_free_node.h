@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "host/channels/signal_node.h"
@@ -44,8 +45,8 @@ class SpikeFreeNode : public SignalNode {
   int64_t m_reach;
   std::vector<float> m_samples;  // working storage: the input around the values read
   std::vector<float> m_steps;    // |x[i+1] - x[i]|
-  std::vector<float> m_steepest; // of the steps in each window of m_around steps
-  std::vector<bool> m_spike;     // of each sample read
+  std::vector<float> m_blockSteepest;  // of the steps in each block of m_around / 2
+  std::vector<std::pair<int64_t, int64_t>> m_runs;  // the spikes' samples [first, end) read
 };
 
 }  // namespace PendrelHost
