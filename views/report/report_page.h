@@ -32,8 +32,8 @@ class ReportPage {
   }
 
   // The page as the browser shows it: a filled template as it is; a message text (which is
-  // not markup) as a UTF-8 HTML page titled with the document's name that shows the message,
-  // so that it prints as a page of its own.
+  // not markup) as a UTF-8 HTML page titled with the document's name that shows the name and
+  // the message, so that it prints as a page of its own that says which recording it is of.
   static Quor::String Shown(const Quor::String& page, const Quor::String& documentName);
 
   // Each feeds its places of the template, in order.
