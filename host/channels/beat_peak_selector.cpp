@@ -15,7 +15,8 @@ constexpr double kWorthASearch = 2.0;           // contrast
 // A candidate of this size stands clear of T waves and noise with a contrast of kWorthASearch.
 constexpr double kLargeSize = 0.3;
 // Beyond the T wave of the beat before it, a candidate of this size stands clear with this
-// contrast, or this contrast among candidates at the next size.
+// contrast, or with this contrast among candidates (the other beat of a couplet set aside)
+// where no candidate crowds it, or with this one among candidates at the next size.
 constexpr double kClearSize = 0.1;
 constexpr double kClearContrast = 4.0;
 constexpr double kSizeAmongCandidates = 0.2;
@@ -322,9 +323,21 @@ bool BeatPeakSelector::StandsAlone(const Peak& candidate) const {
   }
   const std::optional<int64_t> before =
       m_lastBeat ? std::optional<int64_t>(m_lastBeat->tick) : std::nullopt;
-  return PastTWave(candidate, before) && ((size >= kClearSize && candidate.contrast >= kClearContrast) ||
-                       (size >= kSizeAmongCandidates &&
-                        candidate.amongCandidates >= kClearAmongCandidates));
+  return PastTWave(candidate, before) &&
+         ((size >= kClearSize && candidate.contrast >= kClearContrast) ||
+          (size >= kClearSize && candidate.amongCandidates >= kClearContrast &&
+           !Crowded(candidate)) ||
+          (size >= kSizeAmongCandidates && candidate.amongCandidates >= kClearAmongCandidates));
+}
+
+// Another candidate lies closer to it than the rhythm's beats could: a crowd of noise, not the
+// other beat of a couplet. Without a rhythm, any candidate may crowd it.
+bool BeatPeakSelector::Crowded(const Peak& candidate) const {
+  const std::optional<double> rhythm = m_rhythm.Median();
+  return std::any_of(m_candidateTicks.begin(), m_candidateTicks.end(), [&](int64_t other) {
+    return other != candidate.tick &&
+           (!rhythm || double(std::abs(other - candidate.tick)) < kCrowded * *rhythm);
+  });
 }
 
 void BeatPeakSelector::PlaceStartup(EventRecords& events) {

@@ -17,8 +17,10 @@
 //    a quiet stretch); a third the size of the beats with contrast 2 among candidates, or
 //    where the last interval puts the next beat (within a tenth of it: a beat of a run); or,
 //    beyond the T wave of the beat before it (4/3 of a minimum period after it where the
-//    rhythm is regular), a tenth of their size with contrast 4, or a fifth with contrast 3
-//    among candidates. T waves stand low beside their beat, noise among its like.
+//    rhythm is regular), a tenth of their size with contrast 4 (or contrast 4 among
+//    candidates, where no other candidate lies nearer than 0.45 times the recent median
+//    interval), or a fifth with contrast 3 among candidates. T waves stand low beside their
+//    beat, noise among its like.
 //  - Search back: where the gap between two beats is longer than 1.5 times the median of the
 //    recent intervals (between peaks above the height, candidates that stand on their own
 //    wherever they lie, and candidates of contrast 2 past the T wave of the peak before), the candidate of contrast 2 or
@@ -108,6 +110,8 @@ class BeatPeakSelector {
   }
   // Whether a candidate stands clear enough to be a beat on its own.
   bool StandsAlone(const Peak& candidate) const;
+  // Whether another candidate lies nearer to it than the rhythm's beats could.
+  bool Crowded(const Peak& candidate) const;
   // Whether a candidate stands clear enough to be weighed at all.
   bool WorthWeighing(const Peak& candidate) const;
   // Whether a candidate is a beat on its own wherever it lies.
