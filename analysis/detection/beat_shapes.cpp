@@ -154,7 +154,9 @@ BeatShapes::Candidates BeatShapes::Recognise(std::span<const float> x, std::size
   }
   Candidates best;
   std::optional<Alignment> closest;
-  const auto beats = [&](const std::optional<Alignment>& fit) { return m_shapes[fit->shape].beats; };
+  const auto beats = [&](const std::optional<Alignment>& fit) {
+    return m_shapes[fit->shape].beats;
+  };
   for (const std::optional<Alignment>& fit : fits) {
     if (!fit) continue;
     if (beats(fit) < kEstablished) {

@@ -76,18 +76,21 @@ std::vector<Deflection> FindDeflections(std::span<const float> x, float level, s
 }
 
 std::optional<std::size_t> MainWave(std::span<const Deflection> deflections,
-                                                std::size_t waveReach,
-                                                std::optional<std::size_t> held) {
-  const auto weight = [&](const Deflection& d) { return d.index == held ? kHeld * d.size : d.size; };
+                                    std::size_t waveReach, std::optional<std::size_t> held) {
+  const auto weight = [&](const Deflection& d) {
+    return d.index == held ? kHeld * d.size : d.size;
+  };
   float largest = 0.0f;
   for (const Deflection& d : deflections) largest = std::max(largest, weight(d));
-  const auto first = std::find_if(deflections.begin(), deflections.end(),
-                                  [&](const Deflection& d) { return weight(d) >= kLarge * largest; });
+  const auto first = std::find_if(deflections.begin(), deflections.end(), [&](const Deflection& d) {
+    return weight(d) >= kLarge * largest;
+  });
   if (first == deflections.end()) return std::nullopt;
   if (first->up) return first->index;
   const Deflection* rWave = nullptr;
   for (const Deflection& d : deflections) {
-    const std::size_t apart = d.index > first->index ? d.index - first->index : first->index - d.index;
+    const std::size_t apart =
+        d.index > first->index ? d.index - first->index : first->index - d.index;
     if (!d.up || apart > waveReach || weight(d) < kRWave * largest) continue;
     if (!rWave || weight(d) > weight(*rWave)) rWave = &d;
   }

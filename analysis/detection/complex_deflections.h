@@ -35,7 +35,7 @@ std::vector<Deflection> FindDeflections(std::span<const float> x, float level, s
 // noise that tips two deflections' sizes across the rule's thresholds does not move the mark.
 // Nothing without deflections.
 std::optional<std::size_t> MainWave(std::span<const Deflection> deflections,
-                                                std::size_t waveReach,
-                                                std::optional<std::size_t> held = std::nullopt);
+                                    std::size_t waveReach,
+                                    std::optional<std::size_t> held = std::nullopt);
 
 }  // namespace Rhyth
