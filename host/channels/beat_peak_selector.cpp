@@ -171,39 +171,31 @@ double BeatPeakSelector::Hump(const Peak& peak) const {
   const int64_t from = std::max(peak.tick - m_contrastReach - m_smoothing, m_samples.Start());
   const int64_t to = std::min(peak.tick + m_contrastReach + m_smoothing + 1, m_samples.End());
   if (to <= from) return 0.0;
-  m_window.resize(static_cast<std::size_t>(to - from));
-  m_samples.Copy(from, m_window);
-  // Eight lanes at a time, in vector instructions; NaN is never lower.
-  std::array<float, 8> lanes;
-  lanes.fill(INFINITY);
-  std::size_t i = 0;
-  for (; i + lanes.size() <= m_window.size(); i += lanes.size()) {
-    for (std::size_t k = 0; k < lanes.size(); ++k) {
-      const float v = m_window[i + k];
-      lanes[k] = v < lanes[k] ? v : lanes[k];
-    }
-  }
-  for (; i < m_window.size(); ++i) lanes[0] = m_window[i] < lanes[0] ? m_window[i] : lanes[0];
-  const float lowest = *std::min_element(lanes.begin(), lanes.end());
+  const float lowest = m_samples.Lowest(from, to);
   if (lowest == INFINITY) return 0.0;
   // The means over m_smoothing ticks whose centres lie within half a minimum period of the
-  // peak, as Contrast takes them, from running sums of the heights above the lowest.
+  // peak, as Contrast takes them: a running sum of the heights above the lowest (a NaN, a gap,
+  // counting as the lowest), whose largest value is taken.
   const int64_t first = std::max(from, peak.tick - m_ownReach + m_smoothing / 2 - m_smoothing + 2);
   const int64_t last = std::min(to, peak.tick + m_ownReach + m_smoothing / 2);
   if (last - first < m_smoothing) return 0.0;
-  m_sums.resize(static_cast<std::size_t>(last - first + 1));
-  m_sums[0] = 0.0;
-  for (int64_t tick = first; tick < last; ++tick) {
-    const float v = m_window[static_cast<std::size_t>(tick - from)];
-    const double height = v == v ? static_cast<double>(v) - static_cast<double>(lowest) : 0.0;
-    m_sums[static_cast<std::size_t>(tick - first + 1)] = m_sums[static_cast<std::size_t>(tick - first)] + height;
-  }
-  double largest = 0.0;
-  for (int64_t end = first + m_smoothing; end <= last; ++end) {
-    const int64_t centre = end - 1 - m_smoothing / 2;
-    if (std::abs(centre - peak.tick) >= m_ownReach) continue;
-    largest = std::max(largest, m_sums[static_cast<std::size_t>(end - first)] -
-                                    m_sums[static_cast<std::size_t>(end - first - m_smoothing)]);
+  m_window.resize(static_cast<std::size_t>(last - first));
+  m_samples.Copy(first, m_window);
+  // The window [end - m_smoothing, end) of m_window centres at tick first + end - 1 -
+  // m_smoothing / 2: the ends whose centres lie within half a minimum period of the peak.
+  const int64_t lowestEnd =
+      std::max(m_smoothing, peak.tick - m_ownReach + 2 + m_smoothing / 2 - first);
+  const int64_t highestEnd =
+      std::min<int64_t>(int64_t(m_window.size()), peak.tick + m_ownReach + m_smoothing / 2 - first);
+  if (highestEnd < lowestEnd) return 0.0;
+  const float* w = m_window.data();
+  const auto height = [&](int64_t i) { return w[i] == w[i] ? double(w[i]) - double(lowest) : 0.0; };
+  double sum = 0.0;
+  for (int64_t i = lowestEnd - m_smoothing; i < lowestEnd; ++i) sum += height(i);
+  double largest = sum;
+  for (int64_t end = lowestEnd; end < highestEnd; ++end) {
+    sum += height(end) - height(end - m_smoothing);
+    largest = sum > largest ? sum : largest;
   }
   return largest / static_cast<double>(m_smoothing);
 }

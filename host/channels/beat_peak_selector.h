@@ -151,7 +151,6 @@ class BeatPeakSelector {
 
   SampleHistory m_samples;
   mutable std::vector<float> m_window;  // working storage of Hump
-  mutable std::vector<double> m_sums;
 
   EventRecords m_found;                // the detectors' output, moved on at once
   std::deque<Peak> m_primaries;        // known peaks above the height, from the oldest still

@@ -7,6 +7,19 @@
 
 namespace PendrelHost {
 
+namespace {
+
+// Whether a value is NaN: most stretches hold none, which is told eight values at a time
+// without a branch a value.
+__attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
+bool AnyMissing(std::span<const float> values) {
+  int missing = 0;
+  for (const float v : values) missing |= v != v ? 1 : 0;
+  return missing != 0;
+}
+
+}  // namespace
+
 const std::vector<SamplePeak>& BlockPeaks::Find(SignalNode& input, std::size_t record, int64_t from,
                                                 int64_t to) {
   const bool kept = m_record == record && m_from <= from && from <= m_final;
@@ -47,6 +60,7 @@ void BlockPeaks::KeepGaps(int64_t from, int64_t to) {
 }
 
 void BlockPeaks::AddGaps(int64_t first, std::span<const float> values) {
+  if (!AnyMissing(values)) return;
   for (std::size_t i = 0; i < values.size();) {
     if (!std::isnan(values[i])) {
       ++i;

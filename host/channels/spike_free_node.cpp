@@ -1,6 +1,7 @@
 #include "host/channels/spike_free_node.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/channels/mirrored_read.h"
@@ -16,6 +17,44 @@ constexpr double kAround = 1.5;
 // A spike stands this many times the steepest step around it away from the samples around it,
 // and comes back to within this part of how far it stood.
 constexpr float kAboveSteps = 3.0f;
+
+// out[i] = |x[i + 1] - x[i]|, a NaN step (beside a gap) counting as none. Built for processors
+// with AVX2 and for any other, chosen when the program loads; the results are the same.
+__attribute__((target_clones("avx2", "default"))) void Steps(const float* x, float* out,
+                                                              std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const float step = std::abs(x[i + 1] - x[i]);
+    out[i] = step == step ? step : 0.0f;
+  }
+}
+
+// The steepest of each `block` steps (none of them NaN), into `out`. Comparisons cannot trap
+// here, which lets the compiler take eight lanes at a time.
+__attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
+void BlockSteepest(const float* steps, std::size_t count, std::size_t block, float* out) {
+  for (std::size_t begin = 0, b = 0; begin < count; begin += block, ++b) {
+    const std::size_t end = std::min(count, begin + block);
+    float steepest = 0.0f;
+    for (std::size_t i = begin; i < end; ++i) steepest = steps[i] > steepest ? steps[i] : steepest;
+    out[b] = steepest;
+  }
+}
+
+// The steps of blocks [first, last) that stand above their block's bound, appended to `out`:
+// a block whose steps all lie at or under it is passed over without a branch a step.
+__attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
+void StepsAbove(const float* steps, std::size_t block, const float* bounds, std::size_t first,
+                std::size_t last, std::vector<std::size_t>& out) {
+  for (std::size_t b = first; b < last; ++b) {
+    const float* in = steps + b * block;
+    bool any = false;
+    for (std::size_t k = 0; k < block; ++k) any |= in[k] > bounds[b];
+    if (!any) continue;
+    for (std::size_t k = 0; k < block; ++k) {
+      if (in[k] > bounds[b]) out.push_back(b * block + k);
+    }
+  }
+}
 
 }  // namespace
 
@@ -40,30 +79,40 @@ void SpikeFreeNode::Read(std::size_t record, int64_t start, std::span<float> val
   ReadMirrored(*m_input, record, first, m_samples);
   const std::span<const float> x(m_samples);
   const auto n = static_cast<int64_t>(x.size());
-  m_steps.resize(x.size() - 1);
-  for (std::size_t i = 0; i + 1 < x.size(); ++i) {
-    const float step = std::abs(x[i + 1] - x[i]);
-    m_steps[i] = step == step ? step : 0.0f;  // a NaN step (a gap) is none
-  }
-  // The steepest step of each block of a third of the surroundings' length. The surroundings
-  // before a run hold the whole block two before the one its step into the run lies in, and
-  // those after it (whatever its width) the whole block after the one its last step lies in:
-  // the run must step into it by more than it stands above those blocks' steepest steps, and
-  // most samples are passed over on that alone.
+  // The steps |x[i + 1] - x[i]| (a NaN step, beside a gap, is none) and the steepest of each
+  // block of a third of the surroundings' length. The surroundings before a run hold the whole
+  // block two before the one its step into the run lies in, and those after it (whatever its
+  // width) the whole block after the one its last step lies in: the run must step into it by
+  // more than it stands above those blocks' steepest steps, and most samples are passed over
+  // on that alone.
   const int64_t block = std::max<int64_t>(1, m_around / 3);
-  const int64_t steps = n - 1;
-  m_blockSteepest.assign(static_cast<std::size_t>((steps + block - 1) / block), 0.0f);
-  for (int64_t b = 0; b * block < steps; ++b) {
-    const auto begin = m_steps.begin() + b * block;
-    m_blockSteepest[std::size_t(b)] = *std::max_element(begin, begin + std::min(block, steps - b * block));
+  const auto steps = static_cast<std::size_t>(n - 1);
+  m_steps.resize(steps);
+  Steps(x.data(), m_steps.data(), steps);
+  const std::size_t blocks = (steps + std::size_t(block) - 1) / std::size_t(block);
+  m_blockSteepest.resize(blocks);
+  BlockSteepest(m_steps.data(), steps, std::size_t(block), m_blockSteepest.data());
+  // A run from i steps into it with step i - 1, in block b = (i - 1) / block; the block after
+  // the one its last step out lies in is b + 1 or b + 2 (the widest run is no wider than a
+  // block). Its step in must stand above three times the gentler of the surroundings, so above
+  // three times the least of blocks b - 2, b + 1 and b + 2.
+  m_bounds.assign(blocks, INFINITY);
+  for (std::size_t b = 2; b + 2 < blocks; ++b) {
+    m_bounds[b] = kAboveSteps * std::min({m_blockSteepest[b - 2], m_blockSteepest[b + 1],
+                                          m_blockSteepest[b + 2]});
   }
   // Every run that could touch a value is weighed on the input as read, whatever was taken
   // before it, so that a value never depends on where its block starts. Runs that overlap make
   // one stretch.
   m_runs.clear();
   const int64_t firstRun = m_reach - m_widest + 1, lastRun = n - m_reach - 1;
-  const float* stepInto = m_steps.data() - 1;  // stepInto[i]: the step from i - 1 to i
-  const auto weigh = [&](int64_t i) {
+  m_candidates.clear();
+  StepsAbove(m_steps.data(), std::size_t(block), m_bounds.data(),
+             std::size_t((firstRun - 1) / block), std::min(blocks, std::size_t(lastRun / block + 1)),
+             m_candidates);
+  for (const std::size_t step : m_candidates) {
+    const auto i = static_cast<int64_t>(step) + 1;
+    if (i < firstRun || i > lastRun) continue;
     for (int64_t w = 1; w <= m_widest; ++w) {
       if (!IsSpike(x, i, w)) continue;
       if (!m_runs.empty() && m_runs.back().second >= i) {
@@ -71,22 +120,7 @@ void SpikeFreeNode::Read(std::size_t record, int64_t start, std::span<float> val
       } else {
         m_runs.emplace_back(i, i + w);
       }
-      return;
-    }
-  };
-  // Runs from i step into their run in block (i - 1) / block; the block after the one that the
-  // last step of the widest run lies in changes once at most among them.
-  for (int64_t b = (firstRun - 1) / block; b * block < lastRun; ++b) {
-    const float beforeBound = b >= 2 ? m_blockSteepest[std::size_t(b - 2)] : INFINITY;
-    const int64_t from = std::max(firstRun, b * block + 1), to = std::min(lastRun, (b + 1) * block);
-    for (int64_t i = from; i <= to;) {
-      const int64_t afterBlock = (i + m_widest - 1) / block + 1;
-      const int64_t end = std::min(to, afterBlock * block - m_widest);  // its last i
-      const float bound =
-          kAboveSteps * std::min(beforeBound, m_blockSteepest[std::size_t(afterBlock)]);
-      for (; i <= end; ++i) {
-        if (stepInto[i] > bound) weigh(i);
-      }
+      break;
     }
   }
   // Each stretch of spike samples becomes the line between the samples around it.

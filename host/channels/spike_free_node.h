@@ -45,7 +45,9 @@ class SpikeFreeNode : public SignalNode {
   int64_t m_reach;
   std::vector<float> m_samples;  // working storage: the input around the values read
   std::vector<float> m_steps;    // |x[i+1] - x[i]|
-  std::vector<float> m_blockSteepest;  // of the steps in each block of m_around / 2
+  std::vector<float> m_blockSteepest;  // of the steps in each block of m_around / 3
+  std::vector<float> m_bounds;         // of each block: what a step into a spike must pass
+  std::vector<std::size_t> m_candidates;  // steps that pass it
   std::vector<std::pair<int64_t, int64_t>> m_runs;  // the spikes' samples [first, end) read
 };
 
