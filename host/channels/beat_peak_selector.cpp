@@ -23,7 +23,7 @@ constexpr double kSizeAmongCandidates = 0.2;
 constexpr double kClearAmongCandidates = 3.0;
 // Where the rhythm is regular, the T wave of a beat lies within this many minimum periods
 // after it; where it is not, only the minimum period is kept.
-constexpr double kTWaveReach = 4.0 / 3.0;
+constexpr double kTWaveReach = 1.2;
 // A candidate of kLargeSize this near (in intervals) to where the last interval puts the next
 // beat continues the rhythm.
 constexpr double kContinues = 0.1;

@@ -16,7 +16,7 @@
 //  - A candidate is a beat on its own where it stands clear: of contrast 10 or more (alone in
 //    a quiet stretch); a third the size of the beats with contrast 2 among candidates, or
 //    where the last interval puts the next beat (within a tenth of it: a beat of a run); or,
-//    beyond the T wave of the beat before it (4/3 of a minimum period after it where the
+//    beyond the T wave of the beat before it (1.2 minimum periods after it where the
 //    rhythm is regular), a tenth of their size with contrast 4 (or contrast 4 among
 //    candidates, where no other candidate lies nearer than 0.45 times the recent median
 //    interval), or a fifth with contrast 3 among candidates. T waves stand low beside their
