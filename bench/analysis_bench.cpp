@@ -1,7 +1,8 @@
 // The analysis of a 24-hour recording: 100,000 beats. The periodogram runs on the default 500
-// frequencies; the full analysis reads every beat event through the host's enumerator and runs
-// every pass. Each benchmark also reports how far its periodogram lies from the direct formula
-// (one sine and cosine per beat and frequency), relative to each value.
+// frequencies, with the integral that scales it into a density; the full analysis reads every
+// beat event through the host's enumerator and runs every pass. Each benchmark also reports how
+// far its density lies from the direct formula (one sine and cosine per beat and frequency)
+// under the same scale, relative to each value.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "analysis/engine/analysis_engine.h"
 #include "analysis/settings/change_flags.h"
 #include "analysis/engine/lomb_scargle.h"
+#include "analysis/engine/spectral_density_scale.h"
 #include "analysis/tests/beat_list_source.h"
 #include "analysis/tests/direct_periodogram.h"
 #include "bench/day_of_intervals.h"
@@ -36,10 +38,14 @@ const Day& TheDay() {
 const Rhyth::FrequencyGrid kGrid{0.5 / kFrequencies, 1, kFrequencies};
 
 double DeviationFromDirect(const std::vector<double>& t, const std::vector<double>& rr,
-                           const std::vector<double>& power) {
-  std::vector<double> z(rr.size());
-  Rhyth::DetrendAndWindow(Rhyth::kWindowHann, t.data(), rr.data(), DWORD(rr.size()), z.data());
-  return RhythTest::LargestRelativeDifference(power, RhythTest::DirectPeriodogram(t, z, kGrid));
+                           const std::vector<double>& density) {
+  const DWORD n = DWORD(rr.size());
+  std::vector<double> z(n);
+  Rhyth::DetrendAndWindow(Rhyth::kWindowHann, t.data(), rr.data(), n, z.data());
+  const double scale = Rhyth::DensityScale(t.data(), z.data(), n, (t.front() + t.back()) / 2);
+  std::vector<double> direct = RhythTest::DirectPeriodogram(t, z, kGrid);
+  for (double& value : direct) value *= scale;
+  return RhythTest::LargestRelativeDifference(density, direct);
 }
 
 std::vector<double> Values(const Rhyth::DoubleArray& a) { return {a.begin(), a.end()}; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Rhyth {
 
@@ -16,9 +15,10 @@ constexpr uint32_t kShapeMemory = 16;
 constexpr std::size_t kMostShapes = 6;
 // A shape is taken for one once this many beats have shown it.
 constexpr uint32_t kEstablished = 3;
-
-constexpr double kNoFit = std::numeric_limits<double>::quiet_NaN();
-
+// A complex fits a shape it correlates with this well or better, and is taken into it from
+// this much on: a noisier beat is marked by the shape but does not blur it.
+constexpr double kSameShape = 0.8;
+constexpr double kClearFit = 0.9;
 
 // The samples of a span less their mean and their linear trend: what is left is the complex's
 // form, whatever the baseline under it does.
@@ -27,6 +27,15 @@ struct Detrended {
   double slope;   // per sample, about the span's centre
   double spread;  // the sum of the squares left
 };
+
+// Of `n` values, from their sum, the sum of their squares and their moment about the middle one.
+Detrended FromSums(double sum, double squares, double moment, std::size_t n) {
+  const double h = double(n / 2);
+  // The sum of the squared offsets from the centre, -h to h.
+  const double offsets = h * (h + 1.0) * (2.0 * h + 1.0) / 3.0;
+  const double slope = offsets > 0.0 ? moment / offsets : 0.0;
+  return {sum / double(n), slope, std::max(0.0, squares - sum * sum / double(n) - slope * moment)};
+}
 
 Detrended Detrend(std::span<const float> y) {
   const double h = double(y.size() / 2);
@@ -37,12 +46,68 @@ Detrended Detrend(std::span<const float> y) {
     moment += (double(k) - h) * v;
     squares += v * v;
   }
-  // The sum of the squared offsets from the centre, -h to h.
-  const double offsets = h * (h + 1.0) * (2.0 * h + 1.0) / 3.0;
-  const double n = double(y.size());
-  const double slope = offsets > 0.0 ? moment / offsets : 0.0;
-  return {sum / n, slope, std::max(0.0, squares - sum * sum / n - slope * moment)};
+  return FromSums(sum, squares, moment, y.size());
 }
+
+// The sum of the products of two runs of values, in four interleaved partial sums that the
+// processor can work on side by side: the search takes it for every shape at every centre.
+double Dot(std::span<const float> a, const float* b) {
+  double partial[4] = {0.0, 0.0, 0.0, 0.0};
+  std::size_t k = 0;
+  for (; k + 4 <= a.size(); k += 4) {
+    for (std::size_t j = 0; j < 4; ++j) partial[j] += double(a[k + j]) * double(b[k + j]);
+  }
+  for (; k < a.size(); ++k) partial[0] += double(a[k]) * double(b[k]);
+  return (partial[0] + partial[1]) + (partial[2] + partial[3]);
+}
+
+// The samples of a stretch at a spacing, with running sums over them, so that each of the runs
+// of them that a complex is compared over has its mean, trend and spread at the cost of a few
+// subtractions: the runs of neighbouring centres share all their points but one.
+class PointRun {
+ public:
+  PointRun(std::span<const float> x, std::size_t first, std::size_t step, std::size_t count) {
+    m_values.reserve(count);
+    m_sums.reserve(count + 1);
+    m_sums.push_back({});
+    for (std::size_t j = 0; j < count && first + j * step < x.size(); ++j) {
+      const float v = x[first + j * step];
+      Sums next = m_sums.back();
+      if (std::isnan(v)) {
+        ++next.gaps;
+      } else {
+        next.sum += v;
+        next.squares += double(v) * v;
+        next.moment += double(j) * v;
+      }
+      m_values.push_back(v);
+      m_sums.push_back(next);
+    }
+  }
+
+  // The `n` points from the i-th, with their mean and trend taken out; nothing where the
+  // stretch does not hold them all, or one is NaN.
+  std::optional<std::span<const float>> Points(std::size_t i, std::size_t n,
+                                               Detrended& detrended) const {
+    if (i + n > m_values.size()) return std::nullopt;
+    const Sums& a = m_sums[i];
+    const Sums& b = m_sums[i + n];
+    if (b.gaps != a.gaps) return std::nullopt;
+    const double sum = b.sum - a.sum;
+    // About the run's middle point, the (i + n / 2)-th.
+    const double moment = (b.moment - a.moment) - double(i + n / 2) * sum;
+    detrended = FromSums(sum, b.squares - a.squares, moment, n);
+    return std::span<const float>(m_values.data() + i, n);
+  }
+
+ private:
+  struct Sums {
+    double sum = 0.0, squares = 0.0, moment = 0.0;  // of the numbers before, the moment about 0
+    std::size_t gaps = 0;                           // the NaN points before
+  };
+  std::vector<float> m_values;
+  std::vector<Sums> m_sums;
+};
 
 }  // namespace
 
@@ -65,36 +130,46 @@ std::optional<std::span<const float>> BeatShapes::Gather(std::span<const float> 
   return std::span<const float>(points.data(), count);
 }
 
-double BeatShapes::Correlation(const Shape& shape, std::span<const float> x,
-                               std::size_t centre) const {
-  Points points;
-  const std::optional<std::span<const float>> y = Gather(x, centre, points);
-  if (!y) return kNoFit;
-  const Detrended d = Detrend(*y);
-  // The pattern has neither mean nor trend, so the complex's own drop out of the product.
-  double along = 0.0;
-  for (std::size_t k = 0; k < y->size(); ++k) along += double((*y)[k]) * shape.pattern[k];
-  return d.spread > 0.0 ? along / std::sqrt(d.spread) : kNoFit;
-}
-
-std::optional<BeatShapes::Fit> BeatShapes::BestFit(std::span<const float> x,
-                                                   std::span<const Deflection> deflections,
-                                                   std::size_t reach, bool established) const {
-  std::optional<Fit> best;
-  for (std::size_t s = 0; s < m_shapes.size(); ++s) {
-    if ((m_shapes[s].beats >= kEstablished) != established) continue;
-    for (const Deflection& deflection : deflections) {
-      if (deflection.up != m_shapes[s].up) continue;
-      const std::size_t candidate = deflection.index;
-      // Noise moves a deflection's peak a little from where the complex as a whole lies: the
-      // shape is weighed where it fits best near the peak, as finely as its points are spaced.
-      const std::size_t first = candidate - std::min(candidate, reach / m_step * m_step);
-      for (std::size_t i = first; i <= candidate + reach; i += m_step) {
-        const double r = Correlation(m_shapes[s], x, i);
-        if (!std::isnan(r) && (!best || r > best->correlation)) best = Fit{candidate, s, r};
-      }
+BeatShapes::Candidates BeatShapes::Recognise(std::span<const float> x, std::size_t from,
+                                             std::size_t to) const {
+  // Each shape's best place on the complex.
+  std::array<std::optional<Alignment>, kMostShapes> fits;
+  const std::size_t reach = m_points * m_step, count = 2 * m_points + 1;
+  if (m_points == 0 || m_shapes.empty() || to <= from) return {};
+  // Centres too near the stretch's start for a shape's span are passed over.
+  const std::size_t start = std::max(from, reach);
+  const std::size_t centres = to > start ? (to - start + m_step - 1) / m_step : 0;
+  const PointRun run(x, start - reach, m_step, centres + count - 1);
+  for (std::size_t i = 0; i < centres; ++i) {
+    Detrended d;
+    const std::optional<std::span<const float>> y = run.Points(i, count, d);
+    if (!y || !(d.spread > 0.0)) continue;
+    const double norm = std::sqrt(d.spread);
+    const std::size_t centre = start + i * m_step;
+    for (std::size_t s = 0; s < m_shapes.size(); ++s) {
+      // The pattern has neither mean nor trend, so the complex's own drop out of the product.
+      const double r = Dot(*y, m_shapes[s].pattern.data()) / norm;
+      if (!fits[s] || r > fits[s]->correlation) fits[s] = Alignment{centre, s, r, r >= kClearFit};
     }
   }
+  Candidates best;
+  std::optional<Alignment> closest;
+  const auto beats = [&](const std::optional<Alignment>& fit) {
+    return m_shapes[fit->shape].beats;
+  };
+  for (const std::optional<Alignment>& fit : fits) {
+    if (!fit) continue;
+    if (beats(fit) < kEstablished) {
+      if (fit->clear) best.tentative.push_back(*fit);
+    } else if (fit->clear) {
+      if (!best.established || beats(fit) > beats(best.established)) best.established = fit;
+    } else if (fit->correlation >= kSameShape) {
+      if (!closest || fit->correlation > closest->correlation) closest = fit;
+    }
+  }
+  if (!best.established) best.established = closest;
+  std::sort(best.tentative.begin(), best.tentative.end(),
+            [](const Alignment& a, const Alignment& b) { return a.correlation > b.correlation; });
   return best;
 }
 

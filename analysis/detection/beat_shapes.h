@@ -1,10 +1,11 @@
 // The shapes of the complexes the fiducial search has marked in a record: for each shape, the
-// average of its beats' signal around their marks. A new complex is marked where the shape it
-// resembles most is marked: every beat of one shape lands on the same deflection however noise
-// tips the balance between two of about the same size (an R and an R', an R and an S, the two
-// halves of a biphasic or notched wide complex), at that deflection's peak. A complex that
-// resembles none starts a shape of its own. The shapes belong to the fiducial search's
-// state and are copied with it, so that a search resumed from a copy marks the same points.
+// average of its beats' signal around their marks. A new complex is laid over each shape where
+// they fit best and is marked where its shape is marked: every beat of one shape lands on the
+// same deflection however noise tips the balance between two of about the same size (an R and
+// an R', an R and an S, the two halves of a biphasic or notched wide complex), at that
+// deflection's peak. A complex that resembles none starts a shape of its own. The shapes belong
+// to the fiducial search's state and are copied with it, so that a search resumed from a copy
+// marks the same points.
 #pragma once
 
 #include <array>
@@ -25,19 +26,31 @@ class BeatShapes {
   // search copies at every checkpoint of a long record.
   explicit BeatShapes(std::size_t halfLength = 0);
 
-  struct Fit {
-    std::size_t index;   // of the deflection's peak in the stretch
+  // A known shape laid over a complex where they correlate best: the sample of the stretch its
+  // mark falls on.
+  struct Alignment {
+    std::size_t centre;  // in the stretch
     std::size_t shape;
     double correlation;  // of the complex with the shape there, after removing each one's trend
+    bool clear;          // the complex resembles the shape closely enough to be taken into it
   };
 
-  // Of the deflections of a complex in `x`, the one where a known shape marked on a deflection
-  // of its direction fits best, within `reach` samples of its peak: of the shapes that several
-  // beats have shown (`established`), or of those that only one or two beats have, which noise
-  // as often makes as a heart. Nothing when there is no such shape, or no deflection has the
-  // samples a shape spans.
-  std::optional<Fit> BestFit(std::span<const float> x, std::span<const Deflection> deflections,
-                             std::size_t reach, bool established) const;
+  // The shapes that the complex in `x` may be, with each shape laid over it at every centre of
+  // [from, to), as finely as its points are spaced, so that a complex is never taken for a
+  // shape shifted onto another of its deflections. Of the shapes that several beats have shown
+  // (`established`): among those it resembles clearly, the one that most beats have shown, so
+  // that where two shapes hold one form marked on different deflections every complex of the
+  // form is the one shape's; else the one it resembles most, if closely enough. Of the shapes
+  // that only one or two beats have shown, which noise as often makes as a heart, those it
+  // resembles clearly, the closest first (`tentative`). None where there is no such shape, or
+  // no centre has the samples a shape spans.
+  struct Candidates {
+    std::optional<Alignment> established;
+    std::vector<Alignment> tentative;
+  };
+  Candidates Recognise(std::span<const float> x, std::size_t from, std::size_t to) const;
+  // Whether the shape is marked on a deflection above the level.
+  bool MarkedUp(std::size_t shape) const { return m_shapes[shape].up; }
   // Takes the complex marked on `deflection` of `x` into a shape: the one it fits, or a new one.
   void Learn(std::span<const float> x, const Deflection& deflection,
              std::optional<std::size_t> shape);
@@ -61,9 +74,6 @@ class BeatShapes {
   // where the stretch does not hold them all, or one is NaN.
   std::optional<std::span<const float>> Gather(std::span<const float> x, std::size_t centre,
                                                Points& points) const;
-  // The correlation of the complex centred at `centre` with a shape; NaN where the stretch does
-  // not hold the samples the shape spans.
-  double Correlation(const Shape& shape, std::span<const float> x, std::size_t centre) const;
   void Renew(Shape& shape) const;
 
   std::size_t m_halfLength;

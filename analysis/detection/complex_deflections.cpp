@@ -11,6 +11,11 @@ namespace {
 constexpr float kRipple = 0.2f;
 // A deflection this part of the largest one or more is large.
 constexpr float kLarge = 2.0f / 3.0f;
+// An R wave this part of the largest deflection or more is marked before a Q or S wave beside it.
+constexpr float kRWave = 0.5f;
+// How much more than its size a deflection weighs where a shape holds its mark: more than noise
+// moves a peak's size.
+constexpr float kHeld = 4.0f / 3.0f;
 
 // The signal turned so that the extremum's sign points up: a minimum below the level is a
 // maximum of the level less the signal.
@@ -70,13 +75,26 @@ std::vector<Deflection> FindDeflections(std::span<const float> x, float level, s
   return deflections;
 }
 
-std::optional<std::size_t> FirstLargeDeflection(std::span<const Deflection> deflections) {
+std::optional<std::size_t> MainWave(std::span<const Deflection> deflections,
+                                    std::size_t waveReach, std::optional<std::size_t> held) {
+  const auto weight = [&](const Deflection& d) {
+    return d.index == held ? kHeld * d.size : d.size;
+  };
   float largest = 0.0f;
-  for (const Deflection& d : deflections) largest = std::max(largest, d.size);
+  for (const Deflection& d : deflections) largest = std::max(largest, weight(d));
+  const auto first = std::find_if(deflections.begin(), deflections.end(), [&](const Deflection& d) {
+    return weight(d) >= kLarge * largest;
+  });
+  if (first == deflections.end()) return std::nullopt;
+  if (first->up) return first->index;
+  const Deflection* rWave = nullptr;
   for (const Deflection& d : deflections) {
-    if (d.size >= kLarge * largest) return d.index;
+    const std::size_t apart =
+        d.index > first->index ? d.index - first->index : first->index - d.index;
+    if (!d.up || apart > waveReach || weight(d) < kRWave * largest) continue;
+    if (!rWave || weight(d) > weight(*rWave)) rWave = &d;
   }
-  return std::nullopt;
+  return rWave ? rWave->index : first->index;
 }
 
 }  // namespace Rhyth

@@ -25,10 +25,17 @@ struct Deflection {
 std::vector<Deflection> FindDeflections(std::span<const float> x, float level, std::size_t from,
                                         std::size_t to);
 
-// Where a complex is marked when nothing else decides: the first of its deflections that stands
-// at least two thirds as far from the level as its largest, so that an R wave followed by an R'
-// or an S wave of about its size is marked on the R wave, and a wave far larger than those
-// before it is marked itself. Nothing without deflections.
-std::optional<std::size_t> FirstLargeDeflection(std::span<const Deflection> deflections);
+// Where a complex is marked when nothing else decides: its R wave, the main wave of a complex
+// as the heart draws it. That is the first of its deflections that stands at least two thirds
+// as far from the level as its largest, so that an R wave followed by an R' or an S wave of
+// about its size is marked on the R wave, and a wave far larger than those before it is marked
+// itself; but where that deflection points down, a Q or S wave beside an R wave at least half
+// the largest's size, within `waveReach` samples of it, gives way to the R wave. The deflection
+// at `held`, where a complex's shape holds its mark, weighs a third more than its size, so that
+// noise that tips two deflections' sizes across the rule's thresholds does not move the mark.
+// Nothing without deflections.
+std::optional<std::size_t> MainWave(std::span<const Deflection> deflections,
+                                    std::size_t waveReach,
+                                    std::optional<std::size_t> held = std::nullopt);
 
 }  // namespace Rhyth

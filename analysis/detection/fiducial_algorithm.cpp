@@ -33,22 +33,26 @@ float LevelAround(std::span<const float> samples) {
 
 // The stretches, in ticks around a reference event, that the search for its complex's point
 // looks at. The point is the peak of a deflection within a window of the event: the deflections
-// of a wide complex lie that far apart, and the event on any of them. The level is the median of a window on either side, in which even a wide complex is
-// the lesser part. A complex is compared with the shapes of those before it over a window on
-// either side of its point, where it fits best at most an eighth of a window from the peak of
-// its deflection.
+// of a wide complex lie that far apart, and the event on any of them. The level is the median of
+// a window on either side, in which even a wide complex is the lesser part. A complex is compared
+// with the shapes of those before it laid over it anywhere the point may lie, each over a window
+// on either side of its mark; it is marked on the deflection nearest the mark of the shape it
+// fits, within a quarter of a window: as far as noise moves a broad deflection's peak, and less
+// than half the spacing of two peaks of one direction that a complex holds.
 struct ComplexSearch {
   explicit ComplexSearch(LONG window)
       : pointReach(window),
         levelReach(window),
         shapeReach(window),
-        fitReach(std::max<LONG>(1, window / 8)),
-        readReach(std::max(levelReach, pointReach + shapeReach + fitReach)) {}
+        markReach(std::max<LONG>(1, window / 4)),
+        waveReach(window / 2),
+        readReach(std::max(levelReach, pointReach + shapeReach)) {}
 
   LONG pointReach;
   LONG levelReach;
   LONG shapeReach;
-  LONG fitReach;
+  LONG markReach;
+  LONG waveReach;
   LONG readReach;
 };
 
@@ -59,10 +63,6 @@ struct PointChoice {
   std::optional<std::size_t> shape;  // the shape it fits; nothing for a new one
 };
 
-// A complex fits a shape it correlates with this well or better, and is taken into it from
-// this much on: a noisier beat is marked by the shape but does not blur it.
-constexpr double kSameShape = 0.8;
-constexpr double kClearFit = 0.9;
 // The samples [from, to) of a stretch, within its bounds.
 std::span<const float> Within(std::span<const float> samples, LONG from, LONG to) {
   const std::size_t begin = std::size_t(std::clamp<LONG>(from, 0, LONG(samples.size())));
@@ -82,9 +82,26 @@ PointChoice ChooseSmallest(std::span<const float> samples, std::size_t start, LO
   return choice;
 }
 
+// Of the deflections, the one of the direction a shape is marked on whose peak lies nearest
+// where the shape's mark fell, within `reach`; the earlier of two as near.
+std::optional<Deflection> MarkedDeflection(std::span<const Deflection> deflections,
+                                           const BeatShapes& shapes,
+                                           const BeatShapes::Alignment& alignment,
+                                           std::size_t reach) {
+  std::optional<Deflection> nearest;
+  const auto distance = [&](const Deflection& d) {
+    return d.index > alignment.centre ? d.index - alignment.centre : alignment.centre - d.index;
+  };
+  for (const Deflection& d : deflections) {
+    if (d.up != shapes.MarkedUp(alignment.shape) || distance(d) > reach) continue;
+    if (!nearest || distance(d) < distance(*nearest)) nearest = d;
+  }
+  return nearest;
+}
+
 // The point of the complex around the reference event at `r` of the samples: on the deflection
-// that the shape it fits is marked on, or, for a complex of a new shape, on its first large
-// deflection; at a peak, never on a slope. Nothing where no deflection peaks near the event.
+// that the shape it fits is marked on, or, for a complex of a new shape, on its main wave; at a
+// peak, never on a slope. Nothing where no deflection peaks near the event.
 PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples, LONG r,
                         const ComplexSearch& search) {
   PointChoice choice;
@@ -93,27 +110,38 @@ PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples
   const std::size_t to = std::size_t(std::max<LONG>(r + search.pointReach + 1, 0));
   const std::vector<Deflection> deflections = FindDeflections(samples, level, from, to);
   if (deflections.empty()) return choice;
-  const auto deflectionAt = [&](std::size_t index) {
-    return *std::find_if(deflections.begin(), deflections.end(),
-                         [&](const Deflection& d) { return d.index == index; });
+  const std::size_t reach = std::size_t(search.markReach);
+  const BeatShapes::Candidates fits = shapes.Recognise(samples, from, to);
+  const auto markedBy = [&](const BeatShapes::Alignment& fit) {
+    return MarkedDeflection(deflections, shapes, fit, reach);
   };
-  const std::size_t reach = std::size_t(search.fitReach);
-  const std::optional<BeatShapes::Fit> fit = shapes.BestFit(samples, deflections, reach, true);
-  if (fit && fit->correlation >= kSameShape) {
-    choice.index = fit->index;
-    choice.shape = fit->shape;
-    if (fit->correlation >= kClearFit) choice.deflection = deflectionAt(fit->index);
+  // A shape that several beats have shown marks a complex that resembles it; a noisier one does
+  // not blur it.
+  if (const std::optional<Deflection> marked =
+          fits.established ? markedBy(*fits.established) : std::nullopt) {
+    choice.index = marked->index;
+    choice.shape = fits.established->shape;
+    if (fits.established->clear) choice.deflection = marked;
     return choice;
   }
-  // A complex of a shape not yet shown by several beats is marked by the rule; it shows the shape
-  // once more where it fits one that is marked on the same point.
-  choice.index = FirstLargeDeflection(deflections);
-  if (!choice.index) return choice;
-  choice.deflection = deflectionAt(*choice.index);
-  const std::optional<BeatShapes::Fit> tentative = shapes.BestFit(samples, deflections, reach, false);
-  if (tentative && tentative->correlation >= kClearFit && tentative->index == choice.index) {
-    choice.shape = tentative->shape;
+  // A complex of a shape that only one or two beats have shown is marked by the rule, but keeps
+  // the shape's mark where only noise could have tipped the rule the other way; it shows the
+  // shape once more where it is marked as the shape is, and else starts a shape of its own.
+  const std::size_t waveReach = std::size_t(search.waveReach);
+  for (const BeatShapes::Alignment& fit : fits.tentative) {
+    const std::optional<Deflection> marked = markedBy(fit);
+    if (!marked || MainWave(deflections, waveReach, marked->index) != marked->index) {
+      continue;
+    }
+    choice.index = marked->index;
+    choice.deflection = marked;
+    choice.shape = fit.shape;
+    return choice;
   }
+  choice.index = MainWave(deflections, waveReach);
+  if (!choice.index) return choice;
+  choice.deflection = *std::find_if(deflections.begin(), deflections.end(),
+                                    [&](const Deflection& d) { return d.index == choice.index; });
   return choice;
 }
 

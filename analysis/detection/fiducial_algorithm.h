@@ -1,9 +1,9 @@
 // The beats of a record: around each reference event (a peak the host's detector found) the
-// fiducial point is the sample of a window farthest from the level around it, above or below,
-// so that a complex is marked at its largest deflection whichever way it points (or, by
-// choice, the smallest sample); the beats the user added join the detected ones and those the
-// user removed leave; each beat is numbered, measured over a window of the signal, given its RR
-// and classified.
+// fiducial point is the peak of a deflection of its complex, the one that the beats of the
+// complex's shape are marked on, or for a shape not seen before the complex's main wave,
+// whichever way it points (or, by choice, the smallest sample of a window); the beats the user
+// added join the detected ones and those the user removed leave; each beat is numbered,
+// measured over a window of the signal, given its RR and classified.
 #pragma once
 
 #include "analysis/detection/fiducial_event.h"

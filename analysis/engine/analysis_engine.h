@@ -84,6 +84,9 @@ class AnalysisEngine {
   // One per beat the classifier read, in the recording's order: (RR, FF).
   const BeatPointArray& ClassifierPoints() const { return BuiltPoints().classifier; }
   const ClassifierRanges& Ranges() const { return m_ranges; }
+  // The beats of the region read, whether or not they entered the series (the first of a
+  // record, which closes no interval, too).
+  DWORD FoundCount() const { return m_foundCount; }
   DWORD NormalCount() const { return m_normalCount; }
   DWORD EctopicCount() const { return m_ectopicCount; }
   const DoubleArray& RRIntervals() const { return m_rr; }
@@ -141,6 +144,7 @@ class AnalysisEngine {
   mutable bool m_spectrumStale = false;
   BeatPlotPoints m_plotPoints;
   ClassifierRanges m_ranges;
+  DWORD m_foundCount = 0;
   DWORD m_normalCount = 0;
   DWORD m_ectopicCount = 0;
   DoubleArray m_rr;

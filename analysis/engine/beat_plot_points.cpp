@@ -32,7 +32,7 @@ void BeatPlotPoints::Add(const FiducialEvent& beat, LONG record, bool entered) {
   const auto count = static_cast<DWORD>(m_beats.size());
   if (m_records.empty() || m_records.back().record != record) m_records.push_back({count, record});
   if (!entered) m_outside.push_back({count, beat.rr});
-  m_beats.push_back({beat.ff, beat.beatNumber, beat.position});
+  m_beats.push_back({beat.ff, beat.beatNumber, beat.position, beat.flags});
 }
 
 const BeatPlotPoints::Points& BeatPlotPoints::Built(const Series& series) const {
@@ -70,17 +70,20 @@ void BeatPlotPoints::Extend(const Series& series) const {
     const Beat& beat = m_beats[b];
     const LONG inRecord = record->record;
     if (outside != m_outside.end() && outside->beat == b) {
-      m_points.classifier.Add({outside->rr, beat.ff, beat.beatNumber, beat.position, inRecord});
+      m_points.classifier.Add(
+          {outside->rr, beat.ff, beat.beatNumber, beat.position, inRecord, beat.flags});
       ++outside;
       continue;
     }
     const double rr = series.rr[i];
     const double delta = series.delta[i];
-    m_points.classifier.Add({rr, beat.ff, beat.beatNumber, beat.position, inRecord});
+    m_points.classifier.Add({rr, beat.ff, beat.beatNumber, beat.position, inRecord, beat.flags});
     if (!std::isnan(delta)) {
-      m_points.poincare.Add({rr - delta, rr, beat.beatNumber, beat.position, inRecord});
+      m_points.poincare.Add(
+          {rr - delta, rr, beat.beatNumber, beat.position, inRecord, beat.flags});
     }
-    m_points.seriesBeats.Add({series.time[i], rr, beat.beatNumber, beat.position, inRecord});
+    m_points.seriesBeats.Add(
+        {series.time[i], rr, beat.beatNumber, beat.position, inRecord, beat.flags});
     ++i;
   }
   m_builtBeats = beats;

@@ -2,8 +2,8 @@
 // points), built when a view first asks for them. The points take 96 bytes for each beat the
 // classifier read; a day's analysis that no view draws never holds them. Until then, of each
 // such beat only what the engine's series do not hold is kept here: its form factor, beat
-// number and position (16 bytes), its record once per record, and the RR interval of the few
-// beats that did not enter the series. The engine owns one for as long as its analysis.
+// number, position and flags (24 bytes), its record once per record, and the RR interval of
+// the few beats that did not enter the series. The engine owns one for as long as its analysis.
 //
 // Beats are added in the order the engine reads them, while no view reads the points; the
 // points then follow the same order as when they were made beat by beat. Once asked for, the
@@ -54,6 +54,7 @@ class BeatPlotPoints {
     double ff;
     LONG beatNumber;
     LONG position;
+    DWORD flags;
   };
   struct RecordStart {
     DWORD firstBeat;

@@ -13,6 +13,7 @@ struct BeatPoint {
   LONG beatNumber;
   LONG position;  // tick of the beat in its record
   LONG record;
+  DWORD flags = 0;  // the beat's flags word as the analysis classified it (fiducial_event.h)
 };
 
 using BeatPointArray = CArrayCtor<BeatPoint, 64, 1>;

@@ -12,6 +12,7 @@ struct FrequencyGrid {
   LONG first = 1;
   DWORD count = 0;
 
+  double Frequency(DWORD j) const { return (double(first) + j) * df; }
   double AngularFrequency(DWORD j) const { return kTwoPi * (double(first) + j) * df; }
 };
 

@@ -6,6 +6,7 @@
 #include "analysis/engine/undefined_figure.h"
 #include "analysis/settings/change_flags.h"
 #include "analysis/engine/lomb_scargle.h"
+#include "analysis/engine/spectral_density_scale.h"
 
 namespace Rhyth {
 
@@ -31,7 +32,7 @@ void Spectrum::Clear() {
   df = 0;
   first = 0;
   power.RemoveAll();
-  total = vlf = lf = hf = kUndefinedFigure;
+  meanNyquist = total = vlf = lf = hf = kUndefinedFigure;
 }
 
 bool Spectrum::Pass(DWORD flags, const double* rr, const double* t, DWORD n,
@@ -41,7 +42,6 @@ bool Spectrum::Pass(DWORD flags, const double* rr, const double* t, DWORD n,
     Clear();
     return true;
   }
-  const double span = t[n - 1] - t[0];
   if (flags & kChangePeriodogram) {
     // Without frequencies the grid stays as it was; the bands are still integrated over it.
     if (const DWORD frequencies = settings.frequencyCount) {
@@ -52,18 +52,19 @@ bool Spectrum::Pass(DWORD flags, const double* rr, const double* t, DWORD n,
         power.SetSize(frequencies);
       }
       LombScarglePeriodogram(settings.window, t, rr, n, Grid(), power.begin());
+      meanNyquist = FrequenciesShown(t, n).meanNyquist;
     }
-    total = BandPower(0, settings.maxFrequency, span, Top::kIncluded);
+    total = BandPower(0, settings.maxFrequency, Top::kIncluded);
   }
   if (flags & kChangeSpectrumBands) {
-    vlf = BandPower(settings.vlfLow, settings.vlfHigh, span, Top::kExcluded);
-    lf = BandPower(settings.lfLow, settings.lfHigh, span, Top::kExcluded);
-    hf = BandPower(settings.hfLow, settings.hfHigh, span, Top::kIncluded);
+    vlf = BandPower(settings.vlfLow, settings.vlfHigh, Top::kExcluded);
+    lf = BandPower(settings.lfLow, settings.lfHigh, Top::kExcluded);
+    hf = BandPower(settings.hfLow, settings.hfHigh, Top::kIncluded);
   }
   return true;
 }
 
-double Spectrum::BandPower(double lo, double hi, double T, Top top) const {
+double Spectrum::BandPower(double lo, double hi, Top top) const {
   const DWORD count = power.GetCount();
   // Grid index j is frequency (first + j)·df: i0 is the first at or above lo, i1 the first
   // at or above hi (above it with the top included).
@@ -71,9 +72,15 @@ double Spectrum::BandPower(double lo, double hi, double T, Top top) const {
   const double last = hi / df - first;
   const DWORD i1 = ClampedIndex(
       top == Top::kIncluded ? std::floor(last + kOnGrid) + 1 : std::ceil(last - kOnGrid), count);
+  if (i1 <= i0) return 0.0;
   double sum = 0;
-  for (DWORD j = i0; j < i1; ++j) sum += power[j];
-  return i1 > i0 ? df * T * sum : 0.0;
+  bool shown = false;
+  for (DWORD j = i0; j < i1; ++j) {
+    if (std::isnan(power[j])) continue;
+    sum += power[j];
+    shown = true;
+  }
+  return shown ? df * sum : kUndefinedFigure;
 }
 
 }  // namespace Rhyth

@@ -1,11 +1,13 @@
 #include "analysis/engine/lomb_scargle.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
+#include "analysis/engine/data_window.h"
 #include "analysis/engine/linear_fit.h"
 #include "analysis/engine/periodogram_sums.h"
-#include "analysis/engine/data_window.h"
+#include "analysis/engine/spectral_density_scale.h"
 
 namespace Rhyth {
 
@@ -15,7 +17,7 @@ namespace {
 // projection YC' or YS' is 0 as well, and 0/0 must not turn the whole band into NaN.
 double Projection(double sum, double norm) { return norm == 0 ? 0.0 : sum * sum / norm; }
 
-double PowerAt(const PeriodogramSums& s, DWORD j, DWORD n) {
+double ValueAt(const PeriodogramSums& s, DWORD j) {
   const double cs = s.cs[j], cc = s.cc[j], ss = s.ss[j], yc = s.yc[j], ys = s.ys[j];
   // When CS and CC - SS are both 0 every phase is as good as any: take 0, not atan(NaN).
   const double numerator = 2 * cs;
@@ -28,7 +30,7 @@ double PowerAt(const PeriodogramSums& s, DWORD j, DWORD n) {
   const double ysTau = c * ys - sn * yc;
   const double ccTau = c * c * cc + 2 * c * sn * cs + sn * sn * ss;
   const double ssTau = c * c * ss - 2 * c * sn * cs + sn * sn * cc;
-  return (Projection(ycTau, ccTau) + Projection(ysTau, ssTau)) / n;
+  return Projection(ycTau, ccTau) + Projection(ysTau, ssTau);
 }
 
 }  // namespace
@@ -39,19 +41,30 @@ void DetrendAndWindow(DWORD windowType, const double* t, const double* y, DWORD 
   for (DWORD i = 0; i < n; ++i) z[i] = (y[i] - trend.At(t[i])) * z[i];
 }
 
+void LombScargleValues(const double* t, const double* z, DWORD n, const FrequencyGrid& grid,
+                       double origin, double* values) {
+  const PeriodogramSums sums = ComputePeriodogramSums(t, z, n, grid, origin);
+  for (DWORD j = 0; j < grid.count; ++j) {
+    values[j] = grid.AngularFrequency(j) == 0.0 ? 0.0 : ValueAt(sums, j);
+  }
+}
+
 void LombScarglePeriodogram(DWORD windowType, const double* t, const double* y, DWORD n,
-                            const FrequencyGrid& grid, double* power) {
-  if (n == 0) {
-    for (DWORD j = 0; j < grid.count; ++j) power[j] = 0;
+                            const FrequencyGrid& grid, double* density) {
+  if (n < 2 || !(t[n - 1] > t[0])) {
+    for (DWORD j = 0; j < grid.count; ++j) density[j] = 0;
     return;
   }
   std::vector<double> z(n);
   DetrendAndWindow(windowType, t, y, n, z.data());
   // Times from the middle of the span: phases of large times would lose their precision.
   const double middle = (t[0] + t[n - 1]) / 2;
-  const PeriodogramSums sums = ComputePeriodogramSums(t, z.data(), n, grid, middle);
+  LombScargleValues(t, z.data(), n, grid, middle, density);
+  const double scale = DensityScale(t, z.data(), n, middle);
+  const double meanNyquist = FrequenciesShown(t, n).meanNyquist;
   for (DWORD j = 0; j < grid.count; ++j) {
-    power[j] = grid.AngularFrequency(j) == 0.0 ? 0.0 : PowerAt(sums, j, n);
+    density[j] = grid.Frequency(j) > meanNyquist ? std::numeric_limits<double>::quiet_NaN()
+                                                 : scale * density[j];
   }
 }
 

@@ -1,4 +1,5 @@
-// The Lomb-Scargle periodogram of the RR series over its unevenly spaced beat times.
+// The Lomb-Scargle periodogram of the RR series over its unevenly spaced beat times, and the
+// spectral density made of it.
 #pragma once
 
 #include "analysis/engine/frequency_grid.h"
@@ -8,9 +9,20 @@ namespace Rhyth {
 // The series the periodogram analyses: y less its trend line, times the window weights.
 void DetrendAndWindow(DWORD windowType, const double* t, const double* y, DWORD n, double* z);
 
-// Fills power[0 .. grid.count) with the periodogram of y (detrended and windowed) divided by n:
-// P = (YC'²/CC' + YS'²/SS')/n with the sums taken at the phase ωτ = atan(2·CS/(CC - SS))/2.
+// Fills values[0 .. grid.count) with the periodogram of z as it is, unscaled:
+// L = YC'²/CC' + YS'²/SS' with the sums taken at the phase ωτ = atan(2·CS/(CC - SS))/2, over
+// the times counted from `origin` (L does not depend on it; phases of times near 0 keep their
+// precision). L is 0 at a frequency of 0.
+void LombScargleValues(const double* t, const double* z, DWORD n, const FrequencyGrid& grid,
+                       double origin, double* values);
+
+// Fills density[0 .. grid.count) with the spectral density of y, detrended and windowed, in
+// the unit of y squared per hertz (s²/Hz for RR intervals in s): L scaled so that its integral
+// over the frequencies the intervals show equals the variance of the series
+// (spectral_density_scale.h). A grid frequency above the intervals' mean Nyquist frequency,
+// which they cannot show, is NaN. Fewer than two samples, or samples at one time, have no
+// spectrum: every value is 0.
 void LombScarglePeriodogram(DWORD windowType, const double* t, const double* y, DWORD n,
-                            const FrequencyGrid& grid, double* power);
+                            const FrequencyGrid& grid, double* density);
 
 }  // namespace Rhyth

@@ -1,7 +1,8 @@
 // What the analysis document shows of its last analysis, for a host without the module's views:
 // the measurements in the order of the measurement table (display name, unit, value), the
-// beats the analysis read, one row each, and the settings that made it (its region, source and
-// classifier limits). The analysis document answers this interface; the
+// beats the analysis read, one row each, the settings that made it (its region, source and
+// classifier limits), and the lines that say what its spectral figures cannot bear, as its
+// report shows them. The analysis document answers this interface; the
 // object it gives is a snapshot taken when it was asked for, and stays valid after later
 // analyses.
 #pragma once
@@ -72,6 +73,10 @@ struct IRhythAnalysisResults : IUnknown {
   virtual HRESULT GetHandEditCount(BOOL removed, DWORD* count) = 0;
   virtual HRESULT GetHandEdit(BOOL removed, DWORD index, LONG* record, LONG* tick) = 0;
   virtual HRESULT GetSetup(RhythAnalysisSetup* setup) = 0;
+  // The cautions on the spectral figures, one line each (analysis/engine/spectrum_cautions.h);
+  // the text is allocated for the caller.
+  virtual HRESULT GetCautionCount(DWORD* count) = 0;
+  virtual HRESULT GetCaution(DWORD index, BSTR* text) = 0;
 
  protected:
   ~IRhythAnalysisResults() = default;

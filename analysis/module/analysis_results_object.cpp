@@ -11,6 +11,7 @@
 #include "analysis/engine/beat_state.h"
 #include "analysis/engine/event_cache.h"
 #include "analysis/engine/record_time.h"
+#include "analysis/engine/spectrum_cautions.h"
 #include "analysis/measurements/measurements.h"
 #include "core/quor_string.h"
 #include "platform/win32/com_object.h"
@@ -198,12 +199,22 @@ RhythAnalysisSetup SetupOf(Document& document) {
           bands.hfHigh};
 }
 
+std::vector<std::u16string> Cautions(Document& document) {
+  std::vector<std::u16string> lines;
+  for (const std::string& line :
+       SpectrumCautions(document.Engine(), document.GetSettings().spectrum)) {
+    lines.push_back(Quor::String(line).c_str());
+  }
+  return lines;
+}
+
 class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1> {
  public:
   explicit AnalysisResults(Document& document)
       : m_measurements(Measurements(document)),
         m_beats(document),
         m_setup(SetupOf(document)),
+        m_cautions(Cautions(document)),
         m_added(document.GetData().UserEvents()->Added().begin(),
                 document.GetData().UserEvents()->Added().end()),
         m_removed(document.GetData().UserEvents()->Removed().begin(),
@@ -258,6 +269,19 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
     return S_OK;
   }
 
+  HRESULT GetCautionCount(DWORD* count) override {
+    if (!count) return E_POINTER;
+    *count = DWORD(m_cautions.size());
+    return S_OK;
+  }
+
+  HRESULT GetCaution(DWORD index, BSTR* text) override {
+    if (!text) return E_POINTER;
+    if (index >= m_cautions.size()) return E_INVALIDARG;
+    *text = SysAllocString(m_cautions[index].c_str());
+    return S_OK;
+  }
+
  private:
   const std::vector<BeatPosition>& HandEdits(BOOL removed) const {
     return removed ? m_removed : m_added;
@@ -266,6 +290,7 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
   std::vector<MeasurementRow> m_measurements;
   KeptBeats m_beats;
   RhythAnalysisSetup m_setup;
+  std::vector<std::u16string> m_cautions;
   std::vector<BeatPosition> m_added;
   std::vector<BeatPosition> m_removed;
 };

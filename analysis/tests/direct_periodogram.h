@@ -1,5 +1,5 @@
-// The Lomb-Scargle periodogram straight from its formulas, one sine and cosine per sample and
-// frequency: the reference that the engine's fast sums are held to.
+// The Lomb-Scargle periodogram straight from its formulas, unscaled, one sine and cosine per
+// sample and frequency: the reference that the engine's fast sums are held to.
 #pragma once
 
 #include <cmath>
@@ -35,7 +35,7 @@ inline std::vector<double> DirectPeriodogram(const std::vector<double>& times,
     const double ycTau = c * yc + s * ys, ysTau = c * ys - s * yc;
     const double ccTau = c * c * cc + 2 * c * s * cs + s * s * ss;
     const double ssTau = c * c * ss - 2 * c * s * cs + s * s * cc;
-    power[j] = (ycTau * ycTau / ccTau + ysTau * ysTau / ssTau) / n;
+    power[j] = ycTau * ycTau / ccTau + ysTau * ysTau / ssTau;
   }
   return power;
 }

@@ -122,8 +122,17 @@ TEST_F(FiducialRecord, TheFirstLargeDeflectionIsTheFiducialPointAndNaNSamplesNev
       {"two equal smallest", 1, {{470, -2.0f}, {530, -2.0f}, {500, 3.0f}}, 470, -2.0f},
       {"a peak two thirds as far from the level as a later trough", 0, {{480, 1.5f}, {520, -1.0f}},
        480, 1.5f},
-      {"a peak less than two thirds as far", 0, {{480, 1.4f}, {520, -1.0f}}, 520, -1.0f},
+      {"a peak less than two thirds as far, more than half a window before", 0,
+       {{440, 1.4f}, {520, -1.0f}}, 520, -1.0f},
       {"a later peak far larger", 0, {{470, 1.0f}, {530, 2.5f}}, 530, 2.5f},
+      // An R wave is marked before a Q or S wave beside it that is larger, down to half their
+      // size.
+      {"a Q wave before a larger R wave", 0, {{485, -0.2f}, {500, 1.5f}}, 500, 1.5f},
+      {"a filter's dip just before a pacing spike", 0, {{497, -0.3f}, {500, 1.6f}}, 500, 1.6f},
+      {"an R wave half as far from the level as its S wave", 0, {{480, 1.25f}, {510, -0.9f}},
+       480, 1.25f},
+      {"an R wave less than half as far as its S wave", 0, {{480, 1.1f}, {510, -0.9f}}, 510,
+       -0.9f},
       {"a type outside 0 and 1 looks for the largest", 7, {{480, 2.0f}, {520, 2.0f}}, 480, 2.0f},
       {"NaN at the window's start", 0, {{450, nanSample}, {510, 2.0f}}, 510, 2.0f},
       {"NaN beside the largest: a gap's edge, no peak", 0,

@@ -21,16 +21,17 @@ using Rhyth::Spectrum;
 using Rhyth::SpectrumParams;
 
 // A varying RR series over the beat times it produces, starting `start` seconds into the
-// recording.
+// recording, around a mean interval of `mean` seconds (its rhythms slower in proportion).
 struct RRSeries {
   std::vector<double> rr, t;
-  RRSeries(std::size_t n, double start, unsigned seed = 1) {
+  RRSeries(std::size_t n, double start, unsigned seed = 1, double mean = 0.85) {
     std::mt19937 random(seed);
     std::normal_distribution<double> noise(0.0, 0.02);
+    const double scale = mean / 0.85;
     double time = start;
     for (std::size_t i = 0; i < n; ++i) {
-      const double interval = 0.85 + 0.04 * std::sin(0.6 * time) + 0.03 * std::sin(0.1 * time) +
-                              noise(random);
+      const double interval = scale * (0.85 + 0.04 * std::sin(0.6 * time / scale) +
+                                        0.03 * std::sin(0.1 * time / scale) + noise(random));
       time += interval;
       rr.push_back(interval);
       t.push_back(time);
@@ -115,7 +116,10 @@ TEST(LombScarglePeriodogram, FastSumsEqualTheDirectFormulaADayIntoTheRecording) 
     const FrequencyGrid grid{0.5 / count, 1, count};
     std::vector<double> z(s.n());
     Rhyth::DetrendAndWindow(Rhyth::kWindowHann, s.t.data(), s.rr.data(), s.n(), z.data());
-    EXPECT_LT(RhythTest::LargestRelativeDifference(Periodogram(s, grid, Rhyth::kWindowHann),
+    std::vector<double> values(count);
+    Rhyth::LombScargleValues(s.t.data(), z.data(), s.n(), grid,
+                             (s.t.front() + s.t.back()) / 2, values.data());
+    EXPECT_LT(RhythTest::LargestRelativeDifference(values,
                                                    RhythTest::DirectPeriodogram(s.t, z, grid)),
               1e-9)
         << count;
@@ -211,10 +215,10 @@ int BandOfGridPoint(const BandCase& c, DWORD k) {
   return 2;
 }
 
+// Of a flat periodogram of 1: the number of grid points a band sums.
 double Band(const Spectrum& s, const BandCase& c, int band) {
   const auto top = band == 2 ? Spectrum::Top::kIncluded : Spectrum::Top::kExcluded;
-  // With T = 1/df each grid point adds its power.
-  return s.BandPower(c.edges[band], c.edges[band + 1], 1 / s.df, top);
+  return s.BandPower(c.edges[band], c.edges[band + 1], top) / s.df;
 }
 
 TEST(Spectrum, EveryGridFrequencyCountsInTheOneBandItLiesIn) {
@@ -229,7 +233,7 @@ TEST(Spectrum, EveryGridFrequencyCountsInTheOneBandItLiesIn) {
         ASSERT_NEAR(Band(s, c, band), band == expected ? 1.0 : 0.0, 1e-9)
             << c.maxFrequency << " Hz in " << c.count << ", point " << k << ", band " << band;
       }
-      ASSERT_NEAR(s.BandPower(0, c.maxFrequency, 1 / s.df, Spectrum::Top::kIncluded), 1.0, 1e-9)
+      ASSERT_NEAR(s.BandPower(0, c.maxFrequency, Spectrum::Top::kIncluded) / s.df, 1.0, 1e-9)
           << c.maxFrequency << " Hz in " << c.count << ", point " << k;
       s.power[k - 1] = 0;
     }
@@ -240,20 +244,21 @@ TEST(Spectrum, DefaultBandsSumTheirGridPoints) {
   Spectrum s;
   MakeFlat(s, 0.001, 500);
   const auto points = [&](double lo, double hi, Spectrum::Top top) {
-    return s.BandPower(lo, hi, 1000, top);
+    return s.BandPower(lo, hi, top) / s.df;
   };
   EXPECT_NEAR(points(0.0, 0.04, Spectrum::Top::kExcluded), 39, 1e-9);    // 1 .. 39
   EXPECT_NEAR(points(0.04, 0.15, Spectrum::Top::kExcluded), 110, 1e-9);  // 40 .. 149
   EXPECT_NEAR(points(0.15, 0.45, Spectrum::Top::kIncluded), 301, 1e-9);  // 150 .. 450
   EXPECT_NEAR(points(0.0, 0.5, Spectrum::Top::kIncluded), 500, 1e-9);    // 1 .. 500
-  EXPECT_EQ(Spectrum{}.BandPower(0, 0.5, 100, Spectrum::Top::kIncluded), 0.0);
+  EXPECT_EQ(Spectrum{}.BandPower(0, 0.5, Spectrum::Top::kIncluded), 0.0);
 }
 
-// VLF, LF and HF of a real periodogram, with the power above HF, make up the total; so the
-// bands' shares of it add to 100 % at most.
+// VLF, LF and HF of a real spectrum, with the power above HF, make up the total; so the bands'
+// shares of it add to 100 % at most. The beats come fast enough for every grid to lie below
+// their mean Nyquist frequency.
 TEST(Spectrum, TheBandsNeverSumToMoreThanTheTotal) {
-  const RRSeries series(600, 0);
   for (const BandCase& c : kBandCases) {
+    const RRSeries series(600, 0, 1, 0.4 / c.maxFrequency);
     SpectrumParams settings;
     settings.maxFrequency = c.maxFrequency;
     settings.frequencyCount = c.count;
@@ -262,10 +267,10 @@ TEST(Spectrum, TheBandsNeverSumToMoreThanTheTotal) {
     for (int i = 0; i < 6; ++i) *edges[i] = c.edges[(i + 1) / 2];
     Spectrum s;
     s.Pass(Rhyth::kChangeSpectrum, series.rr.data(), series.t.data(), series.n(), settings);
-    const double span = series.t.back() - series.t.front();
+    ASSERT_GT(s.meanNyquist, c.maxFrequency);
     double outside = 0;
     for (DWORD k = 1; k <= c.count; ++k) {
-      if (BandOfGridPoint(c, k) < 0) outside += s.df * span * s.power[k - 1];
+      if (BandOfGridPoint(c, k) < 0) outside += s.df * s.power[k - 1];
     }
     ASSERT_GT(s.lf, 0.0);
     EXPECT_NEAR(s.vlf + s.lf + s.hf + outside, s.total, 1e-12 * s.total) << c.maxFrequency;
@@ -276,7 +281,7 @@ TEST(Spectrum, TheBandsNeverSumToMoreThanTheTotal) {
   }
 }
 
-TEST(Spectrum, PassIntegratesThePeriodogramOverTheSpanOfTheBeats) {
+TEST(Spectrum, PassIntegratesTheDensityOverEachBand) {
   const RRSeries s(400, 100);
   SpectrumParams settings;
   Spectrum spectrum;
@@ -284,14 +289,13 @@ TEST(Spectrum, PassIntegratesThePeriodogramOverTheSpanOfTheBeats) {
   EXPECT_EQ(spectrum.df, 0.001);
   EXPECT_EQ(spectrum.first, 1);
   ASSERT_EQ(spectrum.power.GetCount(), 500u);
-  const double span = s.t.back() - s.t.front();
   double sum = 0, vlf = 0;
   for (DWORD j = 0; j < 500; ++j) {
     sum += spectrum.power[j];
     if (j < 39) vlf += spectrum.power[j];  // 0.001 up to, not including, 0.04 Hz
   }
-  EXPECT_NEAR(spectrum.total, 0.001 * span * sum, 1e-12 * spectrum.total);
-  EXPECT_NEAR(spectrum.vlf, 0.001 * span * vlf, 1e-12 * spectrum.vlf);
+  EXPECT_NEAR(spectrum.total, 0.001 * sum, 1e-12 * spectrum.total);
+  EXPECT_NEAR(spectrum.vlf, 0.001 * vlf, 1e-12 * spectrum.vlf);
   EXPECT_GT(spectrum.lf, 0.0);
   EXPECT_GT(spectrum.hf, 0.0);
 }
@@ -305,7 +309,7 @@ TEST(Spectrum, OneFrequencyIsTheMaximumFrequencyAlone) {
   EXPECT_EQ(spectrum.df, 0.5);
   ASSERT_EQ(spectrum.power.GetCount(), 1u);
   EXPECT_EQ(spectrum.Grid().AngularFrequency(0), 6.283185307179586 * 0.5);
-  EXPECT_NEAR(spectrum.total, 0.5 * (s.t.back() - s.t.front()) * spectrum.power[0], 1e-15);
+  EXPECT_NEAR(spectrum.total, 0.5 * spectrum.power[0], 1e-15);
 }
 
 // A line fitted through two intervals leaves nothing: fewer than three have no spectrum, its
@@ -317,7 +321,8 @@ TEST(Spectrum, FewerThanThreeIntervalsHaveNoSpectrum) {
     Spectrum spectrum;
     spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), s.n(), settings);
     EXPECT_TRUE(spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), n, settings));
-    for (double p : {spectrum.total, spectrum.vlf, spectrum.lf, spectrum.hf}) {
+    for (double p : {spectrum.total, spectrum.vlf, spectrum.lf, spectrum.hf,
+                     spectrum.meanNyquist}) {
       EXPECT_EQ(std::isnan(p), n < 3) << n;
     }
     EXPECT_EQ(spectrum.power.GetCount(), n < 3 ? 0u : 500u) << n;
@@ -336,11 +341,12 @@ TEST(Spectrum, NoSpectrumFlagOrNoFrequenciesLeaveTheBlockAsItWas) {
   EXPECT_FALSE(spectrum.Pass(0xFFFFFF00, s.rr.data(), s.t.data(), s.n(), settings));
   EXPECT_EQ(spectrum.total, total);
 
+  // Without frequencies the grid keeps its density, and the bands their powers over it.
   settings.frequencyCount = 0;
   spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), 50, settings);
   EXPECT_EQ(spectrum.df, 0.001);
   EXPECT_EQ(spectrum.power[0], first);
-  EXPECT_NEAR(spectrum.total / (s.t[49] - s.t[0]), total / (s.t.back() - s.t.front()), 1e-15);
+  EXPECT_EQ(spectrum.total, total);
 }
 
 }  // namespace

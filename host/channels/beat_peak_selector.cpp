@@ -1,6 +1,7 @@
 #include "host/channels/beat_peak_selector.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,23 @@ namespace {
 constexpr double kCandidateHeight = 1.0 / 12.0;  // of the height
 constexpr double kStandsAlone = 10.0;           // contrast
 constexpr double kWorthASearch = 2.0;           // contrast
+// A candidate of this size stands clear of T waves and noise with a contrast of kWorthASearch.
+constexpr double kLargeSize = 0.3;
+// Beyond the T wave of the beat before it, a candidate of this size stands clear with this
+// contrast, or with this contrast among candidates (the other beat of a couplet set aside)
+// where no candidate crowds it, or with this one among candidates at the next size.
+constexpr double kClearSize = 0.1;
+constexpr double kClearContrast = 4.0;
+constexpr double kSizeAmongCandidates = 0.2;
+constexpr double kClearAmongCandidates = 3.0;
+// Where the rhythm is regular, the T wave of a beat lies within this many minimum periods
+// after it; where it is not, only the minimum period is kept.
+constexpr double kTWaveReach = 1.2;
+// A candidate of kLargeSize this near (in intervals) to where the last interval puts the next
+// beat continues the rhythm.
+constexpr double kContinues = 0.1;
+// A gap's candidate of this size is worth dividing a long part of it at.
+constexpr double kWorthDividingAt = 0.15;
 // A candidate stands this far above all but the other candidates around it: one beat of a run.
 constexpr double kClearInGap = 5.0;             // contrast among candidates
 // A gap's candidates closer than this are a crowd of noise, not the beats of a run.
@@ -141,18 +159,51 @@ void BeatPeakSelector::Classify(int64_t known) {
     const Contrasts contrasts = Contrast(candidate);
     candidate.contrast = contrasts.aside;
     candidate.amongCandidates = contrasts.amongCandidates;
-    if (candidate.contrast >= kWorthASearch || candidate.amongCandidates >= kClearInGap) {
-      m_classified.push_back(candidate);
-    }
+    candidate.hump = contrasts.hump;
+    // Whether it is worth weighing depends on the beats before it: the sequence decides.
+    m_classified.push_back(candidate);
   }
 }
 
 // The envelope is first smoothed over a quarter of the minimum period: a wide complex's broad
 // hump keeps its height, where the narrow humps of noise lose theirs.
+double BeatPeakSelector::Hump(const Peak& peak) const {
+  const int64_t from = std::max(peak.tick - m_contrastReach - m_smoothing, m_samples.Start());
+  const int64_t to = std::min(peak.tick + m_contrastReach + m_smoothing + 1, m_samples.End());
+  if (to <= from) return 0.0;
+  const float lowest = m_samples.Lowest(from, to);
+  if (lowest == INFINITY) return 0.0;
+  // The means over m_smoothing ticks whose centres lie within half a minimum period of the
+  // peak, as Contrast takes them: a running sum of the heights above the lowest (a NaN, a gap,
+  // counting as the lowest), whose largest value is taken.
+  const int64_t first = std::max(from, peak.tick - m_ownReach + m_smoothing / 2 - m_smoothing + 2);
+  const int64_t last = std::min(to, peak.tick + m_ownReach + m_smoothing / 2);
+  if (last - first < m_smoothing) return 0.0;
+  m_window.resize(static_cast<std::size_t>(last - first));
+  m_samples.Copy(first, m_window);
+  // The window [end - m_smoothing, end) of m_window centres at tick first + end - 1 -
+  // m_smoothing / 2: the ends whose centres lie within half a minimum period of the peak.
+  const int64_t lowestEnd =
+      std::max(m_smoothing, peak.tick - m_ownReach + 2 + m_smoothing / 2 - first);
+  const int64_t highestEnd =
+      std::min<int64_t>(int64_t(m_window.size()), peak.tick + m_ownReach + m_smoothing / 2 - first);
+  if (highestEnd < lowestEnd) return 0.0;
+  const float* w = m_window.data();
+  const auto height = [&](int64_t i) { return w[i] == w[i] ? double(w[i]) - double(lowest) : 0.0; };
+  double sum = 0.0;
+  for (int64_t i = lowestEnd - m_smoothing; i < lowestEnd; ++i) sum += height(i);
+  double largest = sum;
+  for (int64_t end = lowestEnd; end < highestEnd; ++end) {
+    sum += height(end) - height(end - m_smoothing);
+    largest = sum > largest ? sum : largest;
+  }
+  return largest / static_cast<double>(m_smoothing);
+}
+
 BeatPeakSelector::Contrasts BeatPeakSelector::Contrast(const Peak& candidate) const {
   const int64_t from = std::max(candidate.tick - m_contrastReach - m_smoothing, m_samples.Start());
   const int64_t to = std::min(candidate.tick + m_contrastReach + m_smoothing + 1, m_samples.End());
-  if (to <= from) return {0.0, 0.0};
+  if (to <= from) return {0.0, 0.0, 0.0};
   std::vector<float> window(static_cast<std::size_t>(to - from));
   m_samples.Copy(from, window);
   const auto value = [&](int64_t tick) {
@@ -162,7 +213,7 @@ BeatPeakSelector::Contrasts BeatPeakSelector::Contrast(const Peak& candidate) co
   for (int64_t tick = from; tick < to; ++tick) {
     if (!std::isnan(value(tick))) lowest = std::min(lowest, value(tick));
   }
-  if (lowest == kAboveHeight) return {0.0, 0.0};
+  if (lowest == kAboveHeight) return {0.0, 0.0, 0.0};
   const auto near = [&](int64_t a, int64_t b) { return std::abs(a - b) < m_ownReach; };
   const auto nearPrimary = [&](int64_t tick) {
     return std::any_of(m_primaries.begin(), m_primaries.end(),
@@ -194,7 +245,7 @@ BeatPeakSelector::Contrasts BeatPeakSelector::Contrast(const Peak& candidate) co
     }
   }
   const auto over = [&](double aside) { return aside > 0.0 ? own / aside : kAboveHeight; };
-  return {over(highestAside), over(highestAlone)};
+  return {over(highestAside), over(highestAlone), own};
 }
 
 // Hands the peaks before the frontier to the sequence, in tick order.
@@ -213,16 +264,19 @@ void BeatPeakSelector::Release(int64_t frontier, EventRecords& events) {
     } else {
       m_classified.pop_front();
     }
-    Sequence(peak, events);
+    Sequence(takePrimary ? WithHump(peak) : peak, events);
   }
 }
 
 // Until the rhythm is known, the first peaks wait, so that the gaps among them are weighed
 // against the rhythm they begin.
 void BeatPeakSelector::Sequence(const Peak& peak, EventRecords& events) {
-  // The rhythm is that of beats and of candidates worth a search; one that stands clear only
-  // among candidates may be a beat of a run, or noise among noise.
-  const bool ofRhythm = peak.contrast >= kWorthASearch;
+  const bool primary = peak.contrast == kAboveHeight;
+  if (primary) m_level.Add(peak.hump);
+  if (!primary && !WorthWeighing(peak)) return;
+  const bool ofRhythm = primary || OfRhythm(peak) ||
+                        (peak.contrast >= kWorthASearch && PastTWave(peak, m_lastInRhythm));
+  if (ofRhythm) m_lastInRhythm = peak.tick;
   if (!m_startup.empty() || !m_rhythm.Median()) {
     m_startup.push_back(peak);
     if (ofRhythm) m_rhythm.Add(peak.tick);
@@ -231,6 +285,51 @@ void BeatPeakSelector::Sequence(const Peak& peak, EventRecords& events) {
   }
   Place(peak, events);
   if (ofRhythm) m_rhythm.Add(peak.tick);
+}
+
+// One that stands clear only among candidates may be a beat of a run, or noise among noise.
+bool BeatPeakSelector::WorthWeighing(const Peak& candidate) const {
+  return candidate.contrast >= kWorthASearch || candidate.amongCandidates >= kClearInGap ||
+         Size(candidate) >= kWorthDividingAt;
+}
+
+bool BeatPeakSelector::PastTWave(const Peak& peak, std::optional<int64_t> before) const {
+  const double tWave = m_given.Irregular() ? 1.0 : kTWaveReach;
+  return !before || double(peak.tick - *before) >= tWave * double(m_settings.minimumPeriod);
+}
+
+// Wherever they lie, whatever the rhythm.
+bool BeatPeakSelector::OfRhythm(const Peak& peak) const {
+  return peak.contrast >= kStandsAlone ||
+         (Size(peak) >= kLargeSize && peak.amongCandidates >= kWorthASearch);
+}
+
+bool BeatPeakSelector::StandsAlone(const Peak& candidate) const {
+  if (OfRhythm(candidate)) return true;
+  const double size = Size(candidate);
+  // It comes where the last interval puts the next beat: a beat of a run.
+  if (size >= kLargeSize && m_lastBeat && m_lastInterval &&
+      std::abs(double(candidate.tick - m_lastBeat->tick - *m_lastInterval)) <=
+          kContinues * double(*m_lastInterval)) {
+    return true;
+  }
+  const std::optional<int64_t> before =
+      m_lastBeat ? std::optional<int64_t>(m_lastBeat->tick) : std::nullopt;
+  return PastTWave(candidate, before) &&
+         ((size >= kClearSize && candidate.contrast >= kClearContrast) ||
+          (size >= kClearSize && candidate.amongCandidates >= kClearContrast &&
+           !Crowded(candidate)) ||
+          (size >= kSizeAmongCandidates && candidate.amongCandidates >= kClearAmongCandidates));
+}
+
+// Another candidate lies closer to it than the rhythm's beats could: a crowd of noise, not the
+// other beat of a couplet. Without a rhythm, any candidate may crowd it.
+bool BeatPeakSelector::Crowded(const Peak& candidate) const {
+  const std::optional<double> rhythm = m_rhythm.Median();
+  return std::any_of(m_candidateTicks.begin(), m_candidateTicks.end(), [&](int64_t other) {
+    return other != candidate.tick &&
+           (!rhythm || double(std::abs(other - candidate.tick)) < kCrowded * *rhythm);
+  });
 }
 
 void BeatPeakSelector::PlaceStartup(EventRecords& events) {
@@ -258,7 +357,7 @@ BeatPeakSelector::Peak BeatPeakSelector::InRhythm(const Peak& peak) const {
 }
 
 void BeatPeakSelector::Place(const Peak& found, EventRecords& events) {
-  if (found.contrast < kStandsAlone) {
+  if (found.contrast != kAboveHeight && !StandsAlone(found)) {
     m_gapCandidates.push_back(found);
     return;
   }
@@ -266,6 +365,7 @@ void BeatPeakSelector::Place(const Peak& found, EventRecords& events) {
   if (m_lastBeat && IsLongGap(peak.tick - m_lastBeat->tick)) SearchBack(peak, events);
   m_gapCandidates.clear();
   EnterBeat(peak, events);
+  if (m_lastBeat) m_lastInterval = peak.tick - m_lastBeat->tick;
   m_lastBeat = peak;
 }
 
@@ -278,7 +378,7 @@ bool BeatPeakSelector::IsLongGap(int64_t gap) const {
 // The candidates of a long gap that are beats: the one of the highest contrast, worth the search,
 // at least the minimum period from both ends; or, where the gap holds a run of beats (candidates
 // that stand clear of all but each other, none crowding another), every one of them that keeps
-// the minimum period from the beats around it.
+// the minimum period from the beats around it; then those that divide what is still long.
 void BeatPeakSelector::SearchBack(const Peak& next, EventRecords& events) {
   const auto clearOf = [&](const Peak& candidate, int64_t before) {
     return candidate.tick - before >= m_settings.minimumPeriod &&
@@ -294,13 +394,50 @@ void BeatPeakSelector::SearchBack(const Peak& next, EventRecords& events) {
   for (std::size_t i = 1; i < m_gapCandidates.size(); ++i) {
     crowded |= double(m_gapCandidates[i].tick - m_gapCandidates[i - 1].tick) < crowd;
   }
+  std::vector<const Peak*> chosen;
   int64_t last = m_lastBeat->tick;
   for (const Peak& candidate : m_gapCandidates) {
     const bool inRun = !crowded && candidate.amongCandidates >= kClearInGap;
     if ((&candidate != best && !inRun) || !clearOf(candidate, last)) continue;
-    EnterBeat(candidate, events);
+    chosen.push_back(&candidate);
     last = candidate.tick;
   }
+  // A crowd of noise is not divided either.
+  if (!crowded) DivideLongParts(next, chosen);
+  for (const Peak* beat : chosen) {
+    EnterBeat(*beat, events);
+    m_lastInterval = beat->tick - m_lastBeat->tick;
+    m_lastBeat = *beat;
+  }
+}
+
+void BeatPeakSelector::DivideLongParts(const Peak& next, std::vector<const Peak*>& chosen) const {
+  std::vector<std::pair<int64_t, int64_t>> parts;
+  int64_t left = m_lastBeat->tick;
+  for (const Peak* beat : chosen) {
+    parts.emplace_back(left, beat->tick);
+    left = beat->tick;
+  }
+  parts.emplace_back(left, next.tick);
+  while (!parts.empty()) {
+    const auto [from, to] = parts.back();
+    parts.pop_back();
+    if (!IsLongGap(to - from)) continue;
+    const Peak* largest = nullptr;
+    for (const Peak& candidate : m_gapCandidates) {
+      const bool clear = candidate.tick - from >= m_settings.minimumPeriod &&
+                         to - candidate.tick >= m_settings.minimumPeriod;
+      const bool worth =
+          candidate.contrast >= kWorthASearch || Size(candidate) >= kWorthDividingAt;
+      if (clear && worth && (!largest || candidate.hump > largest->hump)) largest = &candidate;
+    }
+    if (!largest) continue;
+    chosen.push_back(largest);
+    parts.emplace_back(from, largest->tick);
+    parts.emplace_back(largest->tick, to);
+  }
+  std::sort(chosen.begin(), chosen.end(),
+            [](const Peak* a, const Peak* b) { return a->tick < b->tick; });
 }
 
 // The beat before this one is weighed against its neighbours, and given or left out.
@@ -311,7 +448,9 @@ void BeatPeakSelector::EnterBeat(const Peak& beat, EventRecords& events) {
     return;
   }
   if (m_pending) {
-    const std::optional<double> rhythm = m_rhythm.Median();
+    // The rhythm of the beats given, which holds the low beats of an alternation too: a beat
+    // of a bigeminy does not split the interval of the beats around it.
+    const std::optional<double> rhythm = m_given.Median();
     // Without a rhythm an interval is not split: an early beat is as likely as any.
     const bool splits = m_lastKept && rhythm && !m_given.Irregular() &&
                         beat.tick - m_lastKept->tick <= kOrdinaryInterval * *rhythm &&
@@ -332,6 +471,8 @@ void BeatPeakSelector::Give(const Peak& beat, EventRecords& events) {
   events.Append(EventRecord{static_cast<int32_t>(beat.tick), 0.0f, beat.value});
   m_lastKept = beat;
   m_given.Add(beat.tick);
+  // The peaks above the height count in the beats' level as they come.
+  if (beat.contrast != kAboveHeight) m_level.Add(beat.hump);
 }
 
 void BeatPeakSelector::DropUnneededSamples() {

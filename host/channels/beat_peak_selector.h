@@ -2,28 +2,40 @@
 // excursion above the height is one (of two closer than the minimum period the higher stays),
 // as a peak detector gives them. A wide complex, of either polarity, has a lower envelope than
 // the narrow ones beside it, whose level sets the height; it is found among the lower peaks by
-// two rules that classic QRS detectors follow, and noise is kept out by two more that weigh
-// peaks against the rhythm:
+// rules that weigh each against its surroundings, against the recent beats and against the
+// rhythm, and noise and T waves are kept out by the same weighing:
 //  - Candidates are the peaks of excursions above a twelfth of the height, at least the minimum
-//    period from every peak above the height. A candidate's contrast is the height of its hump
-//    over that of the highest hump within two minimum periods on either side (outside half a
-//    minimum period of it and of the peaks above the height); heights are taken above the
-//    lowest value there, averaged over a quarter of a minimum period. Its contrast among
-//    candidates sets aside the humps of the other candidates too, which may be beats: the
-//    other beat of a couplet.
-//  - A candidate of contrast 10 or more stands alone in a quiet stretch: it is a beat.
+//    period from every peak above the height. A candidate's hump is the envelope around it
+//    averaged over a quarter of a minimum period, above the lowest value within two minimum
+//    periods on either side: a wide complex's broad hump keeps its height, the narrow humps of
+//    noise lose theirs. Its contrast is the height of its hump over that of the highest hump
+//    within two minimum periods on either side (outside half a minimum period of it and of the
+//    peaks above the height); its contrast among candidates sets aside the humps of the other
+//    candidates too, which may be beats: the other beat of a couplet. Its size is its hump's
+//    height over the recent beats' (recent_beat_level.h).
+//  - A candidate is a beat on its own where it stands clear: of contrast 10 or more (alone in
+//    a quiet stretch); a third the size of the beats with contrast 2 among candidates, or
+//    where the last interval puts the next beat (within a tenth of it: a beat of a run); or,
+//    beyond the T wave of the beat before it (1.2 minimum periods after it where the
+//    rhythm is regular), a tenth of their size with contrast 4 (or contrast 4 among
+//    candidates, where no other candidate lies nearer than 0.45 times the recent median
+//    interval), or a fifth with contrast 3 among candidates. T waves stand low beside their
+//    beat, noise among its like.
 //  - Search back: where the gap between two beats is longer than 1.5 times the median of the
-//    recent intervals (between beats and candidates of contrast 2 or more), the candidate of
-//    contrast 2 or more with the highest contrast in it, at least the minimum period from both
-//    ends, is a beat. So is every candidate of contrast 5 or more among candidates that keeps the
-//    minimum period from the beats around it (the beats of a run of ventricular beats), unless
-//    two of the gap's candidates lie closer than 0.45 times that median: a crowd of noise. The
-//    first gaps of a record wait until three intervals are known. Where the
-//    recent intervals have no rhythm (their middle half spreads over a fifth of their median,
-//    as in atrial fibrillation), a gap must also be longer than 1.2 times the longest of them.
+//    recent intervals (between peaks above the height, candidates that stand on their own
+//    wherever they lie, and candidates of contrast 2 past the T wave of the peak before), the candidate of contrast 2 or
+//    more with the highest contrast in it, at least the minimum period from both ends, is a
+//    beat. So is every candidate of contrast 5 or more among candidates that keeps the minimum
+//    period from the beats around it (the beats of a run of ventricular beats), unless two of
+//    the gap's candidates lie closer than 0.45 times that median: a crowd of noise. Each part of
+//    the gap that is still long then takes its largest candidate of contrast 2 or of a seventh
+//    the beats' size, until none is long. The first gaps of a record wait until three intervals
+//    are known. Where the beats given have no rhythm (recent_intervals.h: atrial fibrillation,
+//    not bigeminy), a gap must also be longer than 1.2 times the longest of their intervals.
 //  - A beat lower than half of both its neighbours, where they are no further apart than 1.15
-//    times the median of the recent intervals, splits an interval of the rhythm: it is left
-//    out; where there is no rhythm, nothing is split.
+//    times the median of the recent intervals of the beats given (which hold the low beats of
+//    a bigeminy too), splits an interval of the rhythm: it is left out; where there is no
+//    rhythm, nothing is split.
 //  - Of two peaks above the height within the minimum period, the higher gives way to the
 //    other where it lies more than a quarter of the recent median away from where the rhythm
 //    puts the next beat and the other lies within a tenth, at least a quarter as high: a burst
@@ -46,6 +58,7 @@
 #include <vector>
 
 #include "host/channels/peak_detector.h"
+#include "host/channels/recent_beat_level.h"
 #include "host/channels/recent_intervals.h"
 #include "host/channels/sample_history.h"
 #include "host/recording/event_records.h"
@@ -69,10 +82,12 @@ class BeatPeakSelector {
     double value;
     double contrast;  // of a candidate; infinity for a peak above the height
     double amongCandidates = 0.0;  // the contrast with the other candidates set aside
+    double hump = 0.0;             // its hump's height (see above)
   };
   struct Contrasts {
     double aside;
     double amongCandidates;
+    double hump;
   };
 
   bool Selecting() const { return m_low.has_value(); }
@@ -87,6 +102,24 @@ class BeatPeakSelector {
   void Advance(EventRecords& events);
   void Classify(int64_t known);
   Contrasts Contrast(const Peak& candidate) const;
+  // A peak's hump alone, as Contrast gives it.
+  double Hump(const Peak& peak) const;
+  Peak WithHump(Peak peak) const {
+    peak.hump = Hump(peak);
+    return peak;
+  }
+  // Whether a candidate stands clear enough to be a beat on its own.
+  bool StandsAlone(const Peak& candidate) const;
+  // Whether another candidate lies nearer to it than the rhythm's beats could.
+  bool Crowded(const Peak& candidate) const;
+  // Whether a candidate stands clear enough to be weighed at all.
+  bool WorthWeighing(const Peak& candidate) const;
+  // Whether a candidate is a beat on its own wherever it lies.
+  bool OfRhythm(const Peak& peak) const;
+  // Whether a peak lies past the T wave of the one at `before`.
+  bool PastTWave(const Peak& peak, std::optional<int64_t> before) const;
+  // A candidate's size: its hump over the recent beats'.
+  double Size(const Peak& peak) const { return m_level.Relative(peak.hump); }
   // A candidate's contrast needs the samples and peaks this far past it.
   int64_t ClassificationReach() const { return m_contrastReach + m_smoothing + m_ownReach; }
   void Release(int64_t frontier, EventRecords& events);
@@ -95,6 +128,9 @@ class BeatPeakSelector {
   void Place(const Peak& found, EventRecords& events);
   Peak InRhythm(const Peak& peak) const;
   void SearchBack(const Peak& next, EventRecords& events);
+  // The candidates that divide the still long parts of a gap, between its ends and the beats
+  // already chosen in it, in tick order.
+  void DivideLongParts(const Peak& next, std::vector<const Peak*>& chosen) const;
   // Whether a gap between beats is long enough to miss one.
   bool IsLongGap(int64_t gap) const;
   void EnterBeat(const Peak& beat, EventRecords& events);
@@ -114,6 +150,7 @@ class BeatPeakSelector {
   int64_t m_fedEnd = 0;
 
   SampleHistory m_samples;
+  mutable std::vector<float> m_window;  // working storage of Hump
 
   EventRecords m_found;                // the detectors' output, moved on at once
   std::deque<Peak> m_primaries;        // known peaks above the height, from the oldest still
@@ -127,11 +164,14 @@ class BeatPeakSelector {
   // The sequence of beats.
   std::vector<Peak> m_startup;        // the first peaks, while the rhythm is not known
   std::optional<Peak> m_lastBeat;     // the last beat that entered it
+  std::optional<int64_t> m_lastInterval;  // between it and the beat before
   std::vector<Peak> m_gapCandidates;  // since then, for a search back
   std::optional<Peak> m_pending;      // waits for the beat after it
   std::optional<Peak> m_lastKept;
   RecentIntervals m_rhythm;           // beats and candidates
   RecentIntervals m_given;            // the beats given: whether they keep a rhythm
+  std::optional<int64_t> m_lastInRhythm;  // the tick of the last peak the rhythm counted
+  RecentBeatLevel m_level;            // the humps of the peaks above the height and the beats
 };
 
 }  // namespace PendrelHost

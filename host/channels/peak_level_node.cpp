@@ -115,7 +115,7 @@ void PeakLevelNode::Compute(std::size_t record, int64_t start, std::span<float> 
   const int64_t low = std::min(from, start), high = std::max(to, start + count);
   const std::vector<SamplePeak>& peaks =
       m_peaks.Find(*m_input, record, m_running.PeaksFrom(low), std::max(to, high));
-  m_running.Form(peaks, low, high);
+  m_running.Form(peaks, m_peaks.Gaps(), low, high);
   m_cappedPeaks.clear();
   for (const SamplePeak& peak : peaks) {
     if (peak.tick >= from && peak.tick < to) {

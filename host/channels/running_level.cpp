@@ -41,7 +41,32 @@ int64_t RunningLevel::PeaksFrom(int64_t from) const {
   return CellOf(from) * m_cell - kLevelWindows * m_window;
 }
 
-void RunningLevel::Form(const std::vector<SamplePeak>& peaks, int64_t from, int64_t to) {
+int64_t RunningLevel::MissingIn(int64_t from, int64_t to) const {
+  const std::vector<BlockPeaks::Gap>& gaps = *m_gaps;
+  // The gaps that end after `from` and begin before `to`.
+  const auto first = std::partition_point(gaps.begin(), gaps.end(),
+                                          [&](const BlockPeaks::Gap& g) { return g.end <= from; });
+  const auto last = std::partition_point(first, gaps.end(),
+                                         [&](const BlockPeaks::Gap& g) { return g.begin < to; });
+  if (first == last) return 0;
+  const auto index = [&](auto it) { return static_cast<std::size_t>(it - gaps.begin()); };
+  // Whole gaps between them, then the parts of the two at the ends that lie outside.
+  int64_t missing = m_missingBefore[index(last) - 1] + ((last - 1)->end - (last - 1)->begin) -
+                    m_missingBefore[index(first)];
+  missing -= std::max<int64_t>(0, from - first->begin);
+  missing -= std::max<int64_t>(0, (last - 1)->end - to);
+  return missing;
+}
+
+void RunningLevel::Form(const std::vector<SamplePeak>& peaks,
+                        const std::vector<BlockPeaks::Gap>& gaps, int64_t from, int64_t to) {
+  m_gaps = &gaps;
+  m_missingBefore.resize(gaps.size());
+  int64_t missing = 0;
+  for (std::size_t i = 0; i < gaps.size(); ++i) {
+    m_missingBefore[i] = missing;
+    missing += gaps[i].end - gaps[i].begin;
+  }
   m_from = from;
   m_firstCell = CellOf(from);
   m_caps.clear();
@@ -53,11 +78,14 @@ void RunningLevel::Form(const std::vector<SamplePeak>& peaks, int64_t from, int6
     for (int w = 0; w < kLevelWindows; ++w) {
       const int64_t end = start - w * m_window;
       const SamplePeak* peak = windows[std::size_t(w)].In(end - m_window, end);
-      levels[std::size_t(w)] = peak ? peak->value : std::numeric_limits<float>::quiet_NaN();
+      const bool mostlyMissing = 2 * MissingIn(end - m_window, end) >= m_window;
+      levels[std::size_t(w)] =
+          peak && !mostlyMissing ? peak->value : std::numeric_limits<float>::quiet_NaN();
     }
     const float level = MedianOfKnown(levels);
     m_caps.push_back(level > 0.0f ? kCapLevels * level : kNoCap);
   }
+  m_gaps = nullptr;
 }
 
 float RunningLevel::CapAt(int64_t tick) const {

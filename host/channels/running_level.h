@@ -9,7 +9,9 @@
 // that a tick's cap never depends on the block it is computed in. An artefact shorter than a
 // window lies in one of the three, or gives each of two a single peak, which the second-highest
 // leaves out: the median is that of windows without it. Of two known levels the lower counts,
-// of one that one; where no window holds a peak there is no cap.
+// of one that one; where no window holds a peak there is no cap. A window that misses half its
+// samples or more (a gap in the recording) has no known level: the few peaks left in it may all
+// lie between beats, and a cap from them would hold the beats after the gap down.
 //
 // The cap is twice the running level: no beat of a steady rhythm reaches it, and beats that
 // grow past it are only held at twice their earlier level, where they still stand out. The
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/channels/block_peaks.h"
 #include "host/channels/window_peaks.h"
 
 namespace PendrelHost {
@@ -33,8 +36,9 @@ class RunningLevel {
   // after the tick whose cap is asked for.
   int64_t PeaksFrom(int64_t from) const;
   // Forms the caps of the ticks [from, to) from `peaks`, in tick order, which must hold every
-  // peak from PeaksFrom(from) on.
-  void Form(const std::vector<SamplePeak>& peaks, int64_t from, int64_t to);
+  // peak from PeaksFrom(from) on, and from the runs of missing samples there, in tick order.
+  void Form(const std::vector<SamplePeak>& peaks, const std::vector<BlockPeaks::Gap>& gaps,
+            int64_t from, int64_t to);
   // `values`, of the ticks from `from` (as given to Form) on, each at most its tick's cap.
   void Cap(std::vector<float>& values) const;
   // A tick's cap; +infinity where no level is known. The tick lies in [from, to) of Form.
@@ -42,12 +46,16 @@ class RunningLevel {
 
  private:
   int64_t CellOf(int64_t tick) const;
+  // The missing samples of [from, to) among the gaps given to Form.
+  int64_t MissingIn(int64_t from, int64_t to) const;
 
   int64_t m_window;
   int64_t m_cell;
   int64_t m_from = 0;
   int64_t m_firstCell = 0;     // the cell of m_from
   std::vector<float> m_caps;   // of each cell from m_firstCell on
+  const std::vector<BlockPeaks::Gap>* m_gaps = nullptr;  // while Form runs
+  std::vector<int64_t> m_missingBefore;  // of each gap: the missing samples of the gaps before
 };
 
 }  // namespace PendrelHost

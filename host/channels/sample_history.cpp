@@ -1,12 +1,30 @@
 #include "host/channels/sample_history.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace PendrelHost {
 
 namespace {
 // Small pieces, as a sample at a time while a record grows, join the last chunk up to this.
 constexpr std::size_t kChunkSamples = 4096;
+
+// The lowest of the values and `lowest`, eight lanes at a time in vector instructions; a NaN
+// is never lower.
+__attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
+float LowestOf(std::span<const float> values, float lowest) {
+  std::array<float, 8> lanes;
+  lanes.fill(lowest);
+  std::size_t i = 0;
+  for (; i + lanes.size() <= values.size(); i += lanes.size()) {
+    for (std::size_t k = 0; k < lanes.size(); ++k) {
+      lanes[k] = values[i + k] < lanes[k] ? values[i + k] : lanes[k];
+    }
+  }
+  for (; i < values.size(); ++i) lanes[0] = values[i] < lanes[0] ? values[i] : lanes[0];
+  return *std::min_element(lanes.begin(), lanes.end());
+}
 }  // namespace
 
 void SampleHistory::Append(int64_t firstTick, std::span<const float> values) {
@@ -39,6 +57,20 @@ void SampleHistory::Copy(int64_t from, std::span<float> out) const {
                 out.begin() + static_cast<std::ptrdiff_t>(done));
     done += count;
   }
+}
+
+float SampleHistory::Lowest(int64_t from, int64_t to) const {
+  auto chunk = std::upper_bound(m_chunks.begin(), m_chunks.end(), from,
+                                [](int64_t tick, const Chunk& c) { return tick < c.start; });
+  float lowest = INFINITY;
+  for (--chunk; from < to; ++chunk) {
+    const auto offset = static_cast<std::size_t>(from - chunk->start);
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(to - from), chunk->values.size() - offset);
+    lowest = LowestOf(std::span<const float>(chunk->values).subspan(offset, count), lowest);
+    from += static_cast<int64_t>(count);
+  }
+  return lowest;
 }
 
 }  // namespace PendrelHost

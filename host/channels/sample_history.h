@@ -21,6 +21,9 @@ class SampleHistory {
   int64_t End() const { return m_end; }
   // The samples [from, from + out.size()), all within [Start(), End()).
   void Copy(int64_t from, std::span<float> out) const;
+  // The lowest number among the samples [from, to), all within [Start(), End()); +infinity
+  // where there is none.
+  float Lowest(int64_t from, int64_t to) const;
 
  private:
   struct Chunk {

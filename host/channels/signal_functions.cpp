@@ -9,6 +9,7 @@
 #include "host/channels/peak_level_node.h"
 #include "host/channels/peak_detector_node.h"
 #include "host/channels/sinewave_node.h"
+#include "host/channels/spike_free_node.h"
 
 namespace PendrelHost {
 
@@ -40,7 +41,9 @@ ChannelValue Lowpass(const FunctionArguments& args, const CompileContext& contex
   if (cutoff <= 0.0) args.Fail("the cutoff must be above 0 Hz, not " + NumberText(cutoff));
   if (cutoff >= kPassingCutoff * rate) return Samples(input);
   CheckReach(args, LowpassReach(cutoff, rate), rate, "the filter for this cutoff");
-  return Samples(std::make_shared<FirNode>(context.cache, input, LowpassTaps(cutoff, rate)));
+  // Spikes are taken out first: the filter would spread each into a hump as wide as itself.
+  auto spikeFree = std::make_shared<SpikeFreeNode>(input, rate, cutoff);
+  return Samples(std::make_shared<FirNode>(context.cache, spikeFree, LowpassTaps(cutoff, rate)));
 }
 
 ChannelValue Differentiate(const FunctionArguments& args, const CompileContext& context) {

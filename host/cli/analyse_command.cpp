@@ -25,7 +25,6 @@
 #include "host/cli/sample_options.h"
 #include "host/cli/settings_labels.h"
 #include "host/cli/settings_options.h"
-#include "host/cli/span_caution.h"
 #include "host/cli/trace_output.h"
 
 namespace PendrelHost {
@@ -333,7 +332,7 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
     WriteOutputs(session, options, err);
     return 1;
   }
-  if (const std::string caution = ShortSpanCaution(results); !caution.empty()) {
+  for (const std::string& caution : results.cautions) {
     std::fprintf(err, "pendrel: %s\n", caution.c_str());
   }
   if (options.csv) {

@@ -65,6 +65,20 @@ std::optional<SaveAsFormat> RRExportFormat(const HostedDocument& document) {
   return std::nullopt;
 }
 
+std::vector<std::string> ReadCautions(Rhyth::IRhythAnalysisResults& results) {
+  DWORD count = 0;
+  std::vector<std::string> lines;
+  if (FAILED(results.GetCautionCount(&count))) return lines;
+  for (DWORD i = 0; i < count; ++i) {
+    BSTR text = nullptr;
+    if (SUCCEEDED(results.GetCaution(i, &text)) && text) {
+      lines.push_back(Utf8(std::u16string(text, SysStringLen(text))));
+    }
+    SysFreeString(text);
+  }
+  return lines;
+}
+
 }  // namespace
 
 bool IsDocumentFile(const std::filesystem::path& path) {
@@ -291,6 +305,7 @@ AnalysisResults AnalysisSession::ResultsWithoutMeasurements() {
   if (FAILED(results->GetSetup(&out.setup))) throw SessionError("the analysis gave no settings");
   out.beats = BeatRows(results.get());
   out.edits = ReadHandEdits(*results);
+  out.cautions = ReadCautions(*results);
   return out;
 }
 

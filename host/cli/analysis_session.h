@@ -43,6 +43,8 @@ struct AnalysisResults {
   BeatRows beats;
   HandEdits edits;
   AnalysisSetup setup;
+  // What the spectral figures cannot bear, one line each, as the module's report says it.
+  std::vector<std::string> cautions;
 
   bool Analysed() const { return setup.Analysed(); }
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/cli/span_caution.h"
 #include "host/document/data_document.h"
 
 namespace PendrelHost {
@@ -170,9 +169,7 @@ void BeatUsageNotes::Tell(AnalysisSession& session, const std::string& where, bo
     const BeatUsage usage = CountBeatUsage(results.beats);
     note = BeatUsageLines(usage, results.setup, UsageAdvice::kScriptLines);
     if (usage.entered == 0 && usage.found > 0) note += NoIntervalLine(usage) + "\n";
-    if (const std::string caution = ShortSpanCaution(results); !caution.empty()) {
-      note += caution + "\n";
-    }
+    for (const std::string& caution : results.cautions) note += caution + "\n";
   }
   if (note == m_told) return;
   m_told = note;

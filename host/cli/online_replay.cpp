@@ -8,7 +8,6 @@
 #include "host/cli/measurement_printer.h"
 #include "host/cli/message_line.h"
 #include "host/cli/option_values.h"
-#include "host/cli/span_caution.h"
 #include "host/recording/recording_error.h"
 #include "host/recording/recording_file.h"
 #include "host/sampling/sampling_simulator.h"
@@ -206,7 +205,7 @@ int AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& fi
     std::fprintf(err, "pendrel: %s\n", NoIntervalLine(usage).c_str());
     return 1;
   }
-  if (const std::string caution = ShortSpanCaution(results); !caution.empty()) {
+  for (const std::string& caution : results.cautions) {
     std::fprintf(err, "pendrel: %s\n", caution.c_str());
   }
   return 0;

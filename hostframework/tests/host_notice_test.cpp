@@ -1,7 +1,11 @@
-// What the module tells the host at load, and the host preference it reads.
+// What the module tells the host at load, and the host preference it reads: whether popups
+// may show, which a comment's popup follows.
 #include <gtest/gtest.h>
 
+#include "core/com_ptr.h"
 #include "core/tests/quor_string_printer.h"
+#include "hostframework/comments/comment_popup.h"
+#include "hostframework/comments/pendrel_comment_base.h"
 #include "hostframework/host_preferences.h"
 #include "hostframework/pre_release_notice.h"
 #include "hostframework/this_module.h"
@@ -48,6 +52,36 @@ TEST_F(HostNotice, NoNoticeWhileTheHostIsNotRunningNormally) {
 TEST_F(HostNotice, PopupsMayShowUnlessTheHostSaysOtherwise) {
   EXPECT_TRUE(GetTarnHostBoolPreference());
   EXPECT_EQ(Tarn::CountCalls("ApplicationSettings.GetBoolValue"), 1u);
+}
+
+class NoteComment : public PendrelCommentBase {
+ public:
+  using PendrelCommentBase::PendrelCommentBase;
+};
+
+// Where the host says popups may not show, a comment's popup is made all the same (its holder
+// can tell it to redraw and let it go) but stays hidden; where the host lets them, it shows.
+TEST_F(HostNotice, ACommentsPopupStaysHiddenWhereTheHostLetsNoPopupShow) {
+  Quor::ComPtr<ITarnApplicationSettings> settings;
+  ASSERT_EQ(PendrelHost::HostApplication::Instance().GetApplicationSettings(
+                Quor::ComPtrOut<ITarnApplicationSettings>::Bind(settings)),
+            S_OK);
+  Quor::ComPtr<NoteComment> comment;
+  comment.Attach(new NoteComment(1, 2, 0, 100, Quor::String(u"premature beat")));
+  comment->AddRef();
+  for (const BOOL visible : {FALSE, TRUE, FALSE}) {
+    SCOPED_TRACE(visible ? "popups may show" : "popups may not show");
+    IQuorString* key = Quor::String(u"quor\\application\\visible").GetInterface();
+    ASSERT_EQ(settings->SetBoolValue(key, visible), S_OK);
+    key->Release();
+    auto* popup = new CommentPopup(nullptr, {100, 300}, comment.Get(), u"1.5 s", 10);
+    const HWND handle = popup->GetHandle();
+    EXPECT_TRUE(IsWindow(handle)) << "the popup is made";
+    EXPECT_EQ(IsWindowVisible(handle) != FALSE, visible != FALSE);
+    EXPECT_EQ(popup->Redraw(), S_OK);
+    popup->Release();
+    EXPECT_FALSE(IsWindow(handle)) << "and goes with its last reference";
+  }
 }
 
 }  // namespace

@@ -50,6 +50,15 @@
     return !!this.edges && $.isArray(colours) && colours.length >= 4;
   };
 
+  // Whether the box has been moved from where its markup put it (a drag not yet taken up).
+  Box.prototype.moved = function () {
+    var v = this.values, e = this.extent();
+    if (!v.range_x || !v.range_y) return false;
+    var given = [Math.min(v.range_x.min, v.range_x.max), Math.max(v.range_x.min, v.range_x.max),
+                 Math.min(v.range_y.min, v.range_y.max), Math.max(v.range_y.min, v.range_y.max)];
+    return e.some(function (value, i) { return value !== given[i]; });
+  };
+
   // The index in plotcolours of a point at (x, y): 0 inside, 1 outside in y only, 2 outside in
   // both, 3 outside in x only.
   Box.prototype.point_class = function (x, y) {
@@ -80,50 +89,53 @@
     return $.Deferred().resolve().promise();
   };
 
-  // The edges' values beside them, each where it keeps clear of the values written before it
-  // and within the data area (`width` by `height` pixels), else left out. The x values share a
-  // line under the box (inside above its bottom edge, or over the box, when there is no room
-  // below), each in its corner, or outside beside its edge, or next to the other where the two
-  // would meet; the top value stands over the top left corner (inside under it when there is
-  // no room above), the bottom value inside the bottom left corner, each beside its edge
-  // outside the box when there is no room there.
+  // Each edge's value beside it, where it is clear of the data and of the values written
+  // before it and within the data area (`width` by `height` pixels): a side's value right or
+  // left of its edge, from just under the box up along the edge to just over it; the top's and
+  // the bottom's over or under their edge, from the left corner along it to the right one. The
+  // first such place is taken (the x values under the box's bottom corners, the y values at its
+  // left corners, where they are free); where none is clear of the data, the first clear of the
+  // values, over a backing; else the value is left out.
   Box.prototype.draw_values = function (ctx, p, width, height) {
     var e = this.extent(), digits = this.plot.values.scalesigfigs;
     ctx.fillStyle = etch.css_colour(this.values.colour);
     ctx.font = this.plot.values.canvas_fontsize + 'pt ' + this.plot.values.fontfamily;
-    var placer = new etch.LabelPlacer(ctx, new etch.Rect(0, 0, width, height));
-    var line = placer.line(), pad = 2, gap = placer.gap;
+    // No value stands across an edge of the box: a narrow box's value beside one edge would
+    // run through the other.
+    var edges = [{left: p.left - 1, top: p.top, right: p.left + 1, bottom: p.bottom},
+                 {left: p.right - 1, top: p.top, right: p.right + 1, bottom: p.bottom},
+                 {left: p.left, top: p.top - 1, right: p.right, bottom: p.top + 1},
+                 {left: p.left, top: p.bottom - 1, right: p.right, bottom: p.bottom + 1}];
+    var placer = new etch.LabelPlacer(ctx, new etch.Rect(0, 0, width, height),
+                                      {room: this.plot.data_room(), avoid: edges,
+                                       backing: etch.css_colour(this.plot.values.background)});
+    var line = placer.line(), pad = 2, step = Math.max(2, Math.round(line / 2));
     var text = function (value) { return etch.util.number_text(value, digits); };
-    var low = text(e[0]), high = text(e[1]);
-    var lowWide = placer.width(low), highWide = placer.width(high);
-    var inLow = p.left + pad, outLow = p.left - pad - lowWide;
-    var inHigh = p.right - pad - highWide, outHigh = p.right + pad;
-    // The lefts of the two x values: in their corners, outside beside their edges, or together
-    // from the left corner or up to the right one.
-    var pairs = [[inLow, inHigh], [inLow, outHigh], [outLow, inHigh], [outLow, outHigh],
-                 [inLow, inLow + lowWide + gap], [inHigh - gap - lowWide, inHigh]];
-    var rows = [p.bottom + pad, p.bottom - pad - line, p.top - pad - line];
-    var together = rows.some(function (row) {
-      return pairs.some(function (pair) {
-        return placer.write_together([[low, [pair[0], row]], [high, [pair[1], row]]]);
+    // Beside a side at x: the lefts in the order given, at each top from under the box up.
+    var besideSide = function (label, lefts) {
+      var places = [], tops = etch.places_along(p.bottom + pad, p.top - pad - line, step, 0,
+                                                height - line);
+      tops.forEach(function (top) {
+        lefts.forEach(function (left) { places.push([left, top]); });
       });
-    });
-    if (!together) {
-      var spots = function (lefts) {
-        var all = [];
-        rows.forEach(function (row) { lefts.forEach(function (left) { all.push([left, row]); }); });
-        return all;
-      };
-      placer.write(low, spots([inLow, outLow]));
-      placer.write(high, spots([inHigh, outHigh]));
-    }
-    var top = text(e[3]), bottom = text(e[2]);
-    placer.write(top, [[p.left + pad, p.top - pad - line], [p.left + pad, p.top + pad],
-                       [p.left - pad - placer.width(top), p.top - line / 2],
-                       [p.right + pad, p.top - line / 2]]);
-    placer.write(bottom, [[p.left + pad, rows[1]], [p.left + pad, rows[1] - line],
-                          [p.left - pad - placer.width(bottom), p.bottom - line / 2],
-                          [p.right + pad, p.bottom - line / 2]]);
+      placer.write(label, places);
+    };
+    // Beside the top or bottom at y: the tops in the order given, at each left from the box's
+    // left corner along to its right one.
+    var besideEnd = function (label, tops) {
+      var wide = placer.width(label), places = [];
+      var lefts = etch.places_along(p.left + pad, p.right - pad - wide, step, 0, width - wide);
+      lefts.push(p.left - pad - wide, p.right + pad);
+      lefts.forEach(function (left) {
+        tops.forEach(function (top) { places.push([left, top]); });
+      });
+      placer.write(label, places);
+    };
+    var low = text(e[0]), high = text(e[1]);
+    besideSide(low, [p.left + pad, p.left - pad - placer.width(low)]);
+    besideSide(high, [p.right - pad - placer.width(high), p.right + pad]);
+    besideEnd(text(e[3]), [p.top - pad - line, p.top + pad]);
+    besideEnd(text(e[2]), [p.bottom - pad - line, p.bottom + pad]);
   };
 
   // The edges a press at `pos` takes: their names, or 'all' inside, or null.

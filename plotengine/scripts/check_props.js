@@ -29,6 +29,11 @@
       required: true,
       test: function (v) { return v instanceof etch.DataProvider; }
     },
+    // A data property that a plotter may go without.
+    optional_data: {
+      text: 'interval, array, or generator',
+      test: function (v) { return v instanceof etch.DataProvider; }
+    },
     number_above: {
       text: 'number greater than ',
       test: function (v, min) { return is_finite(v) && v > min; }

@@ -104,6 +104,8 @@
     var rect = this.data_rect();
     var whole = new etch.Rect(0, 0, this.container.width(), this.container.height());
     this.laid_out_size = whole.width + 'x' + whole.height;
+    // Where the data lies is found again for the new layout, when a label asks.
+    this.room = null;
     this.base_layer.place(whole);
     for (var i = 0; i < this.layers.length; ++i) {
       this.layers[i].place(rect);
@@ -111,6 +113,9 @@
     }
     this.scales[etch.kXScale].fit(rect.width);
     this.scales[etch.kYScale].fit(rect.height);
+    if (this.values.equalscales === true) {
+      etch.equal_scalings(this.scales[etch.kXScale], this.scales[etch.kYScale]);
+    }
     var ctx = this.base_layer.context();
     this.draw_frame(ctx, whole, rect);
     this.scales[etch.kXScale].draw(ctx, rect);

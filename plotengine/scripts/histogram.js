@@ -34,7 +34,9 @@
     return [Math.min(0, range[0] === undefined ? 0 : range[0]), range[1]];
   };
 
-  // Fills and outlines bar i from x0 to x1 (data units) up from 0 to its height.
+  // Fills and outlines bar i from x0 to x1 (data units) up from 0 to its height. A bar too
+  // narrow to show its fill between the two sides of its outline is only filled: outlined, a
+  // row of narrow bars would read as a block of the outline's colour.
   etch.draw_bars = function (ctx, plot, values, count, extent) {
     var sx = plot.scales[etch.kXScale].scaling, sy = plot.scales[etch.kYScale].scaling;
     var base = sy.to_pixel(0);
@@ -48,11 +50,17 @@
       var left = sx.to_pixel(ends[0]), right = sx.to_pixel(ends[1]), top = sy.to_pixel(height);
       ctx.fillRect(Math.min(left, right), Math.min(top, base), Math.abs(right - left),
                    Math.abs(base - top));
-      if (values.width > 0) {
+      if (values.width > 0 && Math.abs(right - left) >= etch.outlined_bar_width(values.width)) {
         ctx.strokeRect(Math.min(left, right), Math.min(top, base), Math.abs(right - left),
                        Math.abs(base - top));
       }
     }
+  };
+
+  // The narrowest bar, in pixels, that an outline of `width` leaves its fill to show: as much
+  // fill as the outline takes on its two sides.
+  etch.outlined_bar_width = function (width) {
+    return 4 * width;
   };
 
   Histogram.prototype.draw = function (layer) {

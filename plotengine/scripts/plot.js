@@ -17,7 +17,8 @@
     xlabel: '', ylabel: '', title: '', do_initial_autoscale_x: false, do_initial_autoscale_y: false,
     x_scale_labels: true, minortickthreshold: 60, throbberdelay: 350, scalesigfigs: 4,
     hidewhiledrawing: false, throttleredraws: true, showzoombuttons: true, showmenubutton: true,
-    dynamic_readout_pos: false, drag_scrolling: false, use_js_fake_proxy: false
+    dynamic_readout_pos: false, drag_scrolling: false, use_js_fake_proxy: false,
+    equalscales: false
   };
 
   etch.kNoCanvasMessage = 'Zavi requires a browser with HTML5 canvas support';

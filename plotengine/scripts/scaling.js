@@ -25,6 +25,18 @@
   };
   etch.Scaling = Scaling;
 
+  // Gives two scales one length per unit of data, so that a shape keeps its proportions (a
+  // circle of data stays round): the scale that shows more pixels per unit shows a range that
+  // much wider, about the middle of its own.
+  etch.equal_scalings = function (first, second) {
+    var a = first.scaling, b = second.scaling;
+    var pa = Math.abs(a.pixels_per_unit()), pb = Math.abs(b.pixels_per_unit());
+    if (!(pa > 0) || !(pb > 0) || !isFinite(pa) || !isFinite(pb) || pa === pb) return;
+    var scale = pa > pb ? first : second, s = scale.scaling, perPixel = Math.min(pa, pb);
+    var middle = (s.min + s.max) / 2, half = s.length / perPixel / 2 * (s.max >= s.min ? 1 : -1);
+    scale.scaling = new Scaling(middle - half, middle + half, s.length, s.vertical);
+  };
+
   // A usable range from two ends: equal ends are widened around the value.
   etch.widen_range = function (min, max) {
     if (min !== max) return [min, max];

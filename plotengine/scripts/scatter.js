@@ -1,4 +1,6 @@
 // Plotter "scatter" or "xy": points (and optionally the path) of an x series against a y series.
+// The points are drawn in the plotter's colour, or each in the colour of its kind: markdata
+// gives each point's index in markcolours.
 (function ($) {
   'use strict';
 
@@ -6,10 +8,13 @@
     etch.DataPlotter.call(this, plot, props, markupName);
   }
   etch.inherit(Scatter, etch.DataPlotter);
+  Scatter.prototype.data_roles = ['xdata', 'ydata', 'markdata'];
   Scatter.prototype.property_table = function () {
     return etch.DataPlotter.prototype.property_table.call(this).concat([
       ['xdata', 'data'],
       ['ydata', 'data'],
+      ['markdata', 'optional_data', null],
+      ['markcolours', 'array', []],
       ['compression', 'boolean', false],
       ['colour', 'colour', new etch.Colour(255, 0, 0, 255)],
       ['width', 'number', 1],
@@ -96,20 +101,58 @@
     return $.Deferred().resolve().promise();
   };
 
-  // The points' marks, in the series colour, or in the colours a box gives them by where they
-  // lie (one path or one mark definition per colour).
+  // The points' marks (and the path through them when it is shown), as draw lays them.
+  Scatter.prototype.occupy = function (room) {
+    var v = this.values, n = etch.point_count(v.xdata, v.ydata);
+    var sx = this.plot.scales[etch.kXScale].scaling, sy = this.plot.scales[etch.kYScale].scaling;
+    var reach = 2 + v.width + v.width / 2 + 1, last = null;
+    for (var i = 0; i < n; ++i) {
+      var x = sx.to_pixel(v.xdata.value(i)), y = sy.to_pixel(v.ydata.value(i));
+      if (!etch.util.is_finite(x) || !etch.util.is_finite(y)) {
+        last = null;
+        continue;
+      }
+      if (v.show_points) room.mark_box(x - reach, y - reach, x + reach, y + reach);
+      if (v.show_lines && last) room.mark_line(last[0], last[1], x, y, v.width / 2 + 1);
+      last = [x, y];
+    }
+  };
+
+  // The colour index of each point and the colours, or null when the points take the series
+  // colour: while a box over them is dragged, where the box puts them; else the kind each is
+  // marked with; else where a box puts them.
+  Scatter.prototype.point_colours = function (n) {
+    var v = this.values, box = this.box_overlay;
+    if (box && !box.colours_points()) box = null;
+    var byBox = box ? function (i) {
+      return box.point_class(v.xdata.value(i), v.ydata.value(i));
+    } : null;
+    var marked = v.markdata instanceof etch.DataProvider && $.isArray(v.markcolours) &&
+                 v.markcolours.length > 0 && v.markdata.count() >= n;
+    if (byBox && (box.moved() || !marked)) return {index: byBox, colours: box.values.plotcolours};
+    if (!marked) return null;
+    return {index: function (i) { return v.markdata.value(i); }, colours: v.markcolours};
+  };
+
+  // The points' marks, in the series colour or each in its own (one path or one mark
+  // definition per colour).
   Scatter.prototype.draw_points = function (layer, ctx, n, px, py) {
     var v = this.values;
     var own = function (table, key) { return Object.prototype.hasOwnProperty.call(table, key); };
     var name = own(shortNames, v.style) ? shortNames[v.style] : v.style;
     if (!own(marks, name)) name = 'cross';
-    var box = this.box_overlay && this.box_overlay.colours_points() ? this.box_overlay : null;
-    if (!box) return drawMarks(layer, ctx, name, 2 + v.width, n, px, py);
-    var colours = box.values.plotcolours;
+    var coloured = this.point_colours(n);
+    if (!coloured) return drawMarks(layer, ctx, name, 2 + v.width, n, px, py);
+    var colours = coloured.colours;
     var groups = $.map(colours, function () { return [[]]; });
+    var unknown = [];
     for (var i = 0; i < n; ++i) {
-      groups[box.point_class(v.xdata.value(i), v.ydata.value(i))].push(i);
+      var k = coloured.index(i);
+      (k >= 0 && k < groups.length && k === Math.floor(k) ? groups[k] : unknown).push(i);
     }
+    // A point of no known kind keeps the series colour.
+    groups.push(unknown);
+    colours = colours.concat([v.colour]);
     $.each(groups, function (k, indices) {
       if (indices.length === 0) return;
       ctx.strokeStyle = etch.css_colour(colours[k]);

@@ -24,7 +24,7 @@
     ['hidewhiledrawing', 'boolean'], ['throttleredraws', 'boolean'],
     ['showzoombuttons', 'boolean'], ['showmenubutton', 'boolean'],
     ['dynamic_readout_pos', 'boolean'], ['drag_scrolling', 'boolean'],
-    ['use_js_fake_proxy', 'boolean'],
+    ['use_js_fake_proxy', 'boolean'], ['equalscales', 'boolean'],
     ['xscalemin', 'scale_end'], ['xscalemax', 'scale_end'], ['yscalemin', 'scale_end'],
     ['yscalemax', 'scale_end'], ['fullrange_xscalemin', 'scale_end'],
     ['fullrange_xscalemax', 'scale_end'], ['fullrange_yscalemin', 'scale_end'],

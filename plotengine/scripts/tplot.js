@@ -68,5 +68,19 @@
     return $.Deferred().resolve().promise();
   };
 
+  // The curve's strokes, as draw lays them.
+  TimePlot.prototype.occupy = function (room) {
+    var v = this.values, x = v.xdata, y = v.ydata, reach = v.width / 2 + 1, last = null;
+    var sx = this.plot.scales[etch.kXScale].scaling, sy = this.plot.scales[etch.kYScale].scaling;
+    etch.compress_path(etch.point_count(x, y),
+                       function (i) { return sx.to_pixel(x.value(i)); },
+                       function (i) { return sy.to_pixel(y.value(i)); },
+                       function (px, py) { last = [px, py]; },
+                       function (px, py) {
+                         if (last) room.mark_line(last[0], last[1], px, py, reach);
+                         last = [px, py];
+                       });
+  };
+
   etch.register_plotter(['timeplot', 'tplot'], TimePlot);
 })(jQuery);

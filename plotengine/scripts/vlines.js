@@ -1,6 +1,7 @@
 // Plotter "vlines": made for a data plotter whose markup has a vlines entry. Vertical lines at
 // the positions, given as [low, high] pairs: each pair is a band filled with its fill colour,
-// each line drawn in the colour, with its value written at the top when showvalues is set.
+// each line drawn in the colour under the data, with its value written beside it over the data
+// when showvalues is set (by a plotter of its own, so that no curve runs through a value).
 // Edges at the same position are one line and move together. When draggable, a press near a
 // line drags it, stopping at its neighbours; at the release the native side hears
 // VLinesDragged(id, every position in ascending order).
@@ -14,6 +15,7 @@
     etch.BasePlotter.call(this, plot, props, markupName);
     this.owner = props.owner;
     this.bands = [];
+    this.labels = plot.add_plotter(new VLineValues(plot, this));
   }
   etch.inherit(VLines, etch.BasePlotter);
   // Under the data, over the grid.
@@ -81,25 +83,32 @@
       ctx.lineTo(at, height);
     }
     ctx.stroke();
-    if (v.showvalues) this.draw_values(ctx, lines, layer.rect.width, height);
     ctx.restore();
     return $.Deferred().resolve().promise();
   };
 
-  // Each line's value at the top, right of its line, or left of it where there is no room on
-  // the right. Neighbours take turns on the first two rows; a value that would still run into
-  // one written before it goes a row further down, and is left out below the data area.
-  VLines.prototype.draw_values = function (ctx, lines, width, height) {
-    var sx = this.plot.scales[etch.kXScale].scaling;
+  // Each line's value beside it, right of it or left of it, as near the top as it is clear of
+  // the data, of the other lines and of the values written before it; where no place is, as
+  // near the top as it is clear of the values, over a backing; a value that has no room at all
+  // is left out.
+  VLines.prototype.draw_values = function (ctx, width, height) {
+    var sx = this.plot.scales[etch.kXScale].scaling, lines = this.lines();
+    var strokes = $.map(lines, function (value) {
+      var at = sx.to_pixel(value);
+      return [{left: at - 1, top: 0, right: at + 1, bottom: height}];
+    });
     ctx.fillStyle = etch.css_colour(this.values.textcolour);
     ctx.font = this.plot.values.canvas_fontsize + 'pt ' + this.plot.values.fontfamily;
-    var placer = new etch.LabelPlacer(ctx, new etch.Rect(0, 0, width, height));
-    var line = placer.line(), pad = 2;
+    var placer = new etch.LabelPlacer(ctx, new etch.Rect(0, 0, width, height),
+                                      {room: this.plot.data_room(), avoid: strokes,
+                                       backing: etch.css_colour(this.plot.values.background)});
+    var line = placer.line(), pad = 2, step = Math.max(2, Math.round(line / 2));
     for (var k = 0; k < lines.length; ++k) {
       var text = etch.util.number_text(lines[k], this.plot.values.scalesigfigs);
       var at = sx.to_pixel(lines[k]), wide = placer.width(text), places = [];
-      for (var top = pad + line * (k % 2); top + line <= height; top += line) {
-        places.push([at + pad, top], [at - pad - wide, top]);
+      var tops = etch.places_along(pad, height - line, step, 0, height - line);
+      for (var i = 0; i < tops.length; ++i) {
+        places.push([at + pad, tops[i]], [at - pad - wide, tops[i]]);
       }
       placer.write(text, places);
     }
@@ -134,8 +143,10 @@
     return etch.drag_gesture(pos, function (at) {
       var value = Math.min(high, Math.max(low, line + sx.to_value(at.x) - sx.to_value(pos.x)));
       for (var k = 0; k < held.length; ++k) self.bands[held[k][0]][held[k][1]] = value;
-      var layer = self.plot.layer_of(self);
-      if (layer) layer.redraw();
+      $.each([self, self.labels], function (i, plotter) {
+        var layer = self.plot.layer_of(plotter);
+        if (layer) layer.redraw();
+      });
     }, function () { self.report(); });
   };
 
@@ -149,6 +160,23 @@
     } catch (e) {
       // The lines stay where they were put even when the native side cannot take note of it.
     }
+  };
+
+  // The values of a vlines plotter's lines, over the data.
+  function VLineValues(plot, lines) {
+    etch.BasePlotter.call(this, plot, {}, 'vlines');
+    this.lines = lines;
+  }
+  etch.inherit(VLineValues, etch.BasePlotter);
+  VLineValues.prototype.z_order = etch.kAnnotations;
+  VLineValues.prototype.draw = function (layer) {
+    if (this.lines.values.showvalues === true) {
+      var ctx = layer.context();
+      ctx.save();
+      this.lines.draw_values(ctx, layer.rect.width, layer.rect.height);
+      ctx.restore();
+    }
+    return $.Deferred().resolve().promise();
   };
 
   etch.register_plotter(['vlines'], VLines);

@@ -503,6 +503,7 @@ void ChildPaneBase::ShiftLayers(LONG dx, bool allowCopy) {
                                ? RECT{std::max(rect.right + dx, rect.left), rect.top, rect.right, rect.bottom}
                                : RECT{rect.left, rect.top, std::min(rect.left + dx, rect.right), rect.bottom};
     if (uncovered.left < uncovered.right) layer.WidenDirty(uncovered.left, uncovered.right, rect);
+    if (dx != 0 && RedrawsWholeOnShift()) layer.WidenDirty(rect.left, rect.right, rect);
     if (layer.IsBuffered()) layer.MarkDirty();
   }
 }

@@ -100,6 +100,9 @@ class ChildPaneBase : public SimpleUnknownImp1<IDragScaleObserver, 0>, public Ch
   void InvalidateSpan(LONG from, LONG to, int firstLayer, int endLayer, bool whole);
   // Shifts every layer's image and dirty span by dx pixels.
   void ShiftLayers(LONG dx, bool allowCopy);
+  // Whether a shift leaves the whole band to draw again rather than the columns it uncovers:
+  // what a band draws near its edges may depend on where its edges stand.
+  virtual bool RedrawsWholeOnShift() const { return false; }
   // Every layer dirty over the whole band.
   void MarkAllLayersDirty();
   // The widest left and right labels of the drawers (measured again when stale).

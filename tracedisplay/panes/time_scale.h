@@ -33,6 +33,9 @@ class TimeScale final : public ChildPaneBase {
   bool IsHidden() const { return m_hidden; }
   // Whether the view may scroll under it.
   bool AllowsScrolling() const { return true; }
+  // A label stands only wholly within the scale: a shift moves labels out of it at one edge and
+  // whole ones into it at the other, which the moved pixels do not show.
+  bool RedrawsWholeOnShift() const override { return true; }
 
   void SetLayout(DWORD id, const LONG* pair, const RECT& rect, LONG leftWidth, LONG rightWidth,
                  LONG gap) override;

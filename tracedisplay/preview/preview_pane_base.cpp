@@ -63,6 +63,10 @@ void PreviewPaneBase::ApplyDisplayChannelCount() {
   if (const auto preview = Quor::QueryFace<IPendrelPreviewDocument>(m_document)) {
     if (preview->GetDisplayChannelCount(&count) != S_OK) count = kDefaultDisplayChannels;
   }
+  ShowLanes(count);
+}
+
+void PreviewPaneBase::ShowLanes(LONG count) {
   PendrelDraw::PreviewDataPane& pane = Pane();
   // The new lane count reaches the interactive objects and the layout with it.
   pane.SetLaneCount(count);

@@ -68,6 +68,8 @@ class PreviewPaneBase {
   IUnknown* Document() const { return m_document; }
   IUnknown* Source() const { return m_source.Get(); }
   IUnknown* ChannelSource() const { return m_channelSource.Get(); }
+  // Gives the data pane `count` lanes, laid out anew.
+  void ShowLanes(LONG count);
 
   // Set by the subclass before the base is built; the grid colour when the host has none.
   COLORREF m_preferenceColour = 0;

@@ -181,11 +181,13 @@ void TimeLabelDrawer::DrawTicks(HDC dc, const DrawSpan& span, const SpanTime& ti
       GetTextExtentPoint32W(dc, text.c_str(), int(text.Length()), &size);
       const LONG labelLeft = column - size.cx / 2;
       // A label stands wholly over its record, so that no other record's paint covers part of
-      // it; whether it stands does not depend on where a paint begins, and a paint draws it
-      // when it reaches into the paint's columns.
+      // it, and wholly over the scale, so that the pane's edge cuts none ("3:" of "3:20"); whether
+      // it stands does not depend on where a paint begins, and a paint draws it when it
+      // reaches into the paint's columns.
       const bool inRecord = labelLeft >= span.leftColumn + time.recordFirst &&
                             labelLeft + size.cx <= span.leftColumn + time.recordEnd;
-      if (text.Length() > 0 && inRecord && labelLeft > previousLabelRight) {
+      const bool inScale = labelLeft >= rect.left && labelLeft + size.cx <= rect.right;
+      if (text.Length() > 0 && inRecord && inScale && labelLeft > previousLabelRight) {
         if (labelLeft < shownRight && labelLeft + size.cx > shownLeft) {
           TextOutW(dc, column, rect.top + majorLength, text.c_str(), int(text.Length()));
         }

@@ -2,8 +2,9 @@
 // white, lays the ticks out from the visible time span (tick_layout.h), draws them down from the
 // band's top with the time labels below the major ones, and the numbered marks of the data view.
 // Which ticks are labelled depends on the record and the layout alone, not on where a paint
-// begins, and a label stands only wholly over its record: a scrolled or partly repainted scale
-// shows the labels a paint from scratch shows. The label texts follow the view's time display
+// begins, and a label stands only wholly over its record and wholly within the scale, so that
+// the pane's edges cut none: a scrolled or partly repainted scale shows the labels a paint from
+// scratch shows. The label texts follow the view's time display
 // mode. It draws with the scale's label font and
 // tells the scale the state of the labels it drew.
 #pragma once

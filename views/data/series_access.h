@@ -1,13 +1,15 @@
 // How an enumerator over the analysis results reads one element: its value and its label. A
 // series of doubles gives the element itself and labels it with its index and value; a series
-// of beat points gives the point's x or y and labels it with the beat's tick and record, which
-// the scatter views read back when a point is clicked.
+// of beat points gives the point's x or y, or the kind of mark the beat is drawn with (its
+// index in kBeatMarkColours), and labels it with the beat's tick and record, which the scatter
+// views read back when a point is clicked.
 #pragma once
 
 #include <ostream>
 
 #include "analysis/engine/beat_point.h"
 #include "analysis/engine/double_array.h"
+#include "views/marks/fiducial_draw_policy.h"
 
 namespace Rhyth {
 
@@ -40,6 +42,16 @@ struct AccessX {
 struct AccessY {
   using Container = PlotPointArray;
   static double Value(const Container& data, DWORD i) { return data[i].y; }
+  static void Label(std::wostream& out, const Container& data, DWORD i) {
+    PointLabel(out, data[i]);
+  }
+};
+
+struct AccessMark {
+  using Container = PlotPointArray;
+  static double Value(const Container& data, DWORD i) {
+    return double(FiducialDrawPolicy::MarkOfReadBeat(data[i].flags));
+  }
   static void Label(std::wostream& out, const Container& data, DWORD i) {
     PointLabel(out, data[i]);
   }

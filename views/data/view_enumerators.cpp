@@ -23,4 +23,9 @@ ScatterEnums CreateScatterEnums(const PlotPointArray* data, const AxisData& x, c
           Created(new ScatterYEnum(y.id, data, y.unit, y.scale, state))};
 }
 
+IEnumFloatEx* CreateMarkEnum(const PlotPointArray* data, const Quor::String& id,
+                             const ViewDataStatePtr& state) {
+  return Created(new ScatterMarkEnum(id, data, nullptr, 1.0, state));
+}
+
 }  // namespace Rhyth

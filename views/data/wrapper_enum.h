@@ -146,5 +146,6 @@ class WrapperEnum final : public SimpleUnknownImp3<IEnumFloatEx, IEtchEnumInfo, 
 using SeriesEnum = WrapperEnum<AccessDirect>;
 using ScatterXEnum = WrapperEnum<AccessX>;
 using ScatterYEnum = WrapperEnum<AccessY>;
+using ScatterMarkEnum = WrapperEnum<AccessMark>;
 
 }  // namespace Rhyth

@@ -8,6 +8,8 @@
 #include "tracedisplay/drawers/event_drawer.h"
 #include "tracedisplay/drawers/graticule_drawer.h"
 #include "tracedisplay/drawers/visible_extremes.h"
+#include "tracedisplay/timescale/record_time.h"
+#include "views/dialogs/compression_note.h"
 #include "views/options/plot_option_source.h"
 
 namespace Rhyth {
@@ -41,9 +43,18 @@ RhythPreviewPane::RhythPreviewPane(OWL::TWindow* dialog, DetectorBase& detector,
       m_dialog(dialog),
       m_detector(detector),
       m_source(source),
-      m_hostData(hostData) {}
+      m_hostData(hostData) {
+  // Everything the preview draws stands in its first lane: lanes for the host display's other
+  // channels would stay empty, a band between the traces and their time axis.
+  if (hostData) ShowLanes(1);
+  Pane().Callbacks().afterPaint = [this](HDC dc, LONG, PendrelDraw::DataPane&) {
+    DrawNote(dc);
+    return false;
+  };
+}
 
 RhythPreviewPane::~RhythPreviewPane() {
+  Pane().Callbacks().afterPaint = nullptr;
   // The drawers hold the host's channels through the data view; they go before the detector
   // takes the channels away.
   if (Window()) Window()->ClearDrawers();
@@ -61,6 +72,9 @@ void RhythPreviewPane::Attach() {
                                     &end, &compression);
   SetTimeScale(start.offset, start.record, compression);
   EnsureScales();
+  // The stretch in view is known only now.
+  std::lock_guard lock(Pane().PaneLock());
+  FitAxes();
 }
 
 void RhythPreviewPane::UpdatePreview() {
@@ -118,7 +132,17 @@ void RhythPreviewPane::RebuildDrawers() {
   AddSourceTrace();
   AddBeatMarks();
   Pane().FlushPendingUpdates();
-  // The traces take the scales of their axes; the normalised one shows what is in view.
+  FitAxes();
+}
+
+void RhythPreviewPane::FitAxes() {
+  // Each trace takes the range of what is in view: the whole of it shows between the lane's
+  // top and its bottom, whatever the host's display range of the channel (a ventricular beat's
+  // deep wave too).
+  double source[2] = {0.0, 0.0};
+  if (VisibleRange(LONG(m_source.channelIndex), source) && source[0] < source[1]) {
+    SetAxisRange(false, source[0], source[1]);
+  }
   double normalised[2] = {kNormalisedRange[0], kNormalisedRange[1]};
   const PendrelChannelRef channel = m_detector.GetNormalisedChannel();
   if (!channel.IsNone()) VisibleRange(LONG(channel.index), normalised);
@@ -187,6 +211,24 @@ bool RhythPreviewPane::VisibleRange(LONG channel, double* range) const {
   pane.VisiblePixels(&first, &end);
   return PendrelDraw::VisibleExtremes(pane.DataView(), first, end,
                                       kSourceChannelWord | kExtremesAddress, channel, range);
+}
+
+double RhythPreviewPane::SecondsPerPixel() const {
+  IPendrelTraceDataView* view = Pane().DataView();
+  PendrelTraceRecordInfo info = {};
+  PendrelDraw::RecordTime time;
+  if (!view || FAILED(view->GetRecordInformation(kFirstRecord, &info)) ||
+      !PendrelDraw::RecordTimeOf(view, info, &time)) {
+    return 0.0;
+  }
+  return time.secondsPerPixel;
+}
+
+void RhythPreviewPane::DrawNote(HDC dc) {
+  PendrelDraw::PreviewDataPane& pane = Pane();
+  if (pane.GetLaneCount() < 1) return;
+  const RECT lane = pane.ChannelPaneAt(0)->rect;
+  DrawCompressionNote(dc, lane, CompressionNoteText(SecondsPerPixel(), lane.right - lane.left));
 }
 
 void RhythPreviewPane::PaintInto(HDC dc) {

@@ -1,7 +1,8 @@
 // RhythPreviewPane: the live preview of beat detection in the advanced settings dialog. Over the
-// host's data it shows, in its first lane, the grid, the detector's normalised trace in standard
-// deviations under the source channel, and the beats that the dialog's preview detector finds
-// as event marks. A change of the detection values rebuilds the detector's chain of host
+// host's data it shows, in its one lane, the grid, the detector's normalised trace in standard
+// deviations under the source channel, each over the range of its data in view, and the beats
+// that the dialog's preview detector finds as event marks; a note over them when they are too
+// compressed to tell apart. A change of the detection values rebuilds the detector's chain of host
 // channels (only the stages a changed value shapes) and the drawers.
 //
 // The dialog makes the pane in its constructor and builds the chain through RefreshWithSettings
@@ -50,6 +51,9 @@ class RhythPreviewPane final : public ExtLib::PreviewPaneBase {
   void PaintInto(HDC dc);
   SIZE Size() const;
 
+  // The view's compression: 0 when it cannot say.
+  double SecondsPerPixel() const;
+
   PendrelDraw::PreviewDataWinWButtons& PreviewWindow() const { return *Window(); }
   PendrelDraw::PreviewDataPane& DataPane() const { return Pane(); }
   const std::vector<PendrelDraw::TraceDrawerItem>& Drawers() const { return Window()->Drawers(); }
@@ -73,6 +77,10 @@ class RhythPreviewPane final : public ExtLib::PreviewPaneBase {
   // Makes a trace (or none) the first channel pane's drawer of its lane kind, with the axis of
   // that kind as its source: the base's unit prefix and the auto-scaling find it there.
   void RegisterTrace(LONG laneKind, IPendrelRecordDrawer* trace);
+  // Over the lane, when the view is too compressed to tell beats apart, a note that says so.
+  void DrawNote(HDC dc);
+  // Gives each trace's axis the range of its data in view.
+  void FitAxes();
   // The extremes of a channel over the data in view, in the units shown; false when the view
   // shows none of it.
   bool VisibleRange(LONG channel, double* range) const;

@@ -97,7 +97,7 @@ ITarnClassObject* NewRRIntervalSaveClassObject() {
 }
 
 namespace {
-const bool kMakerSet = SetRRIntervalSaveClassMaker(&NewRRIntervalSaveClassObject);
+const bool kSaveClassMakerSet = SetRRIntervalSaveClassMaker(&NewRRIntervalSaveClassObject);
 }  // namespace
 
 }  // namespace Rhyth

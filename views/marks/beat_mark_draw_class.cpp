@@ -11,7 +11,7 @@ ITarnClassObject* NewBeatMarkDrawClassObject() {
 }
 
 namespace {
-const bool kMakerSet = SetBeatMarkDrawClassMaker(&NewBeatMarkDrawClassObject);
+const bool kDrawClassMakerSet = SetBeatMarkDrawClassMaker(&NewBeatMarkDrawClassObject);
 }  // namespace
 
 }  // namespace Rhyth

@@ -10,12 +10,6 @@ namespace Rhyth {
 
 namespace {
 
-DWORD ClassByte(const FiducialEvent& beat) { return beat.flags & kBeatClassMask; }
-
-bool IsUnknown(const FiducialEvent& beat) { return StateOf(beat) == BeatState::kUnclassified; }
-
-bool IsUserMarked(const FiducialEvent& beat) { return (beat.flags >> 16) == 1; }
-
 // The texts hold no character beyond the 16-bit range (the prefix letters and units).
 void AppendWide(std::u16string& out, const std::wstring& text) {
   for (wchar_t c : text) out += char16_t(c);
@@ -38,15 +32,23 @@ std::wstring FFText(double ff) {
 }  // namespace
 
 COLORREF FiducialDrawPolicy::MarkColour(const FiducialEvent& beat) {
-  if (IsUnknown(beat)) return kBeatMarkGrey;
-  if (IsUserMarked(beat)) return kBeatMarkUserGreen;
-  const DWORD kind = ClassByte(beat);
+  return kBeatMarkColours[DWORD(MarkOf(beat))];
+}
+
+BeatMark FiducialDrawPolicy::MarkOf(const FiducialEvent& beat) {
+  return beat.IsValid() ? MarkOfReadBeat(beat.flags) : BeatMark::kUnclassified;
+}
+
+BeatMark FiducialDrawPolicy::MarkOfReadBeat(DWORD flags) {
+  const DWORD kind = flags & kBeatClassMask;
+  if (kind == kBeatUnclassified) return BeatMark::kUnclassified;
+  if ((flags >> 16) == 1) return BeatMark::kAddedByUser;
   if (kind & kBeatRROutsideLimits) {
-    return (kind & kBeatFFOutsideLimits) ? kBeatMarkBothEctopicRed : kBeatMarkRROrange;
+    return (kind & kBeatFFOutsideLimits) ? BeatMark::kEctopicBoth : BeatMark::kEctopicRR;
   }
-  if (kind & kBeatFFOutsideLimits) return kBeatMarkFFViolet;
-  if (kind != 0) return kBeatMarkGrey;
-  return beat.IsAdmitted() ? kBeatMarkNormalBlue : kBeatMarkGrey;
+  if (kind & kBeatFFOutsideLimits) return BeatMark::kEctopicFF;
+  if (kind != 0) return BeatMark::kUnclassified;
+  return (flags & kBeatAdmitted) == kBeatAdmitted ? BeatMark::kNormal : BeatMark::kUnused;
 }
 
 // The texts are made on first use and live as long as the module.

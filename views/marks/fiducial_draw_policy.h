@@ -17,10 +17,30 @@ inline constexpr COLORREF kBeatMarkRROrange = RGB(255, 170, 0);
 inline constexpr COLORREF kBeatMarkFFViolet = RGB(255, 0, 170);
 inline constexpr COLORREF kBeatMarkNormalBlue = RGB(0, 80, 255);
 
+// The kinds of beat mark, each drawn in one colour in every view that marks beats (the host's
+// traces, the beats file, the classifier plot): kBeatMarkColours in this order.
+enum class BeatMark : DWORD {
+  kUnclassified,
+  kAddedByUser,
+  kEctopicBoth,
+  kEctopicRR,
+  kEctopicFF,
+  kNormal,
+  kUnused,  // normal, but left out of the analysis
+  kCount
+};
+
+inline constexpr COLORREF kBeatMarkColours[DWORD(BeatMark::kCount)] = {
+    kBeatMarkGrey,     kBeatMarkUserGreen, kBeatMarkBothEctopicRed, kBeatMarkRROrange,
+    kBeatMarkFFViolet, kBeatMarkNormalBlue, kBeatMarkGrey};
+
 struct FiducialDrawPolicy {
   // Unclassified or unreadable beats are grey; then a beat the user added is green, whatever
   // its class; then the ectopic kinds; a normal beat that enters the analysis is blue.
   static COLORREF MarkColour(const FiducialEvent& beat);
+  static BeatMark MarkOf(const FiducialEvent& beat);
+  // The mark of a beat the analysis could read (one the classifier plot shows), by its flags.
+  static BeatMark MarkOfReadBeat(DWORD flags);
   // "Rhyth Beat <number>: RR = <RR in ms>; FF = <FF> (<class>)"; a missing RR reads "no data",
   // an FF that is no number "n/a".
   static Quor::String MarkText(const FiducialEvent& beat);

@@ -1,5 +1,6 @@
 #include "views/options/full_ranges.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Rhyth {
@@ -122,8 +123,17 @@ void PoincareFullRange(const PlotOptionSource& source, IEtchEnumInfo* xInfo,
   }
   if (x.IsNone()) x = RRLimitsMs(*source.settings);
   if (y.IsNone()) y = RRLimitsMs(*source.settings);
-  WidenBothEnds(y);
-  WidenBothEnds(x);
+  // Both axes show intervals, on one range: the line of identity is the diagonal, and the
+  // SD1/SD2 ellipse (which few pairs make larger than their cloud) lies within the axes.
+  ViewRange both{std::max(x.max, y.max), std::min(x.min, y.min)};
+  const double mean = source.meanRR * kMilli;
+  const double reach = std::hypot(source.sd1, source.sd2) / std::sqrt(2.0) * kMilli;
+  if (!source.busy && std::isfinite(mean) && std::isfinite(reach)) {
+    both = {std::max(both.max, mean + reach), std::min(both.min, mean - reach)};
+  }
+  WidenBothEnds(both);
+  x = both;
+  y = both;
 }
 
 }  // namespace Rhyth

@@ -90,7 +90,9 @@ Quor::String WriteTachogram(const PlotOptionSource& source, IEtchEnumInfo* info)
        << u"colour: " << SourceColourText(source, 1.0) << u"}, "
        << u"graticule: { colour:" << GridColourText(source) << u" }, "
        << u"xlabel: 'Interval Number', "
-       << u"ylabel: 'RR Interval (" << unit << u")', ";
+       << u"ylabel: 'RR Interval (" << unit << u")', "
+       // Intervals are counted: the interval axis takes no step below one.
+       << u"xscaleticksmin: 1, ";
   FullRangePieces(text, ranges.x, ranges.y);
   return text.Text();
 }
@@ -174,6 +176,14 @@ Quor::String WriteClassifier(const PlotOptionSource& source, IEtchEnumInfo* xInf
        << u"plotcolours: [" << ColourText(kBeatMarkNormalBlue, 1.0) << u", "
        << ColourText(kBeatMarkFFViolet, 1.0) << u", " << ColourText(kBeatMarkBothEctopicRed, 1.0)
        << u", " << ColourText(kBeatMarkRROrange, 1.0) << u"]" << u"}, ";
+  // Each beat in its mark's colour; the box's colours show where it would put the beats while
+  // it is being dragged.
+  text << u"markdata: '" << kClassifierMarkDataId << u"' " << SeriesIndexText() << u", "
+       << u"markcolours: [";
+  for (const COLORREF& colour : kBeatMarkColours) {
+    text << (&colour == kBeatMarkColours ? u"" : u", ") << ColourText(colour, 1.0);
+  }
+  text << u"], ";
   ScatterDataPieces(text, source, xInfo, yInfo);
   text << u"graticule: { colour:" << GridColourText(source) << u" }, "
        << u"xlabel: 'RR Interval (" << unitX << u")', "
@@ -206,7 +216,10 @@ Quor::String WritePoincare(const PlotOptionSource& source, IEtchEnumInfo* xInfo,
   ScatterDataPieces(text, source, xInfo, yInfo);
   text << u"graticule: { colour:" << GridColourText(source) << u", style: 'dashed' }, "
        << u"xlabel: 'RR Interval (" << unitX << u")', "
-       << u"ylabel: 'Next RR Interval (" << unitY << u")', ";
+       << u"ylabel: 'Next RR Interval (" << unitY << u")', "
+       // A pixel of either axis spans as many milliseconds: the cloud and the ellipse keep
+       // their shape.
+       << u"equalscales: true, ";
   FullRangePieces(text, ranges.x, ranges.y);
   return text.Text();
 }

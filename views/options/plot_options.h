@@ -12,6 +12,9 @@
 
 namespace Rhyth::PlotOptions {
 
+// The classifier's series of the kind of mark each point's beat is drawn with.
+inline constexpr char16_t kClassifierMarkDataId[] = u"$Rhyth_Classifier_Mark";
+
 Quor::String WriteTachogram(const PlotOptionSource& source, IEtchEnumInfo* info);
 Quor::String WriteSpectrum(const PlotOptionSource& source, IEtchEnumInfo* info);
 Quor::String WriteHistogram(const PlotOptionSource& source, IEtchEnumInfo* info, bool delta);

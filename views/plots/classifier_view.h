@@ -3,6 +3,7 @@
 // writes the new limits into the analysis settings and re-classifies every beat.
 #pragma once
 
+#include "views/options/plot_options.h"
 #include "views/series/rhyth_view_base_xy.h"
 
 namespace Rhyth {
@@ -23,6 +24,8 @@ class ClassifierView final : public RhythViewBaseXY {
                         ViewRange& y) override;
   Quor::String GetXDataId() override { return u"$Rhyth_Classifier_X"; }
   Quor::String GetYDataId() override { return u"$Rhyth_Classifier_Y"; }
+  // Each point is drawn in the colour of its beat's mark, as the host's traces draw it.
+  Quor::String GetMarkDataId() override { return PlotOptions::kClassifierMarkDataId; }
   Quor::String GetPlotId() override { return u"rhyth_classifier_view"; }
   Quor::String GetXUnitName() override { return u"s"; }
   Quor::String GetYUnitName() override { return Quor::String(); }

@@ -10,7 +10,7 @@ OwlDocViewClassBase* NewPoincareViewClass() {
 }
 
 namespace {
-const bool kMakerSet = SetViewClassMaker(PoincareView::kViewNumber, &NewPoincareViewClass);
+const bool kPoincareMakerSet = SetViewClassMaker(PoincareView::kViewNumber, &NewPoincareViewClass);
 }  // namespace
 
 }  // namespace Rhyth

@@ -25,7 +25,7 @@ void SpectrumView::GetDefaultRanges(IEtchEnumInfo* info, ViewRange& x, ViewRange
   SpectrumFullRange(GatherPlotOptionSource(GetDocument()), info, x, y);
 }
 
-Quor::String SpectrumView::GetUnitName() { return kPowerUnitText; }
+Quor::String SpectrumView::GetUnitName() { return kDensityUnitText; }
 
 const DoubleArray* SpectrumView::GetData() {
   return &GetDocument().Engine().SpectrumResults().power;

@@ -1,5 +1,6 @@
-// Spectrum view: how the RR intervals' power spreads over frequency, with a draggable line at
-// each band edge. A dragged edge is kept with the analysis settings and the document analyses
+// Spectrum view: how the RR intervals' power spreads over frequency, as its density (ms²/Hz,
+// whose sum over a band times the grid step is the band's power; nothing is drawn above the
+// intervals' mean Nyquist frequency), with a draggable line at each band edge. A dragged edge is kept with the analysis settings and the document analyses
 // again, so the band powers of every open view follow it.
 #pragma once
 
@@ -26,7 +27,7 @@ class SpectrumView final : public RhythViewBaseYT {
   DWORD GetUnitPrefix() override { return 7; }
   const DoubleArray* GetData() override;
   int GetUpdateMode() override { return 1; }
-  // Powers are in s² and shown in ms²: the prefix applies twice.
+  // Densities are in s²/Hz and shown in ms²/Hz: the prefix applies twice.
   double GetScaleFactor() override;
 
   // After a drag of the band lines: their positions, lowest first, of which the six edges lead.

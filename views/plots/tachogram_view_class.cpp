@@ -10,7 +10,8 @@ OwlDocViewClassBase* NewTachogramViewClass() {
 }
 
 namespace {
-const bool kMakerSet = SetViewClassMaker(TachogramView::kViewNumber, &NewTachogramViewClass);
+const bool kTachogramMakerSet =
+    SetViewClassMaker(TachogramView::kViewNumber, &NewTachogramViewClass);
 }  // namespace
 
 }  // namespace Rhyth

@@ -1,11 +1,13 @@
 #include "views/report/report_page.h"
 
 #include <boost/format.hpp>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "analysis/engine/hrv_spectrum.h"
+#include "analysis/engine/spectrum_cautions.h"
 #include "analysis/measurements/measurements.h"
 #include "analysis/module_strings.h"
 #include "views/report/eng_value.h"
@@ -27,7 +29,8 @@ constexpr wchar_t kBeatsPerMinute[] = L"BPM";
 constexpr wchar_t kPercent[] = L"%";
 constexpr wchar_t kHertz[] = L"Hz";
 constexpr wchar_t kNoUnit[] = L"";
-// Powers show as square milliseconds: the prefix of s², applied twice.
+// Times show in milliseconds, powers as square milliseconds: the prefix of s², applied twice.
+constexpr int32_t kMilliExponent = -3;
 constexpr int32_t kPowerExponent = -6;
 constexpr int32_t kPowerHeaderExponent = -3;
 
@@ -37,26 +40,35 @@ std::string Utf8(const std::wstring& text) {
   return Quor::String(units).ToUtf8String();
 }
 
-// Four significant digits at the prefix the value calls for.
-std::string T(double value, const wchar_t* unit) {
+// How the report writes every number: in the unit its row or column names (`value` in a base
+// unit, shown at the prefix `exponent`: -3 for s as ms, -6 for s² as ms²), as a plain decimal,
+// never with an exponent or a prefix of its own, so that each column reads in one notation. A
+// measured figure keeps at least four significant digits, trailing zeros too; a setting (a band
+// edge, a threshold) reads as it was given, up to six. A value the analysis has none of reads
+// "n/a".
+std::string Number(double value, const wchar_t* unit, int32_t exponent, bool measured) {
+  const double shown = value * PowerOfTen(-exponent);
+  // Zero has no digits to keep: it reads "0".
+  const bool none = shown == 0.0 || !std::isfinite(shown);
+  const int order = none ? 0 : int(std::floor(std::log10(std::fabs(shown))));
+  const int32_t decimals = none ? 0 : std::max(0, (measured ? 3 : 5) - order);
   std::wstring text;
-  EngValue(value, unit).ToText(text, L"");
+  EngValue(value, unit).Format(text, exponent, decimals, true, L"");
+  if (!measured && text.find(L'.') != std::wstring::npos) {
+    const std::size_t end = text.find(L' ');
+    std::wstring number = text.substr(0, end);
+    number.erase(number.find_last_not_of(L'0') + 1);
+    if (number.back() == L'.') number.pop_back();
+    text = number + (end == std::wstring::npos ? L"" : text.substr(end));
+  }
   return Utf8(text);
 }
 
-// Four significant digits at no prefix, with the unit.
-std::string F0(double value, const wchar_t* unit) {
-  std::wstring text;
-  EngValue(value, unit).Format(text, 0, 4, false, L"");
-  return Utf8(text);
+// A measured figure and a setting, each at its row's prefix.
+std::string Figure(double value, const wchar_t* unit, int32_t exponent = 0) {
+  return Number(value, unit, exponent, true);
 }
-
-// A power in s² as its number of ms², without a unit.
-std::string P(double value) {
-  std::wstring text;
-  EngValue(value, kNoUnit).Format(text, kPowerExponent, 4, false, L"");
-  return Utf8(text);
-}
+std::string Setting(double value, const wchar_t* unit) { return Number(value, unit, 0, false); }
 
 // A share the measurements leave empty (no power to share) reads "n/a".
 double OrNotANumber(std::optional<double> value) {
@@ -80,8 +92,9 @@ Quor::String ReportPage::MessageText(UINT id) { return ModuleString(id); }
 Quor::String ReportPage::Shown(const Quor::String& page, const Quor::String& documentName) {
   const std::string text = page.ToUtf8String();
   if (text.rfind('<', 0) == 0) return page;
-  return Quor::String("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
-                      Escaped(documentName) + "</title></head>\n<body><p>" + EscapeHtml(text) +
+  const std::string name = Escaped(documentName);
+  return Quor::String("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + name +
+                      "</title></head>\n<body><h1>" + name + "</h1><p>" + EscapeHtml(text) +
                       "</p></body></html>\n");
 }
 
@@ -94,6 +107,7 @@ Quor::String ReportPage::Fill(const Quor::String& reportTemplate, const Settings
     FeedTimeDomain(page, settings, engine);
     FeedFrequencyDomain(page, engine, settings.spectrum);
     FeedNonlinear(page, engine);
+    FeedNotes(page, settings, engine);
     return Quor::String(page.str());
   } catch (const std::exception& e) {
     std::u16string message(ModuleString(kTemplateMismatchText).c_str());
@@ -120,32 +134,50 @@ void ReportPage::FeedGeneral(boost::format& page, const Settings& settings,
 void ReportPage::FeedTimeDomain(boost::format& page, const Settings& settings,
                                 const AnalysisEngine& engine) {
   const TimeDomainStatistics& statistics = engine.TimeDomain();
-  page % T(statistics.MeanRR(), kSeconds) % T(statistics.MedianRR(), kSeconds)
-       % T(statistics.SDRR(), kSeconds) % T(engine.Segments().SDARR(), kSeconds)
-       % T(statistics.CVRR(), kNoUnit);
-  page % F0(statistics.MeanRate(), kBeatsPerMinute) % F0(statistics.SDRate(), kBeatsPerMinute);
-  page % T(statistics.SDSD(), kSeconds) % T(statistics.RMSSD(), kSeconds);
-  page % T(settings.analysis.prrxThreshold * 1000, kNoUnit) % F0(statistics.PRRx(), kPercent);
+  page % Figure(statistics.MeanRR(), kSeconds, kMilliExponent)
+       % Figure(statistics.MedianRR(), kSeconds, kMilliExponent)
+       % Figure(statistics.SDRR(), kSeconds, kMilliExponent)
+       % Figure(engine.Segments().SDARR(), kSeconds, kMilliExponent)
+       % Figure(statistics.CVRR(), kNoUnit);
+  page % Figure(statistics.MeanRate(), kBeatsPerMinute)
+       % Figure(statistics.SDRate(), kBeatsPerMinute);
+  page % Figure(statistics.SDSD(), kSeconds, kMilliExponent)
+       % Figure(statistics.RMSSD(), kSeconds, kMilliExponent);
+  page % Setting(settings.analysis.prrxThreshold * 1000, kNoUnit)
+       % Figure(statistics.PRRx(), kPercent);
 }
 
 void ReportPage::FeedFrequencyDomain(boost::format& page, const AnalysisEngine& engine,
                                      const SpectrumParams& bands) {
-  page % F0(bands.vlfLow, kNoUnit) % F0(bands.vlfHigh, kHertz) % F0(bands.lfLow, kNoUnit)
-       % F0(bands.lfHigh, kHertz) % F0(bands.hfLow, kNoUnit) % F0(bands.hfHigh, kHertz);
+  page % Setting(bands.vlfLow, kNoUnit) % Setting(bands.vlfHigh, kHertz)
+       % Setting(bands.lfLow, kNoUnit) % Setting(bands.lfHigh, kHertz)
+       % Setting(bands.hfLow, kNoUnit) % Setting(bands.hfHigh, kHertz);
   page % AnalysisEngine::FormatWithSIPrefix(kPowerHeaderExponent, kPowerUnitText).ToUtf8String();
   const Spectrum& s = engine.SpectrumResults();
   const double shared = s.total - s.vlf;
-  page % P(s.total);
-  page % P(s.vlf) % T(OrNotANumber(PercentOf(s.vlf, s.total)), kNoUnit);
-  page % P(s.lf) % T(OrNotANumber(PercentOf(s.lf, s.total)), kNoUnit)
-       % T(OrNotANumber(PercentOf(s.lf, shared)), kNoUnit);
-  page % P(s.hf) % T(OrNotANumber(PercentOf(s.hf, s.total)), kNoUnit)
-       % T(OrNotANumber(PercentOf(s.hf, shared)), kNoUnit);
-  page % F0(OrNotANumber(RatioOf(s.lf, s.hf)), kNoUnit);
+  const auto power = [](double value) { return Figure(value, kNoUnit, kPowerExponent); };
+  const auto share = [](std::optional<double> value) {
+    return Figure(OrNotANumber(value), kNoUnit);
+  };
+  page % power(s.total);
+  page % power(s.vlf) % share(PercentOf(s.vlf, s.total));
+  page % power(s.lf) % share(PercentOf(s.lf, s.total)) % share(PercentOf(s.lf, shared));
+  page % power(s.hf) % share(PercentOf(s.hf, s.total)) % share(PercentOf(s.hf, shared));
+  page % share(RatioOf(s.lf, s.hf));
 }
 
 void ReportPage::FeedNonlinear(boost::format& page, const AnalysisEngine& engine) {
-  page % T(engine.SD1(), kSeconds) % T(engine.SD2(), kSeconds);
+  page % Figure(engine.SD1(), kSeconds, kMilliExponent)
+       % Figure(engine.SD2(), kSeconds, kMilliExponent);
+}
+
+void ReportPage::FeedNotes(boost::format& page, const Settings& settings,
+                           const AnalysisEngine& engine) {
+  std::string notes = "<p>" + EscapeHtml(EnteredBeatsText(engine)) + "</p>";
+  for (const std::string& caution : SpectrumCautions(engine, settings.spectrum)) {
+    notes += "\n<p class=\"caution\">" + EscapeHtml(caution) + "</p>";
+  }
+  page % notes;
 }
 
 }  // namespace Rhyth

@@ -32,8 +32,8 @@ class ReportPage {
   }
 
   // The page as the browser shows it: a filled template as it is; a message text (which is
-  // not markup) as a UTF-8 HTML page titled with the document's name that shows the message,
-  // so that it prints as a page of its own.
+  // not markup) as a UTF-8 HTML page titled with the document's name that shows the name and
+  // the message, so that it prints as a page of its own that says which recording it is of.
   static Quor::String Shown(const Quor::String& page, const Quor::String& documentName);
 
   // Each feeds its places of the template, in order.
@@ -45,6 +45,10 @@ class ReportPage {
   static void FeedFrequencyDomain(boost::format& page, const AnalysisEngine& engine,
                                   const SpectrumParams& bands);
   static void FeedNonlinear(boost::format& page, const AnalysisEngine& engine);
+  // How many of the beats found entered the analysis, and the cautions on its spectral
+  // figures in the words the command line prints them in (spectrum_cautions.h).
+  static void FeedNotes(boost::format& page, const Settings& settings,
+                        const AnalysisEngine& engine);
 
  private:
   // The string id of the text shown in place of a report; 0 when there is a report to show.

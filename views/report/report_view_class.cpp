@@ -10,7 +10,7 @@ OwlDocViewClassBase* NewReportViewClass() {
 }
 
 namespace {
-const bool kMakerSet = SetViewClassMaker(ReportView::kViewNumber, &NewReportViewClass);
+const bool kReportMakerSet = SetViewClassMaker(ReportView::kViewNumber, &NewReportViewClass);
 }  // namespace
 
 }  // namespace Rhyth

@@ -46,6 +46,7 @@ void RhythViewBaseXY::MakeEnumerators() {
   m_yInfo.Clear();
   m_xEnum.Clear();
   m_yEnum.Clear();
+  m_markEnum.Clear();
   const ScatterEnums made = CreateScatterEnums(
       GetData(), {GetXDataId(), m_xUnit.Get(), m_xScale}, {GetYDataId(), m_yUnit.Get(), m_yScale},
       m_document ? m_document->ViewState() : nullptr);
@@ -53,6 +54,11 @@ void RhythViewBaseXY::MakeEnumerators() {
   m_yEnum.Attach(made.y);
   m_xEnum->QueryInterface(IEtchEnumInfo::iid, Quor::ComPtrOut<IEtchEnumInfo>::Bind(m_xInfo));
   m_yEnum->QueryInterface(IEtchEnumInfo::iid, Quor::ComPtrOut<IEtchEnumInfo>::Bind(m_yInfo));
+  const Quor::String markId = GetMarkDataId();
+  if (!markId.IsEmpty()) {
+    m_markEnum.Attach(
+        CreateMarkEnum(GetData(), markId, m_document ? m_document->ViewState() : nullptr));
+  }
 }
 
 void RhythViewBaseXY::HandOverToProxy() {
@@ -60,6 +66,7 @@ void RhythViewBaseXY::HandOverToProxy() {
   if (!proxy) return;
   proxy->SetData(GetXDataId(), m_xEnum.Get());
   proxy->SetData(GetYDataId(), m_yEnum.Get());
+  if (m_markEnum) proxy->SetData(GetMarkDataId(), m_markEnum.Get());
   proxy->RegisterSeries(GetYDataId(), GetXDataId(), GetPlotId(), 1);
 }
 

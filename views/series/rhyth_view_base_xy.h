@@ -1,7 +1,7 @@
 // Rhyth::RhythViewBaseXY: the base of the scatter views (Poincaré plot, beat classifier), which
-// plot an x and a y series taken from one series of beat points. It does what the series base
-// does for both axes, and turns a click on a point into a request to show that beat in the
-// host's data.
+// plot an x and a y series taken from one series of beat points (and, where the view asks, the
+// kind of mark of each point's beat). It does what the series base does for both axes, and
+// turns a click on a point into a request to show that beat in the host's data.
 #pragma once
 
 #include "core/com_ptr.h"
@@ -24,6 +24,9 @@ class RhythViewBaseXY : public RhythViewBase {
                                 ViewRange& y) = 0;
   virtual Quor::String GetXDataId() = 0;
   virtual Quor::String GetYDataId() = 0;
+  // The id of a third series, the kind of mark each point's beat is drawn with; empty (the
+  // default) when the view colours its points by no beat's kind.
+  virtual Quor::String GetMarkDataId() { return Quor::String(); }
   virtual Quor::String GetPlotId() = 0;
   virtual Quor::String GetXUnitName() = 0;
   virtual Quor::String GetYUnitName() = 0;
@@ -52,6 +55,7 @@ class RhythViewBaseXY : public RhythViewBase {
 
   Quor::ComPtr<IEnumFloatEx> m_xEnum;
   Quor::ComPtr<IEnumFloatEx> m_yEnum;
+  Quor::ComPtr<IEnumFloatEx> m_markEnum;
   Quor::ComPtr<IEtchEnumInfo> m_xInfo;
   Quor::ComPtr<IEtchEnumInfo> m_yInfo;
   double m_xScale = 1.0;

@@ -81,7 +81,7 @@ TEST_F(PlotViews, EachRegistersItsClassAndPlotsItsSeriesUnderItsIds) {
   const auto& power = engine.SpectrumResults().power;
   ASSERT_GT(power.GetCount(), 2u);
   const std::vector<float> ms2 = Enumerated("$Rhyth_Spectrum", 2);
-  EXPECT_FLOAT_EQ(ms2[1], float(power[1] * 1e6));  // s² shown as ms²
+  EXPECT_FLOAT_EQ(ms2[1], float(power[1] * 1e6));  // s²/Hz shown as ms²/Hz
 
   Open<Rhyth::RRHistogramDocView>(3);
   EXPECT_TRUE(Logged("RegisterSeries($Rhyth_RRHistogram, , rhyth_rr_histogram_view, 0)"));
@@ -99,6 +99,38 @@ TEST_F(PlotViews, EachRegistersItsClassAndPlotsItsSeriesUnderItsIds) {
   const Rhyth::PlotPoint& first = engine.ClassifierPoints()[0];
   EXPECT_FLOAT_EQ(Enumerated("$Rhyth_Classifier_X", 1).at(0), float(first.x * 1000));
   EXPECT_FLOAT_EQ(Enumerated("$Rhyth_Classifier_Y", 1).at(0), float(first.y));
+}
+
+// The spectrum's axis states the unit of what it plots, a density whose sum over a band times
+// the grid step is the band's power as the measurements give it.
+TEST_F(PlotViews, TheSpectrumPlotsADensityWhoseBandSumsAreTheBandPowers) {
+  Open<Rhyth::SpectrumDocView>(2);
+  const Rhyth::Spectrum& spectrum = Analysis().Engine().SpectrumResults();
+  bool labelled = false;
+  for (const std::string& line : TakeLog()) {
+    labelled |= line.rfind("SetMarkup(", 0) == 0 &&
+                line.find("ylabel: 'Power (ms\u00B2/Hz)'") != std::string::npos;
+  }
+  EXPECT_TRUE(labelled);
+  const DWORD count = spectrum.power.GetCount();
+  ASSERT_EQ(count, 500u);
+  const std::vector<float> plotted = Enumerated("$Rhyth_Spectrum", int(count));
+  ASSERT_EQ(plotted.size(), count);
+  // Grid point k (from 1) is k·df: LF holds 40 to 149, HF 150 to 450, the total all.
+  const struct {
+    const char* band;
+    DWORD first, last;
+    double power;  // s²
+  } bands[] = {{"LF", 40, 149, spectrum.lf}, {"HF", 150, 450, spectrum.hf},
+               {"Total", 1, 500, spectrum.total}};
+  for (const auto& b : bands) {
+    double sum = 0;
+    for (DWORD k = b.first; k <= b.last; ++k) {
+      if (!std::isnan(plotted[k - 1])) sum += plotted[k - 1] * spectrum.df;
+    }
+    ASSERT_GT(b.power, 0.0) << b.band;
+    EXPECT_NEAR(sum, b.power * 1e6, 1e-5 * b.power * 1e6) << b.band;  // in ms²
+  }
 }
 
 TEST_F(PlotViews, HistogramsRenewRangesAndMarkupOnEveryUpdateWhileSampling) {

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -95,16 +96,14 @@ ReportCells CellsFromLines(const std::vector<std::string>& lines) {
 }
 
 std::string ExpectedCell(double value, const std::string& unit, bool noPrefix) {
-  static const char* const kPrefixes[] = {"y", "z", "a", "f", "p", "n", "\xC2\xB5", "m", "",
-                                          "k", "M", "G", "T", "P", "E", "Z", "Y"};
-  int p = 0;
-  if (!noPrefix && value != 0 && !unit.empty()) {
-    p = 3 * int(std::floor(std::floor(std::log10(std::fabs(value))) / 3));
-  }
+  const bool milli = !noPrefix && unit == "s";
+  const double shown = milli ? value * 1000.0 : value;
+  if (std::isnan(shown)) return "n/a";
+  const int order = shown == 0 ? 0 : int(std::floor(std::log10(std::fabs(shown))));
   char number[64];
-  std::snprintf(number, sizeof number, "%.4g", value / std::pow(10.0, p));
+  std::snprintf(number, sizeof number, "%.*f", std::max(0, 3 - order), shown);
   if (unit.empty()) return number;
-  return std::string(number) + " " + kPrefixes[(p + 24) / 3] + unit;
+  return std::string(number) + " " + (milli ? "m" : "") + unit;
 }
 
 int RunCommand(const std::string& command, std::string& output) {

@@ -32,8 +32,9 @@ ReportCells ReadReportCells(const Quor::String& page);
 // The cells from lines "title\tTEXT" and "BOX\tROW\tCELL\t...".
 ReportCells CellsFromLines(const std::vector<std::string>& lines);
 
-// What the report shows for a value: "%.4g" of it at the prefix whose mantissa lies in
-// [1, 1000), with the prefix and unit; with `noPrefix`, at no prefix.
+// What the report shows for a value: a plain decimal with at least four significant digits
+// (trailing zeros kept, no exponent), in ms when its unit is s (unless `noPrefix`), else in its
+// unit; "n/a" for no value.
 std::string ExpectedCell(double value, const std::string& unit, bool noPrefix);
 
 inline constexpr char kPython[] = "/usr/bin/python3";

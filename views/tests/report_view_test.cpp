@@ -107,6 +107,93 @@ TEST_F(ReportView, ASteadyRhythmHasNoSharesOfPowerRatherThanNaN) {
   for (const char* bad : {"nan", "inf", "NaN", "Inf"}) EXPECT_THAT(Page(), Not(HasSubstr(bad)));
 }
 
+// Printed, the page loses its title: it names its recording itself, above its boxes.
+TEST_F(ReportView, NamesItsRecordingOnThePage) {
+  OpenHeart(ShortHeart(30.0));
+  Data().TimeText().SetName(u"record <7>.csv");
+  OpenReport();
+  const std::string page = Page();
+  const std::size_t name = page.find("<h1 id=\"recording\">record &lt;7&gt;.csv</h1>");
+  ASSERT_NE(name, std::string::npos) << page;
+  EXPECT_GT(name, page.find("<body>"));
+  EXPECT_LT(name, page.find("<h3>"));
+}
+
+// Whether a cell reads a plain decimal (no exponent, no prefix of its own) with at least four
+// significant digits, or 0, followed by `unit` when there is one.
+testing::AssertionResult PlainFigure(const std::string& cell, const std::string& unit) {
+  const std::string suffix = unit.empty() ? "" : " " + unit;
+  if (!cell.ends_with(suffix)) return testing::AssertionFailure() << cell << " is not in " << unit;
+  const std::string number = cell.substr(0, cell.size() - suffix.size());
+  if (number == "0") return testing::AssertionSuccess();
+  std::size_t digits = 0;
+  bool leading = true;
+  for (const char c : number) {
+    if (c == '.') continue;
+    if (c < '0' || c > '9') return testing::AssertionFailure() << cell << " is no plain decimal";
+    leading = leading && c == '0';
+    digits += !leading;
+  }
+  if (digits < 4) return testing::AssertionFailure() << cell << " has fewer than 4 digits";
+  return testing::AssertionSuccess();
+}
+
+// Each figure reads in the unit its row or its column gives it, in one notation: times in ms
+// (a spread of zero as "0 ms", a few microseconds as a fraction of a ms), powers in ms² and
+// shares as plain decimals however large, never with an exponent. On a steady heart, whose
+// spreads are zero; a restless one, whose powers pass 10 000 ms²; and eleven minutes of one,
+// whose two five-minute segments differ by a few microseconds (SDARR).
+TEST_F(ReportView, EachFigureReadsInItsRowsUnitInOneNotation) {
+  const struct Case {
+    const char* name;
+    double seconds, rateSd;  // s, BPM
+  } cases[] = {{"steady", 60.0, 0.0}, {"restless", 120.0, 12.0}, {"two segments", 660.0, 1.0}};
+  const char* const timeRows[][2] = {{"Time-Domain", "Average RR"}, {"Time-Domain", "Median RR"},
+                                     {"Time-Domain", "SDRR"},       {"Time-Domain", "SDARR"},
+                                     {"Time-Domain", "SDSD"},       {"Time-Domain", "RMSSD"},
+                                     {"Nonlinear", "SD1"},          {"Nonlinear", "SD2"}};
+  const std::pair<const char*, std::size_t> powerCells[] = {
+      {"Total", 0}, {"VLF", 0}, {"VLF", 1}, {"LF", 0}, {"LF", 1}, {"LF", 2},
+      {"HF", 0},    {"HF", 1},  {"HF", 2},  {"LF/HF", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PendrelHost::SyntheticEcgSettings heart = ShortHeart(c.seconds);
+    heart.heartRateStd = c.rateSd;
+    OpenHeart(heart);
+    OpenReport();
+    const ReportCells cells = ReadReportCells(view->View()->Page());
+    for (const auto& row : timeRows) {
+      const std::string cell = cells.At(row[0], row[1], 0);
+      if (cell != "n/a") {
+        EXPECT_TRUE(PlainFigure(cell, "ms")) << row[1];
+      }
+    }
+    for (const auto& [row, index] : powerCells) {
+      const std::string cell = cells.At("Frequency-Domain", row, index);
+      if (cell != "n/a") {
+        EXPECT_TRUE(PlainFigure(cell, "")) << row << " " << index;
+      }
+    }
+    EXPECT_TRUE(PlainFigure(cells.At("Time-Domain", "Average Rate", 0), "BPM"));
+    const Rhyth::AnalysisEngine& engine = Analysis().Engine();
+    const std::string name = c.name;
+    if (name == "steady") {
+      ASSERT_EQ(engine.TimeDomain().SDRR(), 0.0);
+      EXPECT_EQ(cells.At("Time-Domain", "SDRR", 0), "0 ms");
+      EXPECT_EQ(cells.At("Nonlinear", "SD1", 0), "0 ms");
+    } else if (name == "restless") {
+      ASSERT_GT(engine.SpectrumResults().total, 0.01) << "10 000 ms² in s²";
+      EXPECT_EQ(cells.At("Frequency-Domain", "Total", 0),
+                ExpectedCell(engine.SpectrumResults().total * 1e6, "", true));
+    } else {
+      ASSERT_LT(engine.Segments().SDARR(), 0.001) << "below a millisecond";
+      EXPECT_EQ(cells.At("Time-Domain", "SDARR", 0),
+                ExpectedCell(engine.Segments().SDARR(), "s", false));
+    }
+    CloseView(view);
+  }
+}
+
 TEST_F(ReportView, EscapesTheTextsOfTheHost) {
   OpenHeart(ShortHeart(30.0));
   Data().TimeText().SetName(u"<&>\"\u00E9'");
@@ -121,15 +208,16 @@ TEST_F(ReportView, EscapesTheTextsOfTheHost) {
 }
 
 // The browser shows a text in place of a report as a UTF-8 page of its own, titled with the
-// document's name, so that it prints as a page; a report is shown as it is.
+// document's name and naming it, so that it prints as a page that says which recording it is
+// of; a report is shown as it is.
 TEST(ReportPageShown, IsATitledPageForAMessageAndTheReportItself) {
   const Quor::String name(u"<a&b>.csv");
   const Quor::String message(
       u"The report is unavailable as there are not enough beats to analyze.");
   EXPECT_EQ(Rhyth::ReportPage::Shown(message, name).ToUtf8String(),
             "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-            "<title>&lt;a&amp;b&gt;.csv</title></head>\n<body><p>The report is unavailable as there are not enough beats to analyze."
-            "</p></body></html>\n");
+            "<title>&lt;a&amp;b&gt;.csv</title></head>\n<body><h1>&lt;a&amp;b&gt;.csv</h1><p>The "
+            "report is unavailable as there are not enough beats to analyze.</p></body></html>\n");
   const Quor::String report(u"<!DOCTYPE html>\r\n<html><head><title>x</title></head></html>");
   EXPECT_EQ(Rhyth::ReportPage::Shown(report, name).ToUtf8String(), report.ToUtf8String());
 }
@@ -143,7 +231,7 @@ TEST_F(ReportView, ATemplateThatDoesNotFitGivesAMessageNotAnException) {
   };
   EXPECT_EQ(build(u""), "The report is unavailable as its template is missing.");
   const std::string prefix = "The report is unavailable as its template does not fit the report: ";
-  for (const char16_t* text : {u"%1% only", u"%1% %2% %39%", u"100% <b>%1%</b>"}) {
+  for (const char16_t* text : {u"%1% only", u"%1% %2% %40%", u"100% <b>%1%</b>"}) {
     SCOPED_TRACE(Quor::String(text).ToUtf8String());
     const std::string page = build(text);
     EXPECT_TRUE(page.starts_with(prefix)) << page;

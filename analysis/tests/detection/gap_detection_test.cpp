@@ -75,6 +75,55 @@ class GapDetection : public ModuleDetection {
   std::vector<Gap> gaps;
 };
 
+// Beats of a record with its gaps marked or not: the positions of the beats found.
+std::vector<LONG> BeatPositions(const std::filesystem::path& header) {
+  auto document = PendrelHost::OpenDocument(PendrelHost::LoadRecordingFile(header));
+  Rhyth::RhythDetector detector(document.get());
+  auto settings = WholeRecordSettings(document.get());
+  std::vector<LONG> positions;
+  for (const Rhyth::FiducialEvent& beat : DetectBeats(detector, *settings.Get()).beats) {
+    positions.push_back(beat.position);
+  }
+  return positions;
+}
+
+// Gaps of seconds, not a fraction of an interval: the beats they cover are lost, and those
+// within the detection's reach of their edges may be, but every beat further away is found
+// where it is without the gaps, however long a gap, before it or after it, early or late in
+// the record. (The envelope's levelling once took its level from the few peaks that a window
+// mostly filled by a gap still holds, and held the beats down for up to 16 s after it.)
+TEST_F(GapDetection, LongGapsLoseNoBeatBeyondTheirReach) {
+  struct Case {
+    double at;      // s
+    double length;  // s
+  };
+  // The filters' reach and the minimum period, with a margin.
+  constexpr double kReach = 0.5;  // s
+  const std::vector<std::vector<Case>> cases = {{{3.0, 2.0}, {14.0, 10.0}}, {{8.0, 10.0}, {27.0, 2.0}}};
+  const std::vector<LONG> whole = BeatPositions(WriteRecord("long-whole", false));
+  ASSERT_EQ(whole.size(), ecg.beatTimes.size());
+  int round = 0;
+  for (const std::vector<Case>& spans : cases) {
+    gaps.clear();
+    for (const Case& c : spans) gaps.push_back({Tick(c.at), Tick(c.at + c.length)});
+    const std::vector<LONG> found = BeatPositions(WriteRecord("long-" + std::to_string(round++), true));
+    const auto nearAGap = [&](LONG tick) {
+      return std::any_of(gaps.begin(), gaps.end(), [&](const Gap& gap) {
+        return tick >= gap.begin - Tick(kReach) && tick < gap.end + Tick(kReach);
+      });
+    };
+    std::vector<LONG> expected, kept;
+    for (const LONG tick : whole) {
+      if (!nearAGap(tick)) expected.push_back(tick);
+    }
+    for (const LONG tick : found) {
+      EXPECT_FALSE(InAGap(tick)) << tick;
+      if (!nearAGap(tick)) kept.push_back(tick);
+    }
+    EXPECT_EQ(kept, expected) << "gaps from " << spans[0].at << " s and " << spans[1].at << " s";
+  }
+}
+
 TEST_F(GapDetection, InvalidSamplesAreMissingAndHoldNoBeat) {
   const PendrelHost::Recording marked = PendrelHost::LoadRecordingFile(WriteRecord("marked", true));
   const std::span<const float> samples = marked.Samples(0, 0);

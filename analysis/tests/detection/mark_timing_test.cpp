@@ -93,6 +93,11 @@ const Rhythm kRhythms[] = {
     {"Triplets", [](auto& s) { Run(s, 0.25, 3, {kGentleUp}); }},
     {"LowVentricularBeats",
      [](auto& s) { Ventricular(s, 0.15, 1, {{ComplexForm::kVentricular, 0.12, 0.4}}); }},
+    // Tall ventricular beats set the envelope's level: the normal beats between them stand low.
+    {"BigeminyOfLowNormalBeats",
+     [](auto& s) { Ventricular(s, 0.5, 1, {{ComplexForm::kVentricular, 0.14, 4.0}}); }},
+    {"NegativeCouplets", [](auto& s) { Run(s, 0.2, 2, {kWideDown}); }},
+    {"VentricularRunsOfSix", [](auto& s) { Run(s, 0.3, 6, {kGentleDown, kGentleUp}); }},
     {"AtrialFibrillation60bpm", [](auto& s) { Fibrillation(s, 60); }},
     {"AtrialFibrillation160bpm", [](auto& s) { Fibrillation(s, 160); }},
     {"AtrialFibrillationWithVentricularBeats",

@@ -8,9 +8,10 @@ showed, before formatting:
     settings THRESHOLD SEGMENT REGION_START REGION_END FMAX N WINDOW VLF_LO VLF_HI LF_LO LF_HI HF_LO HF_HI
     beat T RR DELTA
     value NAME NUMBER          (no number: the table showed no value)
-The time-domain statistics come from numpy, the band powers from scipy.signal.lombscargle over
-the series detrended with numpy.polyfit and windowed; each is scaled as the table shows it (ms,
-ms², BPM, %) and must agree to 1e-9 relative.
+The time-domain statistics come from numpy, the band powers from the spectral density made of
+scipy.signal.lombscargle over the series detrended with numpy.polyfit and windowed (see
+check_engine_reference.py); each is scaled as the table shows it (ms, ms², BPM, %) and must
+agree to 1e-9 relative. A band the intervals cannot show has no value.
 
 Usage: check_measurements.py <file>
 """
@@ -18,13 +19,11 @@ import os
 import sys
 
 import numpy as np
-from scipy.signal import lombscargle
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reference"))
-from check_engine_reference import band_power, segment_means, window  # noqa: E402
+from check_engine_reference import band_power, density, segment_means, window  # noqa: E402
 
 TOLERANCE = 1e-9
-TWO_PI = 6.283185307179586
 
 
 def read(path):
@@ -43,8 +42,12 @@ def read(path):
     return settings, np.array(beats), values
 
 
+def defined(value):
+    return None if np.isnan(value) else value
+
+
 def share(part, whole):
-    return None if whole == 0 else 100 * part / whole
+    return None if whole == 0 or np.isnan(part) or np.isnan(whole) else 100 * part / whole
 
 
 def sd2(rr, changes):
@@ -80,19 +83,18 @@ def expected(settings, beats):
     slope, intercept = np.polyfit(t, rr, 1)
     z = (rr - (slope * t + intercept)) * window(int(kind), t)
     df = fmax / frequencies
-    omega = TWO_PI * np.arange(1, int(frequencies) + 1, dtype=float) * df
-    power = 2 * lombscargle(t - (t[0] + t[-1]) / 2, z, omega) / n
-    span = t[-1] - t[0]
-    total = band_power(power, df, span, 0.0, fmax, top=True)
-    vlf, lf, hf = (band_power(power, df, span, lo, hi, top=band == 2)
+    power = density(t, z, np.arange(1, int(frequencies) + 1, dtype=float) * df)
+    total = band_power(power, df, 0.0, fmax, top=True)
+    vlf, lf, hf = (band_power(power, df, lo, hi, top=band == 2)
                    for band, (lo, hi) in enumerate(zip(settings[7::2], settings[8::2])))
+    ratio = None if hf == 0 or np.isnan(lf) or np.isnan(hf) else lf / hf
     ref.update({
-        "TotalPower": 1e6 * total, "VLFPower": 1e6 * vlf, "LFPower": 1e6 * lf,
-        "HFPower": 1e6 * hf,
+        "TotalPower": defined(1e6 * total), "VLFPower": defined(1e6 * vlf),
+        "LFPower": defined(1e6 * lf), "HFPower": defined(1e6 * hf),
         "VLFPowerPercent": share(vlf, total), "LFPowerPercent": share(lf, total),
         "HFPowerPercent": share(hf, total),
         "LFPowerNU": share(lf, total - vlf), "HFPowerNU": share(hf, total - vlf),
-        "LFHFRatio": None if hf == 0 else lf / hf,
+        "LFHFRatio": ratio,
     })
     return ref
 

@@ -10,11 +10,15 @@ analyses it, and numpy and scipy compute the same results from the same beats:
   means (SDARR) by segment index;
 - the detrended, windowed series with numpy.polyfit and the window formulas;
 - the periodogram with scipy.signal.lombscargle on the engine's detrended, windowed series;
-  scipy's value is half the power times n, and its times are taken from the middle of their
-  span as the engine's are (the periodogram does not depend on the time origin, and angles of
-  a day's seconds would round by 1e-11, too much for the weakest frequencies);
-- the band powers from scipy's periodogram, each band from its low edge up to but not including
-  its high edge, HF and the total including their top.
+  scipy's value is half the unscaled periodogram, and its times are taken from the middle of
+  their span as the engine's are (the periodogram does not depend on the time origin, and
+  angles of a day's seconds would round by 1e-11, too much for the weakest frequencies);
+- the spectral density: the periodogram scaled so that its integral (the trapezoid rule over
+  the frequencies of normalisation_frequencies) from a quarter of 1/T to the mean Nyquist
+  frequency n/(2T) is the variance of the series, and none above that frequency;
+- the band powers from that density, each band from its low edge up to but not including its
+  high edge, HF and the total including their top, over the frequencies that have a density
+  (none when none of a band's has one).
 Everything must agree to 1e-9 relative.
 
 Usage: check_engine_reference.py <engine_reference_driver>
@@ -113,6 +117,12 @@ CASES = [
     make_case("premature beats and runs of bigeminy excluded, automatic bins", 7, 1500, 0.85,
               1 / 250, [0.01, 1, 0.05, 120.0, 0.5, 500, 5] + HUMAN_BANDS, premature=0.04,
               bigeminy=0.7),
+    # Too few intervals for HF, whose power is then undefined, and for part of LF.
+    make_case("most beats left out, Hann", 8, 400, 0.9, 1 / 360,
+              [0.01, 0, 0.05, 60.0, 0.5, 500, 5] + HUMAN_BANDS, unusable=0.85),
+    # A mean Nyquist frequency inside HF.
+    make_case("a slow rhythm, Hann", 9, 300, 1.3, 0.001,
+              [0.01, 0, 0.05, 60.0, 0.5, 500, 5] + HUMAN_BANDS),
 ]
 
 
@@ -140,13 +150,53 @@ def segment_means(rr, t, start, end, length):
     return np.array(means)
 
 
-def band_power(power, df, span, lo, hi, top=False):
+FREQUENCIES_PER_OCTAVE = 512
+
+
+def normalisation_frequencies(t):
+    """Where the density's scale integrates the periodogram: from a quarter of 1/T in steps of
+    it, 1024 frequencies, then 512 to an octave, each octave's step twice the one below, all
+    below the mean Nyquist frequency n/(2T), and that frequency itself."""
+    span = t[-1] - t[0]
+    nyquist = len(t) / (2 * span)
+    step, first, count = 1 / (4 * span), 1, 2 * FREQUENCIES_PER_OCTAVE
+    frequencies = []
+    while True:
+        below = int(min(count, max(0.0, np.ceil(nyquist / step - first))))
+        frequencies += [(first + j) * step for j in range(below)]
+        if below < count:
+            break
+        step, first, count = 2 * step, FREQUENCIES_PER_OCTAVE + 1, FREQUENCIES_PER_OCTAVE
+    return np.array(frequencies + [nyquist])
+
+
+def density(t, z, frequencies):
+    """The spectral density of z at `frequencies` (Hz): the periodogram, scaled so that its
+    integral from a quarter of 1/T to the mean Nyquist frequency is the variance of z; NaN
+    above that frequency."""
+    centred = t - (t[0] + t[-1]) / 2
+    periodogram = lambda f: 2 * lombscargle(centred, z, TWO_PI * f)  # noqa: E731
+    nodes = normalisation_frequencies(t)
+    values = periodogram(nodes)
+    integral = np.sum(np.diff(nodes) * (values[1:] + values[:-1]) / 2)
+    variance = np.mean((z - z.mean()) ** 2)
+    scale = variance / integral if integral > 0 else 0.0
+    result = scale * periodogram(frequencies)
+    result[frequencies > nodes[-1]] = np.nan
+    return result
+
+
+def band_power(power, df, lo, hi, top=False):
     """Grid frequencies k·df (k from 1) from lo up to hi, hi itself with `top`; an edge within
-    1e-9 of a step from a grid frequency is on it."""
+    1e-9 of a step from a grid frequency is on it. Only frequencies with a density count; NaN
+    when the band has none, 0 when it holds no grid frequency."""
     first = max(1, int(np.ceil(lo / df - 1e-9)))
     last = int(np.floor(hi / df + 1e-9)) if top else int(np.ceil(hi / df - 1e-9)) - 1
     last = min(len(power), last)
-    return df * span * power[first - 1:last].sum() if last >= first else 0.0
+    if last < first:
+        return 0.0
+    band = power[first - 1:last]
+    return np.nan if np.isnan(band).all() else df * np.nansum(band)
 
 
 def reference(case, engine):
@@ -205,15 +255,13 @@ def reference(case, engine):
     ref["z"] = (rr - (slope * t + intercept)) * window(kind, t)
 
     df = fmax / frequencies
-    omega = TWO_PI * np.arange(1, frequencies + 1, dtype=float) * df
     z = np.array(engine["z"])
-    centred = t - (t[0] + t[-1]) / 2
-    power = 2 * lombscargle(centred, z, omega) / n
-    span = t[-1] - t[0]
+    power = density(t, z, np.arange(1, frequencies + 1, dtype=float) * df)
     ref["df"], ref["power"] = df, power
-    ref["total"] = band_power(power, df, span, 0.0, fmax, top=True)
+    ref["mean_nyquist"] = n / (2 * (t[-1] - t[0]))
+    ref["total"] = band_power(power, df, 0.0, fmax, top=True)
     for band, (lo, hi) in zip(("vlf", "lf", "hf"), zip(s[7::2], s[8::2])):
-        ref[band] = band_power(power, df, span, lo, hi, top=band == "hf")
+        ref[band] = band_power(power, df, lo, hi, top=band == "hf")
     return ref
 
 

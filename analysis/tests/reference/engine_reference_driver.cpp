@@ -139,7 +139,7 @@ int main() {
                              {"segment_count", double(seg.meanCount)},
                              {"segment_sum", seg.means.sum}, {"sdarr", seg.SDARR()},
                              {"df", sp.df}, {"total", sp.total}, {"vlf", sp.vlf}, {"lf", sp.lf},
-                             {"hf", sp.hf}}) {
+                             {"hf", sp.hf}, {"mean_nyquist", sp.meanNyquist}}) {
     json.Number(name, value);
   }
   json.Numbers("rr_counts", td.rrHistogram.counts);

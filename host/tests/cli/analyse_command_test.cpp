@@ -22,7 +22,12 @@ class CliFiles : public InTempFolder {};
 TEST(AnalyseCommand, TheBuiltInSampleGivesTheTableOfMeasurements) {
   const ProcessResult result = RunPendrel({"analyse", "--duration", "60"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "");  // no progress when standard error is no terminal
+  // No progress when standard error is no terminal: only the cautions that a minute is too
+  // short for the bands.
+  std::istringstream told(result.err);
+  for (std::string line; std::getline(told, line);) {
+    EXPECT_EQ(line.rfind("pendrel: caution: ", 0), 0u) << line;
+  }
   EXPECT_EQ(LineCount(result.out), 28);  // the header and the 27 measurements
   EXPECT_NE(result.out.find("Average RR"), std::string::npos);
   EXPECT_NE(result.out.find("HF Power"), std::string::npos);

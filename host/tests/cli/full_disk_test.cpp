@@ -52,7 +52,7 @@ TEST_F(FullDisk, EachOutputSaysTheDiskIsFullAndKeepsTheEarlierFile) {
   for (const auto& output : outputs) {
     SCOPED_TRACE(output.option);
     const std::string saved = File(output.file);
-    const std::string err = ReadText(saved + ".err");
+    const std::string err = WithoutCautions(ReadText(saved + ".err"));
     EXPECT_EQ(ReadText(saved + ".status"), "1\n");
     EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_EQ(err.rfind("pendrel analyse: cannot write " + (disk / output.file).string() + ": ", 0),

@@ -171,7 +171,7 @@ TEST_F(HandEdits, AnAddedBeatTheDetectionNowFindsGivesWayAndEachPathSaysSo) {
   const std::string said = "1 of the beats added by hand is now found by the detection\n";
   EXPECT_NE(script.err.find("add.txt:6: " + said), std::string::npos) << script.err;
   EXPECT_EQ(Occurrences(script.err, said), 1) << script.err;
-  EXPECT_EQ(saved.err, "pendrel: " + said);
+  EXPECT_EQ(WithoutCautions(saved.err), "pendrel: " + said);
   for (const char* beats : {"script.csv", "saved.csv"}) {
     const std::string csv = ReadText(File(beats));
     EXPECT_TRUE(EditMarks(csv).empty()) << beats;

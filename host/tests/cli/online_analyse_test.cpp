@@ -1,5 +1,6 @@
 // `pendrel analyse --online` as a user runs it: the recording replayed by the host's simulated
 // device while the analysis follows in online mode.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +37,9 @@ TEST(OnlineAnalyse, TheFinalTableOfTheBuiltInSampleHasTheOfflineTimeDomain) {
   online.insert(online.end(), {"--online", "--beats", (folder / "beats.csv").string()});
   const ProcessResult result = RunPendrel(online);
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  // The cautions on the spectral figures of 150 s (too short for VLF and LF), as offline.
+  EXPECT_THAT(offline.err, ::testing::HasSubstr("caution: "));
+  EXPECT_EQ(result.err, offline.err);
   const std::vector<BeatRow> beats = ReadBeatRows(ReadText(folder / "beats.csv"));
   fs::remove_all(folder);
 
@@ -70,24 +73,73 @@ TEST(OnlineAnalyse, TheFinalTableOfTheBuiltInSampleHasTheOfflineTimeDomain) {
   ExpectOfflineTimeDomain(table->second.measurements, ParseMeasurementCsv(offline.out));
 }
 
+// The lines standard error has about the spectral figures.
+std::vector<std::string> Cautions(const std::string& err) {
+  std::vector<std::string> lines;
+  std::istringstream text(err);
+  for (std::string line; std::getline(text, line);) {
+    if (line.find("caution:") != std::string::npos || line.find("undefined") != std::string::npos) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// The same analysis offline and online: the offline table and the final online one, and what
+// each wrote on standard error.
+struct OfflineAndOnline {
+  Measurements offline, online;
+  std::string offlineErr, onlineErr;
+};
+
+OfflineAndOnline AnalyseBoth(std::vector<std::string> arguments) {
+  OfflineAndOnline both;
+  const ProcessResult offline = RunPendrel(arguments);
+  EXPECT_EQ(offline.status, 0) << offline.err;
+  arguments.push_back("--online");
+  const ProcessResult online = RunPendrel(arguments);
+  EXPECT_EQ(online.status, 0) << online.err;
+  const std::map<double, TimedTable> tables = ParseTimedMeasurementCsv(online.out);
+  EXPECT_FALSE(tables.empty());
+  if (!tables.empty()) both.online = tables.rbegin()->second.measurements;
+  both.offline = ParseMeasurementCsv(offline.out);
+  both.offlineErr = offline.err;
+  both.onlineErr = online.err;
+  return both;
+}
+
+// Online the spectrum has the offline scaling and the same undefined figures: a premature beat
+// every fourth second leaves one interval in four, too few for HF.
+TEST(OnlineAnalyse, TheFinalTableHasTheOfflineSpectrumAndItsUndefinedFigures) {
+  std::vector<std::string> sample = {"analyse", "--duration", "120", "--csv"};
+  for (int at = 2; at < 120; at += 4) {
+    sample.insert(sample.end(), {"--premature", std::to_string(at) + ",0.6"});
+  }
+  const OfflineAndOnline both = AnalyseBoth(sample);
+  ASSERT_TRUE(std::isnan(Value(both.offline, "HF Power")));
+  for (const char* name :
+       {"Total Beats", "Average RR", "SDRR", "Total Power", "VLF Power", "VLF Power (%)",
+        "LF Power", "LF Power (%)", "LF Power (nu)", "HF Power", "HF Power (%)", "HF Power (nu)",
+        "LF/HF"}) {
+    const double want = Value(both.offline, name), got = Value(both.online, name);
+    if (std::isnan(want)) {
+      EXPECT_TRUE(std::isnan(got)) << name << " is " << got;
+    } else {
+      EXPECT_NEAR(got, want, 1e-9 * std::fabs(want)) << name;
+    }
+  }
+  EXPECT_EQ(Cautions(both.onlineErr), Cautions(both.offlineErr));
+  EXPECT_EQ(Cautions(both.offlineErr).size(), 4u) << both.offlineErr;
+}
+
 // The settings are answered before sampling starts, so a mouse recording is followed with the
 // mouse preset from its first beat.
 TEST(OnlineAnalyse, FollowsTheRecordingWithTheSettingsAskedFor) {
-  const std::vector<std::string> mouse = {"analyse",       "--heart-rate", "600",
-                                          "--sample-rate", "2000",         "--qrs-duration",
-                                          "0.01",          "--duration",   "20",
-                                          "--preset",      "mouse",        "--csv"};
-  const ProcessResult offline = RunPendrel(mouse);
-  ASSERT_EQ(offline.status, 0) << offline.err;
-  std::vector<std::string> online = mouse;
-  online.push_back("--online");
-  const ProcessResult result = RunPendrel(online);
-  ASSERT_EQ(result.status, 0) << result.err;
-  const std::map<double, TimedTable> tables = ParseTimedMeasurementCsv(result.out);
-  ASSERT_FALSE(tables.empty());
-  const Measurements& last = tables.rbegin()->second.measurements;
-  EXPECT_GT(Value(last, "Total Beats"), 150);
-  ExpectOfflineTimeDomain(last, ParseMeasurementCsv(offline.out));
+  const OfflineAndOnline both = AnalyseBoth({"analyse", "--heart-rate", "600", "--sample-rate",
+                                             "2000", "--qrs-duration", "0.01", "--duration",
+                                             "20", "--preset", "mouse", "--csv"});
+  EXPECT_GT(Value(both.online, "Total Beats"), 150);
+  ExpectOfflineTimeDomain(both.online, both.offline);
 }
 
 TEST(OnlineAnalyse, PrintsATableAtEveryMinuteAndWhenSamplingStops) {
@@ -95,7 +147,9 @@ TEST(OnlineAnalyse, PrintsATableAtEveryMinuteAndWhenSamplingStops) {
   const ProcessResult result =
       RunPendrel({"analyse", "--online", "--speed", "600", "--duration", "90"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  // Nothing but the caution that 90 s is too short for VLF and LF.
+  EXPECT_EQ(Occurrences(result.err, "\n"), 1) << result.err;
+  EXPECT_THAT(result.err, ::testing::StartsWith("pendrel: caution: the beats analysed span"));
   // Each heading says how far the beats found by then reach.
   const std::regex first("^At 1:00 \\(beats found to 0:5[0-9]\\.[0-9]\\)\nMeasurement ");
   const std::regex last(

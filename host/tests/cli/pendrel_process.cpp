@@ -122,6 +122,15 @@ double Value(const std::vector<std::pair<std::string, double>>& measurements,
 
 int LineCount(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
 
+std::string WithoutCautions(const std::string& err) {
+  std::string kept;
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("caution: ") == std::string::npos) kept += line + "\n";
+  }
+  return kept;
+}
+
 std::string CommandOutput(const std::string& command) {
   std::string text;
   if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {

@@ -43,6 +43,9 @@ void WriteText(const std::filesystem::path& path, const std::string& text);
 int LineCount(const std::string& text);
 // How many times `what` stands in `text`.
 int Occurrences(const std::string& text, const std::string& what);
+// Standard error without the lines of the analysis's cautions on its spectral figures, which
+// a recording of a few minutes or less always has.
+std::string WithoutCautions(const std::string& err);
 
 // The CSV printed by `analyse --csv`, as name → value (NaN for an empty cell).
 using Measurements = std::vector<std::pair<std::string, double>>;

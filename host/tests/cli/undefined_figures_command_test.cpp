@@ -1,9 +1,9 @@
 // A figure without the data it needs is undefined in every output of `pendrel analyse`: an
 // empty CSV cell (the host's measurement table leaves it empty) and "n/a" in the report, while
 // every figure its data define is given. Spans of 0 to 3 intervals at the recording's start and
-// inside it, a rhythm whose admitted intervals never follow each other, and recordings shorter
-// and longer than the SDARR averaging. And the caution, once, when the beats span less than
-// one period of a band's low edge.
+// inside it, a rhythm whose admitted intervals never follow each other (too few of them for
+// HF), and recordings shorter and longer than the SDARR averaging. And the cautions on the
+// spectral figures, on standard error and in the report in the same words.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -30,6 +30,8 @@ const Names kSpectrum = {"Total Power",   "VLF Power",     "VLF Power (%)", "LF 
                          "LF Power (%)",  "LF Power (nu)", "HF Power",      "HF Power (%)",
                          "HF Power (nu)", "LF/HF"};          // three intervals
 const Names kSegments = {"SDARR"};                           // two averaging segments
+// A band above the mean Nyquist frequency of the intervals.
+const Names kHF = {"HF Power", "HF Power (%)", "HF Power (nu)", "LF/HF"};
 // Shares of the total power, which a steady rhythm does not have.
 const Names kShares = {"VLF Power (%)", "LF Power (%)", "LF Power (nu)",
                        "HF Power (%)",  "HF Power (nu)", "LF/HF"};
@@ -70,8 +72,9 @@ TEST_F(UndefinedFigures, AreEmptyInTheCsvAndNotAvailableInTheReport) {
        Joined({kTwoPairs, kSpectrum, kSegments})},
       {"3 intervals inside", {"--duration", "30", "--from", "10", "--to", "12.5"}, 3,
        Joined({kSegments})},
+      // One interval in four: about 0.13 intervals a second, too few to show HF.
       {"no two admitted intervals in a row", apart, 0,
-       Joined({kOnePair, kTwoPairs, kSegments, kShares})},
+       Joined({kOnePair, kTwoPairs, kSegments, kShares, kHF})},
       {"shorter than two averaging segments",
        {"--duration", "190", "--set", "SDARR averaging=100"}, 0, kSegments},
       {"two averaging segments", {"--duration", "210", "--set", "SDARR averaging=100"}, 0, {}},
@@ -155,28 +158,84 @@ TEST(UndefinedFiguresWithoutIntervals, PrintNothing) {
   }
 }
 
-// The caution names the bands whose low edge's period the beats do not span, once, and the
-// figures are still printed.
+// The caution names the bands the beats span too little time for, about ten periods of a
+// band's low edge, and more than 5 minutes for VLF from 0 Hz; once, and the figures are still
+// printed.
 TEST(ShortSpanCaution, NamesTheBandsItConcernsOnceAndKeepsTheFigures) {
+  const char* const vlf = "VLF (more than 5 minutes)";
+  const char* const lf = "LF (ten periods of its low edge, 250 s at 0.04 Hz)";
+  const char* const hf = "HF (ten periods of its low edge, 66.67 s at 0.15 Hz)";
   const struct {
-    const char* to;
-    std::vector<const char*> named;  // the bands named; none for no caution
+    std::vector<std::string> arguments;
+    std::vector<const char*> named;      // the bands named; none for no caution
+    std::vector<const char*> notNamed;
   } cases[] = {
-      {"2.5", {}},                  // one interval: no spectrum to caution against
-      {"6.5", {"LF (25 s at 0.04 Hz)", "HF (6.667 s at 0.15 Hz)"}},
-      {"20", {"LF (25 s at 0.04 Hz)"}},
-      {"30", {}},
+      {{"--duration", "30", "--to", "2.5"}, {}, {}},  // one interval: no spectrum
+      {{"--duration", "30", "--to", "20"}, {vlf, lf, hf}, {}},
+      {{"--duration", "100"}, {vlf, lf}, {hf}},
+      {{"--duration", "280"}, {vlf}, {lf, hf}},
+      {{"--duration", "330"}, {}, {}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.to);
-    const ProcessResult result = RunPendrel({"analyse", "--duration", "30", "--to", c.to, "--csv"});
+    SCOPED_TRACE(c.arguments.back());
+    std::vector<std::string> arguments = {"analyse", "--csv"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProcessResult result = RunPendrel(arguments);
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(Occurrences(result.err, "caution:"), c.named.empty() ? 0 : 1) << result.err;
+    EXPECT_EQ(Occurrences(result.err, "caution: the beats analysed span"), c.named.empty() ? 0 : 1)
+        << result.err;
     for (const char* band : c.named) EXPECT_THAT(result.err, ::testing::HasSubstr(band));
+    for (const char* band : c.notNamed) {
+      EXPECT_THAT(result.err, ::testing::Not(::testing::HasSubstr(band)));
+    }
     if (c.named.empty()) continue;
-    EXPECT_THAT(result.err, ::testing::HasSubstr("VLF Power, LF Power"));
+    EXPECT_THAT(result.err, ::testing::HasSubstr("Total Power, and the shares"));
     EXPECT_FALSE(std::isnan(Value(ParseMeasurementCsv(result.out), "LF Power")));
   }
+}
+
+// The report's notes hold every line standard error has about the spectral figures, in the same
+// words, and how many of the beats found entered. A premature beat every fourth second leaves
+// one interval in four: HF undefined, LF partly above the intervals' mean Nyquist frequency,
+// a short span, and most beats left out.
+class SpectrumCautions : public InTempFolder {};
+
+TEST_F(SpectrumCautions, StandInTheReportInTheSameWords) {
+  std::vector<std::string> arguments = {"analyse", "--csv", "--duration", "120", "--report",
+                                        File("report.html")};
+  for (int at = 2; at < 120; at += 4) {
+    arguments.insert(arguments.end(), {"--premature", std::to_string(at) + ",0.6"});
+  }
+  const ProcessResult result = RunPendrel(arguments);
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::vector<std::string> told;
+  std::istringstream lines(result.err);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string prefix = "pendrel: ";
+    if (line.rfind(prefix, 0) != 0) continue;
+    line = line.substr(prefix.size());
+    if (line.find("caution:") == 0 || line.find("undefined") != std::string::npos) {
+      told.push_back(line);
+    }
+  }
+  ASSERT_EQ(told.size(), 4u) << result.err;
+  EXPECT_THAT(told[0], ::testing::StartsWith("HF Power is undefined"));
+  EXPECT_THAT(told[1], ::testing::HasSubstr("within LF (0.04 to 0.15 Hz)"));
+  EXPECT_THAT(told[2], ::testing::StartsWith("caution: the beats analysed span"));
+  EXPECT_THAT(told[3], ::testing::HasSubstr("with more than a fifth left out"));
+
+  const Measurements printed = ParseMeasurementCsv(result.out);
+  EXPECT_TRUE(std::isnan(Value(printed, "HF Power")));
+  EXPECT_FALSE(std::isnan(Value(printed, "LF Power")));
+
+  const std::string report = ReadText(File("report.html"));
+  for (const std::string& line : told) {
+    EXPECT_THAT(report, ::testing::HasSubstr("<p class=\"caution\">" + line + "</p>"));
+  }
+  const std::size_t entered = std::size_t(Value(printed, "Total Beats"));
+  EXPECT_THAT(report, ::testing::HasSubstr(std::to_string(entered) + " of the "));
+  EXPECT_THAT(told[3], ::testing::StartsWith("caution: " + std::to_string(entered) + " of the "));
+  EXPECT_EQ(ReportRows(report).at("HF").at(0), "n/a");
 }
 
 }  // namespace

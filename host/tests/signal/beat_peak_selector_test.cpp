@@ -131,6 +131,37 @@ TEST(BeatPeakSelector, AHigherPeakBesideABeatGivesWayWhereTheRhythmExpectsTheBea
             TicksOf(With(moved, {{628, 15}})));
 }
 
+// The T wave of each beat of a regular rhythm, a sixth of the beats' height and standing clear
+// of the small waves before the beats, lies 35 ticks after its beat (7/6 of the minimum
+// period): it is no beat, and no gap between the beats is long for it. (Counted in the rhythm,
+// such humps once halved it, and every interval became a gap to search back in.) A premature
+// beat as low, 70 ticks after a beat, fills the gap that its compensatory pause leaves.
+TEST(BeatPeakSelector, TheTWaveOfEachBeatIsNoBeat) {
+  const auto withWaves = [](const std::vector<Bump>& beats) {
+    std::vector<Bump> all = beats;
+    for (const Bump& beat : beats) {
+      all.push_back({beat.tick + 35, 2});
+      all.push_back({beat.tick - 20, 0.4f});
+    }
+    return all;
+  };
+  const std::vector<Bump> beats = Rhythm(100, 1900);
+  EXPECT_EQ(Select(Envelope(2000, withWaves(beats)), kSettings), TicksOf(beats));
+  const std::vector<Bump> premature = Rhythm(100, 1900, {1000});
+  EXPECT_EQ(Select(Envelope(2000, With(withWaves(premature), {{970, 2.5f}})), kSettings),
+            TicksOf(With(premature, {{970, 2.5f}})));
+}
+
+// Two beats missed in a row, each a low hump a sixth of the beats' height beside a wave almost
+// as high (a contrast under 2, among candidates too): the gap is divided at one, and what is
+// left of it, still long, at the other.
+TEST(BeatPeakSelector, ALongGapIsDividedAtEachBeatItMisses) {
+  const std::vector<Bump> low = {{500, 2.5f}, {520, 1.5f}, {600, 2.5f}, {620, 1.5f}};
+  const std::vector<Bump> beats = Rhythm(100, 1500, {500, 600});
+  EXPECT_EQ(Select(Envelope(1600, With(beats, low)), kSettings),
+            TicksOf(With(beats, {{500, 2.5f}, {600, 2.5f}})));
+}
+
 TEST(BeatPeakSelector, FedInAnyPiecesItGivesTheSameBeats) {
   const std::vector<float> x = Envelope(
       2100, With(Rhythm(100, 2000, {600, 1500}),

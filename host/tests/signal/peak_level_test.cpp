@@ -64,13 +64,17 @@ int64_t CellStart(int64_t t, int64_t reach) {
 }
 
 // The cap of tick t: twice the median of the peak levels of the three windows that end one after
-// the other where t's cell starts; of two the lower; without any, none.
+// the other where t's cell starts, leaving out a window that misses half its samples or more;
+// of two the lower; without any, none.
 double Cap(const Mirrored& at, int64_t t, int64_t window, int64_t reach) {
   const int64_t cell = CellStart(t, reach);
   std::vector<double> levels;
   for (int64_t k = 1; k <= 3; ++k) {
-    const auto level = LevelPeak(at, cell - k * window, cell - (k - 1) * window, reach,
-                                 [&](int64_t q) { return at(q); });
+    const int64_t from = cell - k * window, to = cell - (k - 1) * window;
+    int64_t missing = 0;
+    for (int64_t q = from; q < to; ++q) missing += std::isnan(at(q)) ? 1 : 0;
+    if (2 * missing >= window) continue;
+    const auto level = LevelPeak(at, from, to, reach, [&](int64_t q) { return at(q); });
     if (level) levels.push_back(*level);
   }
   std::sort(levels.begin(), levels.end());
@@ -267,6 +271,35 @@ TEST(PeakLevel, ArtefactsFarAboveThePulsesLeaveThemStanding) {
         }
       }
     }
+  }
+}
+
+// A gap in the recording (missing samples, 2 s and 10 s long, and one that ends the record's
+// first second) leaves no level in the windows it mostly fills: the few peaks of what is left of
+// such a window may all lie between pulses, and a cap from them would hold the pulses after the
+// gap down for three windows. The values are those of the definition around the gaps, and every
+// pulse after them stands as high as the others.
+TEST(PeakLevel, AGapLeavesThePulsesAfterItStanding) {
+  const std::vector<std::pair<int64_t, int64_t>> gaps = {{0, 100}, {1530, 1730}, {3030, 4030}};
+  // Pulses with a T wave a quarter as high after each, as a QRS envelope has.
+  std::vector<float> x = PulseTrain(100, 10);
+  x.resize(9000);
+  for (std::size_t i = 6000; i < x.size(); ++i) x[i] = x[i - 3000];
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double phase = static_cast<double>(int64_t(i) % 100 - 30) / 20.0;
+    if (phase >= 0.0 && phase < 1.0) x[i] += static_cast<float>(0.25 * std::sin(3.141592653589793 * phase));
+  }
+  for (const auto& [begin, end] : gaps) {
+    std::fill(x.begin() + begin, x.begin() + end, kNaN);
+  }
+  const std::vector<float> z =
+      EvaluateSamples(MakeRecording(kLevelRate, {x}), "normalizeSec(Ch1, 5, 2.5, 0)");
+  for (std::size_t t = 0; t < z.size(); ++t) {
+    if (std::isnan(x[t])) continue;
+    if (t % 100 == 5) ASSERT_GT(z[t], 9.0) << "the pulse at " << t;
+  }
+  for (const int64_t i : {105L, 1805L, 2350L, 4105L, 4530L, 5005L, 5505L, 7005L}) {
+    EXPECT_NEAR(z[std::size_t(i)], Direct(x, i, 500, 250, 0.0), 1e-3) << i;
   }
 }
 

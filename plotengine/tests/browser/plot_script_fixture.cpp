@@ -96,6 +96,19 @@ PlotGeometry PlotGeometry::WithRange(double x0, double x1, double y0, double y1)
   return g;
 }
 
+PlotGeometry PlotGeometry::WithEqualScales() const {
+  PlotGeometry g = *this;
+  const double perX = width / (xmax - xmin), perY = height / (ymax - ymin);
+  if (perX > perY) {
+    const double middle = (xmin + xmax) / 2, half = width / perY / 2;
+    g.xmin = middle - half, g.xmax = middle + half;
+  } else {
+    const double middle = (ymin + ymax) / 2, half = height / perX / 2;
+    g.ymin = middle - half, g.ymax = middle + half;
+  }
+  return g;
+}
+
 void PlotScriptsInBrowser::SetUpTestSuite() {
   PlotPageInBrowser::SetUpTestSuite();
   win32::SetExecutableModule(PlotBrowserTestHostResources());

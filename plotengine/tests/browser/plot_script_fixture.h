@@ -28,6 +28,9 @@ struct PlotGeometry {
                                  double yScaleWidth = 75, double pageWidth = 640,
                                  double pageHeight = 480);
   PlotGeometry WithRange(double x0, double x1, double y0, double y1) const;
+  // The range of the scale that shows more pixels per unit widened about its middle, so that a
+  // unit is as long on both: a plot with equal scales.
+  PlotGeometry WithEqualScales() const;
   double Px(double x) const { return left + (x - xmin) / (xmax - xmin) * width; }
   double Py(double y) const { return top + (ymax - y) / (ymax - ymin) * height; }
 };

@@ -69,6 +69,7 @@ struct ViewCase {
   std::array<double, 4> fullRange;
   std::array<double, 4> dataRange;
   bool dashedGrid;
+  bool equalScales = false;  // a unit is as long on both scales
 };
 
 std::vector<ViewCase> ViewCases() {
@@ -99,7 +100,7 @@ std::vector<ViewCase> ViewCases() {
        {577.5, 1222.5, 0.64, 1.36}, {800, 1192, 0.8, 1.192}, false},
       {"poincare.txt", {{"Poincare RR", Ramp(50, 600, 8)}, {"Poincare Next RR", Ramp(50, 600, 8)}},
        [=](int i) { return std::make_pair(poincare(i), poincare(i)); }, 50, kSeriesBlue,
-       {577.5, 1072.5, 577.5, 1072.5}, {600, 992, 600, 992}, true},
+       {577.5, 1072.5, 577.5, 1072.5}, {600, 992, 600, 992}, true, true},
   };
 }
 
@@ -113,7 +114,8 @@ TEST_F(PlotScriptsInBrowser, EachViewDrawsItsSeriesOnItsGridWithAndWithoutStored
       const std::string options = WithoutBands(Fixture(view.fixture));
       SetMarkup(stored ? WithStoredSettings(options) : options);
       const auto& r = stored ? view.dataRange : view.fullRange;
-      const PlotGeometry plot = page.WithRange(r[0], r[1], r[2], r[3]);
+      const PlotGeometry ranged = page.WithRange(r[0], r[1], r[2], r[3]);
+      const PlotGeometry plot = view.equalScales ? ranged.WithEqualScales() : ranged;
 
       for (const int i : {view.points / 5, view.points / 2, view.points * 4 / 5}) {
         const auto [x, y] = view.point(i);

@@ -253,7 +253,7 @@ TEST_F(PlotViewsTable, EachViewHandsItsSeriesToThePageAndThePageDrawsThem) {
        {"$Rhyth_Spectrum"},
        "rhyth_spectrum_view",
        "Frequency (Hz)",
-       "Power (ms²)",
+       "Power (ms²/Hz)",
        {{"ydata", Scaled(power, 1e6)}},
        0,
        0.05},
@@ -310,6 +310,10 @@ TEST_F(PlotViewsTable, EachViewHandsItsSeriesToThePageAndThePageDrawsThem) {
           PlotterValues(shown, row.plotId, role, int(wanted.size()) + 1);
       ASSERT_EQ(seen.size(), wanted.size()) << role;
       for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (std::isnan(wanted[i])) {
+          EXPECT_TRUE(std::isnan(seen[i])) << role << " " << i;
+          continue;
+        }
         EXPECT_NEAR(seen[i], wanted[i], 1e-6 * std::max(1.0, std::abs(wanted[i])))
             << role << " " << i;
       }

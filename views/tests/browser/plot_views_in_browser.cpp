@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -243,7 +244,10 @@ std::vector<double> PlotViewsInBrowser::PlotterValues(ShownView& shown, const st
           "values ");
   std::istringstream in(answer);
   std::vector<double> values;
-  for (double v; in >> v;) values.push_back(v);
+  // A value the page holds as not a number (nothing drawn there) reads NaN.
+  for (std::string word; in >> word;) {
+    values.push_back(word == "NaN" ? std::numeric_limits<double>::quiet_NaN() : std::stod(word));
+  }
   return values;
 }
 
@@ -257,9 +261,10 @@ DataArea PlotViewsInBrowser::AreaOf(ShownView& shown) {
   area.top = MarkupNumber(markup, "topmargin", 3);
   area.width = width - area.left - MarkupNumber(markup, "rightmargin", 3);
   area.height = height - area.top - MarkupNumber(markup, "xscaleheight", 75);
-  // The ranges the scales show: the plot's stored ones, which need not be the full ranges.
+  // The ranges the scales show: the plot's stored ones, which need not be the full ranges, as
+  // the scales map them (the wider of two scales a unit as long on both).
   const auto shownRange = [&](const std::string& scale) {
-    const std::string ends = "etch.get_plot('local').get_scales()[etch." + scale + "]";
+    const std::string ends = "etch.get_plot('local').get_scales()[etch." + scale + "].scaling";
     return Rhyth::ViewRange{Number(shown, ends + ".max"), Number(shown, ends + ".min")};
   };
   area.x = shownRange("kXScale");

@@ -113,7 +113,7 @@ class PlotViewsInBrowser : public ViewHost {
   std::vector<double> PlotterValues(ShownView& shown, const std::string& plotId,
                                     const std::string& axis, int count);
   // Where the view's values land: the page's size, the margins its markup names, and the
-  // ranges its scales show.
+  // ranges its scales show as they map them to pixels.
   DataArea AreaOf(ShownView& shown);
   // The composed colour nearest to `wanted` within `radius` pixels of a point.
   Rgb NearestColour(ShownView& shown, double x, double y, const Rgb& wanted, int radius = 2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -36,7 +37,9 @@ constexpr char kLayOutScript[] = R"JS(
       var x = +r.getAttribute('x'), y = +r.getAttribute('y');
       clips[c.id] = [x, y, x + +r.getAttribute('width'), y + +r.getAttribute('height')];
     });
-    var texts = Array.prototype.map.call(svg.querySelectorAll('text'), function (t) {
+    var order = new Map();
+    Array.prototype.forEach.call(svg.querySelectorAll('*'), function (e, i) { order.set(e, i); });
+    var clipOf = function (t) {
       var clip = null;
       for (var e = t.parentNode; e && e !== svg; e = e.parentNode) {
         var named = /url\(#(.*)\)/.exec(e.getAttribute('clip-path') || '');
@@ -45,8 +48,48 @@ constexpr char kLayOutScript[] = R"JS(
         clip = clip ? [Math.max(clip[0], c[0]), Math.max(clip[1], c[1]),
                        Math.min(clip[2], c[2]), Math.min(clip[3], c[3])] : c;
       }
-      return {text: t.textContent, box: box(t.getBoundingClientRect()), clip: clip,
-              baseline: t.hasAttribute('dominant-baseline')};
+      return clip;
+    };
+    var styled = function (e, name) {
+      var found = new RegExp('(^|;)' + name + ':([^;]*)').exec(e.getAttribute('style') || '');
+      return found ? found[2] : '';
+    };
+    var texts = Array.prototype.map.call(svg.querySelectorAll('text'), function (t) {
+      return {text: t.textContent, box: box(t.getBoundingClientRect()), clip: clipOf(t),
+              baseline: t.hasAttribute('dominant-baseline'), order: order.get(t),
+              fill: styled(t, 'fill')};
+    });
+    var first = svg.querySelector('clipPath');
+    var area = first ? clips[first.id] : null;
+    var inArea = function (e) { return !!area && !e.closest('defs') && clipOf(e) !== null; };
+    var marks = [], strokes = [], fills = [], ellipses = [];
+    Array.prototype.forEach.call(svg.querySelectorAll('use'), function (u) {
+      if (inArea(u)) marks.push({box: box(u.getBoundingClientRect()), stroke: styled(u, 'stroke'),
+                                 order: order.get(u)});
+    });
+    Array.prototype.forEach.call(svg.querySelectorAll('path'), function (p) {
+      if (!inArea(p)) return;
+      var segments = [], re = /([ML])\s*([-0-9.]+)\s+([-0-9.]+)/g, m, last = null;
+      while ((m = re.exec(p.getAttribute('d') || ''))) {
+        var at = [+m[2], +m[3]];
+        if (m[1] === 'L' && last) segments.push([last[0], last[1], at[0], at[1]]);
+        last = at;
+      }
+      strokes.push({segments: segments, stroke: styled(p, 'stroke'),
+                    width: +styled(p, 'stroke-width') || 1, order: order.get(p)});
+    });
+    Array.prototype.forEach.call(svg.querySelectorAll('rect'), function (r) {
+      if (!inArea(r) || r.closest('clipPath')) return;
+      var x = +r.getAttribute('x'), y = +r.getAttribute('y');
+      fills.push({box: [x, y, x + +r.getAttribute('width'), y + +r.getAttribute('height')],
+                  fill: styled(r, 'fill'), order: order.get(r)});
+    });
+    Array.prototype.forEach.call(svg.querySelectorAll('ellipse'), function (e) {
+      if (!inArea(e)) return;
+      var turn = /rotate\(([-0-9.]+)/.exec(e.getAttribute('transform') || '');
+      ellipses.push({cx: +e.getAttribute('cx'), cy: +e.getAttribute('cy'),
+                     rx: +e.getAttribute('rx'), ry: +e.getAttribute('ry'),
+                     angle: turn ? +turn[1] : 0});
     });
     var ticks = [];
     Array.prototype.forEach.call(svg.querySelectorAll('path'), function (p) {
@@ -60,7 +103,8 @@ constexpr char kLayOutScript[] = R"JS(
       }
     });
     return {width: +svg.getAttribute('width'), height: +svg.getAttribute('height'), texts: texts,
-            ticks: ticks};
+            ticks: ticks, area: area, marks: marks, strokes: strokes, fills: fills,
+            ellipses: ellipses};
   } finally {
     holder.parentNode.removeChild(holder);
   }
@@ -129,12 +173,65 @@ SvgLayout LayOut(ShownView& shown, const std::string& svg) {
   layout.height = read.at("height").get<double>();
   for (const nlohmann::json& text : read.at("texts")) {
     SvgText each{text.at("text").get<std::string>(), BoxOf(text.at("box")), std::nullopt,
-                 text.at("baseline").get<bool>()};
+                 text.at("baseline").get<bool>(), text.at("order").get<int>(),
+                 RgbaOf(text.at("fill").get<std::string>())};
     if (!text.at("clip").is_null()) each.clip = BoxOf(text.at("clip"));
     layout.texts.push_back(each);
   }
   for (const nlohmann::json& tick : read.at("ticks")) layout.ticks.push_back(BoxOf(tick));
+  if (!read.at("area").is_null()) layout.dataArea = BoxOf(read.at("area"));
+  for (const nlohmann::json& mark : read.at("marks")) {
+    layout.marks.push_back({BoxOf(mark.at("box")), RgbaOf(mark.at("stroke").get<std::string>()),
+                            mark.at("order").get<int>()});
+  }
+  for (const nlohmann::json& stroke : read.at("strokes")) {
+    SvgStroke each{{}, RgbaOf(stroke.at("stroke").get<std::string>()),
+                   stroke.at("width").get<double>(), stroke.at("order").get<int>()};
+    for (const nlohmann::json& segment : stroke.at("segments")) {
+      each.segments.push_back(BoxOf(segment));
+    }
+    layout.strokes.push_back(each);
+  }
+  for (const nlohmann::json& fill : read.at("fills")) {
+    layout.fills.push_back({BoxOf(fill.at("box")), RgbaOf(fill.at("fill").get<std::string>()),
+                            fill.at("order").get<int>()});
+  }
+  for (const nlohmann::json& e : read.at("ellipses")) {
+    layout.ellipses.push_back({e.at("cx").get<double>(), e.at("cy").get<double>(),
+                               e.at("rx").get<double>(), e.at("ry").get<double>(),
+                               e.at("angle").get<double>()});
+  }
   return layout;
+}
+
+std::string RgbaOf(const std::string& css) {
+  double r = 0, g = 0, b = 0, a = 0;
+  if (std::sscanf(css.c_str(), "rgba(%lf,%lf,%lf,%lf)", &r, &g, &b, &a) != 4) return "";
+  const int alpha = std::clamp(int(a * 255.0), 0, 255);
+  return std::to_string(int(r)) + "," + std::to_string(int(g)) + "," + std::to_string(int(b)) +
+         "," + std::to_string(alpha);
+}
+
+bool SegmentMeetsBox(const std::array<double, 4>& segment, const SvgBox& box, double slack) {
+  // Cut the segment to the box, one side after the other (Liang and Barsky).
+  const double x0 = segment[0], y0 = segment[1], dx = segment[2] - x0, dy = segment[3] - y0;
+  const double sides[4][2] = {{-dx, x0 - (box[0] - slack)}, {dx, (box[2] + slack) - x0},
+                              {-dy, y0 - (box[1] - slack)}, {dy, (box[3] + slack) - y0}};
+  double from = 0, to = 1;
+  for (const auto& side : sides) {
+    if (side[0] == 0) {
+      if (side[1] < 0) return false;
+      continue;
+    }
+    const double t = side[1] / side[0];
+    if (side[0] < 0) {
+      from = std::max(from, t);
+    } else {
+      to = std::min(to, t);
+    }
+    if (from > to) return false;
+  }
+  return true;
 }
 
 bool DrawInBrowser(ShownView& shown, const std::string& svg, const std::filesystem::path& png) {
