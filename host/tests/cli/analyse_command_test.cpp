@@ -409,7 +409,7 @@ TEST_P(OutputNames, SayWhatTheOutputHolds) {
       WriteText(File("script.txt"), "open sample --duration 30\nmenu Rhyth|Analyse\n" + r.scriptLine + " " + File(r.name) + "\n");
       const ProcessResult script = RunPendrel({"run", File("script.txt")});
       EXPECT_EQ(script.status, 1);
-      EXPECT_EQ(script.err, "pendrel run: " + File("script.txt") + ":3: cannot write " + File(r.name) + ": " + r.says + "\n");
+      EXPECT_EQ(WithoutCautions(script.err), "pendrel run: " + File("script.txt") + ":3: cannot write " + File(r.name) + ": " + r.says + "\n");
     }
     EXPECT_EQ(ReadText(File(r.name)), "earlier");
   }

@@ -96,7 +96,7 @@ TEST_F(FullDisk, EachCommandThatPrintsSaysItsStandardOutputIsFull) {
   for (const auto& command : commands) {
     SCOPED_TRACE(command.arguments);
     EXPECT_EQ(ReadText(File(command.name) + ".status"), "1\n");
-    EXPECT_EQ(ReadText(File(command.name) + ".err"),
+    EXPECT_EQ(WithoutCautions(ReadText(File(command.name) + ".err")),
               std::string(command.who) + ": cannot write standard output: the disk is full\n");
   }
 }

@@ -178,7 +178,7 @@ TEST_F(OutputTargets, AStandardOutputThatCannotBeWrittenEndsTheCommandSayingSo) 
     SCOPED_TRACE(command.arguments.front() + " " + command.arguments.back());
     const ProcessResult result = RunPendrelPrintingTo("/dev/full", command.arguments);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, std::string(command.who) + ": cannot write standard output: the disk is full\n");
+    EXPECT_EQ(WithoutCautions(result.err), std::string(command.who) + ": cannot write standard output: the disk is full\n");
   }
 }
 
