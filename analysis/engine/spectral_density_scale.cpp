@@ -6,6 +6,7 @@
 
 #include "analysis/engine/frequency_grid.h"
 #include "analysis/engine/lomb_scargle.h"
+#include "analysis/engine/parallel_tasks.h"
 
 namespace Rhyth {
 
@@ -42,6 +43,34 @@ DWORD CountBelow(const FrequencyGrid& grid, double limit) {
   return steps > 0 ? DWORD(std::min(steps, double(grid.count))) : 0;
 }
 
+// The grids the integral is taken over: the first octave from the lowest frequency shown, each
+// octave above at twice the step of the one below, up to the mean Nyquist frequency, and that
+// frequency alone, which closes it.
+std::vector<FrequencyGrid> ScaleGrids(const ShownFrequencies& shown) {
+  std::vector<FrequencyGrid> grids;
+  FrequencyGrid octave{shown.lowest, 1, 2 * kFrequenciesPerOctave};
+  for (;;) {
+    const DWORD full = octave.count;
+    octave.count = CountBelow(octave, shown.meanNyquist);
+    grids.push_back(octave);
+    if (octave.count < full) break;
+    // The next octave: the frequencies above this one's top at twice its step.
+    octave = {2 * octave.df, LONG(kFrequenciesPerOctave) + 1, kFrequenciesPerOctave};
+  }
+  grids.push_back({shown.meanNyquist, 1, 1});
+  return grids;
+}
+
+// Products of a sample and a frequency below which one thread takes the integral: about a
+// hundredth of a second's work.
+constexpr double kWorkForOneThread = 1e7;
+
+DWORD ScaleFrequencies(const double* t, DWORD n) {
+  DWORD count = 0;
+  for (const FrequencyGrid& grid : ScaleGrids(FrequenciesShown(t, n))) count += grid.count;
+  return count;
+}
+
 }  // namespace
 
 ShownFrequencies FrequenciesShown(const double* t, DWORD n) {
@@ -50,24 +79,23 @@ ShownFrequencies FrequenciesShown(const double* t, DWORD n) {
 }
 
 double DensityScale(const double* t, const double* z, DWORD n, double origin) {
-  const ShownFrequencies shown = FrequenciesShown(t, n);
+  // Threads pay for themselves only on a long series: a day's takes seconds on one processor.
+  const double work = double(n) * double(ScaleFrequencies(t, n));
+  return DensityScale(t, z, n, origin, work < kWorkForOneThread ? 1 : AvailableWorkers());
+}
+
+double DensityScale(const double* t, const double* z, DWORD n, double origin, unsigned workers) {
+  const std::vector<FrequencyGrid> grids = ScaleGrids(FrequenciesShown(t, n));
+  // Each grid's values apart, the integral over them in order: the same whatever the workers.
+  std::vector<std::vector<double>> values(grids.size());
+  RunTasks(grids.size(), workers, [&](std::size_t k) {
+    values[k].resize(grids[k].count);
+    LombScargleValues(t, z, n, grids[k], origin, values[k].data());
+  });
   Trapezoid integral;
-  // No octave holds more frequencies than the first.
-  std::vector<double> values(2 * kFrequenciesPerOctave);
-  const auto add = [&](const FrequencyGrid& grid) {
-    LombScargleValues(t, z, n, grid, origin, values.data());
-    for (DWORD j = 0; j < grid.count; ++j) integral.Add(grid.Frequency(j), values[j]);
-  };
-  FrequencyGrid octave{shown.lowest, 1, 2 * kFrequenciesPerOctave};
-  for (;;) {
-    const DWORD full = octave.count;
-    octave.count = CountBelow(octave, shown.meanNyquist);
-    add(octave);
-    if (octave.count < full) break;
-    // The next octave: the frequencies above this one's top at twice its step.
-    octave = {2 * octave.df, LONG(kFrequenciesPerOctave) + 1, kFrequenciesPerOctave};
+  for (std::size_t k = 0; k < grids.size(); ++k) {
+    for (DWORD j = 0; j < grids[k].count; ++j) integral.Add(grids[k].Frequency(j), values[k][j]);
   }
-  add({shown.meanNyquist, 1, 1});
   const double sum = integral.Sum();
   return sum > 0 ? Variance(z, n) / sum : 0.0;
 }

@@ -31,6 +31,9 @@ inline constexpr DWORD kFrequenciesPerOctave = 512;
 // from `origin`): the integral of c·L from the lowest frequency shown to the mean Nyquist
 // frequency equals the variance of z, (1/n)·Σ(z_i - mean z)². For n >= 2 times as above; 0
 // when L has no power there.
+// Taken on several threads when the series is long; the same to the bit on any number.
 double DensityScale(const double* t, const double* z, DWORD n, double origin);
+// The same on at most `workers` threads.
+double DensityScale(const double* t, const double* z, DWORD n, double origin, unsigned workers);
 
 }  // namespace Rhyth

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/engine/lomb_scargle.h"
+#include "analysis/engine/spectral_density_scale.h"
 #include "analysis/settings/change_flags.h"
 
 namespace {
@@ -114,6 +115,24 @@ TEST(SpectralDensity, IntegratesToTheVarianceOverTheFrequenciesTheIntervalsShow)
       for (double v : z) variance += (v - mean) * (v - mean) / s.n();
       EXPECT_NEAR(integral, variance, 0.01 * variance);
     }
+  }
+}
+
+// The scale of a long series is taken on several threads, of a short one on this one alone:
+// either way it is the one a single thread takes, to the bit.
+TEST(SpectralDensity, TheScaleIsTheSameOnAnyNumberOfThreads) {
+  for (const Span& span : kSpans) {
+    SCOPED_TRACE(testing::Message() << span.n << " from " << span.start);
+    const BeatSeries s = MakeSeries(Rhythm::kWhite, span.n, span.start, 5);
+    std::vector<double> z(s.n());
+    Rhyth::DetrendAndWindow(SpectrumParams{}.window, s.t.data(), s.rr.data(), s.n(), z.data());
+    const double middle = (s.t.front() + s.t.back()) / 2;
+    const double alone = Rhyth::DensityScale(s.t.data(), z.data(), s.n(), middle, 1);
+    ASSERT_GT(alone, 0.0);
+    for (const unsigned workers : {2u, 3u, 16u}) {
+      EXPECT_EQ(Rhyth::DensityScale(s.t.data(), z.data(), s.n(), middle, workers), alone) << workers;
+    }
+    EXPECT_EQ(Rhyth::DensityScale(s.t.data(), z.data(), s.n(), middle), alone);
   }
 }
 
