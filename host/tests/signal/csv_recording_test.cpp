@@ -70,6 +70,10 @@ TEST(CsvRecording, RefusesMalformedTextNamingTheFileLineAndReason) {
                 testing::HasSubstr(c.message))
         << c.text;
   }
+  // A NUL byte in a cell is quoted as the other control bytes are: the message goes on past it.
+  const std::string nul("time_s,a\n0,1\n0.01,2\0" "3\n", 22);
+  EXPECT_THAT(Testing::FailureOf<RecordingError>([&] { ParseCsvRecording(nul, "bad.csv"); }),
+              testing::HasSubstr("bad.csv:3: '2\\x003' in column a is not a number"));
 }
 
 // A line of names wider than any recording is refused when it is counted, before a column is
