@@ -65,28 +65,10 @@ std::vector<FrequencyGrid> ScaleGrids(const ShownFrequencies& shown) {
 // hundredth of a second's work.
 constexpr double kWorkForOneThread = 1e7;
 
-DWORD ScaleFrequencies(const double* t, DWORD n) {
-  DWORD count = 0;
-  for (const FrequencyGrid& grid : ScaleGrids(FrequenciesShown(t, n))) count += grid.count;
-  return count;
-}
-
-}  // namespace
-
-ShownFrequencies FrequenciesShown(const double* t, DWORD n) {
-  const double span = t[n - 1] - t[0];
-  return {1 / (4 * span), double(n) / (2 * span)};
-}
-
-double DensityScale(const double* t, const double* z, DWORD n, double origin) {
-  // Threads pay for themselves only on a long series: a day's takes seconds on one processor.
-  const double work = double(n) * double(ScaleFrequencies(t, n));
-  return DensityScale(t, z, n, origin, work < kWorkForOneThread ? 1 : AvailableWorkers());
-}
-
-double DensityScale(const double* t, const double* z, DWORD n, double origin, unsigned workers) {
-  const std::vector<FrequencyGrid> grids = ScaleGrids(FrequenciesShown(t, n));
-  // Each grid's values apart, the integral over them in order: the same whatever the workers.
+// The integral over `grids`, each grid's values apart and then summed in order: the same
+// whatever the workers.
+double ScaleOver(const std::vector<FrequencyGrid>& grids, const double* t, const double* z, DWORD n,
+                 double origin, unsigned workers) {
   std::vector<std::vector<double>> values(grids.size());
   RunTasks(grids.size(), workers, [&](std::size_t k) {
     values[k].resize(grids[k].count);
@@ -98,6 +80,26 @@ double DensityScale(const double* t, const double* z, DWORD n, double origin, un
   }
   const double sum = integral.Sum();
   return sum > 0 ? Variance(z, n) / sum : 0.0;
+}
+
+}  // namespace
+
+ShownFrequencies FrequenciesShown(const double* t, DWORD n) {
+  const double span = t[n - 1] - t[0];
+  return {1 / (4 * span), double(n) / (2 * span)};
+}
+
+double DensityScale(const double* t, const double* z, DWORD n, double origin) {
+  const std::vector<FrequencyGrid> grids = ScaleGrids(FrequenciesShown(t, n));
+  // Threads pay for themselves only on a long series: a day's takes seconds on one processor.
+  double frequencies = 0;
+  for (const FrequencyGrid& grid : grids) frequencies += grid.count;
+  const bool small = double(n) * frequencies < kWorkForOneThread;
+  return ScaleOver(grids, t, z, n, origin, small ? 1 : AvailableWorkers());
+}
+
+double DensityScale(const double* t, const double* z, DWORD n, double origin, unsigned workers) {
+  return ScaleOver(ScaleGrids(FrequenciesShown(t, n)), t, z, n, origin, workers);
 }
 
 }  // namespace Rhyth
