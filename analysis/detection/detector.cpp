@@ -50,11 +50,11 @@ Quor::String DetectorBase::FiducialFormula(const Quor::String& signal, const Quo
                                            const Settings& settings) {
   const ClassifierLimits& c = settings.classifier;
   const AnalysisRegion& r = settings.analysis.region;
-  return Quor::Format(u"fiducial(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,%13)", signal, peaks,
+  return Quor::Format(u"fiducial(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,%13,%14)", signal, peaks,
                       settings.detection.qrsWidth, 0, c.rrLow, c.rrHigh, c.complexityLow,
                       c.complexityHigh, RegionWord(r.startRecord), RegionWord(r.startOffset),
                       RegionWord(r.endRecord), RegionWord(r.endOffset),
-                      settings.analysis.excludeEctopic ? 1 : 0);
+                      settings.analysis.excludeEctopic ? 1 : 0, settings.detection.minPeriod);
 }
 
 double DetectorBase::SourceSampleInterval(const Settings& settings) {

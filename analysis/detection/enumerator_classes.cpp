@@ -28,6 +28,7 @@ constexpr CalcEnumParameter kFiducialParameters[] = {
     {u"LimitEndRecord", kParamKindOther, -1.0, kLargest},
     {u"LimitEndOffset", kParamKindOther, -1.0, kLargest},
     {u"ExcludeEctopic", kParamKindOther, 0.0, 1.0},
+    {u"MinPeriod[s]", kParamKindOther, 0.0, 60.0},
 };
 // The signal must be a sampled channel, the reference an event channel.
 constexpr DWORD kFiducialChannelFlags[] = {CalcEnums::kChannelFlagSampled,

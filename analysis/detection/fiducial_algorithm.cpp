@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
@@ -99,14 +100,15 @@ std::optional<Deflection> MarkedDeflection(std::span<const Deflection> deflectio
   return nearest;
 }
 
-// The point of the complex around the reference event at `r` of the samples: on the deflection
-// that the shape it fits is marked on, or, for a complex of a new shape, on its main wave; at a
-// peak, never on a slope. Nothing where no deflection peaks near the event.
+// The point of the complex around the reference event at `r` of the samples, not before
+// `earliest`: on the deflection that the shape it fits is marked on, or, for a complex of a new
+// shape, on its main wave; at a peak, never on a slope. Nothing where no deflection peaks near
+// the event.
 PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples, LONG r,
-                        const ComplexSearch& search) {
+                        const ComplexSearch& search, LONG earliest) {
   PointChoice choice;
   const float level = LevelAround(Within(samples, r - search.levelReach, r + search.levelReach + 1));
-  const std::size_t from = std::size_t(std::max<LONG>(r - search.pointReach, 0));
+  const std::size_t from = std::size_t(std::max({r - search.pointReach, earliest, LONG(0)}));
   const std::size_t to = std::size_t(std::max<LONG>(r + search.pointReach + 1, 0));
   const std::vector<Deflection> deflections = FindDeflections(samples, level, from, to);
   if (deflections.empty()) return choice;
@@ -256,9 +258,19 @@ FiducialAlgorithm::Search FiducialAlgorithm::LocateFiducialPoint(FiducialState& 
   const LONG first = std::max(r - search.readReach, 0);
   const SignalWindow window = ReadSignalWindow(params.Signal(), first, r + search.readReach - first + 1);
   if (!window.complete) return {earliestPoint(r), false};
-  const PointChoice choice = params.type == kFiducialSmallest
-                                 ? ChooseSmallest(window.samples, std::size_t(s - first), params.windowLength)
-                                 : ChoosePoint(state.shapes, window.samples, r - first, search);
+  PointChoice choice =
+      params.type == kFiducialSmallest
+          ? ChooseSmallest(window.samples, std::size_t(s - first), params.windowLength)
+          : ChoosePoint(state.shapes, window.samples, r - first, search, 0);
+  // Where the species' minimum period is known, a complex whose point would come sooner after
+  // the point before it is marked on a later deflection of its own, if one lies near: marked
+  // elsewhere than its shape is, it does not teach the shapes.
+  const LONG earliest = state.searchFloor - first;
+  if (params.type != kFiducialSmallest && params.minPeriodTicks > 0 && choice.index &&
+      LONG(*choice.index) < earliest) {
+    choice = ChoosePoint(state.shapes, window.samples, r - first, search, earliest);
+    choice.deflection.reset();
+  }
   // Without a deflection near it the event lies on a slope, or beside a gap or the record's
   // edge, which the filters before the peak detector turn into a hump: no complex is there.
   const bool noComplex = !choice.index && params.type != kFiducialSmallest;
@@ -275,8 +287,12 @@ FiducialAlgorithm::Search FiducialAlgorithm::LocateFiducialPoint(FiducialState& 
       choice.index ? double(window.samples[*choice.index]) : std::numeric_limits<double>::quiet_NaN();
   state.candidate.referenceDistance = f - r;
   // One complex gives one beat: a point within a window's length of this one is the same
-  // complex's.
-  state.searchFloor = std::max(s + params.windowLength + 1, f + params.windowLength);
+  // complex's; none comes sooner than the minimum period after it.
+  const auto after = [](LONG tick, LONG span) {  // saturating: a record's last ticks included
+    return LONG(std::min<int64_t>(int64_t(tick) + span, kRecordEndOffset));
+  };
+  state.searchFloor = std::max({after(s, params.windowLength + 1), after(f, params.windowLength),
+                                after(f, params.minPeriodTicks)});
   return {f, true};
 }
 

@@ -13,6 +13,8 @@ namespace {
 
 // The widest window the parameter allows, in seconds.
 constexpr double kMaxWidth = 10.0;
+// The longest minimum period the parameter allows, in seconds.
+constexpr double kMaxMinPeriod = 60.0;
 
 }  // namespace
 
@@ -22,7 +24,8 @@ bool FiducialParams::Read(std::wistream& in) {
       EEH3::ReadOptional(in, width, 0.0) && EEH3::ReadOptional(in, typeNumber, 0.0) &&
       EEH3::ReadOptional(in, minRR, 0.0) && EEH3::ReadOptional(in, maxRR, 0.0) &&
       EEH3::ReadOptional(in, minFF, 0.0) && EEH3::ReadOptional(in, maxFF, 0.0) &&
-      range.Read(in) && EEH3::ReadOptional(in, exclude, 1.0);
+      range.Read(in) && EEH3::ReadOptional(in, exclude, 1.0) &&
+      EEH3::ReadOptional(in, minPeriod, 0.0);
   if (!read) return false;
   // Any type but the smallest sample searches for the largest.
   type = typeNumber == 1.0 ? kFiducialSmallest : kFiducialLargest;
@@ -33,10 +36,18 @@ bool FiducialParams::Read(std::wistream& in) {
 }
 
 void FiducialParams::Write(std::wostream& out) const {
-  WriteParameterNumbers(
-      out, {width, double(type), minRR, maxRR, minFF, maxFF, double(range.startRecord),
-            double(range.startOffset), double(range.endRecord), double(range.endOffset),
-            excludeEctopic ? 1.0 : 0.0});
+  const double exclude = excludeEctopic ? 1.0 : 0.0;
+  if (minPeriod > 0.0) {
+    WriteParameterNumbers(
+        out, {width, double(type), minRR, maxRR, minFF, maxFF, double(range.startRecord),
+              double(range.startOffset), double(range.endRecord), double(range.endOffset),
+              exclude, minPeriod});
+  } else {
+    WriteParameterNumbers(
+        out, {width, double(type), minRR, maxRR, minFF, maxFF, double(range.startRecord),
+              double(range.startOffset), double(range.endRecord), double(range.endOffset),
+              exclude});
+  }
 }
 
 HRESULT FiducialParams::BuildSources(IUnknown* const* objects, LONG count) {
@@ -52,14 +63,14 @@ HRESULT FiducialParams::BuildSources(IUnknown* const* objects, LONG count) {
 }
 
 void FiducialParams::DeriveWindowLength() {
-  if (!(tickInterval > 0.0)) {
-    windowLength = 0;
-    return;
-  }
-  // A width outside its range must not make a window that the tick count cannot hold.
-  const double seconds = width > 0.0 ? std::min(width, kMaxWidth) : 0.0;
-  const double ticks = std::min(seconds / tickInterval + 0.5, double(kRecordEndOffset / 2));
-  windowLength = LONG(ticks);
+  windowLength = Ticks(std::min(width, kMaxWidth));
+  minPeriodTicks = Ticks(std::min(minPeriod, kMaxMinPeriod));
+}
+
+LONG FiducialParams::Ticks(double seconds) const {
+  // A span outside its range (NaN included) must not make a count that the ticks cannot hold.
+  if (!(tickInterval > 0.0) || !(seconds > 0.0)) return 0;
+  return LONG(std::min(seconds / tickInterval + 0.5, double(kRecordEndOffset / 2)));
 }
 
 }  // namespace Rhyth

@@ -19,8 +19,10 @@ constexpr LONG kFiducialLargest = 0;
 constexpr LONG kFiducialSmallest = 1;
 
 // Parameter text: Width, Type, MinRR, MaxRR, MinFF, MaxFF, LimitStartRecord,
-// LimitStartOffset, LimitEndRecord, LimitEndOffset, ExcludeEctopic; numbers the text leaves
-// out keep their defaults.
+// LimitStartOffset, LimitEndRecord, LimitEndOffset, ExcludeEctopic, MinPeriod; numbers the text
+// leaves out keep their defaults. MinPeriod, the shortest interval the species' heart beats at,
+// came later: a text without it (as documents of older versions hold) keeps no minimum, and
+// without one the text written back is as it was.
 class FiducialParams : public EEH3::ParamsBase {
  public:
   bool Read(std::wistream& in) override;
@@ -39,12 +41,16 @@ class FiducialParams : public EEH3::ParamsBase {
   bool excludeEctopic = true;
   double width = 0.0;  // seconds
   LONG windowLength = 0;  // ticks, from the width and the record's tick interval
+  double minPeriod = 0.0;  // seconds between two beats' points at least; 0: no minimum
+  LONG minPeriodTicks = 0;  // ticks, from it and the record's tick interval
   LONG type = kFiducialLargest;
   Quor::ComPtr<IUserEventData> userEvents;  // may be absent
   Quor::ComPtr<IEventIdCache> eventIds;     // may be absent
 
  private:
   void DeriveWindowLength();
+  // A span in seconds in ticks, rounded, within what a record's ticks can hold.
+  LONG Ticks(double seconds) const;
 };
 
 }  // namespace Rhyth

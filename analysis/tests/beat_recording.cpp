@@ -49,7 +49,8 @@ std::string Exact(double value) {
 Quor::String FiducialSettings::Text() const {
   const std::string text = "0 " + Exact(width) + " " + Exact(type) + " " + Exact(minRR) + " " +
                            Exact(maxRR) + " " + Exact(minFF) + " " + Exact(maxFF) + " " +
-                           range + " " + Exact(excludeEctopic);
+                           range + " " + Exact(excludeEctopic) +
+                           (minPeriod != 0 ? " " + Exact(minPeriod) : std::string());
   return Quor::String(text);
 }
 

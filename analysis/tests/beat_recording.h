@@ -53,6 +53,7 @@ struct FiducialSettings {
   double maxFF = 10.0;
   std::string range = "-1 -1 -1 -1";
   double excludeEctopic = 1;
+  double minPeriod = 0;  // seconds; 0 leaves the number out, as older formulas do
 
   Quor::String Text() const;
 };

@@ -31,17 +31,18 @@ TEST_F(Formulas, DefaultChainTexts) {
 TEST_F(Formulas, FiducialTextWritesRegionWordsWhole) {
   settings->analysis.region = {0, 0, 999, 2};
   EXPECT_EQ(DetectorBase::FiducialFormula(u"Rhyth_vLPF", u"Rhyth_vDET", *settings),
-            String(u"fiducial(Rhyth_vLPF,Rhyth_vDET,0.08,0,0.8,1.2,1,1.5,0,0,2,999,1)"));
+            String(u"fiducial(Rhyth_vLPF,Rhyth_vDET,0.08,0,0.8,1.2,1,1.5,0,0,2,999,1,0.3)"));
   // A region word is a tick count: rounding it to six significant digits would move the
   // region's end by dozens of samples.
   settings->analysis.region = {1234567, 3, 7654321, 5};
   settings->analysis.excludeEctopic = 0;
   EXPECT_EQ(DetectorBase::FiducialFormula(u"Rhyth_pLPF", u"Rhyth_pDET", *settings),
-            String(u"fiducial(Rhyth_pLPF,Rhyth_pDET,0.08,0,0.8,1.2,1,1.5,3,1234567,5,7654321,0)"));
+            String(u"fiducial(Rhyth_pLPF,Rhyth_pDET,0.08,0,0.8,1.2,1,1.5,3,1234567,5,7654321,0,"
+                   u"0.3)"));
   settings->analysis.region = {};
   EXPECT_EQ(DetectorBase::FiducialFormula(u"a", u"b", *settings),
             String(u"fiducial(a,b,0.08,0,0.8,1.2,1,1.5,2147483647,2147483647,2147483647,"
-                   u"2147483647,0)"));
+                   u"2147483647,0,0.3)"));
 }
 
 TEST_F(Formulas, DoublesHaveSixSignificantDigitsInTheClassicLocale) {

@@ -71,7 +71,8 @@ TEST(EnumeratorClasses, PublishTheParametersWithTheirRangesAndKinds) {
                                       {"LimitStartOffset", -1, kLargest, kOther},
                                       {"LimitEndRecord", -1, kLargest, kOther},
                                       {"LimitEndOffset", -1, kLargest, kOther},
-                                      {"ExcludeEctopic", 0, 1, kOther}});
+                                      {"ExcludeEctopic", 0, 1, kOther},
+                                      {"MinPeriod[s]", 0, 60, kOther}});
   ExpectParameters(&SelectorClass(), {{"Source", 0, 0, kOther},
                                       {"Type", 0, 5, kOther},
                                       {"Interpolate", 0, 1, kOther}});
@@ -88,7 +89,7 @@ TEST(EnumeratorClasses, DescribeThemselvesAndTheirOutput) {
     LONG channels;
   } cases[] = {
       {&FiducialClass(), "RhythFiducialEnum",
-       "Detect fiducial points around a given reference event.", "Fiducial", 0, 13, 2},
+       "Detect fiducial points around a given reference event.", "Fiducial", 0, 14, 2},
       {&SelectorClass(), "RhythSelectorEnum", "Selects a single Rhyth parameter",
        "RhythSelector", 2, 3, 1},
   };

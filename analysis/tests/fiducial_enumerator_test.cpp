@@ -189,6 +189,48 @@ TEST_F(FiducialRecord, AReferenceEventInsideThePreviousBeatsWindowGivesNoBeat) {
   EXPECT_EQ(Positions(Beats()), peaks);
 }
 
+// Where the species' minimum period is given, a complex whose point would come sooner after
+// the point before it is marked on a later deflection of its own, or, without one, gives no
+// beat; the complexes after it are marked as before. Without it (older formulas) nothing
+// changes.
+TEST_F(FiducialRecord, NoPointComesSoonerThanTheMinimumPeriodAfterThePointBefore) {
+  const auto bump = [](std::vector<float>& samples, LONG at, float height, double width) {
+    for (LONG t = std::max<LONG>(at - 100, 0); t < at + 100; ++t) {
+      samples[std::size_t(t)] += height * float(std::exp(-0.5 * std::pow((t - at) / width, 2)));
+    }
+  };
+  for (const LONG start : {400L, 250000L}) {
+    for (const bool secondWave : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "from " << start << (secondWave ? ", two waves" : ""));
+      // A narrow complex, then 260 ticks later a complex whose first wave is its main one,
+      // then narrow complexes again, each 800 ticks after the one before.
+      std::vector<float> samples(std::size_t(start + 5000), 0.2f);
+      const LONG early = start + 260, late = start + 330;
+      bump(samples, start, 1.0f, 4.0);
+      bump(samples, early, 1.0f, 6.0);
+      if (secondWave) bump(samples, late, 0.8f, 6.0);
+      std::vector<LONG> narrow;
+      for (LONG at = start + 1100; at < start + 4500; at += 800) {
+        bump(samples, at, 1.0f, 4.0);
+        narrow.push_back(at);
+      }
+      std::vector<LONG> references = {start - kReferenceLag, (early + late) / 2};
+      for (const LONG at : narrow) references.push_back(at - kReferenceLag);
+      recording.Use(samples, references);
+
+      std::vector<LONG> unbounded = {start, early};
+      unbounded.insert(unbounded.end(), narrow.begin(), narrow.end());
+      EXPECT_EQ(Positions(Beats()), unbounded);
+      FiducialSettings settings;
+      settings.minPeriod = 0.3;  // 300 ticks
+      std::vector<LONG> bounded = {start};
+      if (secondWave) bounded.push_back(late);
+      bounded.insert(bounded.end(), narrow.begin(), narrow.end());
+      EXPECT_EQ(Positions(Beats(settings)), bounded);
+    }
+  }
+}
+
 TEST_F(FiducialRecord, RRAndFFLimitsIncludeTheirEnds) {
   Use(5500, {1000, 1800, 2200, 3000, 3800, 4600});
   const std::vector<FiducialEvent> open = Beats();
@@ -411,6 +453,9 @@ TEST_F(FiducialRecord, ParameterTextsReadBackAsWritten) {
       {u"0.1 7 0.3 2 0 10 0 0 0 0 0.5", u"0.1 0 0.3 2 0 10 0 0 2147483647 2147483647 1"},
       {u"0.1 -1 0.3 2 0 10 0 0 0 0 -0", u"0.1 0 0.3 2 0 10 0 0 2147483647 2147483647 0"},
       {u"0.2", u"0.2 0 0 0 0 0 0 0 2147483647 2147483647 1"},
+      // The minimum period, written back only where there is one.
+      {u"0.1 0 0.3 2 0 10 -1 -1 -1 -1 1 0.3", u"0.1 0 0.3 2 0 10 0 0 2147483647 2147483647 1 0.3"},
+      {u"0.1 0 0.3 2 0 10 -1 -1 -1 -1 1 0", u"0.1 0 0.3 2 0 10 0 0 2147483647 2147483647 1"},
   };
   Use(3000, {1000, 1800});
   Quor::ComPtr<ICalcEnum> enumerator = recording.MakeEnumerator();

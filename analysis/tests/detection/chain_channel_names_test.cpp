@@ -61,7 +61,7 @@ TEST_F(ChainNames, StagesTheHostNamesOtherwiseAreAddedOnceAndNamedAsTheHostNamed
   }
   EXPECT_EQ(DocumentTest::FormulasReceived().at(1), "differentiate(Rhyth_vLPF_2,3)");
   EXPECT_EQ(DocumentTest::FormulasReceived().at(6),
-            "fiducial(Rhyth_vLPF_2,Rhyth_vDET_2,0.08,0,0.8,1.2,1,1.5,0,0,0,7500,1)");
+            "fiducial(Rhyth_vLPF_2,Rhyth_vDET_2,0.08,0,0.8,1.2,1,1.5,0,0,0,7500,1,0.3)");
 }
 
 TEST_F(ChainNames, ASourceNameTheFormulaCannotHoldIsReferredToByItsIndex) {

@@ -8,7 +8,8 @@
 // mark that moves from one point of its complex to another, not a constant offset). Each record
 // keeps at least what the detection reaches today: no more beats missed, false or off than its
 // floor. Records whose neighbouring beats the annotations put closer than the preset's minimum
-// period (0.3 s: runs of ventricular tachycardia) lose those beats by design.
+// period (0.3 s: runs of ventricular tachycardia) lose those beats by design, and no two marks
+// stand closer than it.
 //
 // And single-sample pops of 5 and 50 mV at fifteen places in three of the records: none is a
 // beat, none moves or costs one.
@@ -32,6 +33,7 @@ using PendrelHost::Testing::SharedDataFolder;
 
 constexpr double kMatchWindow = 0.15;  // s
 constexpr double kTimingSpread = 0.020;  // s
+constexpr double kMinimumPeriod = 0.3;  // s, the human preset's
 
 // What a record may not exceed: beats missed, false beats, and matched beats marked more than
 // 20 ms from the record's median offset.
@@ -138,6 +140,12 @@ TEST_P(SharedRecords, KeepWhatTheDetectionReaches) {
   EXPECT_LE(score.missed, floor.missed) << "of " << score.reference;
   EXPECT_LE(score.falseBeats, floor.falseBeats);
   EXPECT_LE(score.offTiming, floor.offTiming) << "marks more than 20 ms from the median offset";
+  for (std::size_t i = 1; i < detection.beats.size(); ++i) {
+    const LONG ticks = detection.beats[i].position - detection.beats[i - 1].position;
+    EXPECT_GE(double(ticks) * recording.TickPeriod(), kMinimumPeriod - 1e-9)
+        << "marks at ticks " << detection.beats[i - 1].position << " and "
+        << detection.beats[i].position;
+  }
 }
 
 std::vector<Floor> Floors() {

@@ -74,7 +74,7 @@ TEST_F(DocumentDetectionChain, TheFiducialStageWaitsForTheModulesEnumerator) {
   settings->analysis.region = {0, 0, 7500, 0};
   ASSERT_TRUE(detector.UpdateChannels(Rhyth::kChangeEverything, settings));
   EXPECT_EQ(FormulasReceived().back(),
-            "fiducial(Rhyth_vLPF,Rhyth_vDET,0.08,0,0.8,1.2,1,1.5,0,0,0,7500,1)");
+            "fiducial(Rhyth_vLPF,Rhyth_vDET,0.08,0,0.8,1.2,1,1.5,0,0,0,7500,1,0.3)");
   auto* data = PendrelHost::AsDataDocument(document.get());
   EXPECT_EQ(data->Channels().Failure(*data->Channels().Find("Rhyth_vFID")),
             "unknown function 'fiducial'");
