@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Rhyth {
 
@@ -49,16 +50,41 @@ Detrended Detrend(std::span<const float> y) {
   return FromSums(sum, squares, moment, y.size());
 }
 
-// The sum of the products of two runs of values, in four interleaved partial sums that the
-// processor can work on side by side: the search takes it for every shape at every centre.
-double Dot(std::span<const float> a, const float* b) {
-  double partial[4] = {0.0, 0.0, 0.0, 0.0};
+// Four doubles, handled as one in vector registers.
+using Doubles = double __attribute__((vector_size(4 * sizeof(double))));
+
+inline Doubles Load(const double* from) {
+  Doubles v;
+  std::memcpy(&v, from, sizeof v);
+  return v;
+}
+
+// The sums of the products of the runs of `n` values from each of a[0] to a[7] with the same
+// `b`, into out[0] to out[7]. Each is summed in four interleaved partial sums, of the products
+// k = j mod 4 for each j, which the processor can work on side by side, and the eight share
+// each of b's values: the search takes them for every shape at every centre. Built for
+// processors with AVX2 and for any other, chosen when the program loads; products and sums are
+// never fused, so the results are the same.
+__attribute__((target_clones("avx2", "default"), optimize("fp-contract=off")))
+void EightDots(const double* a, const float* b, std::size_t n, double* out) {
+  Doubles low[4] = {}, high[4] = {};
   std::size_t k = 0;
-  for (; k + 4 <= a.size(); k += 4) {
-    for (std::size_t j = 0; j < 4; ++j) partial[j] += double(a[k + j]) * double(b[k + j]);
+  for (; k + 4 <= n; k += 4) {
+    for (std::size_t j = 0; j < 4; ++j) {
+      const double bk = b[k + j];
+      low[j] += Load(a + k + j) * bk;
+      high[j] += Load(a + k + j + 4) * bk;
+    }
   }
-  for (; k < a.size(); ++k) partial[0] += double(a[k]) * double(b[k]);
-  return (partial[0] + partial[1]) + (partial[2] + partial[3]);
+  for (; k < n; ++k) {
+    const double bk = b[k];
+    low[0] += Load(a + k) * bk;
+    high[0] += Load(a + k + 4) * bk;
+  }
+  const Doubles lows = (low[0] + low[1]) + (low[2] + low[3]);
+  const Doubles highs = (high[0] + high[1]) + (high[2] + high[3]);
+  std::memcpy(out, &lows, sizeof lows);
+  std::memcpy(out + 4, &highs, sizeof highs);
 }
 
 // The samples of a stretch at a spacing, with running sums over them, so that each of the runs
@@ -66,13 +92,16 @@ double Dot(std::span<const float> a, const float* b) {
 // subtractions: the runs of neighbouring centres share all their points but one.
 class PointRun {
  public:
-  PointRun(std::span<const float> x, std::size_t first, std::size_t step, std::size_t count) {
-    m_values.reserve(count);
-    m_sums.reserve(count + 1);
-    m_sums.push_back({});
-    for (std::size_t j = 0; j < count && first + j * step < x.size(); ++j) {
+  // `count` points from `first`, as many as the stretch holds, and zeros after them up to
+  // `padded` values, so that the products may be taken for a few runs past the last.
+  PointRun(std::span<const float> x, std::size_t first, std::size_t step, std::size_t count,
+           std::size_t padded) {
+    m_count = first < x.size() ? std::min(count, (x.size() - first + step - 1) / step) : 0;
+    m_values.assign(std::max(m_count, padded), 0.0);
+    m_sums.resize(m_count + 1);
+    Sums next;
+    for (std::size_t j = 0; j < m_count; ++j) {
       const float v = x[first + j * step];
-      Sums next = m_sums.back();
       if (std::isnan(v)) {
         ++next.gaps;
       } else {
@@ -80,16 +109,16 @@ class PointRun {
         next.squares += double(v) * v;
         next.moment += double(j) * v;
       }
-      m_values.push_back(v);
-      m_sums.push_back(next);
+      m_values[j] = double(v);
+      m_sums[j + 1] = next;
     }
   }
 
   // The `n` points from the i-th, with their mean and trend taken out; nothing where the
   // stretch does not hold them all, or one is NaN.
-  std::optional<std::span<const float>> Points(std::size_t i, std::size_t n,
-                                               Detrended& detrended) const {
-    if (i + n > m_values.size()) return std::nullopt;
+  std::optional<std::span<const double>> Points(std::size_t i, std::size_t n,
+                                                Detrended& detrended) const {
+    if (i + n > m_count) return std::nullopt;
     const Sums& a = m_sums[i];
     const Sums& b = m_sums[i + n];
     if (b.gaps != a.gaps) return std::nullopt;
@@ -97,15 +126,19 @@ class PointRun {
     // About the run's middle point, the (i + n / 2)-th.
     const double moment = (b.moment - a.moment) - double(i + n / 2) * sum;
     detrended = FromSums(sum, b.squares - a.squares, moment, n);
-    return std::span<const float>(m_values.data() + i, n);
+    return std::span<const double>(m_values.data() + i, n);
   }
+
+  // All the points, NaN ones too, and the zeros after them.
+  std::span<const double> Values() const { return m_values; }
 
  private:
   struct Sums {
     double sum = 0.0, squares = 0.0, moment = 0.0;  // of the numbers before, the moment about 0
     std::size_t gaps = 0;                           // the NaN points before
   };
-  std::vector<float> m_values;
+  std::size_t m_count = 0;       // the points held
+  std::vector<double> m_values;  // as the products take them
   std::vector<Sums> m_sums;
 };
 
@@ -139,17 +172,29 @@ BeatShapes::Candidates BeatShapes::Recognise(std::span<const float> x, std::size
   // Centres too near the stretch's start for a shape's span are passed over.
   const std::size_t start = std::max(from, reach);
   const std::size_t centres = to > start ? (to - start + m_step - 1) / m_step : 0;
-  const PointRun run(x, start - reach, m_step, centres + count - 1);
+  // Whole blocks of eight centres.
+  const std::size_t padded = (centres + 7) / 8 * 8 + count - 1;
+  const PointRun run(x, start - reach, m_step, centres + count - 1, padded);
+  // The norm of each centre's points with their mean and trend taken out; 0 where they are not
+  // all there or have no spread.
+  std::vector<double> norms(centres, 0.0);
   for (std::size_t i = 0; i < centres; ++i) {
     Detrended d;
-    const std::optional<std::span<const float>> y = run.Points(i, count, d);
-    if (!y || !(d.spread > 0.0)) continue;
-    const double norm = std::sqrt(d.spread);
-    const std::size_t centre = start + i * m_step;
-    for (std::size_t s = 0; s < m_shapes.size(); ++s) {
-      // The pattern has neither mean nor trend, so the complex's own drop out of the product.
-      const double r = Dot(*y, m_shapes[s].pattern.data()) / norm;
-      if (!fits[s] || r > fits[s]->correlation) fits[s] = Alignment{centre, s, r, r >= kClearFit};
+    if (run.Points(i, count, d) && d.spread > 0.0) norms[i] = std::sqrt(d.spread);
+  }
+  // Each shape over eight centres at a time: the pattern has neither mean nor trend, so the
+  // complex's own drop out of the product.
+  const std::span<const double> values = run.Values();
+  std::array<double, 8> dots;
+  for (std::size_t s = 0; s < m_shapes.size(); ++s) {
+    for (std::size_t i = 0; i < centres; i += dots.size()) {
+      EightDots(values.data() + i, m_shapes[s].pattern.data(), count, dots.data());
+      for (std::size_t c = 0; c < dots.size() && i + c < centres; ++c) {
+        if (!(norms[i + c] > 0.0)) continue;
+        const double r = dots[c] / norms[i + c];
+        const std::size_t centre = start + (i + c) * m_step;
+        if (!fits[s] || r > fits[s]->correlation) fits[s] = Alignment{centre, s, r, r >= kClearFit};
+      }
     }
   }
   Candidates best;
