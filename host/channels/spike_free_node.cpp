@@ -19,14 +19,24 @@ constexpr double kAround = 1.5;
 // and comes back to within this part of how far it stood.
 constexpr float kAboveSteps = 3.0f;
 
-// out[i] = |x[i + 1] - x[i]|, a NaN step (beside a gap) counting as none. Built for processors
-// with AVX2 and for any other, chosen when the program loads; the results are the same.
-__attribute__((target_clones("avx2", "default"))) void Steps(const float* x, float* out,
-                                                              std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const float step = std::abs(x[i + 1] - x[i]);
-    out[i] = step == step ? step : 0.0f;
+// out[i] = |x[i + 1] - x[i]|, a NaN step (beside a gap) counting as none; and in the same pass
+// copy[k] = x[from + k] for the `copied` samples from `from` (within the `count` + 1 read): the
+// values as read, before the spikes' lines are drawn over them. Built for processors with AVX2
+// and for any other, chosen when the program loads; the results are the same.
+__attribute__((target_clones("avx2", "default"), optimize("no-tree-loop-distribute-patterns")))
+void StepsAndCopy(const float* x, float* out, std::size_t count, std::size_t from,
+                  std::size_t copied, float* copy) {
+  const auto step = [&](std::size_t i) {
+    const float s = std::abs(x[i + 1] - x[i]);
+    return s == s ? s : 0.0f;
+  };
+  std::size_t i = 0;
+  for (; i < from; ++i) out[i] = step(i);
+  for (; i < from + copied; ++i) {
+    out[i] = step(i);
+    copy[i - from] = x[i];
   }
+  for (; i < count; ++i) out[i] = step(i);
 }
 
 // Eight floats, handled side by side in one vector register where the processor has them.
@@ -94,16 +104,16 @@ void SpikeFreeNode::Read(std::size_t record, int64_t start, std::span<float> val
   ReadMirrored(*m_input, record, first, m_samples);
   const std::span<const float> x(m_samples);
   const auto n = static_cast<int64_t>(x.size());
-  // The steps |x[i + 1] - x[i]| (a NaN step, beside a gap, is none) and the steepest of each
-  // block of a third of the surroundings' length. The surroundings before a run hold the whole
-  // block two before the one its step into the run lies in, and those after it (whatever its
-  // width) the whole block after the one its last step lies in: the run must step into it by
-  // more than it stands above those blocks' steepest steps, and most samples are passed over
-  // on that alone.
+  // The steps |x[i + 1] - x[i]| (a NaN step, beside a gap, is none), taken as the values are
+  // copied out, and the steepest of each block of a third of the surroundings' length. The
+  // surroundings before a run hold the whole block two before the one its step into the run
+  // lies in, and those after it (whatever its width) the whole block after the one its last
+  // step lies in: the run must step into it by more than it stands above those blocks'
+  // steepest steps, and most samples are passed over on that alone.
   const int64_t block = std::max<int64_t>(1, m_around / 3);
   const auto steps = static_cast<std::size_t>(n - 1);
   m_steps.resize(steps);
-  Steps(x.data(), m_steps.data(), steps);
+  StepsAndCopy(x.data(), m_steps.data(), steps, std::size_t(m_reach), values.size(), values.data());
   const std::size_t blocks = (steps + std::size_t(block) - 1) / std::size_t(block);
   m_blockSteepest.resize(blocks);
   BlockSteepest(m_steps.data(), steps, std::size_t(block), m_blockSteepest.data());
@@ -139,7 +149,6 @@ void SpikeFreeNode::Read(std::size_t record, int64_t start, std::span<float> val
     }
   }
   // Each stretch of spike samples becomes the line between the samples around it.
-  std::copy_n(x.begin() + m_reach, values.size(), values.begin());
   for (const auto& [begin, end] : m_runs) {
     const float before = x[std::size_t(begin - 1)], after = x[std::size_t(end)];
     for (int64_t k = begin; k < end; ++k) {
