@@ -17,6 +17,8 @@ double LargestSum(const float* samples, std::size_t count, float floor, std::siz
   double sum = 0.0;
   for (std::size_t i = 0; i < width; ++i) sum += heights[i];
   double largest = sum;
+  // Four sums a turn of the loop: the sums follow one another, only the loop's own count is less.
+#pragma GCC unroll 4
   for (std::size_t end = width; end < count; ++end) {
     sum += heights[end] - heights[end - width];
     largest = sum > largest ? sum : largest;
