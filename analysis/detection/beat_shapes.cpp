@@ -30,12 +30,13 @@ struct Detrended {
 };
 
 // Of `n` values, from their sum, the sum of their squares and their moment about the middle one.
-Detrended FromSums(double sum, double squares, double moment, std::size_t n) {
+[[gnu::always_inline]] inline Detrended FromSums(double sum, double squares, double moment, std::size_t n) {
   const double h = double(n / 2);
   // The sum of the squared offsets from the centre, -h to h.
   const double offsets = h * (h + 1.0) * (2.0 * h + 1.0) / 3.0;
   const double slope = offsets > 0.0 ? moment / offsets : 0.0;
-  return {sum / double(n), slope, std::max(0.0, squares - sum * sum / double(n) - slope * moment)};
+  const double left = squares - sum * sum / double(n) - slope * moment;
+  return {sum / double(n), slope, 0.0 < left ? left : 0.0};
 }
 
 Detrended Detrend(std::span<const float> y) {
@@ -53,12 +54,6 @@ Detrended Detrend(std::span<const float> y) {
 // Four doubles, handled as one in vector registers.
 using Doubles = double __attribute__((vector_size(4 * sizeof(double))));
 
-inline Doubles Load(const double* from) {
-  Doubles v;
-  std::memcpy(&v, from, sizeof v);
-  return v;
-}
-
 // The sums of the products of the runs of `n` values from each of a[0] to a[7] with the same
 // `b`, into out[0] to out[7]. Each is summed in four interleaved partial sums, of the products
 // k = j mod 4 for each j, which the processor can work on side by side, and the eight share
@@ -72,19 +67,43 @@ void EightDots(const double* a, const float* b, std::size_t n, double* out) {
   for (; k + 4 <= n; k += 4) {
     for (std::size_t j = 0; j < 4; ++j) {
       const double bk = b[k + j];
-      low[j] += Load(a + k + j) * bk;
-      high[j] += Load(a + k + j + 4) * bk;
+      Doubles lower, upper;
+      std::memcpy(&lower, a + k + j, sizeof lower);
+      std::memcpy(&upper, a + k + j + 4, sizeof upper);
+      low[j] += lower * bk;
+      high[j] += upper * bk;
     }
   }
   for (; k < n; ++k) {
     const double bk = b[k];
-    low[0] += Load(a + k) * bk;
-    high[0] += Load(a + k + 4) * bk;
+    Doubles lower, upper;
+    std::memcpy(&lower, a + k, sizeof lower);
+    std::memcpy(&upper, a + k + 4, sizeof upper);
+    low[0] += lower * bk;
+    high[0] += upper * bk;
   }
   const Doubles lows = (low[0] + low[1]) + (low[2] + low[3]);
   const Doubles highs = (high[0] + high[1]) + (high[2] + high[3]);
   std::memcpy(out, &lows, sizeof lows);
   std::memcpy(out + 4, &highs, sizeof highs);
+}
+
+// The spreads of the runs of `n` points from each of the first `runs` points, the sums of their
+// squares once their mean and trend are taken out, from the running sums before each point (of
+// the numbers, their squares and their moments about the first point, and the count of NaN
+// points): 0 where one of the run's points is NaN. Built for processors with AVX2 and for any
+// other, chosen when the program loads; nothing is fused and nothing traps, so that the compiler
+// takes four runs at a time, and the results are the same.
+__attribute__((target_clones("avx2", "default"), optimize("fp-contract=off", "no-trapping-math")))
+void RunSpreads(const double* sum, const double* squares, const double* moment,
+                const int32_t* gaps, std::size_t n, std::size_t runs, double* out) {
+  for (std::size_t i = 0; i < runs; ++i) {
+    const double s = sum[i + n] - sum[i];
+    // About the run's middle point, the (i + n / 2)-th.
+    const double m = (moment[i + n] - moment[i]) - double(int32_t(i + n / 2)) * s;
+    const double spread = FromSums(s, squares[i + n] - squares[i], m, n).spread;
+    out[i] = gaps[i + n] == gaps[i] ? spread : 0.0;
+  }
 }
 
 // The samples of a stretch at a spacing, with running sums over them, so that each of the runs
@@ -98,48 +117,49 @@ class PointRun {
            std::size_t padded) {
     m_count = first < x.size() ? std::min(count, (x.size() - first + step - 1) / step) : 0;
     m_values.assign(std::max(m_count, padded), 0.0);
-    m_sums.resize(m_count + 1);
-    Sums next;
+    m_sum.resize(m_count + 1);
+    m_squares.resize(m_count + 1);
+    m_moment.resize(m_count + 1);
+    m_gaps.resize(m_count + 1);
+    double sum = 0.0, squares = 0.0, moment = 0.0;
+    int32_t gaps = 0;
     for (std::size_t j = 0; j < m_count; ++j) {
       const float v = x[first + j * step];
       if (std::isnan(v)) {
-        ++next.gaps;
+        ++gaps;
       } else {
-        next.sum += v;
-        next.squares += double(v) * v;
-        next.moment += double(j) * v;
+        sum += v;
+        squares += double(v) * v;
+        moment += double(j) * v;
       }
       m_values[j] = double(v);
-      m_sums[j + 1] = next;
+      m_sum[j + 1] = sum;
+      m_squares[j + 1] = squares;
+      m_moment[j + 1] = moment;
+      m_gaps[j + 1] = gaps;
     }
   }
 
-  // The `n` points from the i-th, with their mean and trend taken out; nothing where the
-  // stretch does not hold them all, or one is NaN.
-  std::optional<std::span<const double>> Points(std::size_t i, std::size_t n,
-                                                Detrended& detrended) const {
-    if (i + n > m_count) return std::nullopt;
-    const Sums& a = m_sums[i];
-    const Sums& b = m_sums[i + n];
-    if (b.gaps != a.gaps) return std::nullopt;
-    const double sum = b.sum - a.sum;
-    // About the run's middle point, the (i + n / 2)-th.
-    const double moment = (b.moment - a.moment) - double(i + n / 2) * sum;
-    detrended = FromSums(sum, b.squares - a.squares, moment, n);
-    return std::span<const double>(m_values.data() + i, n);
+  // The norm of the `n` points from each of the first `runs`, with their mean and trend taken
+  // out, into `out`: 0 where the stretch does not hold them all, one is NaN, or they have no
+  // spread.
+  void Norms(std::size_t n, std::size_t runs, double* out) const {
+    const std::size_t held = m_count >= n ? std::min(runs, m_count - n + 1) : 0;
+    RunSpreads(m_sum.data(), m_squares.data(), m_moment.data(), m_gaps.data(), n, held, out);
+    for (std::size_t i = 0; i < held; ++i) out[i] = out[i] > 0.0 ? std::sqrt(out[i]) : 0.0;
+    std::fill(out + held, out + runs, 0.0);
   }
 
   // All the points, NaN ones too, and the zeros after them.
   std::span<const double> Values() const { return m_values; }
 
  private:
-  struct Sums {
-    double sum = 0.0, squares = 0.0, moment = 0.0;  // of the numbers before, the moment about 0
-    std::size_t gaps = 0;                           // the NaN points before
-  };
   std::size_t m_count = 0;       // the points held
   std::vector<double> m_values;  // as the products take them
-  std::vector<Sums> m_sums;
+  // Of the points before each: the sum of the numbers, of their squares, their moment about the
+  // first point, and the NaN points.
+  std::vector<double> m_sum, m_squares, m_moment;
+  std::vector<int32_t> m_gaps;
 };
 
 }  // namespace
@@ -177,11 +197,8 @@ BeatShapes::Candidates BeatShapes::Recognise(std::span<const float> x, std::size
   const PointRun run(x, start - reach, m_step, centres + count - 1, padded);
   // The norm of each centre's points with their mean and trend taken out; 0 where they are not
   // all there or have no spread.
-  std::vector<double> norms(centres, 0.0);
-  for (std::size_t i = 0; i < centres; ++i) {
-    Detrended d;
-    if (run.Points(i, count, d) && d.spread > 0.0) norms[i] = std::sqrt(d.spread);
-  }
+  std::vector<double> norms(centres);
+  run.Norms(count, centres, norms.data());
   // Each shape over eight centres at a time: the pattern has neither mean nor trend, so the
   // complex's own drop out of the product.
   const std::span<const double> values = run.Values();
