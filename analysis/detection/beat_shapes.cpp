@@ -30,7 +30,9 @@ struct Detrended {
 };
 
 // Of `n` values, from their sum, the sum of their squares and their moment about the middle one.
-[[gnu::always_inline]] inline Detrended FromSums(double sum, double squares, double moment, std::size_t n) {
+// Always inlined: the vectorised loop that takes it is built with options of its own.
+[[gnu::always_inline]] inline Detrended FromSums(double sum, double squares, double moment,
+                                                 std::size_t n) {
   const double h = double(n / 2);
   // The sum of the squared offsets from the centre, -h to h.
   const double offsets = h * (h + 1.0) * (2.0 * h + 1.0) / 3.0;
@@ -192,7 +194,7 @@ BeatShapes::Candidates BeatShapes::Recognise(std::span<const float> x, std::size
   // Centres too near the stretch's start for a shape's span are passed over.
   const std::size_t start = std::max(from, reach);
   const std::size_t centres = to > start ? (to - start + m_step - 1) / m_step : 0;
-  // Whole blocks of eight centres.
+  // The points of whole blocks of eight centres, zeros past the stretch.
   const std::size_t padded = (centres + 7) / 8 * 8 + count - 1;
   const PointRun run(x, start - reach, m_step, centres + count - 1, padded);
   // The norm of each centre's points with their mean and trend taken out; 0 where they are not

@@ -47,14 +47,16 @@ TEST(SampleHistory, LowestIsTheLeastNumberOfAnyStretchShortOrLong) {
   FedHistory fed(20000);
   SeededRandom random(11);
   for (int trial = 0; trial < 400; ++trial) {
-    const auto length = int64_t(trial % 4 == 0 ? random.Uniform() * 12.0 : random.Uniform() * 9000.0);
+    const double longest = trial % 4 == 0 ? 12.0 : 9000.0;
+    const auto length = int64_t(random.Uniform() * longest);
     const auto from = trial == 0 ? 0 : int64_t(random.Uniform() * double(20000 - length));
     EXPECT_EQ(fed.history.Lowest(FedHistory::kStart + from, FedHistory::kStart + from + length),
               LowestNumber(fed.values, from, from + length))
         << from << " " << length;
   }
   // The whole history, and its last samples.
-  EXPECT_EQ(fed.history.Lowest(FedHistory::kStart, FedHistory::kStart + 20000), LowestNumber(fed.values, 0, 20000));
+  EXPECT_EQ(fed.history.Lowest(FedHistory::kStart, FedHistory::kStart + 20000),
+            LowestNumber(fed.values, 0, 20000));
   EXPECT_EQ(fed.history.Lowest(FedHistory::kStart + 19990, FedHistory::kStart + 20000),
             LowestNumber(fed.values, 19990, 20000));
 }
