@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace Rhyth {
 
@@ -98,7 +99,7 @@ void EightDots(const double* a, const float* b, std::size_t n, double* out) {
 // takes four runs at a time, and the results are the same.
 __attribute__((target_clones("avx2", "default"), optimize("fp-contract=off", "no-trapping-math")))
 void RunSpreads(const double* sum, const double* squares, const double* moment,
-                const int32_t* gaps, std::size_t n, std::size_t runs, double* out) {
+                const double* gaps, std::size_t n, std::size_t runs, double* out) {
   for (std::size_t i = 0; i < runs; ++i) {
     const double s = sum[i + n] - sum[i];
     // About the run's middle point, the (i + n / 2)-th.
@@ -113,56 +114,82 @@ void RunSpreads(const double* sum, const double* squares, const double* moment,
 // subtractions: the runs of neighbouring centres share all their points but one.
 class PointRun {
  public:
-  // `count` points from `first`, as many as the stretch holds, and zeros after them up to
-  // `padded` values, so that the products may be taken for a few runs past the last.
-  PointRun(std::span<const float> x, std::size_t first, std::size_t step, std::size_t count,
-           std::size_t padded) {
-    m_count = first < x.size() ? std::min(count, (x.size() - first + step - 1) / step) : 0;
-    m_values.assign(std::max(m_count, padded), 0.0);
-    m_sum.resize(m_count + 1);
-    m_squares.resize(m_count + 1);
-    m_moment.resize(m_count + 1);
-    m_gaps.resize(m_count + 1);
-    double sum = 0.0, squares = 0.0, moment = 0.0;
-    int32_t gaps = 0;
-    for (std::size_t j = 0; j < m_count; ++j) {
-      const float v = x[first + j * step];
-      if (std::isnan(v)) {
-        ++gaps;
-      } else {
-        sum += v;
-        squares += double(v) * v;
-        moment += double(j) * v;
-      }
-      m_values[j] = double(v);
-      m_sum[j + 1] = sum;
-      m_squares[j + 1] = squares;
-      m_moment[j + 1] = moment;
-      m_gaps[j + 1] = gaps;
-    }
-  }
-
-  // The norm of the `n` points from each of the first `runs`, with their mean and trend taken
-  // out, into `out`: 0 where the stretch does not hold them all, one is NaN, or they have no
-  // spread.
-  void Norms(std::size_t n, std::size_t runs, double* out) const {
-    const std::size_t held = m_count >= n ? std::min(runs, m_count - n + 1) : 0;
-    RunSpreads(m_sum.data(), m_squares.data(), m_moment.data(), m_gaps.data(), n, held, out);
-    for (std::size_t i = 0; i < held; ++i) out[i] = out[i] > 0.0 ? std::sqrt(out[i]) : 0.0;
-    std::fill(out + held, out + runs, 0.0);
-  }
+  // The points of the runs of `n` points from each of the first `runs`, from `first` on, as
+  // many as the stretch holds, and zeros after them up to whole blocks of eight runs, so that
+  // the products may be taken eight runs at a time.
+  PointRun(std::span<const float> x, std::size_t first, std::size_t step, std::size_t runs,
+           std::size_t n);
 
   // All the points, NaN ones too, and the zeros after them.
   std::span<const double> Values() const { return m_values; }
+  // The norm of each run's points with their mean and trend taken out: 0 where the stretch does
+  // not hold them all, one is NaN, or they have no spread.
+  std::span<const double> Norms() const { return m_norms; }
 
  private:
-  std::size_t m_count = 0;       // the points held
-  std::vector<double> m_values;  // as the products take them
+  // The points held, with the running sums before each, and the zeros after them.
+  void Sum(std::span<const float> x, std::size_t first, std::size_t step);
+  // The norms of the runs of `n` points.
+  void TakeNorms(std::size_t n);
+
+  std::size_t m_held = 0;  // the points the stretch holds
+  // One allocation for them all, each value written once: the search takes a run for every
+  // complex.
+  std::unique_ptr<double[]> m_store;
+  std::span<double> m_values;  // as the products take them
   // Of the points before each: the sum of the numbers, of their squares, their moment about the
   // first point, and the NaN points.
-  std::vector<double> m_sum, m_squares, m_moment;
-  std::vector<int32_t> m_gaps;
+  std::span<double> m_sum, m_squares, m_moment, m_gaps;
+  std::span<double> m_norms;
 };
+
+PointRun::PointRun(std::span<const float> x, std::size_t first, std::size_t step,
+                   std::size_t runs, std::size_t n) {
+  const std::size_t count = runs + n - 1;
+  m_held = first < x.size() ? std::min(count, (x.size() - first + step - 1) / step) : 0;
+  const std::size_t values = std::max(m_held, (runs + 7) / 8 * 8 + n - 1), sums = m_held + 1;
+  m_store = std::make_unique_for_overwrite<double[]>(values + 4 * sums + runs);
+  const std::span<double> store(m_store.get(), values + 4 * sums + runs);
+  m_values = store.first(values);
+  m_sum = store.subspan(values, sums);
+  m_squares = store.subspan(values + sums, sums);
+  m_moment = store.subspan(values + 2 * sums, sums);
+  m_gaps = store.subspan(values + 3 * sums, sums);
+  m_norms = store.subspan(values + 4 * sums, runs);
+  Sum(x, first, step);
+  TakeNorms(n);
+}
+
+void PointRun::Sum(std::span<const float> x, std::size_t first, std::size_t step) {
+  double sum = 0.0, squares = 0.0, moment = 0.0, gaps = 0.0;
+  m_sum[0] = m_squares[0] = m_moment[0] = m_gaps[0] = 0.0;
+  for (std::size_t j = 0; j < m_held; ++j) {
+    const float v = x[first + j * step];
+    if (std::isnan(v)) {
+      ++gaps;
+    } else {
+      sum += v;
+      squares += double(v) * v;
+      moment += double(j) * v;
+    }
+    m_values[j] = double(v);
+    m_sum[j + 1] = sum;
+    m_squares[j + 1] = squares;
+    m_moment[j + 1] = moment;
+    m_gaps[j + 1] = gaps;
+  }
+  std::fill(m_values.begin() + std::ptrdiff_t(m_held), m_values.end(), 0.0);
+}
+
+void PointRun::TakeNorms(std::size_t n) {
+  const std::size_t whole = m_held >= n ? std::min(m_norms.size(), m_held - n + 1) : 0;
+  RunSpreads(m_sum.data(), m_squares.data(), m_moment.data(), m_gaps.data(), n, whole,
+             m_norms.data());
+  for (std::size_t i = 0; i < whole; ++i) {
+    m_norms[i] = m_norms[i] > 0.0 ? std::sqrt(m_norms[i]) : 0.0;
+  }
+  std::fill(m_norms.begin() + std::ptrdiff_t(whole), m_norms.end(), 0.0);
+}
 
 }  // namespace
 
@@ -194,13 +221,8 @@ BeatShapes::Candidates BeatShapes::Recognise(std::span<const float> x, std::size
   // Centres too near the stretch's start for a shape's span are passed over.
   const std::size_t start = std::max(from, reach);
   const std::size_t centres = to > start ? (to - start + m_step - 1) / m_step : 0;
-  // The points of whole blocks of eight centres, zeros past the stretch.
-  const std::size_t padded = (centres + 7) / 8 * 8 + count - 1;
-  const PointRun run(x, start - reach, m_step, centres + count - 1, padded);
-  // The norm of each centre's points with their mean and trend taken out; 0 where they are not
-  // all there or have no spread.
-  std::vector<double> norms(centres);
-  run.Norms(count, centres, norms.data());
+  const PointRun run(x, start - reach, m_step, centres, count);
+  const std::span<const double> norms = run.Norms();
   // Each shape over eight centres at a time: the pattern has neither mean nor trend, so the
   // complex's own drop out of the product.
   const std::span<const double> values = run.Values();
