@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace Rhyth {
 
@@ -29,12 +31,15 @@ struct Detrended {
 };
 
 // Of `n` values, from their sum, the sum of their squares and their moment about the middle one.
-Detrended FromSums(double sum, double squares, double moment, std::size_t n) {
+// Always inlined: the vectorised loop that takes it is built with options of its own.
+[[gnu::always_inline]] inline Detrended FromSums(double sum, double squares, double moment,
+                                                 std::size_t n) {
   const double h = double(n / 2);
   // The sum of the squared offsets from the centre, -h to h.
   const double offsets = h * (h + 1.0) * (2.0 * h + 1.0) / 3.0;
   const double slope = offsets > 0.0 ? moment / offsets : 0.0;
-  return {sum / double(n), slope, std::max(0.0, squares - sum * sum / double(n) - slope * moment)};
+  const double left = squares - sum * sum / double(n) - slope * moment;
+  return {sum / double(n), slope, 0.0 < left ? left : 0.0};
 }
 
 Detrended Detrend(std::span<const float> y) {
@@ -49,16 +54,59 @@ Detrended Detrend(std::span<const float> y) {
   return FromSums(sum, squares, moment, y.size());
 }
 
-// The sum of the products of two runs of values, in four interleaved partial sums that the
-// processor can work on side by side: the search takes it for every shape at every centre.
-double Dot(std::span<const float> a, const float* b) {
-  double partial[4] = {0.0, 0.0, 0.0, 0.0};
+// Four doubles, handled as one in vector registers.
+using Doubles = double __attribute__((vector_size(4 * sizeof(double))));
+
+// The sums of the products of the runs of `n` values from each of a[0] to a[7] with the same
+// `b`, into out[0] to out[7]. Each is summed in four interleaved partial sums, of the products
+// k = j mod 4 for each j, which the processor can work on side by side, and the eight share
+// each of b's values: the search takes them for every shape at every centre. Built for
+// processors with AVX2 and for any other, chosen when the program loads; products and sums are
+// never fused, so the results are the same.
+__attribute__((target_clones("avx2", "default"), optimize("fp-contract=off")))
+void EightDots(const double* a, const float* b, std::size_t n, double* out) {
+  Doubles low[4] = {}, high[4] = {};
   std::size_t k = 0;
-  for (; k + 4 <= a.size(); k += 4) {
-    for (std::size_t j = 0; j < 4; ++j) partial[j] += double(a[k + j]) * double(b[k + j]);
+  for (; k + 4 <= n; k += 4) {
+    for (std::size_t j = 0; j < 4; ++j) {
+      const double bk = b[k + j];
+      Doubles lower, upper;
+      std::memcpy(&lower, a + k + j, sizeof lower);
+      std::memcpy(&upper, a + k + j + 4, sizeof upper);
+      low[j] += lower * bk;
+      high[j] += upper * bk;
+    }
   }
-  for (; k < a.size(); ++k) partial[0] += double(a[k]) * double(b[k]);
-  return (partial[0] + partial[1]) + (partial[2] + partial[3]);
+  for (; k < n; ++k) {
+    const double bk = b[k];
+    Doubles lower, upper;
+    std::memcpy(&lower, a + k, sizeof lower);
+    std::memcpy(&upper, a + k + 4, sizeof upper);
+    low[0] += lower * bk;
+    high[0] += upper * bk;
+  }
+  const Doubles lows = (low[0] + low[1]) + (low[2] + low[3]);
+  const Doubles highs = (high[0] + high[1]) + (high[2] + high[3]);
+  std::memcpy(out, &lows, sizeof lows);
+  std::memcpy(out + 4, &highs, sizeof highs);
+}
+
+// The spreads of the runs of `n` points from each of the first `runs` points, the sums of their
+// squares once their mean and trend are taken out, from the running sums before each point (of
+// the numbers, their squares and their moments about the first point, and the count of NaN
+// points): 0 where one of the run's points is NaN. Built for processors with AVX2 and for any
+// other, chosen when the program loads; nothing is fused and nothing traps, so that the compiler
+// takes four runs at a time, and the results are the same.
+__attribute__((target_clones("avx2", "default"), optimize("fp-contract=off", "no-trapping-math")))
+void RunSpreads(const double* sum, const double* squares, const double* moment,
+                const double* gaps, std::size_t n, std::size_t runs, double* out) {
+  for (std::size_t i = 0; i < runs; ++i) {
+    const double s = sum[i + n] - sum[i];
+    // About the run's middle point, the (i + n / 2)-th.
+    const double m = (moment[i + n] - moment[i]) - double(int32_t(i + n / 2)) * s;
+    const double spread = FromSums(s, squares[i + n] - squares[i], m, n).spread;
+    out[i] = gaps[i + n] == gaps[i] ? spread : 0.0;
+  }
 }
 
 // The samples of a stretch at a spacing, with running sums over them, so that each of the runs
@@ -66,48 +114,82 @@ double Dot(std::span<const float> a, const float* b) {
 // subtractions: the runs of neighbouring centres share all their points but one.
 class PointRun {
  public:
-  PointRun(std::span<const float> x, std::size_t first, std::size_t step, std::size_t count) {
-    m_values.reserve(count);
-    m_sums.reserve(count + 1);
-    m_sums.push_back({});
-    for (std::size_t j = 0; j < count && first + j * step < x.size(); ++j) {
-      const float v = x[first + j * step];
-      Sums next = m_sums.back();
-      if (std::isnan(v)) {
-        ++next.gaps;
-      } else {
-        next.sum += v;
-        next.squares += double(v) * v;
-        next.moment += double(j) * v;
-      }
-      m_values.push_back(v);
-      m_sums.push_back(next);
-    }
-  }
+  // The points of the runs of `n` points from each of the first `runs`, from `first` on, as
+  // many as the stretch holds, and zeros after them up to whole blocks of eight runs, so that
+  // the products may be taken eight runs at a time.
+  PointRun(std::span<const float> x, std::size_t first, std::size_t step, std::size_t runs,
+           std::size_t n);
 
-  // The `n` points from the i-th, with their mean and trend taken out; nothing where the
-  // stretch does not hold them all, or one is NaN.
-  std::optional<std::span<const float>> Points(std::size_t i, std::size_t n,
-                                               Detrended& detrended) const {
-    if (i + n > m_values.size()) return std::nullopt;
-    const Sums& a = m_sums[i];
-    const Sums& b = m_sums[i + n];
-    if (b.gaps != a.gaps) return std::nullopt;
-    const double sum = b.sum - a.sum;
-    // About the run's middle point, the (i + n / 2)-th.
-    const double moment = (b.moment - a.moment) - double(i + n / 2) * sum;
-    detrended = FromSums(sum, b.squares - a.squares, moment, n);
-    return std::span<const float>(m_values.data() + i, n);
-  }
+  // All the points, NaN ones too, and the zeros after them.
+  std::span<const double> Values() const { return m_values; }
+  // The norm of each run's points with their mean and trend taken out: 0 where the stretch does
+  // not hold them all, one is NaN, or they have no spread.
+  std::span<const double> Norms() const { return m_norms; }
 
  private:
-  struct Sums {
-    double sum = 0.0, squares = 0.0, moment = 0.0;  // of the numbers before, the moment about 0
-    std::size_t gaps = 0;                           // the NaN points before
-  };
-  std::vector<float> m_values;
-  std::vector<Sums> m_sums;
+  // The points held, with the running sums before each, and the zeros after them.
+  void Sum(std::span<const float> x, std::size_t first, std::size_t step);
+  // The norms of the runs of `n` points.
+  void TakeNorms(std::size_t n);
+
+  std::size_t m_held = 0;  // the points the stretch holds
+  // One allocation for them all, each value written once: the search takes a run for every
+  // complex.
+  std::unique_ptr<double[]> m_store;
+  std::span<double> m_values;  // as the products take them
+  // Of the points before each: the sum of the numbers, of their squares, their moment about the
+  // first point, and the NaN points.
+  std::span<double> m_sum, m_squares, m_moment, m_gaps;
+  std::span<double> m_norms;
 };
+
+PointRun::PointRun(std::span<const float> x, std::size_t first, std::size_t step,
+                   std::size_t runs, std::size_t n) {
+  const std::size_t count = runs + n - 1;
+  m_held = first < x.size() ? std::min(count, (x.size() - first + step - 1) / step) : 0;
+  const std::size_t values = std::max(m_held, (runs + 7) / 8 * 8 + n - 1), sums = m_held + 1;
+  m_store = std::make_unique_for_overwrite<double[]>(values + 4 * sums + runs);
+  const std::span<double> store(m_store.get(), values + 4 * sums + runs);
+  m_values = store.first(values);
+  m_sum = store.subspan(values, sums);
+  m_squares = store.subspan(values + sums, sums);
+  m_moment = store.subspan(values + 2 * sums, sums);
+  m_gaps = store.subspan(values + 3 * sums, sums);
+  m_norms = store.subspan(values + 4 * sums, runs);
+  Sum(x, first, step);
+  TakeNorms(n);
+}
+
+void PointRun::Sum(std::span<const float> x, std::size_t first, std::size_t step) {
+  double sum = 0.0, squares = 0.0, moment = 0.0, gaps = 0.0;
+  m_sum[0] = m_squares[0] = m_moment[0] = m_gaps[0] = 0.0;
+  for (std::size_t j = 0; j < m_held; ++j) {
+    const float v = x[first + j * step];
+    if (std::isnan(v)) {
+      ++gaps;
+    } else {
+      sum += v;
+      squares += double(v) * v;
+      moment += double(j) * v;
+    }
+    m_values[j] = double(v);
+    m_sum[j + 1] = sum;
+    m_squares[j + 1] = squares;
+    m_moment[j + 1] = moment;
+    m_gaps[j + 1] = gaps;
+  }
+  std::fill(m_values.begin() + std::ptrdiff_t(m_held), m_values.end(), 0.0);
+}
+
+void PointRun::TakeNorms(std::size_t n) {
+  const std::size_t whole = m_held >= n ? std::min(m_norms.size(), m_held - n + 1) : 0;
+  RunSpreads(m_sum.data(), m_squares.data(), m_moment.data(), m_gaps.data(), n, whole,
+             m_norms.data());
+  for (std::size_t i = 0; i < whole; ++i) {
+    m_norms[i] = m_norms[i] > 0.0 ? std::sqrt(m_norms[i]) : 0.0;
+  }
+  std::fill(m_norms.begin() + std::ptrdiff_t(whole), m_norms.end(), 0.0);
+}
 
 }  // namespace
 
@@ -139,17 +221,21 @@ BeatShapes::Candidates BeatShapes::Recognise(std::span<const float> x, std::size
   // Centres too near the stretch's start for a shape's span are passed over.
   const std::size_t start = std::max(from, reach);
   const std::size_t centres = to > start ? (to - start + m_step - 1) / m_step : 0;
-  const PointRun run(x, start - reach, m_step, centres + count - 1);
-  for (std::size_t i = 0; i < centres; ++i) {
-    Detrended d;
-    const std::optional<std::span<const float>> y = run.Points(i, count, d);
-    if (!y || !(d.spread > 0.0)) continue;
-    const double norm = std::sqrt(d.spread);
-    const std::size_t centre = start + i * m_step;
-    for (std::size_t s = 0; s < m_shapes.size(); ++s) {
-      // The pattern has neither mean nor trend, so the complex's own drop out of the product.
-      const double r = Dot(*y, m_shapes[s].pattern.data()) / norm;
-      if (!fits[s] || r > fits[s]->correlation) fits[s] = Alignment{centre, s, r, r >= kClearFit};
+  const PointRun run(x, start - reach, m_step, centres, count);
+  const std::span<const double> norms = run.Norms();
+  // Each shape over eight centres at a time: the pattern has neither mean nor trend, so the
+  // complex's own drop out of the product.
+  const std::span<const double> values = run.Values();
+  std::array<double, 8> dots;
+  for (std::size_t s = 0; s < m_shapes.size(); ++s) {
+    for (std::size_t i = 0; i < centres; i += dots.size()) {
+      EightDots(values.data() + i, m_shapes[s].pattern.data(), count, dots.data());
+      for (std::size_t c = 0; c < dots.size() && i + c < centres; ++c) {
+        if (!(norms[i + c] > 0.0)) continue;
+        const double r = dots[c] / norms[i + c];
+        const std::size_t centre = start + (i + c) * m_step;
+        if (!fits[s] || r > fits[s]->correlation) fits[s] = Alignment{centre, s, r, r >= kClearFit};
+      }
     }
   }
   Candidates best;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "host/channels/largest_mean.h"
+
 namespace PendrelHost {
 
 namespace {
@@ -188,26 +190,20 @@ double BeatPeakSelector::Hump(const Peak& peak) const {
   const int64_t highestEnd =
       std::min<int64_t>(int64_t(m_window.size()), peak.tick + m_ownReach + m_smoothing / 2 - first);
   if (highestEnd < lowestEnd) return 0.0;
-  const float* w = m_window.data();
-  const auto height = [&](int64_t i) { return w[i] == w[i] ? double(w[i]) - double(lowest) : 0.0; };
-  double sum = 0.0;
-  for (int64_t i = lowestEnd - m_smoothing; i < lowestEnd; ++i) sum += height(i);
-  double largest = sum;
-  for (int64_t end = lowestEnd; end < highestEnd; ++end) {
-    sum += height(end) - height(end - m_smoothing);
-    largest = sum > largest ? sum : largest;
-  }
-  return largest / static_cast<double>(m_smoothing);
+  const auto runs = std::span<const float>(m_window).subspan(
+      static_cast<std::size_t>(lowestEnd - m_smoothing),
+      static_cast<std::size_t>(highestEnd - lowestEnd + m_smoothing));
+  return LargestMean(runs, lowest, static_cast<std::size_t>(m_smoothing), m_heights);
 }
 
 BeatPeakSelector::Contrasts BeatPeakSelector::Contrast(const Peak& candidate) const {
   const int64_t from = std::max(candidate.tick - m_contrastReach - m_smoothing, m_samples.Start());
   const int64_t to = std::min(candidate.tick + m_contrastReach + m_smoothing + 1, m_samples.End());
   if (to <= from) return {0.0, 0.0, 0.0};
-  std::vector<float> window(static_cast<std::size_t>(to - from));
-  m_samples.Copy(from, window);
+  m_window.resize(static_cast<std::size_t>(to - from));
+  m_samples.Copy(from, m_window);
   const auto value = [&](int64_t tick) {
-    return static_cast<double>(window[static_cast<std::size_t>(tick - from)]);
+    return static_cast<double>(m_window[static_cast<std::size_t>(tick - from)]);
   };
   double lowest = kAboveHeight;
   for (int64_t tick = from; tick < to; ++tick) {

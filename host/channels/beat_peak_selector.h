@@ -150,7 +150,8 @@ class BeatPeakSelector {
   int64_t m_fedEnd = 0;
 
   SampleHistory m_samples;
-  mutable std::vector<float> m_window;  // working storage of Hump
+  mutable std::vector<float> m_window;    // working storage of Hump and Contrast
+  mutable std::vector<double> m_heights;  // of Hump
 
   EventRecords m_found;                // the detectors' output, moved on at once
   std::deque<Peak> m_primaries;        // known peaks above the height, from the oldest still

@@ -1,8 +1,8 @@
 #include "host/channels/sample_history.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace PendrelHost {
 
@@ -10,20 +10,27 @@ namespace {
 // Small pieces, as a sample at a time while a record grows, join the last chunk up to this.
 constexpr std::size_t kChunkSamples = 4096;
 
+// Eight floats, handled side by side in one vector register where the processor has them.
+using Lanes = float __attribute__((vector_size(8 * sizeof(float))));
+
 // The lowest of the values and `lowest`, eight lanes at a time in vector instructions; a NaN
-// is never lower.
-__attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
+// is never lower. Lane k takes the values at k, k + 8, ..., lane 0 the last few too, and the
+// first lowest lane is the lowest.
+__attribute__((target_clones("avx2", "default")))
 float LowestOf(std::span<const float> values, float lowest) {
-  std::array<float, 8> lanes;
-  lanes.fill(lowest);
+  Lanes lanes;
+  for (std::size_t k = 0; k < 8; ++k) lanes[k] = lowest;
   std::size_t i = 0;
-  for (; i + lanes.size() <= values.size(); i += lanes.size()) {
-    for (std::size_t k = 0; k < lanes.size(); ++k) {
-      lanes[k] = values[i + k] < lanes[k] ? values[i + k] : lanes[k];
-    }
+  for (; i + 8 <= values.size(); i += 8) {
+    Lanes v;
+    std::memcpy(&v, values.data() + i, sizeof v);
+    lanes = v < lanes ? v : lanes;
   }
-  for (; i < values.size(); ++i) lanes[0] = values[i] < lanes[0] ? values[i] : lanes[0];
-  return *std::min_element(lanes.begin(), lanes.end());
+  float first = lanes[0];
+  for (; i < values.size(); ++i) first = values[i] < first ? values[i] : first;
+  float result = first;
+  for (std::size_t k = 1; k < 8; ++k) result = lanes[k] < result ? lanes[k] : result;
+  return result;
 }
 }  // namespace
 

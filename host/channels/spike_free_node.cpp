@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "host/channels/mirrored_read.h"
 #include "host/channels/record_extent.h"
@@ -18,38 +19,62 @@ constexpr double kAround = 1.5;
 // and comes back to within this part of how far it stood.
 constexpr float kAboveSteps = 3.0f;
 
-// out[i] = |x[i + 1] - x[i]|, a NaN step (beside a gap) counting as none. Built for processors
-// with AVX2 and for any other, chosen when the program loads; the results are the same.
-__attribute__((target_clones("avx2", "default"))) void Steps(const float* x, float* out,
-                                                              std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const float step = std::abs(x[i + 1] - x[i]);
-    out[i] = step == step ? step : 0.0f;
+// out[i] = |x[i + 1] - x[i]|, a NaN step (beside a gap) counting as none; and in the same pass
+// copy[k] = x[from + k] for the `copied` samples from `from` (within the `count` + 1 read): the
+// values as read, before the spikes' lines are drawn over them. Built for processors with AVX2
+// and for any other, chosen when the program loads; the results are the same.
+__attribute__((target_clones("avx2", "default"), optimize("no-tree-loop-distribute-patterns")))
+void StepsAndCopy(const float* x, float* out, std::size_t count, std::size_t from,
+                  std::size_t copied, float* copy) {
+  const auto step = [&](std::size_t i) {
+    const float s = std::abs(x[i + 1] - x[i]);
+    return s == s ? s : 0.0f;
+  };
+  std::size_t i = 0;
+  for (; i < from; ++i) out[i] = step(i);
+  for (; i < from + copied; ++i) {
+    out[i] = step(i);
+    copy[i - from] = x[i];
   }
+  for (; i < count; ++i) out[i] = step(i);
 }
 
-// The steepest of each `block` steps (none of them NaN), into `out`. Comparisons cannot trap
-// here, which lets the compiler take eight lanes at a time.
-__attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
+// Eight floats, handled side by side in one vector register where the processor has them.
+using Lanes = float __attribute__((vector_size(8 * sizeof(float))));
+
+// The steepest of each `block` steps, into `out`. Steps are never NaN nor -0, so the steepest is
+// the same in whatever order they are compared: eight lanes at a time, then across the lanes.
+__attribute__((target_clones("avx2", "default")))
 void BlockSteepest(const float* steps, std::size_t count, std::size_t block, float* out) {
   for (std::size_t begin = 0, b = 0; begin < count; begin += block, ++b) {
     const std::size_t end = std::min(count, begin + block);
-    float steepest = 0.0f;
-    for (std::size_t i = begin; i < end; ++i) steepest = steps[i] > steepest ? steps[i] : steepest;
+    std::size_t i = begin;
+    Lanes lanes = {};
+    for (; i + 8 <= end; i += 8) {
+      Lanes v;
+      std::memcpy(&v, steps + i, sizeof v);
+      lanes = v > lanes ? v : lanes;
+    }
+    // Each lane meets the one four, then two, then one away.
+    Lanes other = __builtin_shufflevector(lanes, lanes, 4, 5, 6, 7, 0, 1, 2, 3);
+    lanes = other > lanes ? other : lanes;
+    other = __builtin_shufflevector(lanes, lanes, 2, 3, 0, 1, 6, 7, 4, 5);
+    lanes = other > lanes ? other : lanes;
+    other = __builtin_shufflevector(lanes, lanes, 1, 0, 3, 2, 5, 4, 7, 6);
+    lanes = other > lanes ? other : lanes;
+    float steepest = lanes[0];
+    for (; i < end; ++i) steepest = steps[i] > steepest ? steps[i] : steepest;
     out[b] = steepest;
   }
 }
 
 // The steps of blocks [first, last) that stand above their block's bound, appended to `out`:
-// a block whose steps all lie at or under it is passed over without a branch a step.
-__attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
-void StepsAbove(const float* steps, std::size_t block, const float* bounds, std::size_t first,
-                std::size_t last, std::vector<std::size_t>& out) {
+// a block whose steepest step lies at or under it is passed over on that alone.
+void StepsAbove(const float* steps, std::size_t block, const float* steepest, const float* bounds,
+                std::size_t first, std::size_t last, std::vector<std::size_t>& out) {
   for (std::size_t b = first; b < last; ++b) {
+    if (!(steepest[b] > bounds[b])) continue;
     const float* in = steps + b * block;
-    bool any = false;
-    for (std::size_t k = 0; k < block; ++k) any |= in[k] > bounds[b];
-    if (!any) continue;
     for (std::size_t k = 0; k < block; ++k) {
       if (in[k] > bounds[b]) out.push_back(b * block + k);
     }
@@ -79,16 +104,16 @@ void SpikeFreeNode::Read(std::size_t record, int64_t start, std::span<float> val
   ReadMirrored(*m_input, record, first, m_samples);
   const std::span<const float> x(m_samples);
   const auto n = static_cast<int64_t>(x.size());
-  // The steps |x[i + 1] - x[i]| (a NaN step, beside a gap, is none) and the steepest of each
-  // block of a third of the surroundings' length. The surroundings before a run hold the whole
-  // block two before the one its step into the run lies in, and those after it (whatever its
-  // width) the whole block after the one its last step lies in: the run must step into it by
-  // more than it stands above those blocks' steepest steps, and most samples are passed over
-  // on that alone.
+  // The steps |x[i + 1] - x[i]| (a NaN step, beside a gap, is none), taken as the values are
+  // copied out, and the steepest of each block of a third of the surroundings' length. The
+  // surroundings before a run hold the whole block two before the one its step into the run
+  // lies in, and those after it (whatever its width) the whole block after the one its last
+  // step lies in: the run must step into it by more than it stands above those blocks'
+  // steepest steps, and most samples are passed over on that alone.
   const int64_t block = std::max<int64_t>(1, m_around / 3);
   const auto steps = static_cast<std::size_t>(n - 1);
   m_steps.resize(steps);
-  Steps(x.data(), m_steps.data(), steps);
+  StepsAndCopy(x.data(), m_steps.data(), steps, std::size_t(m_reach), values.size(), values.data());
   const std::size_t blocks = (steps + std::size_t(block) - 1) / std::size_t(block);
   m_blockSteepest.resize(blocks);
   BlockSteepest(m_steps.data(), steps, std::size_t(block), m_blockSteepest.data());
@@ -107,7 +132,7 @@ void SpikeFreeNode::Read(std::size_t record, int64_t start, std::span<float> val
   m_runs.clear();
   const int64_t firstRun = m_reach - m_widest + 1, lastRun = n - m_reach - 1;
   m_candidates.clear();
-  StepsAbove(m_steps.data(), std::size_t(block), m_bounds.data(),
+  StepsAbove(m_steps.data(), std::size_t(block), m_blockSteepest.data(), m_bounds.data(),
              std::size_t((firstRun - 1) / block), std::min(blocks, std::size_t(lastRun / block + 1)),
              m_candidates);
   for (const std::size_t step : m_candidates) {
@@ -124,7 +149,6 @@ void SpikeFreeNode::Read(std::size_t record, int64_t start, std::span<float> val
     }
   }
   // Each stretch of spike samples becomes the line between the samples around it.
-  std::copy_n(x.begin() + m_reach, values.size(), values.begin());
   for (const auto& [begin, end] : m_runs) {
     const float before = x[std::size_t(begin - 1)], after = x[std::size_t(end)];
     for (int64_t k = begin; k < end; ++k) {
