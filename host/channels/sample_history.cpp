@@ -4,25 +4,24 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/channels/float_lanes.h"
+
 namespace PendrelHost {
 
 namespace {
 // Small pieces, as a sample at a time while a record grows, join the last chunk up to this.
 constexpr std::size_t kChunkSamples = 4096;
 
-// Eight floats, handled side by side in one vector register where the processor has them.
-using Lanes = float __attribute__((vector_size(8 * sizeof(float))));
-
 // The lowest of the values and `lowest`, eight lanes at a time in vector instructions; a NaN
 // is never lower. Lane k takes the values at k, k + 8, ..., lane 0 the last few too, and the
 // first lowest lane is the lowest.
 __attribute__((target_clones("avx2", "default")))
 float LowestOf(std::span<const float> values, float lowest) {
-  Lanes lanes;
+  FloatLanes lanes;
   for (std::size_t k = 0; k < 8; ++k) lanes[k] = lowest;
   std::size_t i = 0;
   for (; i + 8 <= values.size(); i += 8) {
-    Lanes v;
+    FloatLanes v;
     std::memcpy(&v, values.data() + i, sizeof v);
     lanes = v < lanes ? v : lanes;
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/channels/float_lanes.h"
 #include "host/channels/mirrored_read.h"
 #include "host/channels/record_extent.h"
 
@@ -39,9 +40,6 @@ void StepsAndCopy(const float* x, float* out, std::size_t count, std::size_t fro
   for (; i < count; ++i) out[i] = step(i);
 }
 
-// Eight floats, handled side by side in one vector register where the processor has them.
-using Lanes = float __attribute__((vector_size(8 * sizeof(float))));
-
 // The steepest of each `block` steps, into `out`. Steps are never NaN nor -0, so the steepest is
 // the same in whatever order they are compared: eight lanes at a time, then across the lanes.
 __attribute__((target_clones("avx2", "default")))
@@ -49,14 +47,14 @@ void BlockSteepest(const float* steps, std::size_t count, std::size_t block, flo
   for (std::size_t begin = 0, b = 0; begin < count; begin += block, ++b) {
     const std::size_t end = std::min(count, begin + block);
     std::size_t i = begin;
-    Lanes lanes = {};
+    FloatLanes lanes = {};
     for (; i + 8 <= end; i += 8) {
-      Lanes v;
+      FloatLanes v;
       std::memcpy(&v, steps + i, sizeof v);
       lanes = v > lanes ? v : lanes;
     }
     // Each lane meets the one four, then two, then one away.
-    Lanes other = __builtin_shufflevector(lanes, lanes, 4, 5, 6, 7, 0, 1, 2, 3);
+    FloatLanes other = __builtin_shufflevector(lanes, lanes, 4, 5, 6, 7, 0, 1, 2, 3);
     lanes = other > lanes ? other : lanes;
     other = __builtin_shufflevector(lanes, lanes, 2, 3, 0, 1, 6, 7, 4, 5);
     lanes = other > lanes ? other : lanes;
