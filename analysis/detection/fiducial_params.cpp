@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <span>
 
 #include "analysis/detection/parameter_numbers.h"
 #include "analysis/detection/source_objects.h"
@@ -36,18 +37,13 @@ bool FiducialParams::Read(std::wistream& in) {
 }
 
 void FiducialParams::Write(std::wostream& out) const {
-  const double exclude = excludeEctopic ? 1.0 : 0.0;
-  if (minPeriod > 0.0) {
-    WriteParameterNumbers(
-        out, {width, double(type), minRR, maxRR, minFF, maxFF, double(range.startRecord),
-              double(range.startOffset), double(range.endRecord), double(range.endOffset),
-              exclude, minPeriod});
-  } else {
-    WriteParameterNumbers(
-        out, {width, double(type), minRR, maxRR, minFF, maxFF, double(range.startRecord),
-              double(range.startOffset), double(range.endRecord), double(range.endOffset),
-              exclude});
-  }
+  const double numbers[] = {width, double(type), minRR, maxRR, minFF, maxFF,
+                            double(range.startRecord), double(range.startOffset),
+                            double(range.endRecord), double(range.endOffset),
+                            excludeEctopic ? 1.0 : 0.0, minPeriod};
+  // Without a minimum period the text is the one written before there was one.
+  const std::span<const double> written(numbers);
+  WriteParameterNumbers(out, minPeriod > 0.0 ? written : written.first(written.size() - 1));
 }
 
 HRESULT FiducialParams::BuildSources(IUnknown* const* objects, LONG count) {

@@ -15,7 +15,7 @@ void WriteNumber(std::wostream& out, double number) {
 
 }  // namespace
 
-void WriteParameterNumbers(std::wostream& out, std::initializer_list<double> numbers) {
+void WriteParameterNumbers(std::wostream& out, std::span<const double> numbers) {
   const char* separator = "";
   for (double number : numbers) {
     out << separator;

@@ -5,9 +5,13 @@
 
 #include <initializer_list>
 #include <iosfwd>
+#include <span>
 
 namespace Rhyth {
 
-void WriteParameterNumbers(std::wostream& out, std::initializer_list<double> numbers);
+void WriteParameterNumbers(std::wostream& out, std::span<const double> numbers);
+inline void WriteParameterNumbers(std::wostream& out, std::initializer_list<double> numbers) {
+  WriteParameterNumbers(out, std::span<const double>(numbers.begin(), numbers.size()));
+}
 
 }  // namespace Rhyth

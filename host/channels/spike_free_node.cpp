@@ -1,7 +1,6 @@
 #include "host/channels/spike_free_node.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 

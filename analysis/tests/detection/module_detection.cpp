@@ -33,6 +33,7 @@ Quor::ComPtr<Rhyth::Settings> WholeRecordSettings(IUnknown* document) {
 
 Detection DetectBeats(Rhyth::DetectorBase& detector, const Rhyth::Settings& settings) {
   Detection detection;
+  detection.minimumPeriod = settings.detection.minPeriod;
   if (!detector.UpdateChannels(Rhyth::kChangeEverything, &settings)) {
     ADD_FAILURE() << "the detector could not build its chain";
     return detection;

@@ -30,6 +30,7 @@ Quor::ComPtr<Rhyth::Settings> WholeRecordSettings(IUnknown* document);
 struct Detection {
   std::vector<Rhyth::FiducialEvent> beats;  // the fiducial channel's events of record 0
   HRESULT last = E_FAIL;                    // the result of the last read
+  double minimumPeriod = 0.0;               // s: the settings' the chain was built with
 };
 
 // Builds every stage of the chain on the document and reads the fiducial channel's beats.

@@ -33,7 +33,6 @@ using PendrelHost::Testing::SharedDataFolder;
 
 constexpr double kMatchWindow = 0.15;  // s
 constexpr double kTimingSpread = 0.020;  // s
-constexpr double kMinimumPeriod = 0.3;  // s, the human preset's
 
 // What a record may not exceed: beats missed, false beats, and matched beats marked more than
 // 20 ms from the record's median offset.
@@ -142,7 +141,7 @@ TEST_P(SharedRecords, KeepWhatTheDetectionReaches) {
   EXPECT_LE(score.offTiming, floor.offTiming) << "marks more than 20 ms from the median offset";
   for (std::size_t i = 1; i < detection.beats.size(); ++i) {
     const LONG ticks = detection.beats[i].position - detection.beats[i - 1].position;
-    EXPECT_GE(double(ticks) * recording.TickPeriod(), kMinimumPeriod - 1e-9)
+    EXPECT_GE(double(ticks) * recording.TickPeriod(), detection.minimumPeriod - 1e-9)
         << "marks at ticks " << detection.beats[i - 1].position << " and "
         << detection.beats[i].position;
   }
