@@ -18,7 +18,8 @@ constexpr double kWorthASearch = 2.0;           // contrast
 constexpr double kLargeSize = 0.3;
 // Beyond the T wave of the beat before it, a candidate of this size stands clear with this
 // contrast, or with this contrast among candidates (the other beat of a couplet set aside)
-// where no candidate crowds it, or with this one among candidates at the next size.
+// where no candidate crowds it; at the next size, with this one among candidates, or with
+// kWorthASearch where none crowds it.
 constexpr double kClearSize = 0.1;
 constexpr double kClearContrast = 4.0;
 constexpr double kSizeAmongCandidates = 0.2;
@@ -311,11 +312,13 @@ bool BeatPeakSelector::StandsAlone(const Peak& candidate) const {
   }
   const std::optional<int64_t> before =
       m_lastBeat ? std::optional<int64_t>(m_lastBeat->tick) : std::nullopt;
-  return PastTWave(candidate, before) &&
-         ((size >= kClearSize && candidate.contrast >= kClearContrast) ||
-          (size >= kClearSize && candidate.amongCandidates >= kClearContrast &&
-           !Crowded(candidate)) ||
-          (size >= kSizeAmongCandidates && candidate.amongCandidates >= kClearAmongCandidates));
+  if (!PastTWave(candidate, before)) return false;
+  if (size >= kClearSize && candidate.contrast >= kClearContrast) return true;
+  // Among candidates a crowd of noise asks more of it than a candidate on its own.
+  const bool crowded = Crowded(candidate);
+  return (size >= kClearSize && candidate.amongCandidates >= kClearContrast && !crowded) ||
+         (size >= kSizeAmongCandidates &&
+          candidate.amongCandidates >= (crowded ? kClearAmongCandidates : kWorthASearch));
 }
 
 // Another candidate lies closer to it than the rhythm's beats could: a crowd of noise, not the

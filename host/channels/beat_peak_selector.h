@@ -19,8 +19,8 @@
 //    beyond the T wave of the beat before it (1.2 minimum periods after it where the
 //    rhythm is regular), a tenth of their size with contrast 4 (or contrast 4 among
 //    candidates, where no other candidate lies nearer than 0.45 times the recent median
-//    interval), or a fifth with contrast 3 among candidates. T waves stand low beside their
-//    beat, noise among its like.
+//    interval), or a fifth with contrast 3 among candidates (2 where none lies that near).
+//    T waves stand low beside their beat, noise among its like.
 //  - Search back: where the gap between two beats is longer than 1.5 times the median of the
 //    recent intervals (between peaks above the height, candidates that stand on their own
 //    wherever they lie, and candidates of contrast 2 past the T wave of the peak before), the candidate of contrast 2 or

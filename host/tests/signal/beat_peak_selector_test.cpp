@@ -162,6 +162,25 @@ TEST(BeatPeakSelector, ALongGapIsDividedAtEachBeatItMisses) {
             TicksOf(With(beats, {{500, 2.5f}, {600, 2.5f}})));
 }
 
+// A premature beat a quarter of the beats' size, 70 ticks after a beat and 70 before the next
+// (an interval too short to search back in, too long to split), beside a wave that leaves it a
+// contrast of 2.5: a beat where it is the only candidate near, and none where another candidate
+// crowds it (35 ticks after it, nearer than 0.45 of the rhythm's 100 ticks): noise among noise.
+TEST(BeatPeakSelector, ALowBeatOutsideAnyLongGapNeedsLessContrastWhereNoCandidateCrowdsIt) {
+  for (const int64_t at : {int64_t{0}, int64_t{50'000}}) {
+    std::vector<Bump> beats = Rhythm(at + 100, at + 500);
+    for (int64_t t = at + 640; t <= at + 1540; t += 100) beats.push_back({t, 12});
+    const std::vector<Bump> premature = {{at + 550, 1.2f}, {at + 570, 3}};
+    const auto length = static_cast<std::size_t>(at + 1640);
+    EXPECT_EQ(Select(Envelope(length, With(beats, premature)), kSettings),
+              TicksOf(With(beats, {{at + 570, 3}})))
+        << at;
+    EXPECT_EQ(Select(Envelope(length, With(beats, With(premature, {{at + 605, 1}}))), kSettings),
+              TicksOf(beats))
+        << at;
+  }
+}
+
 TEST(BeatPeakSelector, FedInAnyPiecesItGivesTheSameBeats) {
   const std::vector<float> x = Envelope(
       2100, With(Rhythm(100, 2000, {600, 1500}),
