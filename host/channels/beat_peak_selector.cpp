@@ -42,10 +42,10 @@ constexpr double kLongGap = 1.5;                // recent intervals
 constexpr double kLongerThanAny = 1.2;
 constexpr double kOrdinaryInterval = 1.15;      // recent intervals
 constexpr double kLowerThanNeighbours = 0.5;    // of the lower neighbour's height
-// A peak this far from where the rhythm puts the next beat gives way to a rival, lower but not
-// lower than this part of it, that lies this near.
-constexpr double kOutOfRhythm = 0.25;           // recent intervals
+// A peak twice as far from where the rhythm puts the next beat as a beat of the rhythm may lie
+// gives way to a rival, lower but not lower than this part of it, that lies that near.
 constexpr double kInRhythm = 0.1;               // recent intervals
+constexpr double kOutOfRhythm = 2.0 * kInRhythm;  // recent intervals
 constexpr double kRivalHeight = 0.25;           // of the peak's height
 
 constexpr double kAboveHeight = std::numeric_limits<double>::infinity();
@@ -338,7 +338,8 @@ void BeatPeakSelector::PlaceStartup(EventRecords& events) {
 
 // Of two peaks above the height within the minimum period the higher is taken, unless it lies
 // well away from where the rhythm puts the next beat and the other one lies there: a burst of
-// noise beside a beat is often the higher.
+// noise beside a beat is often the higher. A rival nearer to it than half a minimum period is
+// another slope of the same complex, not a beat beside it.
 BeatPeakSelector::Peak BeatPeakSelector::InRhythm(const Peak& peak) const {
   const std::optional<double> rhythm = m_rhythm.Median();
   if (!m_lastBeat || !rhythm) return peak;
@@ -347,7 +348,8 @@ BeatPeakSelector::Peak BeatPeakSelector::InRhythm(const Peak& peak) const {
   if (offset(peak) <= kOutOfRhythm * *rhythm) return peak;
   const Peak* best = nullptr;
   for (const Peak& rival : m_rivals) {
-    const bool eligible = std::abs(rival.tick - peak.tick) < m_settings.minimumPeriod &&
+    const int64_t apart = std::abs(rival.tick - peak.tick);
+    const bool eligible = apart >= m_ownReach && apart < m_settings.minimumPeriod &&
                           rival.tick - m_lastBeat->tick >= m_settings.minimumPeriod &&
                           rival.value >= kRivalHeight * peak.value;
     if (eligible && (!best || offset(rival) < offset(*best))) best = &rival;

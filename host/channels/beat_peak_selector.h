@@ -37,9 +37,10 @@
 //    a bigeminy too), splits an interval of the rhythm: it is left out; where there is no
 //    rhythm, nothing is split.
 //  - Of two peaks above the height within the minimum period, the higher gives way to the
-//    other where it lies more than a quarter of the recent median away from where the rhythm
-//    puts the next beat and the other lies within a tenth, at least a quarter as high: a burst
-//    of noise beside a beat is often the higher.
+//    other where it lies more than a fifth of the recent median away from where the rhythm
+//    puts the next beat and the other lies within a tenth, at least a quarter as high and at
+//    least half a minimum period from it: a burst of noise beside a beat is often the higher,
+//    where two slopes of one wide complex are not.
 // Within a quarter of a minimum period of the record's start or end the envelope holds what its
 // filters make of mirrored data: a beat there lower than half of its one neighbour is left out
 // too.

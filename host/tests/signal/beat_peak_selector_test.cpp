@@ -129,6 +129,12 @@ TEST(BeatPeakSelector, AHigherPeakBesideABeatGivesWayWhereTheRhythmExpectsTheBea
             TicksOf(With(moved, {{620, 15}})));
   EXPECT_EQ(Select(Envelope(1100, With(moved, {{600, 3.5f}, {628, 15}})), kSettings),
             TicksOf(With(moved, {{628, 15}})));
+  // A fifth of the rhythm away is away from it too, where the beat lies in it: 22 ticks after.
+  EXPECT_EQ(Select(Envelope(1100, With(beats, {{622, 15}})), kSettings), TicksOf(beats));
+  // Two slopes of one wide complex, 12 ticks apart (less than half the minimum period): the
+  // higher stays, though the other lies nearer the rhythm's place.
+  EXPECT_EQ(Select(Envelope(1100, With(moved, {{609, 12}, {621, 15}})), kSettings),
+            TicksOf(With(moved, {{621, 15}})));
 }
 
 // The T wave of each beat of a regular rhythm, a sixth of the beats' height and standing clear
