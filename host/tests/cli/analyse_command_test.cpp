@@ -160,6 +160,35 @@ TEST(CommandHelp, EveryCommandHasHelp) {
             std::string::npos);
 }
 
+// Asked for anywhere before "--", the help wins over whatever else the command was given, a
+// file, options, even options it does not know: it is printed, nothing else is done, status 0.
+TEST(CommandHelp, TheHelpWinsOverOtherArguments) {
+  const fs::path folder = MakeTempFolder();
+  const std::string beats = (folder / "beats.csv").string();
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> helpOf;
+  } cases[] = {
+      {{"analyse", MitdbExcerpt().string(), "--help"}, {"analyse", "--help"}},
+      {{"analyse", "--beats", beats, "-h", "--csv"}, {"analyse", "--help"}},
+      {{"analyse", "--no-such-option", "--help"}, {"analyse", "--help"}},
+      {{"channel", "--duration", "5", "Ch1", "--help"}, {"channel", "--help"}},
+      {{"run", (folder / "no-script.txt").string(), "-h"}, {"run", "--help"}},
+      {{"menu", "--help", "x"}, {"menu", "--help"}},
+      {{"--help", "analyse", "--csv"}, {"--help"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const ProcessResult result = RunPendrel(c.arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, RunPendrel(c.helpOf).out);
+    EXPECT_NE(result.out.find("Usage: pendrel "), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(beats));
+  fs::remove_all(folder);
+}
+
 TEST(CommandHelp, TheVersionAndNoCommand) {
   const ProcessResult version = RunPendrel({"--version"});
   EXPECT_EQ(version.status, 0);
