@@ -160,6 +160,30 @@ TEST(CommandHelp, EveryCommandHasHelp) {
             std::string::npos);
 }
 
+// The help names the preset a recording is analysed with when none is given, and it is that
+// one: on a rhythm of 140 beats a minute, which its limits leave out, it finds the beats and
+// tells the limits as that preset does, and not as another whose limits would differ.
+TEST(CommandHelp, NamesThePresetUsedWithoutOne) {
+  EXPECT_NE(RunPendrel({"analyse", "--help"}).out.find("Without it a recording is analysed with the Human preset"),
+            std::string::npos);
+  const fs::path folder = MakeTempFolder();
+  const auto analyse = [&](const std::vector<std::string>& preset, const std::string& beats) {
+    std::vector<std::string> arguments = {"analyse", "--duration", "20", "--heart-rate", "140",
+                                          "--beats", (folder / beats).string()};
+    arguments.insert(arguments.end(), preset.begin(), preset.end());
+    return RunPendrel(arguments);
+  };
+  const ProcessResult unnamed = analyse({}, "unnamed.csv");
+  const ProcessResult human = analyse({"--preset", "human"}, "human.csv");
+  const ProcessResult dog = analyse({"--preset", "large dog"}, "dog.csv");
+  EXPECT_NE(unnamed.err.find("RR Interval 800-1200 ms"), std::string::npos) << unnamed.err;
+  EXPECT_EQ(unnamed.err, human.err);
+  EXPECT_NE(unnamed.err, dog.err);
+  EXPECT_EQ(ReadText(folder / "unnamed.csv"), ReadText(folder / "human.csv"));
+  EXPECT_GT(LineCount(ReadText(folder / "unnamed.csv")), 40);
+  fs::remove_all(folder);
+}
+
 // Asked for anywhere before "--", the help wins over whatever else the command was given, a
 // file, options, even options it does not know: it is printed, nothing else is done, status 0.
 TEST(CommandHelp, TheHelpWinsOverOtherArguments) {
