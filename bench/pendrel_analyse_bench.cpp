@@ -21,7 +21,7 @@
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target pendrel_analyse_bench pendrel
-//   build/release/bin/pendrel_analyse_bench [--week | --plots | --day]
+//   build/release/bin/pendrel_analyse_bench [--week | --plots | --day | --help]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +30,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -291,11 +290,62 @@ void MeasureOutputs(const char* title, const std::filesystem::path& record,
               best.peakMegabytes);
 }
 
+constexpr char kUsage[] =
+    "Usage: pendrel_analyse_bench [--week | --plots | --day | --help]\n"
+    "\n"
+    "Times `pendrel analyse` as whole processes: the process start alone, then 30 minutes at\n"
+    "360 Hz, a day and six hours at 1 kHz (one and three channels) as MIT/WFDB records and EDF\n"
+    "files, a day at 1 kHz against its lower bound and as CSV, and a day at 360 Hz saved as a\n"
+    "document and opened, and read and saved; with the wall and processor time, samples per\n"
+    "second, page faults and peak memory of each. It writes the recordings once (several GB)\n"
+    "to the temporary folder, rhyth-pendrel-analyse-bench, and keeps them for later runs, and\n"
+    "takes minutes.\n"
+    "\n"
+    "  --week   a week at 1 kHz too, as WFDB and as EDF (0.9 and 1.2 GB more)\n"
+    "  --day    only the start, the day at 1 kHz against its lower bound, and the day as CSV\n"
+    "  --plots  instead, analyse REC --plots DIR --report r.html on 30 minutes and a day at\n"
+    "           360 Hz\n"
+    "  --help   print this and nothing else\n"
+    "\n"
+    "PENDREL_BENCH_EXE names another build's pendrel to measure.\n";
+
+enum class BenchMode { kDefault, kWeek, kPlots, kDay, kHelp };
+
+// The mode its one argument asks for; false for anything else.
+bool ReadBenchMode(int argc, char** argv, BenchMode& mode) {
+  mode = BenchMode::kDefault;
+  if (argc == 1) return true;
+  if (argc > 2) return false;
+  const std::string argument = argv[1];
+  if (argument == "--week") {
+    mode = BenchMode::kWeek;
+  } else if (argument == "--plots") {
+    mode = BenchMode::kPlots;
+  } else if (argument == "--day") {
+    mode = BenchMode::kDay;
+  } else if (argument == "--help" || argument == "-h") {
+    mode = BenchMode::kHelp;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   constexpr double kHour = 3600.0, kDay = 24 * kHour;
-  if (argc > 1 && std::strcmp(argv[1], "--plots") == 0) {
+  BenchMode mode;
+  // A bench that writes gigabytes runs only when asked for by what it knows.
+  if (!ReadBenchMode(argc, argv, mode)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (mode == BenchMode::kHelp) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (mode == BenchMode::kPlots) {
     const std::string report = (Folder() / "report.html").string();
     const std::vector<std::string> plots = {"--plots", (Folder() / "plots").string(), "--report",
                                             report};
@@ -307,7 +357,7 @@ int main(int argc, char** argv) {
     MeasureOutputs("24 h at 360 Hz, plots", day, plots, 5);
     return 0;
   }
-  const bool dayOnly = argc > 1 && std::strcmp(argv[1], "--day") == 0;
+  const bool dayOnly = mode == BenchMode::kDay;
   MeasureStart();
   if (!dayOnly)
     Measure("30 min at 360 Hz (WFDB)", Record("half_hour_360", 360.0, 1800.0), 360.0, 1800.0, 10);
@@ -330,7 +380,7 @@ int main(int argc, char** argv) {
   Measure("24 h at 360 Hz (document)", DocumentOf(day360, "day_360"), 360.0, kDay, 3);
   MeasureOutputs("24 h at 360 Hz, saved", day360,
                  {"--csv", "--save", (Folder() / "saved.rhy").string()}, 3);
-  if (argc > 1 && std::strcmp(argv[1], "--week") == 0) {
+  if (mode == BenchMode::kWeek) {
     Measure("7 days at 1 kHz (WFDB)", Repeated(day, "week_1000", 7), 1000.0, 7 * kDay, 1);
     Measure("7 days at 1 kHz (EDF)", RepeatedEdf(edfDay, "week_1000", 7), 1000.0, 7 * kDay, 1);
   }

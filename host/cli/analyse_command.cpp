@@ -48,7 +48,8 @@ const std::string kAnalyseCommandUsageText =
     "analysis, the default). When its limits leave beats out, standard error says how many\n"
     "were found and entered, the limits, and how to keep them: wider limits with --set, or\n"
     "--all-normal. When no interval enters, that is said in one line, no measurement is\n"
-    "printed and the status is 1.\n"
+    "printed and the status is 1; the files asked for are still written, as they are when no\n"
+    "beat is found at all.\n"
     "\n"
     "Options:\n"
     "  --csv              print the measurements as CSV (measurement,value,unit)\n"
@@ -82,14 +83,17 @@ const std::string kAnalyseCommandUsageText =
     "                     possible)\n"
     "  --module PATH      the analysis module to load (default: librhyth.so beside pendrel)\n"
     "Each file is checked before the analysis and written whole: a failed write keeps what was\n"
-    "there and says why, and no output may replace the recording or document analysed.\n"
+    "there and says why, the other files are still written, and no output may replace the\n"
+    "recording or document analysed.\n"
     "\n"
     "Settings (answered to the analysis settings dialog before the analysis):\n"
     "  --from S, --to S   analyse only these seconds of the first record (selection only),\n"
     "                     in the time the host shows, from the recording's start\n"
     "  --channel N|NAME   the channel to analyse, by index (from 0) or title\n"
     "  --preset NAME      a species preset: Human, Large Dog, Small Dog, Guinea Pig, Mouse,\n"
-    "                     Pig, Rabbit, Rat or Custom (case and blanks do not matter)\n"
+    "                     Pig, Rabbit, Rat or Custom (case and blanks do not matter).\n"
+    "                     Without it a recording is analysed with the Human preset (RR\n"
+    "                     Interval 800-1200 ms), a saved document with the settings it keeps.\n"
     "  --set LABEL=VALUE  a field by its label, after the preset, entered as the dialog shows\n"
     "                     it: in the unit beside it, typed into it, and taken or refused as\n"
     "                     the dialog takes or refuses it (case and blanks of the label do not\n"
@@ -211,19 +215,34 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
+// Writes each file asked for; one that cannot be written is named with why in a line of its
+// own, and the others are still written. 1 when any failed.
 int WriteOutputs(AnalysisSession& session, const AnalyseOptions& options, std::FILE* err) {
-  if (options.beats) session.WriteBeats(*options.beats);
-  if (options.rr) session.WriteRRIntervals(*options.rr);
-  if (options.save) session.Save(*options.save);
-  for (const std::string& report : options.reports) WriteReport(session, report);
-  if (options.trace) WriteTrace(session, *options.trace, options.settings.from, options.settings.to);
-  const int failedPlots =
-      options.plots
-          ? WritePlots(session, *options.plots, options.plotSize.value_or(ViewFrameSize{}), err)
-          : 0;
+  int failed = 0;
+  const auto attempt = [&](const auto& write) {
+    try {
+      write();
+    } catch (const SessionError& e) {
+      session.Progress("");
+      PrintLine(err, "pendrel analyse: " + std::string(e.what()));
+      ++failed;
+    }
+  };
+  if (options.beats) attempt([&] { session.WriteBeats(*options.beats); });
+  if (options.rr) attempt([&] { session.WriteRRIntervals(*options.rr); });
+  if (options.save) attempt([&] { session.Save(*options.save); });
+  for (const std::string& report : options.reports) attempt([&] { WriteReport(session, report); });
+  if (options.trace) {
+    attempt([&] {
+      WriteTrace(session, *options.trace, options.settings.from, options.settings.to);
+    });
+  }
+  if (options.plots) {
+    failed += WritePlots(session, *options.plots, options.plotSize.value_or(ViewFrameSize{}), err);
+  }
   // What was drawn from a recording that could not be read to the end is not what it holds.
   session.CheckRecordingReads();
-  return failedPlots > 0 ? 1 : 0;
+  return failed > 0 ? 1 : 0;
 }
 
 // A file or folder that cannot be written, or whose writing would replace what is analysed,
@@ -283,6 +302,30 @@ std::vector<int> PageRenderers(const AnalyseOptions& options) {
   return renderers;
 }
 
+// The recording replayed into a growing document with the analysis in online mode, its
+// measurements printed as it grows; the last results, judged and written as offline.
+AnalysisResults AnalyseWhileSampling(AnalysisSession& session, const AnalyseOptions& options,
+                                     std::FILE* out, std::FILE* err) {
+  // The recording grows while it is sampled: there is no span of it to select yet.
+  if (options.settings.from || options.settings.to) {
+    throw SettingsRefused("--from and --to do not apply with --online");
+  }
+  const auto applySettings = [&] {
+    if (!options.settings.IsEmpty()) ApplySettings(session, options.settings);
+  };
+  // Every beat is classified as normal once all are found, as after an analysis offline:
+  // the last measurements then hold the beats the offline analysis holds. The recording is
+  // analysed whole first, so that the limits are widened to the beats it holds, as offline
+  // (the online analysis's ranges start from the classifier's default limits).
+  const auto classifyAll = [&] {
+    if (!options.settings.allNormal) return;
+    session.Analyse();
+    ClassifyAllAsNormal(session, err);
+  };
+  return AnalyseOnline(session, options.file, options.sample, options.online, options.csv,
+                       applySettings, classifyAll, out, err);
+}
+
 int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
   CheckOutputs(options);
   // The browser starts and makes the pages side by side while the recording is analysed, in
@@ -296,38 +339,20 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
     pages.emplace(renderers);
   }
   AnalysisSession session(isatty(fileno(err)) ? err : nullptr);
-  if (options.online.enabled) {
-    // The recording grows while it is sampled: there is no span of it to select yet.
-    if (options.settings.from || options.settings.to) {
-      throw SettingsRefused("--from and --to do not apply with --online");
-    }
-    const auto applySettings = [&] {
-      if (!options.settings.IsEmpty()) ApplySettings(session, options.settings);
-    };
-    // Every beat is classified as normal once all are found, as after an analysis offline:
-    // the last measurements then hold the beats the offline analysis holds. The recording is
-    // analysed whole first, so that the limits are widened to the beats it holds, as offline
-    // (the online analysis's ranges start from the classifier's default limits).
-    const auto classifyAll = [&] {
-      if (!options.settings.allNormal) return;
-      session.Analyse();
-      ClassifyAllAsNormal(session, err);
-    };
-    const int status = AnalyseOnline(session, options.file, options.sample, options.online,
-                                     options.csv, applySettings, classifyAll, out, err);
-    if (status != 0) return status;
-    return WriteOutputs(session, options, err);
-  }
-  const AnalysisResults results =
-      OpenAndAnalyse(session, options.file, options.sample, options.settings, err);
+  const AnalysisResults results = options.online.enabled
+                                      ? AnalyseWhileSampling(session, options, out, err)
+                                      : OpenAndAnalyse(session, options.file, options.sample,
+                                                       options.settings, err);
+  // Without an interval the files are written all the same: they show what was found, and
+  // why none of it entered.
   if (results.beats.empty()) {
     const std::string where = options.file ? *options.file : "the built-in sample";
     PrintLine(err, "pendrel: " + NoBeatsLine(session.Data(), results.setup, where));
+    WriteOutputs(session, options, err);
     return 1;
   }
   const BeatUsage usage = CountBeatUsage(results.beats);
   if (usage.entered == 0) {
-    // The files still show what was found, and why none of it entered.
     std::fprintf(err, "pendrel: %s\n", NoIntervalLine(usage).c_str());
     WriteOutputs(session, options, err);
     return 1;
@@ -335,10 +360,13 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
   for (const std::string& caution : results.cautions) {
     std::fprintf(err, "pendrel: %s\n", caution.c_str());
   }
-  if (options.csv) {
-    PrintMeasurementCsv(results.measurements, out);
-  } else {
-    PrintMeasurementTable(results.measurements, out);
+  // Online, the measurements were printed as the recording grew.
+  if (!options.online.enabled) {
+    if (options.csv) {
+      PrintMeasurementCsv(results.measurements, out);
+    } else {
+      PrintMeasurementTable(results.measurements, out);
+    }
   }
   return WriteOutputs(session, options, err);
 }

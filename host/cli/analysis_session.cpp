@@ -170,15 +170,17 @@ void AnalysisSession::OpenSample(const SyntheticEcgSettings& settings) {
   m_document.reset();
   Progress("Making the built-in sample ...");
   auto hosted = std::make_unique<HostedDocument>(OpenDocument(MakeSyntheticEcg(settings).recording));
-  hosted->Data().TimeText().SetName(u"Built-in sample");
+  hosted->Data().TimeText().SetName(kBuiltInSampleName);
   hosted->StartNew();
   m_fromDocumentFile = false;
   Adopt(std::move(hosted));
 }
 
-DataDocument& AnalysisSession::OpenForSampling(std::shared_ptr<Recording> target) {
+DataDocument& AnalysisSession::OpenForSampling(std::shared_ptr<Recording> target,
+                                               std::u16string name) {
   m_document.reset();
   auto hosted = std::make_unique<HostedDocument>(OpenDocument(std::move(target)));
+  hosted->Data().TimeText().SetName(std::move(name));
   // The module offers its online mode only where the host can sample.
   hosted->Data().Sampling().SetCanSample(true);
   hosted->StartNew();

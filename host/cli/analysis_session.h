@@ -31,6 +31,9 @@ class SessionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The name the document of the built-in sample is shown with, and its report titled with.
+inline constexpr char16_t kBuiltInSampleName[] = u"Built-in sample";
+
 // The settings of the document's analysis (its region, source channel and classifier limits).
 struct AnalysisSetup : Rhyth::RhythAnalysisSetup {
   // Whether the document holds an analysis: its region is set.
@@ -64,8 +67,8 @@ class AnalysisSession {
   void OpenFile(const std::filesystem::path& path);
   void OpenSample(const SyntheticEcgSettings& settings);
   // An empty document over `target`, which a sampling session fills, in a host that can
-  // sample; its data document is what the simulated device appends to.
-  DataDocument& OpenForSampling(std::shared_ptr<Recording> target);
+  // sample, shown with `name`; its data document is what the simulated device appends to.
+  DataDocument& OpenForSampling(std::shared_ptr<Recording> target, std::u16string name);
   bool IsOpen() const { return static_cast<bool>(m_document); }
   // Whether the open document came from a saved document file.
   bool FromDocumentFile() const { return m_fromDocumentFile; }

@@ -72,6 +72,16 @@ void PrintUsage(std::FILE* out) {
 
 bool IsHelp(const std::string& argument) { return argument == "--help" || argument == "-h"; }
 
+// A request for help wins over whatever else a command was given, up to "--", after which
+// "--help" is a file's name.
+bool AsksForHelp(const Arguments& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--") return false;
+    if (IsHelp(argument)) return true;
+  }
+  return false;
+}
+
 // The module option may stand anywhere before "--", which ends the options; the rest of the
 // arguments keep their order.
 bool TakeModuleOption(Arguments& arguments, std::filesystem::path& module) {
@@ -87,7 +97,7 @@ bool TakeModuleOption(Arguments& arguments, std::filesystem::path& module) {
 
 int RunCommand(const Command& command, const Arguments& arguments,
                const std::filesystem::path& module, std::FILE* out) {
-  if (arguments.size() == 1 && IsHelp(arguments[0])) {
+  if (AsksForHelp(arguments)) {
     std::fputs(*command.usage, out);
     return 0;
   }
@@ -112,7 +122,7 @@ int Run(Arguments arguments, std::FILE* out, std::string& who) {
     std::fputs("pendrel: --module needs a path\n", stderr);
     return 2;
   }
-  if (arguments.size() == 1 && IsHelp(arguments[0])) {
+  if (!arguments.empty() && IsHelp(arguments[0])) {
     PrintUsage(out);
     return 0;
   }

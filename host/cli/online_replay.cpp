@@ -155,6 +155,10 @@ Recording LoadSamplingSource(AnalysisSession& session, const std::optional<std::
   }
 }
 
+std::u16string SamplingSourceName(const std::optional<std::string>& file) {
+  return file ? RecordingFileName(*file) : std::u16string(kBuiltInSampleName);
+}
+
 bool ParseOnlineOption(const std::vector<std::string>& arguments, std::size_t& i,
                        OnlineOptions& options) {
   if (arguments[i] == "--online") {
@@ -174,13 +178,14 @@ void CheckOnlineOptions(const OnlineOptions& options) {
   }
 }
 
-int AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& file,
-                  const SyntheticEcgSettings& sample, const OnlineOptions& options, bool csv,
-                  const std::function<void()>& beforeSampling,
-                  const std::function<void()>& afterSampling, std::FILE* out, std::FILE* err) {
+AnalysisResults AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& file,
+                              const SyntheticEcgSettings& sample, const OnlineOptions& options,
+                              bool csv, const std::function<void()>& beforeSampling,
+                              const std::function<void()>& afterSampling, std::FILE* out,
+                              std::FILE* err) {
   const Recording source = LoadSamplingSource(session, file, sample);
   const std::shared_ptr<Recording> target = EmptyRecordingLike(source);
-  DataDocument& data = session.OpenForSampling(target);
+  DataDocument& data = session.OpenForSampling(target, SamplingSourceName(file));
   beforeSampling();
   session.FireMenu(u"Rhyth|OnlineMode");
   SamplingSimulator device(source, target, data);
@@ -190,25 +195,13 @@ int AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& fi
                     [&printer](const SamplingStep& step) { return printer(step); });
   if (replay.vetoed) throw SessionError("the analysis module refused to start sampling");
   afterSampling();
-  const AnalysisResults results = printer.PrintFinal();
+  AnalysisResults results = printer.PrintFinal();
   for (const std::string& message : session.TakeMessages()) {
     PrintLine(err, "pendrel: " + message);
   }
-  if (results.beats.empty()) {
-    const std::string where = file ? *file : "the built-in sample";
-    PrintLine(err, "pendrel: " + NoBeatsLine(data, results.setup, where));
-    return 1;
-  }
-  const BeatUsage usage = CountBeatUsage(results.beats);
-  PrintLines(BeatUsageLines(usage, results.setup, UsageAdvice::kOptions), "pendrel: ", err);
-  if (usage.entered == 0) {
-    std::fprintf(err, "pendrel: %s\n", NoIntervalLine(usage).c_str());
-    return 1;
-  }
-  for (const std::string& caution : results.cautions) {
-    std::fprintf(err, "pendrel: %s\n", caution.c_str());
-  }
-  return 0;
+  PrintLines(BeatUsageLines(CountBeatUsage(results.beats), results.setup, UsageAdvice::kOptions),
+             "pendrel: ", err);
+  return results;
 }
 
 }  // namespace PendrelHost

@@ -34,12 +34,17 @@ void CheckOnlineOptions(const OnlineOptions& options);
 Recording LoadSamplingSource(AnalysisSession& session, const std::optional<std::string>& file,
                              const SyntheticEcgSettings& sample);
 
+// The name of the document the device fills: that of the recording it replays, as offline.
+std::u16string SamplingSourceName(const std::optional<std::string>& file);
+
 // Replays `file` (the built-in sample made with `sample` without it) into a new document of
 // `session` and prints the measurements to `out` as a table, or as CSV with a time column.
 // `beforeSampling` runs once the empty document is open, before online mode is switched on;
-// `afterSampling` once sampling has stopped, before the last measurements are printed.
-// Returns the exit status; errors are thrown as exceptions with one line.
-int AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& file,
+// `afterSampling` once sampling has stopped, before the last measurements are printed. Then
+// `err` is told what the module reported and what the classifier's limits left out, as after an
+// analysis offline (open_and_analyse.h). Returns the last results, which the caller judges as
+// it judges an analysis offline; errors are thrown as exceptions with one line.
+AnalysisResults AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& file,
                   const SyntheticEcgSettings& sample, const OnlineOptions& options, bool csv,
                   const std::function<void()>& beforeSampling,
                   const std::function<void()>& afterSampling, std::FILE* out, std::FILE* err);

@@ -100,6 +100,9 @@ OutputTarget FindOutputTarget(const fs::path& path) {
     if (const int stream = StandardStreamOn(status); stream >= 0) return {{}, stream};
     // A device or a pipe would not take the file moved over it.
     if (!S_ISREG(status.st_mode)) CannotWrite(path, "it is not a regular file");
+  } else if (errno == ENAMETOOLONG) {
+    // The side file's name is cut short and would be made; moving it to this name would fail.
+    CannotWrite(path, FileProblem(errno));
   }
   std::string resolved;
   int error = 0;

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/side_files.h"
 #include "host/browser/browser_settings.h"
 #include "host/cli/message_line.h"
 #include "host/cli/output_files.h"
@@ -115,14 +116,18 @@ ViewFrameSize ParsePlotSize(const std::string& text) {
 }
 
 void PreparePlotFolder(const fs::path& folder) {
+  const auto refuse = [&](const std::string& why) {
+    throw SessionError("cannot write plots into " + folder.string() + ": " + why);
+  };
+  // A link names the folder to make, as a link names the file of any other output.
+  std::string named;
+  int linkError = 0;
+  if (!Quor::ResolveLinkedTarget(folder.string(), named, linkError)) refuse(FileProblem(linkError));
   std::error_code error;
-  fs::create_directories(folder, error);
-  if (error || !fs::is_directory(folder)) {
-    throw SessionError("cannot write plots into " + folder.string() + ": " +
-                       (error ? error.message() : std::string("not a folder")));
-  }
+  fs::create_directories(named, error);
+  if (error || !fs::is_directory(folder)) refuse(error ? error.message() : "not a folder");
   const std::string why = FolderUnwritableReason(folder);
-  if (!why.empty()) throw SessionError("cannot write plots into " + folder.string() + ": " + why);
+  if (!why.empty()) refuse(why);
 }
 
 int WritePlots(AnalysisSession& session, const fs::path& folder, ViewFrameSize size, std::FILE* err) {

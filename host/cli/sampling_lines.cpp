@@ -45,7 +45,8 @@ void ScriptedSampling::Open(AnalysisSession& session, const std::vector<std::str
   }
   Forget();
   m_source = std::make_unique<Recording>(LoadSamplingSource(session, file, sample));
-  DataDocument& data = session.OpenForSampling(EmptyRecordingLike(*m_source));
+  DataDocument& data =
+      session.OpenForSampling(EmptyRecordingLike(*m_source), SamplingSourceName(file));
   m_device = std::make_unique<SamplingSimulator>(*m_source, data.SharedSource(), data);
 }
 

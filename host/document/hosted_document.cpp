@@ -135,10 +135,12 @@ HostedDocument* ActiveDocument() {
 }
 
 void HostedDocument::SetRecordingFile(std::filesystem::path file) {
-  // Shown as a name: bytes that are no printable text are escaped.
-  Data().TimeText().SetName(
-      Quor::String::FromUtf8(win32::PrintableBytes(file.filename().string())).ToStdWString());
+  Data().TimeText().SetName(RecordingFileName(file));
   m_recordingFile = std::move(file);
+}
+
+std::u16string RecordingFileName(const std::filesystem::path& file) {
+  return Quor::String::FromUtf8(win32::PrintableBytes(file.filename().string())).ToStdWString();
 }
 
 }  // namespace PendrelHost

@@ -76,4 +76,8 @@ std::vector<Tarn::HeldReference<IPersistStreamInit>> PersistentParts(ICustomDocu
 // still open; null when none is.
 HostedDocument* ActiveDocument();
 
+// The name a document of the recording read from `file` is shown with (and its report titled
+// with): the file's name, each byte that is no printable text escaped.
+std::u16string RecordingFileName(const std::filesystem::path& file);
+
 }  // namespace PendrelHost

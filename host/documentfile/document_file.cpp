@@ -51,7 +51,7 @@ void MoveIntoPlace(const std::string& side, const std::string& file, const std::
     case Quor::MoveOutcome::kInPlace:
       return;
     case Quor::MoveOutcome::kFailed:
-      Fail(path, "the saved file could not take the earlier one's place: " +
+      Fail(path, "the saved file could not be moved to its name: " +
                      std::string(std::strerror(error)));
     case Quor::MoveOutcome::kReplacedMeanwhile:
       Fail(path, "another save of the same name replaced it at the same moment");
@@ -83,7 +83,10 @@ void SaveDocumentFile(const HostedDocument& document, const std::filesystem::pat
 }
 
 OpenedDocument OpenDocumentFile(const std::filesystem::path& path) {
-  Quor::RemoveAbandonedSideFiles(path.string());
+  // A killed save through a link left its side file beside the file the link names.
+  std::string file;
+  int error = 0;
+  if (Quor::ResolveLinkedTarget(path.string(), file, error)) Quor::RemoveAbandonedSideFiles(file);
   Quor::ComPtr<IStorage> root;
   const HRESULT opened = StgOpenStorage(Wide(path).c_str(), nullptr, kOpenMode, nullptr, 0,
                                         Quor::ComPtrOut<IStorage>::Bind(root));

@@ -4,7 +4,8 @@
 // the earlier file as it was, and of two saves to one name at once the one that says it saved
 // is the one in place; a target that is a symbolic link is saved through it, to the file it
 // names, and stays a link. Opening reads the file and writes nothing to it; both remove the side
-// files that killed saves of the document left.
+// files that killed saves of the document left, beside the file a link names where saves
+// through it made them.
 #pragma once
 
 #include <filesystem>

@@ -160,6 +160,59 @@ TEST(CommandHelp, EveryCommandHasHelp) {
             std::string::npos);
 }
 
+// The help names the preset a recording is analysed with when none is given, and it is that
+// one: on a rhythm of 140 beats a minute, which its limits leave out, it finds the beats and
+// tells the limits as that preset does, and not as another whose limits would differ.
+TEST(CommandHelp, NamesThePresetUsedWithoutOne) {
+  EXPECT_NE(RunPendrel({"analyse", "--help"}).out.find("Without it a recording is analysed with the Human preset"),
+            std::string::npos);
+  const fs::path folder = MakeTempFolder();
+  const auto analyse = [&](const std::vector<std::string>& preset, const std::string& beats) {
+    std::vector<std::string> arguments = {"analyse", "--duration", "20", "--heart-rate", "140",
+                                          "--beats", (folder / beats).string()};
+    arguments.insert(arguments.end(), preset.begin(), preset.end());
+    return RunPendrel(arguments);
+  };
+  const ProcessResult unnamed = analyse({}, "unnamed.csv");
+  const ProcessResult human = analyse({"--preset", "human"}, "human.csv");
+  const ProcessResult dog = analyse({"--preset", "large dog"}, "dog.csv");
+  EXPECT_NE(unnamed.err.find("RR Interval 800-1200 ms"), std::string::npos) << unnamed.err;
+  EXPECT_EQ(unnamed.err, human.err);
+  EXPECT_NE(unnamed.err, dog.err);
+  EXPECT_EQ(ReadText(folder / "unnamed.csv"), ReadText(folder / "human.csv"));
+  EXPECT_GT(LineCount(ReadText(folder / "unnamed.csv")), 40);
+  fs::remove_all(folder);
+}
+
+// Asked for anywhere before "--", the help wins over whatever else the command was given, a
+// file, options, even options it does not know: it is printed, nothing else is done, status 0.
+TEST(CommandHelp, TheHelpWinsOverOtherArguments) {
+  const fs::path folder = MakeTempFolder();
+  const std::string beats = (folder / "beats.csv").string();
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> helpOf;
+  } cases[] = {
+      {{"analyse", MitdbExcerpt().string(), "--help"}, {"analyse", "--help"}},
+      {{"analyse", "--beats", beats, "-h", "--csv"}, {"analyse", "--help"}},
+      {{"analyse", "--no-such-option", "--help"}, {"analyse", "--help"}},
+      {{"channel", "--duration", "5", "Ch1", "--help"}, {"channel", "--help"}},
+      {{"run", (folder / "no-script.txt").string(), "-h"}, {"run", "--help"}},
+      {{"menu", "--help", "x"}, {"menu", "--help"}},
+      {{"--help", "analyse", "--csv"}, {"--help"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const ProcessResult result = RunPendrel(c.arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, RunPendrel(c.helpOf).out);
+    EXPECT_NE(result.out.find("Usage: pendrel "), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(beats));
+  fs::remove_all(folder);
+}
+
 TEST(CommandHelp, TheVersionAndNoCommand) {
   const ProcessResult version = RunPendrel({"--version"});
   EXPECT_EQ(version.status, 0);

@@ -4,11 +4,13 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,9 +24,10 @@ namespace fs = std::filesystem;
 
 class DocumentSaves : public InTempFolder {
  protected:
-  std::set<std::string> Names() const {
+  std::set<std::string> Names() const { return NamesIn(folder); }
+  static std::set<std::string> NamesIn(const fs::path& in) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(in)) names.insert(entry.path().filename().string());
     return names;
   }
 };
@@ -42,6 +45,22 @@ pid_t EndedProcess() {
   if (child == 0) ::_exit(0);
   ::waitpid(child, nullptr, 0);
   return child;
+}
+
+// Runs pendrel with each file it writes limited to `bytes`: a write past the limit ends the
+// process with SIGXFSZ in the middle of that write, as a kill -9 in the middle of a save does.
+// No core is dumped.
+ProcessResult RunPendrelKilledPast(rlim_t bytes, const std::vector<std::string>& arguments) {
+  rlimit fileSize{}, core{};
+  ::getrlimit(RLIMIT_FSIZE, &fileSize);
+  ::getrlimit(RLIMIT_CORE, &core);
+  const rlimit limited{bytes, fileSize.rlim_max}, noCore{0, core.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &limited);
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  const StartedPendrel started = StartPendrel(arguments);
+  ::setrlimit(RLIMIT_FSIZE, &fileSize);
+  ::setrlimit(RLIMIT_CORE, &core);
+  return FinishPendrel(started);
 }
 
 // Whether a process has read all that was written to its script (a pipe) and waits for more.
@@ -124,6 +143,29 @@ TEST_F(DocumentSaves, TheNextSaveOrOpenRemovesTheSideFileOfAKilledSave) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Names(), (std::set<std::string>{"doc.rhy", running})) << command.size();
   }
+}
+
+// A save through a link, killed half-way, leaves its side file beside the file the link names,
+// in another folder, and the earlier document there as it was; opening the document through the
+// link removes the side file, as opening the file itself does, and the link stays.
+TEST_F(DocumentSaves, OpeningThroughALinkRemovesTheSideFileOfASaveKilledThroughIt) {
+  const fs::path files = folder / "files";
+  fs::create_directory(files);
+  const std::string link = File("doc.rhy");
+  fs::create_symlink("files/doc.rhy", link);
+  ASSERT_EQ(RunPendrel({"analyse", "--duration", "10", "--save", link}).status, 0);
+  const std::string earlier = ReadText(files / "doc.rhy");
+  // The document of 40 s holds its samples, far more than the limit.
+  const ProcessResult killed =
+      RunPendrelKilledPast(16384, {"analyse", "--duration", "40", "--save", link});
+  ASSERT_EQ(killed.status, 128 + SIGXFSZ) << killed.err;
+  ASSERT_EQ(NamesIn(files).size(), 2u) << "the killed save's side file is beside the document";
+  EXPECT_EQ(ReadText(files / "doc.rhy"), earlier);
+  const ProcessResult opened = RunPendrel({"analyse", link});
+  EXPECT_EQ(opened.status, 0) << opened.err;
+  EXPECT_EQ(NamesIn(files), std::set<std::string>{"doc.rhy"});
+  EXPECT_EQ(Names(), (std::set<std::string>{"doc.rhy", "files"}));
+  EXPECT_TRUE(fs::is_symlink(link));
 }
 
 // A document whose first bytes, which mark it as one, were damaged is refused as a damaged

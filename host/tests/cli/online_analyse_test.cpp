@@ -212,6 +212,63 @@ TEST(OnlineAnalyse, AScriptSamplesWithTheOnlineModeOn) {
   fs::remove_all(folder);
 }
 
+// Every file asked for is written online as offline, whether or not an interval entered the
+// analysis, even without a beat found: the files show what was found (the trace, the signal
+// where nothing was), and why none of it entered. Both write the same beats, and the document
+// saved opens again with them.
+TEST(OnlineAnalyse, EveryFileAskedForIsWrittenAsOfflineWhetherOrNotAnIntervalEntered) {
+  const fs::path folder = MakeTempFolder();
+  std::string flat = "time_s,ECG_mV\n";
+  for (int i = 0; i < 2500; ++i) flat += std::to_string(i / 250.0) + ",0\n";
+  WriteText(folder / "flat.csv", flat);
+  const struct {
+    const char* name;
+    std::vector<std::string> recording;  // and its settings
+    int status;
+    const char* says;
+    std::string title;
+    bool beatsFound;
+  } cases[] = {
+      {"entered", {"--duration", "25"}, 0, "", "Built-in sample", true},
+      // The sample beats once a second, outside these limits.
+      {"none entered", {"--duration", "25", "--set", "RR Interval=300-400"}, 1,
+       "no interval entered the analysis", "Built-in sample", true},
+      {"no beat", {(folder / "flat.csv").string()}, 1, "no beats found", "flat.csv", false},
+  };
+  const char* const kFiles[] = {"beats.csv", "rr.txt", "doc.rhy", "report.html", "trace.svg"};
+  for (const auto& c : cases) {
+    std::map<bool, std::string> beats;  // by whether online
+    for (const bool online : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (online ? ", online" : ", offline"));
+      const fs::path into = folder / (std::string(c.name) + (online ? " online" : " offline"));
+      fs::create_directory(into);
+      std::vector<std::string> arguments = {"analyse"};
+      arguments.insert(arguments.end(), c.recording.begin(), c.recording.end());
+      if (online) arguments.push_back("--online");
+      for (const auto& [option, file] : {std::pair{"--beats", kFiles[0]}, {"--rr", kFiles[1]},
+                                         {"--save", kFiles[2]}, {"--report", kFiles[3]},
+                                         {"--trace", kFiles[4]}}) {
+        arguments.insert(arguments.end(), {option, (into / file).string()});
+      }
+      const ProcessResult result = RunPendrel(arguments);
+      EXPECT_EQ(result.status, c.status) << result.err;
+      EXPECT_THAT(result.err, ::testing::HasSubstr(c.says));
+      for (const char* file : kFiles) EXPECT_TRUE(fs::is_regular_file(into / file)) << file;
+      beats[online] = ReadText(into / "beats.csv");
+      // Titled with the recording's name, as offline.
+      EXPECT_THAT(ReadText(into / "report.html"), ::testing::HasSubstr("<title>" + c.title + "</title>"));
+      EXPECT_EQ(ReadText(into / "rr.txt").empty(), c.status != 0);
+      const ProcessResult reopened =
+          RunPendrel({"analyse", (into / "doc.rhy").string(), "--beats", (into / "again.csv").string()});
+      EXPECT_EQ(reopened.status, c.status) << reopened.err;
+      EXPECT_EQ(ReadText(into / "again.csv"), beats[online]);
+    }
+    EXPECT_EQ(LineCount(beats[false]) > 20, c.beatsFound) << c.name;
+    EXPECT_EQ(beats[true], beats[false]) << c.name;
+  }
+  fs::remove_all(folder);
+}
+
 TEST(OnlineAnalyse, BadOptionsGiveOneLineAndStatusTwo) {
   struct Case {
     std::vector<std::string> arguments;

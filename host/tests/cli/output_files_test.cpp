@@ -17,6 +17,7 @@
 
 #include "host/cli/analysis_session.h"
 #include "host/cli/output_files.h"
+#include "host/cli/plot_output.h"
 #include "host/tests/cli/temp_folder_test.h"
 
 namespace CliTest {
@@ -179,12 +180,53 @@ TEST_F(OutputFiles, ATargetThatCannotTakeAFileIsRefused) {
       {folder / "pipe", "it is not a regular file"},
       {folder / "folder", "it is a folder"},
       {folder / "missing" / "x.csv", "the folder " + (folder / "missing").string() + " does not exist"},
+      // The side file's name is cut short and could be made; the file's could not.
+      {folder / (std::string(256, 'n') + ".csv"), "File name too long"},
+      {folder / std::string(256, 'n') / "x.csv", "File name too long"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FailureOf([&] { PendrelHost::WriteWholeFile(c.target, "new"); }),
               "cannot write " + c.target.string() + ": " + c.says);
+    EXPECT_EQ(FailureOf([&] { PendrelHost::CheckOutputFile(c.target); }),
+              "cannot write " + c.target.string() + ": " + c.says)
+        << "refused by the check before anything is written";
   }
   EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"folder", "pipe"}));
+}
+
+// A plot folder named by a link that names nothing yet is made where the link says, its missing
+// folders too, as a file named by such a link is; the link stays a link. A link that names a
+// file, or no end, is refused.
+TEST_F(OutputFiles, APlotFolderNamedByALinkIsMadeWhereTheLinkSays) {
+  fs::create_directory(folder / "elsewhere");
+  const struct {
+    const char* link;
+    fs::path names;  // what the link holds
+    fs::path made;
+  } links[] = {
+      {"near", "elsewhere/plots", folder / "elsewhere" / "plots"},
+      {"deeper", "elsewhere/new/plots", folder / "elsewhere" / "new" / "plots"},
+      {"absolute", folder / "elsewhere" / "absolute", folder / "elsewhere" / "absolute"},
+      {"chain", "near", folder / "elsewhere" / "plots"},
+  };
+  for (const auto& l : links) {
+    SCOPED_TRACE(l.link);
+    fs::create_symlink(l.names, folder / l.link);
+    EXPECT_EQ(FailureOf([&] { PendrelHost::PreparePlotFolder(folder / l.link); }), "");
+    EXPECT_TRUE(fs::is_directory(l.made));
+    EXPECT_EQ(fs::read_symlink(folder / l.link), l.names);
+    PendrelHost::WriteWholeFile(folder / l.link / "x.svg", "new");
+    EXPECT_EQ(ReadText(l.made / "x.svg"), "new");
+  }
+  WriteText(folder / "elsewhere" / "file", "kept");
+  fs::create_symlink("elsewhere/file", folder / "to-file");
+  fs::create_symlink("loop", folder / "loop");
+  EXPECT_EQ(FailureOf([&] { PendrelHost::PreparePlotFolder(folder / "to-file"); }),
+            "cannot write plots into " + (folder / "to-file").string() + ": Not a directory");
+  EXPECT_EQ(FailureOf([&] { PendrelHost::PreparePlotFolder(folder / "loop"); }),
+            "cannot write plots into " + (folder / "loop").string() + ": Too many levels of symbolic links");
+  EXPECT_EQ(ReadText(folder / "elsewhere" / "file"), "kept");
 }
 
 // A link to a file, near or in another folder, relative or absolute, or through a chain of

@@ -133,6 +133,37 @@ TEST_P(OutputTargetsOfEachWriter, ALinkToWhatTakesNoFileIsRefusedAndStays) {
 INSTANTIATE_TEST_SUITE_P(Apart, OutputTargetsOfEachWriter, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "ScriptLines" : "Options"; });
 
+// A name the file system cannot hold, a part of it over 255 bytes, as the file's name, as its
+// folder's or as what a link names, is refused in the system's words before anything is
+// analysed, for every output; a script's line refuses it as well.
+TEST_F(OutputTargets, ANameTooLongForTheFileSystemIsRefusedBeforeTheAnalysis) {
+  const std::string tooLong(256, 'n');
+  const Output report{"--report", nullptr, "report.html", ""};
+  std::vector<const Output*> outputs = All(false);
+  outputs.push_back(&report);
+  for (const Output* output : outputs) {
+    const fs::path link = folder / (std::string("link-") + output->name);
+    fs::create_symlink(tooLong + output->name, link);
+    for (const fs::path& name : {folder / (tooLong + output->name), folder / tooLong / output->name, link}) {
+      SCOPED_TRACE(std::string(output->option) + " " + name.filename().string().substr(0, 12));
+      const ProcessResult result = AnalyseInto({output}, [&](const Output&) { return name.string(); });
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, "pendrel analyse: cannot write " + name.string() + ": File name too long\n");
+      EXPECT_EQ(result.out, "") << "nothing is analysed";
+    }
+  }
+  for (const Output* output : All(true)) {
+    SCOPED_TRACE(output->scriptLine);
+    const std::string name = (folder / (tooLong + output->name)).string();
+    const ProcessResult result = ScriptInto({output}, [&](const Output&) { return name; });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(WithoutCautions(result.err),
+              "pendrel run: " + File("script.txt") + ":3: cannot write " + name + ": File name too long\n");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), std::ptrdiff_t(outputs.size() + 1))
+      << "nothing but the links and the script";
+}
+
 // An output named by standard output's file (its name in /proc, or a link to that) comes after
 // what the command printed; a document, which only a file of its own can hold, is refused there.
 TEST_F(OutputTargets, StandardOutputsFileTakesTheOutputAfterWhatWasPrinted) {
