@@ -26,15 +26,21 @@ void ReverseBitOrder(std::complex<double>* values, std::size_t count) {
 void FourierTransform(std::complex<double>* values, std::size_t count) {
   if (count < 2) return;
   ReverseBitOrder(values, count);
-  // The turns e^{2πi·j/N}, each from its own sine and cosine: no error carried from one to the
-  // next. Real and imaginary parts apart, and products written out, since the library's
-  // complex product checks for infinities on every call.
-  const std::size_t half = count / 2;
-  std::vector<double> turnCos(half), turnSin(half);
-  for (std::size_t j = 0; j < half; ++j) {
-    const double angle = kTwoPi * double(j) / double(count);
-    turnCos[j] = std::cos(angle);
-    turnSin[j] = std::sin(angle);
+  // The turns e^{2πi·j/N} for j < N/2, from the cosines of the first quarter turn, each taken
+  // directly (no error carried from one to the next): sin x = cos(π/2 - x) and
+  // cos x = -cos(π - x). Real and imaginary parts apart, and products written out, since the
+  // library's complex product checks for infinities on every call.
+  const std::size_t half = count / 2, quarter = count / 4;
+  std::vector<double> quarterCos(quarter + 1);
+  for (std::size_t j = 0; j <= quarter; ++j) {
+    quarterCos[j] = std::cos(kTwoPi * double(j) / double(count));
+  }
+  std::vector<double> turnCos(half, 1.0), turnSin(half, 0.0);
+  // Two values have the one turn e^0, and no quarter turn to take the others from.
+  for (std::size_t j = 0; count >= 4 && j < half; ++j) {
+    const bool first = j <= quarter;
+    turnCos[j] = first ? quarterCos[j] : -quarterCos[half - j];
+    turnSin[j] = first ? quarterCos[quarter - j] : quarterCos[j - quarter];
   }
   double* x = reinterpret_cast<double*>(values);
   for (std::size_t length = 2; length <= count; length <<= 1) {

@@ -28,6 +28,15 @@ std::string Figure(double value) {
   return text;
 }
 
+// A span in seconds: four significant digits, and whole seconds from 10,000 s on (a day is
+// 86400 s, not 8.64e+04 s).
+std::string Seconds(double span) {
+  if (span < 1e4) return Figure(span) + " s";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f s", span);
+  return text;
+}
+
 std::string Band::Range() const { return Figure(low) + " to " + Figure(high) + " Hz"; }
 
 // "a", "a and b", "a, b and c".
@@ -89,7 +98,7 @@ std::string Percent(double share) { return Figure(100 * share) + " %"; }
 // last".
 std::string CoverageText(DWORD intervals, double span, double coverage) {
   return "the " + std::to_string(intervals) + " intervals analysed cover " + Percent(coverage) +
-         " of the " + Figure(span) + " s from the first beat analysed to the last";
+         " of the " + Seconds(span) + " from the first beat analysed to the last";
 }
 
 std::string ShortSpanLine(const std::vector<Band>& bands, const Spectrum& spectrum, double span) {

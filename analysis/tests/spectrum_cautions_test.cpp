@@ -176,6 +176,13 @@ TEST(SpectrumCautions, GapsAreCautionedBelowFourFifthsAndLeaveNoPowerBelowHalf) 
   }
 }
 
+// A long span reads in whole seconds.
+TEST(SpectrumCautions, ALongSpanReadsInWholeSeconds) {
+  const Cautions cautions = CautionsOf(12000, 1.0, [](std::size_t i) { return i % 4 != 3; });
+  ASSERT_EQ(cautions.lines.size(), 1u) << cautions.all;
+  EXPECT_THAT(cautions.lines[0], HasSubstr(" of the 11998 s from the first beat analysed"));
+}
+
 // Intervals of 2 s over 198 s: HF undefined (and with it Total, its shares, the normalised
 // units and LF/HF), the span too short for VLF and LF, which alone are then unreliable.
 TEST(SpectrumCautions, WhatIsUndefinedIsNotCalledUnreliable) {
