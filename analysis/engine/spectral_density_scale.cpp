@@ -27,11 +27,20 @@ double Variance(const double* z, DWORD n) {
   return sum / n;
 }
 
-// L at one frequency, directly.
+// L at one frequency, from one sine and cosine a sample (the periodogram's sums prepare runs
+// of frequencies, three times that).
 double ValueAt(const double* t, const double* z, DWORD n, double origin, double frequency) {
-  double value = 0;
-  LombScargleValues(t, z, n, FrequencyGrid{frequency, 1, 1}, origin, &value);
-  return value;
+  const double omega = kTwoPi * frequency;
+  PeriodogramTerms sums{0, 0, 0, 0, 0};
+  for (DWORD i = 0; i < n; ++i) {
+    const double c = std::cos(omega * (t[i] - origin)), s = std::sin(omega * (t[i] - origin));
+    sums.yc += z[i] * c;
+    sums.ys += z[i] * s;
+    sums.cc += c * c;
+    sums.ss += s * s;
+    sums.cs += c * s;
+  }
+  return LombScargleValue(sums);
 }
 
 // L at the multiples k·step, k = 1 .. count, from the sums of z·e^{iωt} and of e^{2iωt}: with
