@@ -31,12 +31,14 @@ ShownFrequencies FrequenciesShown(const double* t, const double* rr, DWORD n);
 // The integral is the trapezoid rule over the lowest frequency, the multiples of 1/(2T) between
 // the two, and the highest. The periodogram of n samples over T seconds varies on a scale of
 // 1/T, so that step follows every peak, however narrow: on series of 30 minutes to a day with
-// peaks 0.01 to 0.03 Hz wide it is within 1e-3 of the integral at a step of 1/(16T). The sums of
+// peaks 0.01 to 0.03 Hz wide, whole or with a fifth of the intervals left out, it is within
+// 1e-4 of the integral at a step of 1/(8T) (2e-5 at most measured, 4e-8 on a day). The sums of
 // the periodogram at the some T/(median interval) multiples come from one Fourier transform
-// (trigonometric_sums.h), at a cost of about n·130 + G·log2 G products for a grid of G cells,
-// 4 to 8 times those multiples: a day's 100,000 intervals take as much as their periodogram on
-// 500 frequencies. Where the intervals cover less than a sixteenth of the span, the step grows
-// so that there are at most 16·n of them.
+// (trigonometric_sums.h) of a grid of G cells, the power of two at or above 4 times their
+// number: no thread, and on a day's 106,560 intervals about 0.7 of the periodogram's cost on
+// 500 frequencies. The cost grows as n·log n, in steps where G doubles. Where the intervals
+// cover less than a sixteenth of the span, the step grows so that there are at most 16·n of
+// them.
 double DensityScale(const double* t, const double* z, DWORD n, double origin,
                     const ShownFrequencies& shown);
 
