@@ -35,7 +35,7 @@ ShownFrequencies FrequenciesShown(const double* t, const double* rr, DWORD n);
 // 1e-4 of the integral at a step of 1/(8T) (2e-5 at most measured, 4e-8 on a day). The sums of
 // the periodogram at the some T/(median interval) multiples come from one Fourier transform
 // (trigonometric_sums.h) of a grid of G cells, the power of two at or above 4 times their
-// number: no thread, and on a day's 106,560 intervals about 0.7 of the periodogram's cost on
+// number: no thread, and on a day's 106,560 intervals about 0.85 of the periodogram's cost on
 // 500 frequencies. The cost grows as n·log n, in steps where G doubles. Where the intervals
 // cover less than a sixteenth of the span, the step grows so that there are at most 16·n of
 // them.
