@@ -42,7 +42,8 @@ double DeviationFromDirect(const std::vector<double>& t, const std::vector<doubl
   const DWORD n = DWORD(rr.size());
   std::vector<double> z(n);
   Rhyth::DetrendAndWindow(Rhyth::kWindowHann, t.data(), rr.data(), n, z.data());
-  const double scale = Rhyth::DensityScale(t.data(), z.data(), n, (t.front() + t.back()) / 2);
+  const double scale = Rhyth::DensityScale(t.data(), z.data(), n, (t.front() + t.back()) / 2,
+                                           Rhyth::FrequenciesShown(t.data(), rr.data(), n));
   std::vector<double> direct = RhythTest::DirectPeriodogram(t, z, kGrid);
   for (double& value : direct) value *= scale;
   return RhythTest::LargestRelativeDifference(density, direct);

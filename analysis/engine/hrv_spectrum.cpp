@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/engine/undefined_figure.h"
-#include "analysis/settings/change_flags.h"
+#include "analysis/engine/interval_coverage.h"
 #include "analysis/engine/lomb_scargle.h"
 #include "analysis/engine/spectral_density_scale.h"
+#include "analysis/engine/undefined_figure.h"
+#include "analysis/settings/change_flags.h"
 
 namespace Rhyth {
 
@@ -26,13 +27,16 @@ DWORD ClampedIndex(double x, DWORD count) {
   return x >= count ? count : static_cast<DWORD>(x);
 }
 
+// part/whole, undefined where the whole is no power at all.
+double ShareOf(double part, double whole) { return whole == 0 ? kUndefinedFigure : part / whole; }
+
 }  // namespace
 
 void Spectrum::Clear() {
   df = 0;
   first = 0;
   power.RemoveAll();
-  meanNyquist = total = vlf = lf = hf = kUndefinedFigure;
+  highestShown = coverage = total = vlf = lf = hf = kUndefinedFigure;
 }
 
 bool Spectrum::Pass(DWORD flags, const double* rr, const double* t, DWORD n,
@@ -52,16 +56,29 @@ bool Spectrum::Pass(DWORD flags, const double* rr, const double* t, DWORD n,
         power.SetSize(frequencies);
       }
       LombScarglePeriodogram(settings.window, t, rr, n, Grid(), power.begin());
-      meanNyquist = FrequenciesShown(t, n).meanNyquist;
+      highestShown = FrequenciesShown(t, rr, n).highest;
+      coverage = IntervalCoverage(t, rr, n);
     }
-    total = BandPower(0, settings.maxFrequency, Top::kIncluded);
   }
   if (flags & kChangeSpectrumBands) {
-    vlf = BandPower(settings.vlfLow, settings.vlfHigh, Top::kExcluded);
-    lf = BandPower(settings.lfLow, settings.lfHigh, Top::kExcluded);
-    hf = BandPower(settings.hfLow, settings.hfHigh, Top::kIncluded);
+    vlf = ShownBandPower(settings.vlfLow, settings.vlfHigh, Top::kExcluded);
+    lf = ShownBandPower(settings.lfLow, settings.lfHigh, Top::kExcluded);
+    hf = ShownBandPower(settings.hfLow, settings.hfHigh, Top::kIncluded);
   }
+  const bool everyBand = !std::isnan(vlf) && !std::isnan(lf) && !std::isnan(hf);
+  total = everyBand ? BandPower(0, settings.maxFrequency, Top::kIncluded) : kUndefinedFigure;
   return true;
+}
+
+double Spectrum::ShownBandPower(double lo, double hi, Top top) const {
+  if (!(coverage >= kLeastCoverageForPowers)) return kUndefinedFigure;
+  if (!(1 - ShareAboveShown(lo, hi) >= kLeastShareOfBandShown)) return kUndefinedFigure;
+  return BandPower(lo, hi, top);
+}
+
+double Spectrum::ShareAboveShown(double lo, double hi) const {
+  if (!(hi > lo)) return lo > highestShown ? 1.0 : 0.0;
+  return std::clamp((hi - highestShown) / (hi - lo), 0.0, 1.0);
 }
 
 double Spectrum::BandPower(double lo, double hi, Top top) const {
@@ -81,6 +98,18 @@ double Spectrum::BandPower(double lo, double hi, Top top) const {
     shown = true;
   }
   return shown ? df * sum : kUndefinedFigure;
+}
+
+PowerShares SharesOf(const Spectrum& s) {
+  const double aboveVlf = s.total - s.vlf;
+  // The normalised units share LF and HF between them: neither is known without the other.
+  const bool both = !std::isnan(s.lf) && !std::isnan(s.hf);
+  return {100 * ShareOf(s.vlf, s.total),
+          100 * ShareOf(s.lf, s.total),
+          100 * ShareOf(s.hf, s.total),
+          both ? 100 * ShareOf(s.lf, aboveVlf) : kUndefinedFigure,
+          both ? 100 * ShareOf(s.hf, aboveVlf) : kUndefinedFigure,
+          ShareOf(s.lf, s.hf)};
 }
 
 }  // namespace Rhyth

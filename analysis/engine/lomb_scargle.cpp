@@ -17,8 +17,10 @@ namespace {
 // projection YC' or YS' is 0 as well, and 0/0 must not turn the whole band into NaN.
 double Projection(double sum, double norm) { return norm == 0 ? 0.0 : sum * sum / norm; }
 
-double ValueAt(const PeriodogramSums& s, DWORD j) {
-  const double cs = s.cs[j], cc = s.cc[j], ss = s.ss[j], yc = s.yc[j], ys = s.ys[j];
+}  // namespace
+
+double LombScargleValue(const PeriodogramTerms& sums) {
+  const auto [yc, ys, cc, ss, cs] = sums;
   // When CS and CC - SS are both 0 every phase is as good as any: take 0, not atan(NaN).
   const double numerator = 2 * cs;
   const double denominator = cc - ss;
@@ -33,8 +35,6 @@ double ValueAt(const PeriodogramSums& s, DWORD j) {
   return Projection(ycTau, ccTau) + Projection(ysTau, ssTau);
 }
 
-}  // namespace
-
 void DetrendAndWindow(DWORD windowType, const double* t, const double* y, DWORD n, double* z) {
   const Line trend = TrendLine(t, y, n);
   SpectrumWindow(windowType, t, z, n);
@@ -45,7 +45,9 @@ void LombScargleValues(const double* t, const double* z, DWORD n, const Frequenc
                        double origin, double* values) {
   const PeriodogramSums sums = ComputePeriodogramSums(t, z, n, grid, origin);
   for (DWORD j = 0; j < grid.count; ++j) {
-    values[j] = grid.AngularFrequency(j) == 0.0 ? 0.0 : ValueAt(sums, j);
+    values[j] = grid.AngularFrequency(j) == 0.0
+                    ? 0.0
+                    : LombScargleValue({sums.yc[j], sums.ys[j], sums.cc[j], sums.ss[j], sums.cs[j]});
   }
 }
 
@@ -60,11 +62,11 @@ void LombScarglePeriodogram(DWORD windowType, const double* t, const double* y, 
   // Times from the middle of the span: phases of large times would lose their precision.
   const double middle = (t[0] + t[n - 1]) / 2;
   LombScargleValues(t, z.data(), n, grid, middle, density);
-  const double scale = DensityScale(t, z.data(), n, middle);
-  const double meanNyquist = FrequenciesShown(t, n).meanNyquist;
+  const ShownFrequencies shown = FrequenciesShown(t, y, n);
+  const double scale = DensityScale(t, z.data(), n, middle, shown);
   for (DWORD j = 0; j < grid.count; ++j) {
-    density[j] = grid.Frequency(j) > meanNyquist ? std::numeric_limits<double>::quiet_NaN()
-                                                 : scale * density[j];
+    density[j] = grid.Frequency(j) > shown.highest ? std::numeric_limits<double>::quiet_NaN()
+                                                   : scale * density[j];
   }
 }
 

@@ -6,21 +6,28 @@
 
 namespace Rhyth {
 
+// The five sums of the periodogram at one frequency (periodogram_sums.h).
+struct PeriodogramTerms {
+  double yc, ys, cc, ss, cs;
+};
+
+// L = YC'²/CC' + YS'²/SS', the sums taken at the phase ωτ = atan(2·CS/(CC - SS))/2.
+double LombScargleValue(const PeriodogramTerms& sums);
+
 // The series the periodogram analyses: y less its trend line, times the window weights.
 void DetrendAndWindow(DWORD windowType, const double* t, const double* y, DWORD n, double* z);
 
-// Fills values[0 .. grid.count) with the periodogram of z as it is, unscaled:
-// L = YC'²/CC' + YS'²/SS' with the sums taken at the phase ωτ = atan(2·CS/(CC - SS))/2, over
-// the times counted from `origin` (L does not depend on it; phases of times near 0 keep their
+// Fills values[0 .. grid.count) with the periodogram L of z as it is, unscaled, over the
+// times counted from `origin` (L does not depend on it; phases of times near 0 keep their
 // precision). L is 0 at a frequency of 0.
 void LombScargleValues(const double* t, const double* z, DWORD n, const FrequencyGrid& grid,
                        double origin, double* values);
 
-// Fills density[0 .. grid.count) with the spectral density of y, detrended and windowed, in
-// the unit of y squared per hertz (s²/Hz for RR intervals in s): L scaled so that its integral
-// over the frequencies the intervals show equals the variance of the series
-// (spectral_density_scale.h). A grid frequency above the intervals' mean Nyquist frequency,
-// which they cannot show, is NaN. Fewer than two samples, or samples at one time, have no
+// Fills density[0 .. grid.count) with the spectral density of the RR intervals y (s) ending at
+// the beat times t, detrended and windowed, in s²/Hz: L scaled so that its integral over the
+// frequencies the intervals show equals the variance of the series
+// (spectral_density_scale.h). A grid frequency above the highest they show, half the inverse
+// of their median, is NaN. Fewer than two samples, or samples at one time, have no
 // spectrum: every value is 0.
 void LombScarglePeriodogram(DWORD windowType, const double* t, const double* y, DWORD n,
                             const FrequencyGrid& grid, double* density);

@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "analysis/engine/frequency_grid.h"
 #include "analysis/engine/lomb_scargle.h"
-#include "analysis/engine/parallel_tasks.h"
+#include "analysis/engine/time_domain_statistics.h"
+#include "analysis/engine/trigonometric_sums.h"
 
 namespace Rhyth {
 
 namespace {
+
+// The most steps of the integral per interval: a series whose intervals cover less than a
+// sixteenth of their span would otherwise cost as the recording's every beat.
+constexpr double kMostStepsPerInterval = 16;
 
 double Variance(const double* z, DWORD n) {
   double mean = 0;
@@ -21,85 +27,70 @@ double Variance(const double* z, DWORD n) {
   return sum / n;
 }
 
-// The trapezoid rule over values at ascending frequencies, added one at a time.
-class Trapezoid {
- public:
-  void Add(double frequency, double value) {
-    if (m_started) m_sum += (frequency - m_frequency) * (m_value + value) / 2;
-    m_frequency = frequency;
-    m_value = value;
-    m_started = true;
+// L at one frequency, from one sine and cosine a sample (the periodogram's sums prepare runs
+// of frequencies, three times that).
+double ValueAt(const double* t, const double* z, DWORD n, double origin, double frequency) {
+  const double omega = kTwoPi * frequency;
+  PeriodogramTerms sums{0, 0, 0, 0, 0};
+  for (DWORD i = 0; i < n; ++i) {
+    const double c = std::cos(omega * (t[i] - origin)), s = std::sin(omega * (t[i] - origin));
+    sums.yc += z[i] * c;
+    sums.ys += z[i] * s;
+    sums.cc += c * c;
+    sums.ss += s * s;
+    sums.cs += c * s;
   }
-  double Sum() const { return m_sum; }
-
- private:
-  double m_frequency = 0, m_value = 0, m_sum = 0;
-  bool m_started = false;
-};
-
-// How many frequencies of `grid` lie below `limit`.
-DWORD CountBelow(const FrequencyGrid& grid, double limit) {
-  const double steps = std::ceil(limit / grid.df - grid.first);
-  return steps > 0 ? DWORD(std::min(steps, double(grid.count))) : 0;
+  return LombScargleValue(sums);
 }
 
-// The grids the integral is taken over: the first octave from the lowest frequency shown, each
-// octave above at twice the step of the one below, up to the mean Nyquist frequency, and that
-// frequency alone, which closes it.
-std::vector<FrequencyGrid> ScaleGrids(const ShownFrequencies& shown) {
-  std::vector<FrequencyGrid> grids;
-  FrequencyGrid octave{shown.lowest, 1, 2 * kFrequenciesPerOctave};
-  for (;;) {
-    const DWORD full = octave.count;
-    octave.count = CountBelow(octave, shown.meanNyquist);
-    grids.push_back(octave);
-    if (octave.count < full) break;
-    // The next octave: the frequencies above this one's top at twice its step.
-    octave = {2 * octave.df, LONG(kFrequenciesPerOctave) + 1, kFrequenciesPerOctave};
+// L at the multiples k·step, k = 1 .. count, from the sums of z·e^{iωt} and of e^{2iωt}: with
+// W = Σe^{2iωt}, CC = (n + Re W)/2, SS = (n - Re W)/2 and CS = Im W/2.
+std::vector<double> ValuesOnSteps(const double* t, const double* z, DWORD n, double step,
+                                  DWORD count) {
+  std::vector<double> turns(n), doubled(n);
+  for (DWORD i = 0; i < n; ++i) {
+    turns[i] = (t[i] - t[0]) * step;
+    doubled[i] = 2 * turns[i];
   }
-  grids.push_back({shown.meanNyquist, 1, 1});
-  return grids;
-}
-
-// Products of a sample and a frequency below which one thread takes the integral: about a
-// hundredth of a second's work.
-constexpr double kWorkForOneThread = 1e7;
-
-// The integral over `grids`, each grid's values apart and then summed in order: the same
-// whatever the workers.
-double ScaleOver(const std::vector<FrequencyGrid>& grids, const double* t, const double* z, DWORD n,
-                 double origin, unsigned workers) {
-  std::vector<std::vector<double>> values(grids.size());
-  RunTasks(grids.size(), workers, [&](std::size_t k) {
-    values[k].resize(grids[k].count);
-    LombScargleValues(t, z, n, grids[k], origin, values[k].data());
-  });
-  Trapezoid integral;
-  for (std::size_t k = 0; k < grids.size(); ++k) {
-    for (DWORD j = 0; j < grids[k].count; ++j) integral.Add(grids[k].Frequency(j), values[k][j]);
+  std::vector<std::complex<double>> projections(count + 1), window(count + 1);
+  TrigonometricSums({turns.data(), z, n}, {doubled.data(), nullptr, n}, count + 1,
+                    projections.data(), window.data());
+  std::vector<double> values(count);
+  for (DWORD k = 1; k <= count; ++k) {
+    const std::complex<double> w = window[k];
+    values[k - 1] = LombScargleValue({projections[k].real(), projections[k].imag(),
+                                      (n + w.real()) / 2, (n - w.real()) / 2, w.imag() / 2});
   }
-  const double sum = integral.Sum();
-  return sum > 0 ? Variance(z, n) / sum : 0.0;
+  return values;
 }
 
 }  // namespace
 
-ShownFrequencies FrequenciesShown(const double* t, DWORD n) {
+ShownFrequencies FrequenciesShown(const double* t, const double* rr, DWORD n) {
   const double span = t[n - 1] - t[0];
-  return {1 / (4 * span), double(n) / (2 * span)};
+  return {1 / (4 * span), 1 / (2 * ExactMedian(rr, n))};
 }
 
-double DensityScale(const double* t, const double* z, DWORD n, double origin) {
-  const std::vector<FrequencyGrid> grids = ScaleGrids(FrequenciesShown(t, n));
-  // Threads pay for themselves only on a long series: a day's takes seconds on one processor.
-  double frequencies = 0;
-  for (const FrequencyGrid& grid : grids) frequencies += grid.count;
-  const bool small = double(n) * frequencies < kWorkForOneThread;
-  return ScaleOver(grids, t, z, n, origin, small ? 1 : AvailableWorkers());
-}
-
-double DensityScale(const double* t, const double* z, DWORD n, double origin, unsigned workers) {
-  return ScaleOver(ScaleGrids(FrequenciesShown(t, n)), t, z, n, origin, workers);
+double DensityScale(const double* t, const double* z, DWORD n, double origin,
+                    const ShownFrequencies& shown) {
+  if (!(shown.highest > shown.lowest)) return 0.0;
+  const double span = t[n - 1] - t[0];
+  const double step = std::max(1 / (2 * span), shown.highest / (kMostStepsPerInterval * n));
+  // The multiples of the step strictly between the two ends.
+  const double below = std::ceil(shown.highest / step) - 1;
+  const DWORD count = below > 0 ? DWORD(below) : 0;
+  const std::vector<double> inner = ValuesOnSteps(t, z, n, step, count);
+  double frequency = shown.lowest;
+  double value = ValueAt(t, z, n, origin, frequency);
+  double integral = 0;
+  const auto add = [&](double f, double v) {
+    integral += (f - frequency) * (value + v) / 2;
+    frequency = f;
+    value = v;
+  };
+  for (DWORD k = 1; k <= count; ++k) add(k * step, inner[k - 1]);
+  add(shown.highest, ValueAt(t, z, n, origin, shown.highest));
+  return integral > 0 ? Variance(z, n) / integral : 0.0;
 }
 
 }  // namespace Rhyth

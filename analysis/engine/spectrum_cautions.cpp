@@ -11,13 +11,14 @@ namespace {
 constexpr double kPeriodsOfLowEdge = 10;
 // A band from 0 Hz (VLF) over 5 minutes or less is not reliable.
 constexpr double kShortestSpanFromZero = 300;  // s
-// More than a fifth of the beats found left out.
-constexpr double kMostLeftOut = 0.2;
 
 struct Band {
   const char* name;  // "VLF"
   double low, high;  // Hz
   double power;      // s², NaN when undefined
+
+  std::string Named() const { return std::string(name) + " (" + Range() + ")"; }
+  std::string Range() const;
 };
 
 // Four significant digits.
@@ -26,6 +27,17 @@ std::string Figure(double value) {
   std::snprintf(text, sizeof text, "%.4g", value);
   return text;
 }
+
+// A span in seconds: four significant digits, and whole seconds from 10,000 s on (a day is
+// 86400 s, not 8.64e+04 s).
+std::string Seconds(double span) {
+  if (span < 1e4) return Figure(span) + " s";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f s", span);
+  return text;
+}
+
+std::string Band::Range() const { return Figure(low) + " to " + Figure(high) + " Hz"; }
 
 // "a", "a and b", "a, b and c".
 std::string Listed(const std::vector<std::string>& items) {
@@ -36,16 +48,62 @@ std::string Listed(const std::vector<std::string>& items) {
   return text;
 }
 
-// "VLF Power and Total Power, and the shares, normalised units and LF/HF formed from them,
-// are unreliable".
-std::string Unreliable(std::vector<std::string> powers) {
-  powers.push_back("Total Power");
-  return Listed(powers) +
-         ", and the shares, normalised units and LF/HF formed from them, are unreliable";
+bool NamesLfOrHf(const std::vector<const Band*>& bands) {
+  for (const Band* band : bands) {
+    if (std::string(band->name) != "VLF") return true;
+  }
+  return false;
 }
 
-std::string ShortSpanLine(const std::vector<Band>& bands, double span) {
-  std::vector<std::string> needs, powers;
+// "VLF Power and Total Power".
+std::string Powers(const std::vector<const Band*>& bands, bool total) {
+  std::vector<std::string> powers;
+  for (const Band* band : bands) powers.push_back(std::string(band->name) + " Power");
+  if (total) powers.push_back("Total Power");
+  return Listed(powers);
+}
+
+// The bands' powers are unreliable, and so is what is formed from them and still defined: Total
+// Power, which holds every band, and its percentage shares; the normalised units and LF/HF
+// from LF or HF (not from VLF, which cancels in Total less VLF). "VLF Power and Total Power,
+// and the percentage shares formed from Total, are unreliable".
+std::string Unreliable(const std::vector<const Band*>& bands, const Spectrum& spectrum) {
+  const bool total = !std::isnan(spectrum.total);
+  const bool ratios = NamesLfOrHf(bands) && !std::isnan(spectrum.lf) && !std::isnan(spectrum.hf);
+  const std::string powers = Powers(bands, total);
+  const bool several = bands.size() + (total ? 1 : 0) > 1;
+  std::string formed;
+  if (total && ratios) {
+    formed = "the shares, normalised units and LF/HF formed from them";
+  } else if (total) {
+    formed = "the percentage shares formed from Total";
+  } else if (ratios) {
+    formed = std::string("the normalised units and LF/HF formed from ") + (several ? "them" : "it");
+  }
+  if (formed.empty()) return powers + (several ? " are" : " is") + " unreliable";
+  return powers + ", and " + formed + ", are unreliable";
+}
+
+// Undefined bands leave Total Power and its shares undefined, and the normalised units and
+// LF/HF with LF or HF.
+std::string Undefined(const std::vector<const Band*>& bands) {
+  return Powers(bands, true) + " are undefined, and so are " +
+         (NamesLfOrHf(bands) ? "the shares, normalised units and LF/HF formed from them"
+                             : "the percentage shares formed from Total");
+}
+
+std::string Percent(double share) { return Figure(100 * share) + " %"; }
+
+// "the 1500 intervals analysed cover 72.3 % of the 1800 s from the first beat analysed to the
+// last".
+std::string CoverageText(DWORD intervals, double span, double coverage) {
+  return "the " + std::to_string(intervals) + " intervals analysed cover " + Percent(coverage) +
+         " of the " + Seconds(span) + " from the first beat analysed to the last";
+}
+
+std::string ShortSpanLine(const std::vector<Band>& bands, const Spectrum& spectrum, double span) {
+  std::vector<std::string> needs;
+  std::vector<const Band*> shortFor;
   for (const Band& band : bands) {
     if (std::isnan(band.power)) continue;
     const std::string name = band.name;
@@ -58,58 +116,64 @@ std::string ShortSpanLine(const std::vector<Band>& bands, double span) {
     } else {
       continue;
     }
-    powers.push_back(name + " Power");
+    shortFor.push_back(&band);
   }
   if (needs.empty()) return {};
   return "caution: the beats analysed span " + Figure(span) + " s, too short for " +
-         Listed(needs) + ", so " + Unreliable(powers);
+         Listed(needs) + ", so " + Unreliable(shortFor, spectrum);
 }
 
-// The bands above the mean Nyquist frequency: the line for those wholly above it (undefined)
-// and the one for those partly above it.
-std::vector<std::string> NyquistLines(const std::vector<Band>& bands, DWORD intervals,
-                                      double span, double meanNyquist) {
-  std::vector<std::string> above, partly, partlyPowers;
+// The bands above the highest frequency the intervals show: the line for those less than half
+// of which lies below it (undefined) and the one for those more than a tenth of which lies
+// above it.
+std::vector<std::string> ShownLines(const std::vector<Band>& bands, const Spectrum& spectrum,
+                                    DWORD intervals) {
+  std::vector<const Band*> undefined, partly;
+  std::vector<std::string> undefinedNames, partlyShares;
   for (const Band& band : bands) {
+    const double above = spectrum.ShareAboveShown(band.low, band.high);
     if (std::isnan(band.power)) {
-      above.push_back(band.name);
-    } else if (band.low < meanNyquist && meanNyquist < band.high) {
-      partly.push_back(std::string(band.name) + " (" + Figure(band.low) + " to " +
-                       Figure(band.high) + " Hz)");
-      partlyPowers.push_back(std::string(band.name) + " Power");
+      undefined.push_back(&band);
+      undefinedNames.push_back(band.Named());
+    } else if (above > kMostShareOfBandUnshown) {
+      partly.push_back(&band);
+      partlyShares.push_back(Percent(above) + " of " + band.Named());
     }
   }
-  const std::string shown = "the " + std::to_string(intervals) + " intervals analysed, over " +
-                            Figure(span) +
-                            " s, show frequencies up to their mean Nyquist frequency of " +
-                            Figure(meanNyquist) + " Hz";
+  const double highest = spectrum.highestShown;
+  const std::string shown = "the " + std::to_string(intervals) + " intervals analysed, " +
+                            Figure(1 / (2 * highest)) +
+                            " s long typically (their median), show frequencies up to " +
+                            Figure(highest) + " Hz, half the inverse of that";
   std::vector<std::string> lines;
-  if (!above.empty()) {
-    std::vector<std::string> powers;
-    for (const std::string& name : above) powers.push_back(name + " Power");
-    lines.push_back(Listed(powers) + (powers.size() == 1 ? " is" : " are") +
-                    " undefined, and so are the shares, normalised units and LF/HF formed "
-                    "from " + (powers.size() == 1 ? "it: " : "them: ") + shown + ", and " +
-                    Listed(above) + (above.size() == 1 ? " lies" : " lie") +
-                    " wholly above it");
+  if (!undefined.empty()) {
+    lines.push_back(Undefined(undefined) + ": " + shown + ", and less than half of " +
+                    Listed(undefinedNames) + " lies below it");
   }
   if (!partly.empty()) {
-    lines.push_back("caution: " + shown + ", within " + Listed(partly) + ", so " +
-                    Unreliable(partlyPowers));
+    lines.push_back("caution: " + shown + ", and " + Listed(partlyShares) +
+                    (partly.size() == 1 ? " lies" : " lie") + " above it, so " +
+                    Unreliable(partly, spectrum));
   }
   return lines;
+}
+
+std::string GapsLine(const std::vector<Band>& bands, const Spectrum& spectrum, DWORD intervals,
+                     double span) {
+  const double coverage = spectrum.coverage;
+  if (!(coverage < kLeastCoverageUncautioned)) return {};
+  std::vector<const Band*> defined;
+  for (const Band& band : bands) {
+    if (!std::isnan(band.power)) defined.push_back(&band);
+  }
+  if (defined.empty()) return {};
+  return "caution: " + CoverageText(intervals, span, coverage) + "; with the gaps between them, " +
+         Unreliable(defined, spectrum);
 }
 
 std::string EnteredText(DWORD found, DWORD entered) {
   return std::to_string(entered) + " of the " + std::to_string(found) +
          (found == 1 ? " beat" : " beats") + " found entered the analysis";
-}
-
-std::string LeftOutLine(DWORD found, DWORD entered) {
-  if (!(double(found) - double(entered) > kMostLeftOut * found)) return {};
-  return "caution: " + EnteredText(found, entered) +
-         "; with more than a fifth left out, the gaps they leave in the RR series bias the band "
-         "powers upward";
 }
 
 }  // namespace
@@ -120,21 +184,27 @@ std::string EnteredBeatsText(const AnalysisEngine& engine) {
 
 std::vector<std::string> SpectrumCautions(const AnalysisEngine& engine,
                                           const SpectrumParams& settings) {
-  // The spectrum's own figures: the band powers, and the mean Nyquist frequency they were
+  // The spectrum's own figures: the band powers, and the frequency and coverage they were
   // computed with.
   const Spectrum& spectrum = engine.SpectrumResults();
   const DoubleArray& times = engine.BeatTimes();
   const DWORD intervals = times.GetCount();
-  if (intervals < 3 || std::isnan(spectrum.total)) return {};
+  if (intervals < 3 || std::isnan(spectrum.coverage)) return {};
   const double span = times[intervals - 1] - times[0];
   const std::vector<Band> bands = {
       {"VLF", settings.vlfLow, settings.vlfHigh, spectrum.vlf},
       {"LF", settings.lfLow, settings.lfHigh, spectrum.lf},
       {"HF", settings.hfLow, settings.hfHigh, spectrum.hf},
   };
-  std::vector<std::string> lines = NyquistLines(bands, intervals, span, spectrum.meanNyquist);
-  for (const std::string& line : {ShortSpanLine(bands, span),
-                                  LeftOutLine(engine.FoundCount(), intervals)}) {
+  if (!(spectrum.coverage >= kLeastCoverageForPowers)) {
+    std::vector<const Band*> all;
+    for (const Band& band : bands) all.push_back(&band);
+    return {Undefined(all) + ": " + CoverageText(intervals, span, spectrum.coverage) +
+            ", less than half, too little for band powers"};
+  }
+  std::vector<std::string> lines = ShownLines(bands, spectrum, intervals);
+  for (const std::string& line : {ShortSpanLine(bands, spectrum, span),
+                                  GapsLine(bands, spectrum, intervals, span)}) {
     if (!line.empty()) lines.push_back(line);
   }
   return lines;

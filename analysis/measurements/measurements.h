@@ -58,16 +58,6 @@ class AnalysisEnd final : public RegionTimeMeasurement {
 #define RHYTH_UNIT(text) \
   Quor::String UnitText() const override { return text; }
 
-// A share of a power; none when the whole it is a share of is no power at all.
-inline std::optional<double> PercentOf(double part, double whole) {
-  if (whole == 0) return std::nullopt;
-  return 100.0 * part / whole;
-}
-inline std::optional<double> RatioOf(double part, double whole) {
-  if (whole == 0) return std::nullopt;
-  return part / whole;
-}
-
 RHYTH_COUNT_MEASUREMENT(TotalCount, e.NormalCount() + e.EctopicCount())
 RHYTH_COUNT_MEASUREMENT(NormalCount, e.NormalCount())
 RHYTH_COUNT_MEASUREMENT(EctopicCount, e.EctopicCount())
@@ -88,21 +78,19 @@ RHYTH_REAL_MEASUREMENT(TotalPower, RhythTabulonPowerBase, RHYTH_NO_UNIT,
                        e.SpectrumResults().total)
 RHYTH_REAL_MEASUREMENT(VLFPower, RhythTabulonPowerBase, RHYTH_NO_UNIT, e.SpectrumResults().vlf)
 RHYTH_REAL_MEASUREMENT(VLFPowerPercent, RealMeasurement, RHYTH_NO_UNIT,
-                       PercentOf(e.SpectrumResults().vlf, e.SpectrumResults().total))
+                       SharesOf(e.SpectrumResults()).vlfPercent)
 RHYTH_REAL_MEASUREMENT(LFPower, RhythTabulonPowerBase, RHYTH_NO_UNIT, e.SpectrumResults().lf)
 RHYTH_REAL_MEASUREMENT(LFPowerPercent, RealMeasurement, RHYTH_NO_UNIT,
-                       PercentOf(e.SpectrumResults().lf, e.SpectrumResults().total))
+                       SharesOf(e.SpectrumResults()).lfPercent)
 RHYTH_REAL_MEASUREMENT(LFPowerNU, RealMeasurement, RHYTH_NO_UNIT,
-                       PercentOf(e.SpectrumResults().lf,
-                                 e.SpectrumResults().total - e.SpectrumResults().vlf))
+                       SharesOf(e.SpectrumResults()).lfNormalised)
 RHYTH_REAL_MEASUREMENT(HFPower, RhythTabulonPowerBase, RHYTH_NO_UNIT, e.SpectrumResults().hf)
 RHYTH_REAL_MEASUREMENT(HFPowerPercent, RealMeasurement, RHYTH_NO_UNIT,
-                       PercentOf(e.SpectrumResults().hf, e.SpectrumResults().total))
+                       SharesOf(e.SpectrumResults()).hfPercent)
 RHYTH_REAL_MEASUREMENT(HFPowerNU, RealMeasurement, RHYTH_NO_UNIT,
-                       PercentOf(e.SpectrumResults().hf,
-                                 e.SpectrumResults().total - e.SpectrumResults().vlf))
+                       SharesOf(e.SpectrumResults()).hfNormalised)
 RHYTH_REAL_MEASUREMENT(LFHFRatio, RealMeasurement, RHYTH_NO_UNIT,
-                       RatioOf(e.SpectrumResults().lf, e.SpectrumResults().hf))
+                       SharesOf(e.SpectrumResults()).lfToHf)
 
 #undef RHYTH_COUNT_MEASUREMENT
 #undef RHYTH_REAL_MEASUREMENT

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "analysis/engine/event_cache.h"
 #include "analysis/engine/record_time.h"
 #include "analysis/engine/spectrum_cautions.h"
-#include "analysis/measurements/measurements.h"
 #include "core/quor_string.h"
 #include "platform/win32/com_object.h"
 
@@ -42,9 +40,6 @@ double RegionTime(IPendrelDataSource* source, LONG record, LONG offset) {
   return TickTime(info, offset);
 }
 
-// A share or ratio as the measurement table shows it; undefined without a whole to share.
-double Defined(std::optional<double> value) { return value.value_or(kNoValue); }
-
 // The measurements in the order of the host's measurement table: times in milliseconds,
 // powers in milliseconds squared, rates in beats per minute.
 std::vector<MeasurementRow> Measurements(Document& document) {
@@ -56,7 +51,7 @@ std::vector<MeasurementRow> Measurements(Document& document) {
   const bool set = region.IsSet();
   const std::u16string ms = u"ms", ms2 = u"ms\u00B2", none;
   const double ms1 = 1000.0, msSquared = 1e6;
-  const double nonVlf = power.total - power.vlf;
+  const PowerShares shares = SharesOf(power);
   return {
       {u"Analysis Start", u"s", set ? RegionTime(source, region.startRecord, region.startOffset) : kNoValue},
       {u"Analysis End", u"s", set ? RegionTime(source, region.endRecord, region.endOffset) : kNoValue},
@@ -77,14 +72,14 @@ std::vector<MeasurementRow> Measurements(Document& document) {
       {u"SDARR", ms, engine.Segments().SDARR() * ms1},
       {u"Total Power", ms2, power.total * msSquared},
       {u"VLF Power", ms2, power.vlf * msSquared},
-      {u"VLF Power (%)", none, Defined(PercentOf(power.vlf, power.total))},
+      {u"VLF Power (%)", none, shares.vlfPercent},
       {u"LF Power", ms2, power.lf * msSquared},
-      {u"LF Power (%)", none, Defined(PercentOf(power.lf, power.total))},
-      {u"LF Power (nu)", none, Defined(PercentOf(power.lf, nonVlf))},
+      {u"LF Power (%)", none, shares.lfPercent},
+      {u"LF Power (nu)", none, shares.lfNormalised},
       {u"HF Power", ms2, power.hf * msSquared},
-      {u"HF Power (%)", none, Defined(PercentOf(power.hf, power.total))},
-      {u"HF Power (nu)", none, Defined(PercentOf(power.hf, nonVlf))},
-      {u"LF/HF", none, Defined(RatioOf(power.lf, power.hf))},
+      {u"HF Power (%)", none, shares.hfPercent},
+      {u"HF Power (nu)", none, shares.hfNormalised},
+      {u"LF/HF", none, shares.lfToHf},
   };
 }
 

@@ -255,7 +255,7 @@ TEST(Spectrum, DefaultBandsSumTheirGridPoints) {
 
 // VLF, LF and HF of a real spectrum, with the power above HF, make up the total; so the bands'
 // shares of it add to 100 % at most. The beats come fast enough for every grid to lie below
-// their mean Nyquist frequency.
+// the highest frequency they show.
 TEST(Spectrum, TheBandsNeverSumToMoreThanTheTotal) {
   for (const BandCase& c : kBandCases) {
     const RRSeries series(600, 0, 1, 0.4 / c.maxFrequency);
@@ -267,7 +267,7 @@ TEST(Spectrum, TheBandsNeverSumToMoreThanTheTotal) {
     for (int i = 0; i < 6; ++i) *edges[i] = c.edges[(i + 1) / 2];
     Spectrum s;
     s.Pass(Rhyth::kChangeSpectrum, series.rr.data(), series.t.data(), series.n(), settings);
-    ASSERT_GT(s.meanNyquist, c.maxFrequency);
+    ASSERT_GT(s.highestShown, c.maxFrequency);
     double outside = 0;
     for (DWORD k = 1; k <= c.count; ++k) {
       if (BandOfGridPoint(c, k) < 0) outside += s.df * s.power[k - 1];
@@ -322,7 +322,7 @@ TEST(Spectrum, FewerThanThreeIntervalsHaveNoSpectrum) {
     spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), s.n(), settings);
     EXPECT_TRUE(spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), n, settings));
     for (double p : {spectrum.total, spectrum.vlf, spectrum.lf, spectrum.hf,
-                     spectrum.meanNyquist}) {
+                     spectrum.highestShown, spectrum.coverage}) {
       EXPECT_EQ(std::isnan(p), n < 3) << n;
     }
     EXPECT_EQ(spectrum.power.GetCount(), n < 3 ? 0u : 500u) << n;
@@ -350,3 +350,45 @@ TEST(Spectrum, NoSpectrumFlagOrNoFrequenciesLeaveTheBlockAsItWas) {
 }
 
 }  // namespace
+
+// The shares and the ratio formed from the band powers are defined only where every power they
+// are formed from is: the percentages where Total is (which holds every band), the normalised
+// units and LF/HF where both LF and HF are; a whole of no power at all defines none.
+TEST(PowerShares, AreDefinedOnlyWhereThePowersTheyAreFormedFromAre) {
+  const double u = Rhyth::kUndefinedFigure;
+  const struct {
+    const char* name;
+    double total, vlf, lf, hf;
+    bool percents, normalised, ratio;
+  } cases[] = {
+      {"every power", 10, 2, 3, 4, true, true, true},
+      {"HF undefined, Total too", u, 2, 3, u, false, false, false},
+      {"LF undefined, Total too", u, 2, u, 4, false, false, false},
+      {"LF and HF undefined", u, 2, u, u, false, false, false},
+      {"no power at all", 0, 0, 0, 0, false, false, false},
+      {"no HF power", 10, 2, 3, 0, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spectrum s;
+    s.total = c.total;
+    s.vlf = c.vlf;
+    s.lf = c.lf;
+    s.hf = c.hf;
+    const Rhyth::PowerShares shares = Rhyth::SharesOf(s);
+    for (const double percent : {shares.vlfPercent, shares.lfPercent, shares.hfPercent}) {
+      EXPECT_EQ(std::isnan(percent), !c.percents);
+    }
+    for (const double normalised : {shares.lfNormalised, shares.hfNormalised}) {
+      EXPECT_EQ(std::isnan(normalised), !c.normalised);
+    }
+    EXPECT_EQ(std::isnan(shares.lfToHf), !c.ratio);
+    if (c.percents) {
+      EXPECT_DOUBLE_EQ(shares.lfPercent, 100 * c.lf / c.total);
+    }
+    if (c.normalised) {
+      EXPECT_DOUBLE_EQ(shares.lfNormalised, 100 * c.lf / (c.total - c.vlf));
+      EXPECT_DOUBLE_EQ(shares.hfNormalised, 100 * c.hf / (c.total - c.vlf));
+    }
+  }
+}

@@ -175,9 +175,14 @@ bool SamplingSimulator::SampleRecord(Session& session) {
   // A session held open keeps its record while the source record goes on.
   if (going && session.heldOpen && m_sourceTick < sourceEnd) return false;
   // The record ends here, complete or where sampling stops; what its end settles (the last
-  // beats) is read in the closing step, or by the sinks' own stop.
+  // beats) is read in the closing step, or by the sinks' own stop. A session held open past the
+  // end of the source stops only when told to: until then the sinks would hold the record
+  // without its last beats, so it takes the closing step as every other record does.
   CloseRecord(session);
-  if (!going || Finished() || (session.LimitReached() && !session.heldOpen)) return false;
+  if (!going || (Finished() && !session.heldOpen) ||
+      (session.LimitReached() && !session.heldOpen)) {
+    return false;
+  }
   const LONG end = LONG(m_target->TickCount(record));
   TellSinks(session, [&](IOnlineDataSink& sink) {
     return sink.OnDataAdded(LONG(record), end, 0, VARIANT_TRUE);

@@ -1,6 +1,6 @@
 // Spectrum view: how the RR intervals' power spreads over frequency, as its density (ms²/Hz,
 // whose sum over a band times the grid step is the band's power; nothing is drawn above the
-// intervals' mean Nyquist frequency), with a draggable line at each band edge. A dragged edge is kept with the analysis settings and the document analyses
+// highest frequency the intervals show, half the inverse of their median), with a draggable line at each band edge. A dragged edge is kept with the analysis settings and the document analyses
 // again, so the band powers of every open view follow it.
 #pragma once
 

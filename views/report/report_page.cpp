@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 #include "analysis/engine/hrv_spectrum.h"
 #include "analysis/engine/spectrum_cautions.h"
-#include "analysis/measurements/measurements.h"
 #include "analysis/module_strings.h"
 #include "views/report/eng_value.h"
 #include "views/report/html_text.h"
@@ -69,11 +67,6 @@ std::string Figure(double value, const wchar_t* unit, int32_t exponent = 0) {
   return Number(value, unit, exponent, true);
 }
 std::string Setting(double value, const wchar_t* unit) { return Number(value, unit, 0, false); }
-
-// A share the measurements leave empty (no power to share) reads "n/a".
-double OrNotANumber(std::optional<double> value) {
-  return value.value_or(std::numeric_limits<double>::quiet_NaN());
-}
 
 std::string Escaped(const Quor::String& text) { return EscapeHtml(text.ToUtf8String()); }
 
@@ -154,16 +147,14 @@ void ReportPage::FeedFrequencyDomain(boost::format& page, const AnalysisEngine& 
        % Setting(bands.hfLow, kNoUnit) % Setting(bands.hfHigh, kHertz);
   page % AnalysisEngine::FormatWithSIPrefix(kPowerHeaderExponent, kPowerUnitText).ToUtf8String();
   const Spectrum& s = engine.SpectrumResults();
-  const double shared = s.total - s.vlf;
+  const PowerShares shares = SharesOf(s);
   const auto power = [](double value) { return Figure(value, kNoUnit, kPowerExponent); };
-  const auto share = [](std::optional<double> value) {
-    return Figure(OrNotANumber(value), kNoUnit);
-  };
+  const auto share = [](double value) { return Figure(value, kNoUnit); };
   page % power(s.total);
-  page % power(s.vlf) % share(PercentOf(s.vlf, s.total));
-  page % power(s.lf) % share(PercentOf(s.lf, s.total)) % share(PercentOf(s.lf, shared));
-  page % power(s.hf) % share(PercentOf(s.hf, s.total)) % share(PercentOf(s.hf, shared));
-  page % share(RatioOf(s.lf, s.hf));
+  page % power(s.vlf) % share(shares.vlfPercent);
+  page % power(s.lf) % share(shares.lfPercent) % share(shares.lfNormalised);
+  page % power(s.hf) % share(shares.hfPercent) % share(shares.hfNormalised);
+  page % share(shares.lfToHf);
 }
 
 void ReportPage::FeedNonlinear(boost::format& page, const AnalysisEngine& engine) {

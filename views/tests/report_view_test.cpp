@@ -159,7 +159,11 @@ TEST_F(ReportView, EachFigureReadsInItsRowsUnitInOneNotation) {
     SCOPED_TRACE(c.name);
     PendrelHost::SyntheticEcgSettings heart = ShortHeart(c.seconds);
     heart.heartRateStd = c.rateSd;
-    OpenHeart(heart);
+    OpenHeart(heart, false);
+    // Limits that hold every interval of the restless heart: gaps would leave no power.
+    Settings().classifier.rrLow = 0.3;
+    Settings().classifier.rrHigh = 2.0;
+    Analyse();
     OpenReport();
     const ReportCells cells = ReadReportCells(view->View()->Page());
     for (const auto& row : timeRows) {

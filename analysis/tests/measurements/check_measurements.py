@@ -21,7 +21,7 @@ import sys
 import numpy as np
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reference"))
-from check_engine_reference import band_power, density, segment_means, window  # noqa: E402
+from check_engine_reference import segment_means, spectral_powers, window  # noqa: E402
 
 TOLERANCE = 1e-9
 
@@ -82,18 +82,18 @@ def expected(settings, beats):
     }
     slope, intercept = np.polyfit(t, rr, 1)
     z = (rr - (slope * t + intercept)) * window(int(kind), t)
-    df = fmax / frequencies
-    power = density(t, z, np.arange(1, int(frequencies) + 1, dtype=float) * df)
-    total = band_power(power, df, 0.0, fmax, top=True)
-    vlf, lf, hf = (band_power(power, df, lo, hi, top=band == 2)
-                   for band, (lo, hi) in enumerate(zip(settings[7::2], settings[8::2])))
-    ratio = None if hf == 0 or np.isnan(lf) or np.isnan(hf) else lf / hf
+    powers = spectral_powers(t, rr, z, fmax, int(frequencies), settings[7:13])
+    total, vlf, lf, hf = (powers[band] for band in ("total", "vlf", "lf", "hf"))
+    # The normalised units and LF/HF share LF and HF between them: neither without the other.
+    both = not np.isnan(lf) and not np.isnan(hf)
+    ratio = lf / hf if both and hf != 0 else None
     ref.update({
         "TotalPower": defined(1e6 * total), "VLFPower": defined(1e6 * vlf),
         "LFPower": defined(1e6 * lf), "HFPower": defined(1e6 * hf),
         "VLFPowerPercent": share(vlf, total), "LFPowerPercent": share(lf, total),
         "HFPowerPercent": share(hf, total),
-        "LFPowerNU": share(lf, total - vlf), "HFPowerNU": share(hf, total - vlf),
+        "LFPowerNU": share(lf, total - vlf) if both else None,
+        "HFPowerNU": share(hf, total - vlf) if both else None,
         "LFHFRatio": ratio,
     })
     return ref

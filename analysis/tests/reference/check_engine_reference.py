@@ -14,11 +14,15 @@ analyses it, and numpy and scipy compute the same results from the same beats:
   their span as the engine's are (the periodogram does not depend on the time origin, and
   angles of a day's seconds would round by 1e-11, too much for the weakest frequencies);
 - the spectral density: the periodogram scaled so that its integral (the trapezoid rule over
-  the frequencies of normalisation_frequencies) from a quarter of 1/T to the mean Nyquist
-  frequency n/(2T) is the variance of the series, and none above that frequency;
+  the frequencies of normalisation_frequencies, each value taken directly) from a quarter of
+  1/T to the highest frequency the intervals show, half the inverse of their median, is the
+  variance of the series, and none above that frequency;
+- the share of the span from the first beat analysed to the last that the intervals cover;
 - the band powers from that density, each band from its low edge up to but not including its
-  high edge, HF and the total including their top, over the frequencies that have a density
-  (none when none of a band's has one).
+  high edge, HF and the total including their top, over the frequencies that have a density;
+  none for any band where the intervals cover less than half of the span, none for a band
+  less than half of which lies below the highest frequency shown, and no total unless every
+  band has a power.
 Everything must agree to 1e-9 relative.
 
 Usage: check_engine_reference.py <engine_reference_driver>
@@ -117,12 +121,18 @@ CASES = [
     make_case("premature beats and runs of bigeminy excluded, automatic bins", 7, 1500, 0.85,
               1 / 250, [0.01, 1, 0.05, 120.0, 0.5, 500, 5] + HUMAN_BANDS, premature=0.04,
               bigeminy=0.7),
-    # Too few intervals for HF, whose power is then undefined, and for part of LF.
+    # Intervals that cover too little of their span for any band power.
     make_case("most beats left out, Hann", 8, 400, 0.9, 1 / 360,
               [0.01, 0, 0.05, 60.0, 0.5, 500, 5] + HUMAN_BANDS, unusable=0.85),
-    # A mean Nyquist frequency inside HF.
+    # The highest frequency shown inside HF.
     make_case("a slow rhythm, Hann", 9, 300, 1.3, 0.001,
               [0.01, 0, 0.05, 60.0, 0.5, 500, 5] + HUMAN_BANDS),
+    # Below most of HF, whose power is then undefined, and so is the total.
+    make_case("a very slow rhythm, Hann", 10, 200, 2.2, 0.001,
+              [0.01, 0, 0.05, 60.0, 0.5, 500, 5] + HUMAN_BANDS),
+    # Gaps over a third of the span: the powers are still defined.
+    make_case("a third of the beats left out, Hann", 11, 1200, 0.8, 1 / 360,
+              [0.01, 0, 0.05, 60.0, 0.5, 500, 5] + HUMAN_BANDS, unusable=0.3),
 ]
 
 
@@ -150,33 +160,36 @@ def segment_means(rr, t, start, end, length):
     return np.array(means)
 
 
-FREQUENCIES_PER_OCTAVE = 512
+def highest_shown(rr):
+    """Half the inverse of the intervals' median: between the gaps of left-out intervals the
+    series is still sampled once an interval."""
+    return 1 / (2 * np.median(rr))
 
 
-def normalisation_frequencies(t):
-    """Where the density's scale integrates the periodogram: from a quarter of 1/T in steps of
-    it, 1024 frequencies, then 512 to an octave, each octave's step twice the one below, all
-    below the mean Nyquist frequency n/(2T), and that frequency itself."""
+def coverage(t, rr):
+    """The share of the span from the first beat to the last within an interval: each but the
+    first (which lies before the span) covers at most the time since the beat before it."""
+    return np.sum(np.clip(np.minimum(rr[1:], np.diff(t)), 0, None)) / (t[-1] - t[0])
+
+
+def normalisation_frequencies(t, rr):
+    """Where the density's scale integrates the periodogram: a quarter of 1/T, the multiples of
+    1/(2T) (or of the highest frequency over 16 n, when that is larger) below the highest
+    frequency shown, and that frequency."""
     span = t[-1] - t[0]
-    nyquist = len(t) / (2 * span)
-    step, first, count = 1 / (4 * span), 1, 2 * FREQUENCIES_PER_OCTAVE
-    frequencies = []
-    while True:
-        below = int(min(count, max(0.0, np.ceil(nyquist / step - first))))
-        frequencies += [(first + j) * step for j in range(below)]
-        if below < count:
-            break
-        step, first, count = 2 * step, FREQUENCIES_PER_OCTAVE + 1, FREQUENCIES_PER_OCTAVE
-    return np.array(frequencies + [nyquist])
+    lowest, highest = 1 / (4 * span), highest_shown(rr)
+    step = max(1 / (2 * span), highest / (16 * len(t)))
+    inner = step * np.arange(1, int(np.ceil(highest / step)))
+    return np.concatenate(([lowest], inner, [highest]))
 
 
-def density(t, z, frequencies):
+def density(t, rr, z, frequencies):
     """The spectral density of z at `frequencies` (Hz): the periodogram, scaled so that its
-    integral from a quarter of 1/T to the mean Nyquist frequency is the variance of z; NaN
+    integral from a quarter of 1/T to the highest frequency shown is the variance of z; NaN
     above that frequency."""
     centred = t - (t[0] + t[-1]) / 2
     periodogram = lambda f: 2 * lombscargle(centred, z, TWO_PI * f)  # noqa: E731
-    nodes = normalisation_frequencies(t)
+    nodes = normalisation_frequencies(t, rr)
     values = periodogram(nodes)
     integral = np.sum(np.diff(nodes) * (values[1:] + values[:-1]) / 2)
     variance = np.mean((z - z.mean()) ** 2)
@@ -197,6 +210,23 @@ def band_power(power, df, lo, hi, top=False):
         return 0.0
     band = power[first - 1:last]
     return np.nan if np.isnan(band).all() else df * np.nansum(band)
+
+
+def spectral_powers(t, rr, z, fmax, frequencies, bands):
+    """The density on the grid and the powers the rules define: none for any band where the
+    intervals cover less than half of the span, none for a band less than half of which lies
+    below the highest frequency shown, no total unless every band has a power."""
+    df = fmax / frequencies
+    power = density(t, rr, z, np.arange(1, frequencies + 1, dtype=float) * df)
+    out = {"df": df, "power": power, "highest_shown": highest_shown(rr),
+           "coverage": coverage(t, rr)}
+    for band, (lo, hi) in zip(("vlf", "lf", "hf"), zip(bands[0::2], bands[1::2])):
+        below = (out["highest_shown"] - lo) / (hi - lo)
+        shown = out["coverage"] >= 0.5 and below >= 0.5
+        out[band] = band_power(power, df, lo, hi, top=band == "hf") if shown else np.nan
+    every = not any(np.isnan(out[band]) for band in ("vlf", "lf", "hf"))
+    out["total"] = band_power(power, df, 0.0, fmax, top=True) if every else np.nan
+    return out
 
 
 def reference(case, engine):
@@ -254,14 +284,8 @@ def reference(case, engine):
     slope, intercept = np.polyfit(t, rr, 1)
     ref["z"] = (rr - (slope * t + intercept)) * window(kind, t)
 
-    df = fmax / frequencies
     z = np.array(engine["z"])
-    power = density(t, z, np.arange(1, frequencies + 1, dtype=float) * df)
-    ref["df"], ref["power"] = df, power
-    ref["mean_nyquist"] = n / (2 * (t[-1] - t[0]))
-    ref["total"] = band_power(power, df, 0.0, fmax, top=True)
-    for band, (lo, hi) in zip(("vlf", "lf", "hf"), zip(s[7::2], s[8::2])):
-        ref[band] = band_power(power, df, lo, hi, top=band == "hf")
+    ref.update(spectral_powers(t, rr, z, fmax, frequencies, s[7:13]))
     return ref
 
 

@@ -139,7 +139,8 @@ int main() {
                              {"segment_count", double(seg.meanCount)},
                              {"segment_sum", seg.means.sum}, {"sdarr", seg.SDARR()},
                              {"df", sp.df}, {"total", sp.total}, {"vlf", sp.vlf}, {"lf", sp.lf},
-                             {"hf", sp.hf}, {"mean_nyquist", sp.meanNyquist}}) {
+                             {"hf", sp.hf}, {"highest_shown", sp.highestShown},
+                             {"coverage", sp.coverage}}) {
     json.Number(name, value);
   }
   json.Numbers("rr_counts", td.rrHistogram.counts);

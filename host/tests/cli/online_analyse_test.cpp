@@ -108,11 +108,12 @@ OfflineAndOnline AnalyseBoth(std::vector<std::string> arguments) {
   return both;
 }
 
-// Online the spectrum has the offline scaling and the same undefined figures: a premature beat
-// every fourth second leaves one interval in four, too few for HF.
+// Online the spectrum has the offline scaling and the same undefined figures and cautions: 25
+// beats a minute show too little of HF, and a premature beat every 24 s leaves gaps.
 TEST(OnlineAnalyse, TheFinalTableHasTheOfflineSpectrumAndItsUndefinedFigures) {
-  std::vector<std::string> sample = {"analyse", "--duration", "120", "--csv"};
-  for (int at = 2; at < 120; at += 4) {
+  std::vector<std::string> sample = {"analyse", "--duration", "200", "--heart-rate", "25",
+                                     "--set", "RR Interval=1000-3000", "--csv"};
+  for (int at = 5; at < 200; at += 24) {
     sample.insert(sample.end(), {"--premature", std::to_string(at) + ",0.6"});
   }
   const OfflineAndOnline both = AnalyseBoth(sample);
@@ -129,7 +130,7 @@ TEST(OnlineAnalyse, TheFinalTableHasTheOfflineSpectrumAndItsUndefinedFigures) {
     }
   }
   EXPECT_EQ(Cautions(both.onlineErr), Cautions(both.offlineErr));
-  EXPECT_EQ(Cautions(both.offlineErr).size(), 4u) << both.offlineErr;
+  EXPECT_EQ(Cautions(both.offlineErr).size(), 3u) << both.offlineErr;
 }
 
 // The settings are answered before sampling starts, so a mouse recording is followed with the

@@ -1,9 +1,10 @@
 // A figure without the data it needs is undefined in every output of `pendrel analyse`: an
 // empty CSV cell (the host's measurement table leaves it empty) and "n/a" in the report, while
 // every figure its data define is given. Spans of 0 to 3 intervals at the recording's start and
-// inside it, a rhythm whose admitted intervals never follow each other (too few of them for
-// HF), and recordings shorter and longer than the SDARR averaging. And the cautions on the
-// spectral figures, on standard error and in the report in the same words.
+// inside it, a rhythm whose admitted intervals never follow each other (covering a quarter of
+// their span, too little for any band power), a rhythm too slow for HF, and recordings shorter
+// and longer than the SDARR averaging. And the cautions on the spectral figures, on standard
+// error and in the report in the same words.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -30,11 +31,11 @@ const Names kSpectrum = {"Total Power",   "VLF Power",     "VLF Power (%)", "LF 
                          "LF Power (%)",  "LF Power (nu)", "HF Power",      "HF Power (%)",
                          "HF Power (nu)", "LF/HF"};          // three intervals
 const Names kSegments = {"SDARR"};                           // two averaging segments
-// A band above the mean Nyquist frequency of the intervals.
-const Names kHF = {"HF Power", "HF Power (%)", "HF Power (nu)", "LF/HF"};
-// Shares of the total power, which a steady rhythm does not have.
-const Names kShares = {"VLF Power (%)", "LF Power (%)", "LF Power (nu)",
-                       "HF Power (%)",  "HF Power (nu)", "LF/HF"};
+// HF above the highest frequency the intervals show, and what is formed from it: Total Power,
+// which holds it, the shares of Total, and the normalised units and LF/HF, formed from LF and
+// HF together.
+const Names kWithoutHF = {"HF Power",     "Total Power",   "VLF Power (%)", "LF Power (%)",
+                          "HF Power (%)", "LF Power (nu)", "HF Power (nu)", "LF/HF"};
 
 Names Joined(std::initializer_list<Names> groups) {
   Names all;
@@ -72,9 +73,13 @@ TEST_F(UndefinedFigures, AreEmptyInTheCsvAndNotAvailableInTheReport) {
        Joined({kTwoPairs, kSpectrum, kSegments})},
       {"3 intervals inside", {"--duration", "30", "--from", "10", "--to", "12.5"}, 3,
        Joined({kSegments})},
-      // One interval in four: about 0.13 intervals a second, too few to show HF.
+      // One interval in four: the intervals cover a quarter of their span.
       {"no two admitted intervals in a row", apart, 0,
-       Joined({kOnePair, kTwoPairs, kSegments, kShares, kHF})},
+       Joined({kOnePair, kTwoPairs, kSegments, kSpectrum})},
+      // 25 beats a minute: the intervals show frequencies up to 0.21 Hz, a fifth of HF.
+      {"a rhythm too slow for HF",
+       {"--duration", "200", "--heart-rate", "25", "--set", "RR Interval=1000-3000"}, 0,
+       Joined({kSegments, kWithoutHF})},
       {"shorter than two averaging segments",
        {"--duration", "190", "--set", "SDARR averaging=100"}, 0, kSegments},
       {"two averaging segments", {"--duration", "210", "--set", "SDARR averaging=100"}, 0, {}},
@@ -159,8 +164,9 @@ TEST(UndefinedFiguresWithoutIntervals, PrintNothing) {
 }
 
 // The caution names the bands the beats span too little time for, about ten periods of a
-// band's low edge, and more than 5 minutes for VLF from 0 Hz; once, and the figures are still
-// printed.
+// band's low edge, and more than 5 minutes for VLF from 0 Hz, and what is formed from them:
+// from VLF the shares of Total alone, not the normalised units nor LF/HF (Total less VLF holds
+// no VLF); once, and the figures are still printed.
 TEST(ShortSpanCaution, NamesTheBandsItConcernsOnceAndKeepsTheFigures) {
   const char* const vlf = "VLF (more than 5 minutes)";
   const char* const lf = "LF (ten periods of its low edge, 250 s at 0.04 Hz)";
@@ -169,12 +175,18 @@ TEST(ShortSpanCaution, NamesTheBandsItConcernsOnceAndKeepsTheFigures) {
     std::vector<std::string> arguments;
     std::vector<const char*> named;      // the bands named; none for no caution
     std::vector<const char*> notNamed;
+    const char* unreliable;              // the end of the line
   } cases[] = {
-      {{"--duration", "30", "--to", "2.5"}, {}, {}},  // one interval: no spectrum
-      {{"--duration", "30", "--to", "20"}, {vlf, lf, hf}, {}},
-      {{"--duration", "100"}, {vlf, lf}, {hf}},
-      {{"--duration", "280"}, {vlf}, {lf, hf}},
-      {{"--duration", "330"}, {}, {}},
+      {{"--duration", "30", "--to", "2.5"}, {}, {}, nullptr},  // one interval: no spectrum
+      {{"--duration", "30", "--to", "20"}, {vlf, lf, hf}, {},
+       "VLF Power, LF Power, HF Power and Total Power, and the shares, normalised units and "
+       "LF/HF formed from them, are unreliable"},
+      {{"--duration", "100"}, {vlf, lf}, {hf},
+       "VLF Power, LF Power and Total Power, and the shares, normalised units and LF/HF formed "
+       "from them, are unreliable"},
+      {{"--duration", "280"}, {vlf}, {lf, hf},
+       "VLF Power and Total Power, and the percentage shares formed from Total, are unreliable"},
+      {{"--duration", "330"}, {}, {}, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.back());
@@ -189,21 +201,22 @@ TEST(ShortSpanCaution, NamesTheBandsItConcernsOnceAndKeepsTheFigures) {
       EXPECT_THAT(result.err, ::testing::Not(::testing::HasSubstr(band)));
     }
     if (c.named.empty()) continue;
-    EXPECT_THAT(result.err, ::testing::HasSubstr("Total Power, and the shares"));
+    EXPECT_THAT(result.err, ::testing::HasSubstr(std::string(", so ") + c.unreliable + "\n"));
     EXPECT_FALSE(std::isnan(Value(ParseMeasurementCsv(result.out), "LF Power")));
   }
 }
 
 // The report's notes hold every line standard error has about the spectral figures, in the same
-// words, and how many of the beats found entered. A premature beat every fourth second leaves
-// one interval in four: HF undefined, LF partly above the intervals' mean Nyquist frequency,
-// a short span, and most beats left out.
+// words, and how many of the beats found entered. 25 beats a minute over 200 s, with a premature
+// beat every 24 s, which leaves out three intervals in ten: HF undefined, a span short for VLF
+// and LF, and gaps in a fifth of it and more.
 class SpectrumCautions : public InTempFolder {};
 
 TEST_F(SpectrumCautions, StandInTheReportInTheSameWords) {
-  std::vector<std::string> arguments = {"analyse", "--csv", "--duration", "120", "--report",
+  std::vector<std::string> arguments = {"analyse", "--csv", "--duration", "200", "--heart-rate",
+                                        "25", "--set", "RR Interval=1000-3000", "--report",
                                         File("report.html")};
-  for (int at = 2; at < 120; at += 4) {
+  for (int at = 5; at < 200; at += 24) {
     arguments.insert(arguments.end(), {"--premature", std::to_string(at) + ",0.6"});
   }
   const ProcessResult result = RunPendrel(arguments);
@@ -218,11 +231,11 @@ TEST_F(SpectrumCautions, StandInTheReportInTheSameWords) {
       told.push_back(line);
     }
   }
-  ASSERT_EQ(told.size(), 4u) << result.err;
-  EXPECT_THAT(told[0], ::testing::StartsWith("HF Power is undefined"));
-  EXPECT_THAT(told[1], ::testing::HasSubstr("within LF (0.04 to 0.15 Hz)"));
-  EXPECT_THAT(told[2], ::testing::StartsWith("caution: the beats analysed span"));
-  EXPECT_THAT(told[3], ::testing::HasSubstr("with more than a fifth left out"));
+  ASSERT_EQ(told.size(), 3u) << result.err;
+  EXPECT_THAT(told[0], ::testing::StartsWith("HF Power and Total Power are undefined"));
+  EXPECT_THAT(told[1], ::testing::StartsWith("caution: the beats analysed span"));
+  EXPECT_THAT(told[1], ::testing::EndsWith("so VLF Power and LF Power are unreliable"));
+  EXPECT_THAT(told[2], ::testing::HasSubstr("; with the gaps between them, VLF Power and LF Power"));
 
   const Measurements printed = ParseMeasurementCsv(result.out);
   EXPECT_TRUE(std::isnan(Value(printed, "HF Power")));
@@ -234,7 +247,8 @@ TEST_F(SpectrumCautions, StandInTheReportInTheSameWords) {
   }
   const std::size_t entered = std::size_t(Value(printed, "Total Beats"));
   EXPECT_THAT(report, ::testing::HasSubstr(std::to_string(entered) + " of the "));
-  EXPECT_THAT(told[3], ::testing::StartsWith("caution: " + std::to_string(entered) + " of the "));
+  EXPECT_THAT(told[2], ::testing::HasSubstr("caution: the " + std::to_string(entered) +
+                                            " intervals analysed cover "));
   EXPECT_EQ(ReportRows(report).at("HF").at(0), "n/a");
 }
 
