@@ -48,8 +48,9 @@ class EdfReader {
     AddNotes(recording);
     AddRecordsBeyondNote(recording);
     ReadDataRecords(recording);
-    AddMisplacedRecordsNote(recording);
-    AddUnreadableStartsNote(recording);
+    AddReadWhereTheyStandNote(recording, m_misplaced, "start elsewhere than where they stand", m_firstMisplaced);
+    AddReadWhereTheyStandNote(recording, m_unreadable, "begin their annotations with no start time that can be read",
+                              m_firstUnreadable);
     return recording;
   }
 
@@ -221,22 +222,13 @@ class EdfReader {
     }
   }
 
-  void AddMisplacedRecordsNote(Recording& recording) const {
-    if (m_misplaced == 0) return;
-    recording.AddReadingNote(m_name + ": " + std::to_string(m_misplaced) + " of its " +
-                             std::to_string(m_header.records) +
-                             " data records start elsewhere than where they stand in this continuous "
-                             "(EDF+C) file, the first: " + m_firstMisplaced +
-                             "; each is read where it stands, following the one before");
-  }
-
-  // A data record whose start cannot be read is read where it stands as well, and told alike.
-  void AddUnreadableStartsNote(Recording& recording) const {
-    if (m_unreadable == 0) return;
-    recording.AddReadingNote(m_name + ": " + std::to_string(m_unreadable) + " of its " +
-                             std::to_string(m_header.records) +
-                             " data records begin their annotations with no start time that can be read in this "
-                             "continuous (EDF+C) file, the first: " + m_firstUnreadable +
+  // Data records of an EDF+C file read where they stand though their annotations say otherwise,
+  // or nothing that can be read: how many, and the first.
+  void AddReadWhereTheyStandNote(Recording& recording, uint64_t count, const char* what,
+                                 const std::string& first) const {
+    if (count == 0) return;
+    recording.AddReadingNote(m_name + ": " + std::to_string(count) + " of its " + std::to_string(m_header.records) +
+                             " data records " + what + " in this continuous (EDF+C) file, the first: " + first +
                              "; each is read where it stands, following the one before");
   }
 

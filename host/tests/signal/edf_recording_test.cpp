@@ -433,6 +433,9 @@ std::string EdfPlusContinuous(const std::vector<double>& onsets, bool slow) {
   return EdfPlusContinuous(texts, slow);
 }
 
+// Whether record `i` is one a case changes: record `first` alone, or every one from it on.
+bool Changed(std::size_t i, std::size_t first, bool alone) { return i == first || (!alone && i > first); }
+
 // A data record of an EDF+C file whose annotations start it elsewhere than after the one before
 // is read where it stands, and a note tells how many do so and the first; early in the file and
 // late, each record after it then off too or that one alone, whether the signals are read whole
@@ -451,9 +454,8 @@ TEST(EdfRecording, AContinuousFilesRecordsThatStartElsewhereAreTold) {
       std::vector<double> onsets;
       std::size_t off = 0;
       for (std::size_t i = 0; i < kRecords; ++i) {
-        const bool moved = i == c.first || (!c.alone && i > c.first);
-        onsets.push_back(100.0 + double(i) + (moved ? c.by : 0.0));
-        off += moved ? 1 : 0;
+        onsets.push_back(100.0 + double(i) + (Changed(i, c.first, c.alone) ? c.by : 0.0));
+        off += Changed(i, c.first, c.alone) ? 1 : 0;
       }
       const Recording recording =
           ReadEdfRecording(MemoryBytes(EdfPlusContinuous(onsets, slow), "c.edf"), SampleHolding::kInFiles);
@@ -500,9 +502,8 @@ TEST(EdfRecording, AContinuousFilesRecordsWhoseStartCannotBeReadAreTold) {
       std::vector<std::string> onsets;
       std::size_t unreadable = 0;
       for (std::size_t i = 0; i < kRecords; ++i) {
-        const bool unread = i == c.first || (!c.alone && i > c.first);
-        onsets.push_back(unread ? c.text : "+" + std::to_string(100 + i));
-        unreadable += unread ? 1 : 0;
+        onsets.push_back(Changed(i, c.first, c.alone) ? c.text : "+" + std::to_string(100 + i));
+        unreadable += Changed(i, c.first, c.alone) ? 1 : 0;
       }
       const Recording recording =
           ReadEdfRecording(MemoryBytes(EdfPlusContinuous(onsets, slow), "c.edf"), SampleHolding::kInFiles);
