@@ -380,9 +380,12 @@ class WfdbLoader {
   void CountInvalid(std::span<const int64_t> samples, const SignalGroup& group, uint64_t at) {
     if (!group.format->invalidSample) return;
     const int64_t invalid = *group.format->invalidSample;
-    const auto found = std::ranges::count(samples, invalid);
+    // The samples of a format that marks invalid ones are 32 bits at most: their low halves
+    // compare as they do, four at a time where 64-bit values would compare one at a time.
+    uint64_t found = 0;
+    for (const int64_t sample : samples) found += int32_t(sample) == int32_t(invalid);
     if (found == 0) return;
-    m_invalidSamples += uint64_t(found);
+    m_invalidSamples += found;
     const uint64_t first = at + uint64_t(std::ranges::find(samples, invalid) - samples.begin());
     const InvalidSample sample{first / group.count, group.first + std::size_t(first % group.count), invalid,
                                group.format->number};
