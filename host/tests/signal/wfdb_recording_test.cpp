@@ -325,7 +325,8 @@ TEST_F(WfdbRecordingTest, BlocksReadFromTheFilesHoldTheRecordsSamplesAtEverySeam
 }
 
 // Samples marked invalid are gaps, and a note tells once how many there are and where the first
-// stands: its value, its signal, its sample from 0 and its time. In format 16 and 212, one signal
+// stands: its value, its signal, its sample from 0 and its time. In formats 16, 24, 32 and 212
+// (each marking its lowest value), one signal
 // to a file and three, long records and short, the first at the record's start or far on, in the
 // first signal of a frame or the last; with checksums or without, whether the samples stay in the
 // file or are read whole. A record without any, or in a format that marks none (8), has no such
@@ -342,21 +343,23 @@ TEST_F(WfdbRecordingTest, SamplesMarkedInvalidAreCountedOnceWithTheFirst) {
       {16, 1, 100'001, {99'999, 70'000, 100'000}, "-32768 in signal 1 at sample 70000 (70 s), the value format 16"},
       {212, 3, 70'001, {150'000, 5, 1'014}, "-2048 in signal 3 at sample 1 (0.001 s), the value format 212"},
       {212, 2, 40'001, {80'001}, "-2048 in signal 2 at sample 40000 (40 s), the value format 212"},
+      {24, 1, 10, {9, 4}, "-8388608 in signal 1 at sample 4 (0.004 s), the value format 24"},
+      {32, 2, 10, {19}, "-2147483648 in signal 2 at sample 9 (0.009 s), the value format 32"},
       {16, 2, 3, {}, ""},
       {8, 1, 10, {}, ""},
   };
   for (const auto& c : cases) {
     std::vector<int64_t> adc;
     for (std::size_t i = 0; i < std::size_t(c.frames) * c.signals; ++i) adc.push_back(int64_t(i % 100) - 50);
-    const int64_t lowest = c.format == 212 ? -2048 : -32768;
+    const int64_t lowest = c.format == 212 ? -2048 : c.format == 24 ? -8388608 : c.format == 32 ? INT32_MIN : -32768;
     for (const std::size_t at : c.invalid) adc[at] = lowest;
     std::string bytes;
     for (std::size_t i = 0; i < adc.size(); i += c.format == 212 ? 2 : 1) {
       const auto a = uint32_t(adc[i]);
       if (c.format == 8) {  // differences, from the initial value, the first sample
         bytes += char(i == 0 ? 0 : adc[i] - adc[i - 1]);
-      } else if (c.format == 16) {
-        bytes += {char(a & 0xFF), char((a >> 8) & 0xFF)};
+      } else if (c.format != 212) {  // 16, 24 or 32 bits, low byte first
+        for (int shift = 0; shift < c.format; shift += 8) bytes += char((a >> shift) & 0xFF);
       } else {
         const uint32_t b = i + 1 < adc.size() ? uint32_t(adc[i + 1]) : 0;
         bytes += {char(a & 0xFF), char(((a >> 8) & 0x0F) | ((b >> 4) & 0xF0)), char(b & 0xFF)};
