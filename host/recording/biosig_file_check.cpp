@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/recording/header_bytes.h"
+#include "host/recording/message_bytes.h"
 
 namespace PendrelHost {
 
@@ -55,7 +56,7 @@ class HeaderCheck {
     const std::string_view number = version.substr(4);
     const auto digit = [&](std::size_t i) { return i < number.size() && number[i] >= '0' && number[i] <= '9'; };
     if (number.size() != 4 || number[0] < '1' || number[0] > '3' || number[1] != '.' || !digit(2) || !digit(3)) {
-      Fail("its GDF version " + QuotedField(version) + " is not a version number the host reads");
+      Fail("its GDF version " + QuotedBytes(version) + " is not a version number the host reads");
     }
     const int hundredths = (number[0] - '0') * 100 + (number[2] - '0') * 10 + (number[3] - '0');
     return hundredths > 190 ? 2 : 1;

@@ -15,6 +15,7 @@
 #include "host/recording/csv_row_pass.h"
 #include "host/recording/csv_stored_signal.h"
 #include "host/recording/line_reader.h"
+#include "host/recording/message_bytes.h"
 #include "host/recording/rate_converter.h"
 #include "host/recording/read_ahead_samples.h"
 #include "host/recording/recording_error.h"
@@ -102,7 +103,7 @@ class CsvReader {
                m_lines.Number());
         }
       }
-      std::string reason = "the first column must be time_s, not '" + CsvFieldInMessage(columns.front()) + "'";
+      std::string reason = "the first column must be time_s, not " + QuotedBytes(columns.front());
       if (CsvFieldNumber(columns.front())) {
         reason += ": the first line names the columns, time_s and then one per channel";
       }

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "host/recording/message_bytes.h"
 #include "host/recording/recording_error.h"
 
 namespace PendrelHost {
@@ -194,7 +195,7 @@ class RowPass {
     const std::string where = " in column " + m_table.columns[gap.channel + 1] + " at line " +
                               std::to_string(line) + " (" + ShortCsvNumber(gap.time) + " s)";
     if (gap.field.empty()) return "an empty cell" + where;
-    return "'" + CsvFieldInMessage(gap.field) + "'" + where + ", " + why;
+    return QuotedBytes(gap.field) + where + ", " + why;
   }
 
   const ByteSource& m_source;

@@ -9,6 +9,7 @@
 
 #include "host/recording/csv_number.h"
 #include "host/recording/line_reader.h"
+#include "host/recording/message_bytes.h"
 #include "host/recording/recording_error.h"
 #include "host/recording/sample_limit.h"
 
@@ -163,9 +164,9 @@ class StretchScanner {
   [[noreturn]] void NotANumber(std::string_view field, std::size_t column, const char* what) const {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about the chain of + here.
     std::string reason = "'";
-    reason.append(CsvFieldInMessage(TrimCsvBlanks(field)))
+    reason.append(BytesInMessage(TrimCsvBlanks(field)))
         .append("' in column ")
-        .append(CsvFieldInMessage(m_table.columns[column]))
+        .append(BytesInMessage(m_table.columns[column]))
         .append(what);
     Fail(reason);
   }
@@ -282,20 +283,6 @@ std::string ShortCsvNumber(double number) {
 std::string CsvTimesDoNotIncrease(double time, double before) {
   return "the times do not increase: " + ShortCsvNumber(time) + " s follows " +
          ShortCsvNumber(before) + " s";
-}
-
-std::string CsvFieldInMessage(std::string_view field) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (const char c : field) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F) {
-      text += c;
-    } else {
-      text.append("\\x").append({kDigits[byte >> 4], kDigits[byte & 0xF]});
-    }
-  }
-  return text;
 }
 
 }  // namespace PendrelHost

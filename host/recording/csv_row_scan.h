@@ -74,8 +74,4 @@ inline constexpr char kCarriageReturnAlone[] =
     "a carriage return (CR) stands within the line: lines end in a line feed (LF) or in CR LF, "
     "not in CR alone";
 
-// A field's text as a message quotes it: each control byte (a NUL, which would end the message
-// where it stands, among them) as \xNN.
-std::string CsvFieldInMessage(std::string_view field);
-
 }  // namespace PendrelHost

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "host/recording/header_bytes.h"
+#include "host/recording/message_bytes.h"
 
 namespace PendrelHost {
 
@@ -103,9 +104,10 @@ class EdfHeaderReader {
     if (!holdsSignals) m_bytes.Fail("it holds no signals, only annotations");
     edf.recordDuration = Number(duration, "data record duration");
     if (!(edf.recordDuration > 0.0)) {
-      m_bytes.Fail("the data record duration " + QuotedField(duration) + " is not positive");
+      m_bytes.Fail("the data record duration " + QuotedBytes(duration) + " is not positive");
     }
     m_bytes.CheckLength(edf.headerBytes, edf.records, edf.recordBytes);
+    CheckRecordSize(edf);
     edf.startDateTime = StartDateTime(header.substr(168, 8), header.substr(176, 8),
                                       edf.plus ? FullYear(edf.recording) : std::nullopt);
     return edf;
@@ -114,16 +116,33 @@ class EdfHeaderReader {
  private:
   double Number(std::string_view field, const char* what) const {
     const std::optional<double> value = NumberIn(field);
-    if (!value) m_bytes.Fail("the header's " + std::string(what) + " " + QuotedField(field) + " is not a number");
+    if (!value) m_bytes.Fail("the header's " + std::string(what) + " " + QuotedBytes(field) + " is not a number");
     return *value;
   }
 
   int64_t Count(std::string_view field, const char* what, int64_t low) const {
     const double value = Number(field, what);
     if (value != std::floor(value) || value < double(low) || value > 1e15) {
-      m_bytes.Fail("the header's " + std::string(what) + " " + QuotedField(field) + " is not a count");
+      m_bytes.Fail("the header's " + std::string(what) + " " + QuotedBytes(field) + " is not a count");
     }
     return int64_t(value);
+  }
+
+  // Bytes after the data records the header names are records its writer had not counted yet,
+  // whole or cut short. But when they share out evenly over the records named, a whole number of
+  // samples to each, the file's length says the records are larger than the header's samples per
+  // data record make them: read as the header has them, every record but the first would be read
+  // from the wrong place and the signals at the wrong rate. Such a header cannot be trusted. A
+  // file of one data record says nothing by its length: any bytes after it share out evenly.
+  void CheckRecordSize(const EdfHeader& edf) const {
+    const uint64_t data = m_bytes.File().Size() - edf.headerBytes;
+    const uint64_t over = data - edf.records * edf.recordBytes;
+    if (edf.records < 2 || over % edf.recordBytes == 0) return;
+    if (over % (edf.records * uint64_t(edf.bytesPerSample)) != 0) return;
+    m_bytes.Fail("its " + std::to_string(edf.records) + " data records fill the file's " + std::to_string(data) +
+                 " bytes after the header exactly as records of " + std::to_string(data / edf.records) +
+                 " bytes, where the header's samples per data record make " + std::to_string(edf.recordBytes) +
+                 ": the header cannot be trusted");
   }
 
   void ReadSignals(EdfHeader& edf, std::size_t signals) {

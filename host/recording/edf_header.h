@@ -56,7 +56,8 @@ struct EdfHeader {
 bool IsEdfVersion(std::string_view firstBytes);
 
 // Throws RecordingError "NAME: cannot be read as a recording: REASON" for a file whose header
-// does not hold together, whose data records the file does not hold, or that holds no signals.
+// does not hold together, whose data records the file does not hold or holds at another size than
+// the header makes them, or that holds no signals.
 EdfHeader ReadEdfHeader(ByteSource& file);
 
 }  // namespace PendrelHost

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "host/recording/edf_header.h"
 #include "host/recording/edf_stored_signal.h"
+#include "host/recording/message_bytes.h"
 #include "host/recording/record_run.h"
 #include "host/recording/recording_error.h"
 #include "host/recording/signal_rates.h"
@@ -46,7 +48,9 @@ class EdfReader {
     AddNotes(recording);
     AddRecordsBeyondNote(recording);
     ReadDataRecords(recording);
-    AddMisplacedRecordsNote(recording);
+    AddReadWhereTheyStandNote(recording, m_misplaced, "start elsewhere than where they stand", m_firstMisplaced);
+    AddReadWhereTheyStandNote(recording, m_unreadable, "begin their annotations with no start time that can be read",
+                              m_firstUnreadable);
     return recording;
   }
 
@@ -55,9 +59,10 @@ class EdfReader {
     throw RecordingError(m_name + ": " + reason);
   }
 
+  // A signal as messages name it: its label may hold any bytes.
   std::string NameOf(std::size_t signal) const {
     const std::string& label = m_header.signals[signal].label;
-    return label.empty() ? "signal " + std::to_string(signal + 1) : label;
+    return label.empty() ? "signal " + std::to_string(signal + 1) : BytesInMessage(label);
   }
 
   void ChooseSignals() {
@@ -155,28 +160,50 @@ class EdfReader {
     }
   }
 
-  // Data records past the number the header names are no part of the recording: a writer that
-  // stopped before it counted them left them. Their count is told, so that no one takes the
-  // recording for all the file holds.
+  // Bytes past the data records the header names are no part of the recording: a writer that
+  // stopped before it counted them left them, whole data records and one it cut short. What they
+  // hold is told, so that no one takes the recording for all the file holds.
   void AddRecordsBeyondNote(Recording& recording) const {
-    const uint64_t held = (m_file->Size() - m_header.headerBytes) / m_header.recordBytes;
-    if (held <= m_header.records) return;
+    const uint64_t data = m_file->Size() - m_header.headerBytes;
+    const uint64_t held = data / m_header.recordBytes;
+    const uint64_t cut = data % m_header.recordBytes;
+    if (held <= m_header.records && cut == 0) return;
     const uint64_t beyond = held - m_header.records;
-    recording.AddReadingNote(
-        m_name + ": the header names " + std::to_string(m_header.records) + " data records, but the file holds " +
-        std::to_string(held) + ": the " + (beyond == 1 ? "last one is" : std::to_string(beyond) + " after them are") +
-        " left out (" + SecondsText(double(beyond) * m_header.recordDuration) + ")");
+    std::string note = m_name + ": the header names " + std::to_string(m_header.records) +
+                       " data records, but the file holds " + std::to_string(held);
+    if (cut > 0) {
+      note += " and " + std::to_string(cut) + " of the " + std::to_string(m_header.recordBytes) +
+              " bytes of one more, cut short";
+    }
+    const std::string duration = " (" + SecondsText(double(beyond) * m_header.recordDuration) + ")";
+    if (cut == 0) {
+      note += ": the " + (beyond == 1 ? "last one is" : std::to_string(beyond) + " after them are") + " left out" +
+              duration;
+    } else if (beyond == 0) {
+      note += ": the cut one is left out";
+    } else {
+      note += ": the " + (beyond == 1 ? std::string("one") : std::to_string(beyond)) + " after them" + duration +
+              " and the cut one are left out";
+    }
+    recording.AddReadingNote(std::move(note));
   }
 
   // In an EDF+C file every data record follows the one before without a pause; one whose
-  // annotations give it another start is still read where it stands, and that is told, with the
-  // first such record and how many there are.
+  // annotations give it another start, or a start that cannot be read, is still read where it
+  // stands, and that is told, with the first such record and how many there are.
   bool ChecksPlacement() const { return m_header.plus && !m_header.discontinuous && m_timekeeping; }
 
   void CheckPlacement(std::string_view annotations, uint64_t index, double start, double rate) {
     const std::optional<double> onset = ReadOnset(annotations);
+    if (!onset) {
+      if (m_unreadable++ == 0) {
+        m_firstUnreadable =
+            "data record " + std::to_string(index + 1) + ", with " + QuotedBytes(OnsetText(annotations));
+      }
+      return;
+    }
     const double placed = start + double(index) * m_header.recordDuration;
-    if (!onset || std::fabs(*onset - placed) <= 0.5 / rate) return;
+    if (std::fabs(*onset - placed) <= 0.5 / rate) return;
     if (m_misplaced++ == 0) {
       m_firstMisplaced = "data record " + std::to_string(index + 1) + " starts at " + SecondsText(*onset) +
                          " by its annotations, where it stands at " + SecondsText(placed);
@@ -195,12 +222,13 @@ class EdfReader {
     }
   }
 
-  void AddMisplacedRecordsNote(Recording& recording) const {
-    if (m_misplaced == 0) return;
-    recording.AddReadingNote(m_name + ": " + std::to_string(m_misplaced) + " of its " +
-                             std::to_string(m_header.records) +
-                             " data records start elsewhere than where they stand in this continuous "
-                             "(EDF+C) file, the first: " + m_firstMisplaced +
+  // Data records of an EDF+C file read where they stand though their annotations say otherwise,
+  // or nothing that can be read: how many, and the first.
+  void AddReadWhereTheyStandNote(Recording& recording, uint64_t count, const char* what,
+                                 const std::string& first) const {
+    if (count == 0) return;
+    recording.AddReadingNote(m_name + ": " + std::to_string(count) + " of its " + std::to_string(m_header.records) +
+                             " data records " + what + " in this continuous (EDF+C) file, the first: " + first +
                              "; each is read where it stands, following the one before");
   }
 
@@ -267,6 +295,14 @@ class EdfReader {
     const bool read = end != std::string_view::npos && !number.empty() && (number[0] == '+' || number[0] == '-') &&
                       error == std::errc() && after == number.data() + number.size() && std::isfinite(onset);
     return read ? std::optional<double>(onset) : std::nullopt;
+  }
+
+  // What stands where a data record's start time should, to quote: the bytes before the first
+  // mark, up to the first NUL (the list's padding), no more than a start time's length could be.
+  static std::string_view OnsetText(std::string_view list) {
+    constexpr char kEnds[] = {kDurationMark, kTextMark, '\0'};
+    constexpr std::size_t kLongest = 32;
+    return list.substr(0, std::min({list.find_first_of(std::string_view(kEnds, 3)), list.size(), kLongest}));
   }
 
   // When a data record starts, in seconds from the header's start time: in an EDF+ file the
@@ -349,6 +385,8 @@ class EdfReader {
   std::vector<float> m_samples;  // of one signal in one data record
   uint64_t m_misplaced = 0;      // data records of an EDF+C file whose start is not their place
   std::string m_firstMisplaced;  // the first of them, in words
+  uint64_t m_unreadable = 0;      // data records of an EDF+C file whose start cannot be read
+  std::string m_firstUnreadable;  // the first of them, in words
 };
 
 }  // namespace

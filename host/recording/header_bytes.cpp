@@ -4,12 +4,6 @@
 
 namespace PendrelHost {
 
-std::string QuotedField(std::string_view text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += (c >= 0x20 && c < 0x7F) ? c : '?';
-  return quoted + "'";
-}
-
 void HeaderBytes::Fail(const std::string& reason) const {
   throw RecordingError(m_file.Name() + ": cannot be read as a recording: " + reason);
 }

@@ -15,9 +15,6 @@
 
 namespace PendrelHost {
 
-// Text from a file, in single quotes, with anything but printable ASCII shown as '?'.
-std::string QuotedField(std::string_view text);
-
 // A little-endian binary field (the formats' order, and ours).
 template <typename T>
 T LittleEndianAt(std::string_view bytes, std::size_t offset) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/recording/message_bytes.h"
 #include "host/recording/recording_error.h"
 
 namespace PendrelHost {
@@ -82,9 +83,10 @@ class HeaderParser {
   }
 
  private:
+  // The reasons quote the header's fields, which may hold any bytes.
   [[noreturn]] void Fail(const std::string& reason) const {
     const std::string at = m_line ? ":" + std::to_string(m_line) : "";
-    throw RecordingError(std::string(m_name) + at + ": " + reason);
+    throw RecordingError(std::string(m_name) + at + ": " + BytesInMessage(reason));
   }
 
   // The next line that is neither blank nor a comment, without its line end and blanks.

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "host/recording/message_bytes.h"
 #include "host/recording/rate_converter.h"
 #include "host/recording/recording_error.h"
 #include "host/recording/sample_pages.h"
@@ -27,6 +30,15 @@ constexpr std::size_t kGroupsPerBlock = 1 << 12;
 // Blocks of bytes read at a time where the bytes are only summed: a few hundred kilobytes, so
 // that a long file costs few reads.
 constexpr std::size_t kPartsPerRead = 64;
+
+// A sample its format marks invalid: where it stands (frame from 0, signal of the header) and
+// the value that marks it.
+struct InvalidSample {
+  uint64_t frame = 0;
+  std::size_t signal = 0;
+  int64_t value = 0;
+  int format = 0;
+};
 
 // Consecutive signals kept in one signal file.
 struct SignalGroup {
@@ -68,6 +80,7 @@ class WfdbLoader {
     const int64_t frames = CountFrames();
     if (ReadsOnDemand()) {
       LeaveInFiles(recording, frames);
+      AddInvalidSamplesNote(recording);
       return recording;
     }
     std::vector<std::vector<float>> channels(m_channelCount);
@@ -75,6 +88,7 @@ class WfdbLoader {
     m_sums.assign(m_header.signals.size(), 0);
     for (SignalGroup& group : m_groups) ReadGroup(group, frames, channels);
     CheckSums();
+    AddInvalidSamplesNote(recording);
     // A record faster than the host's limit is filtered and decimated by a whole number.
     if (m_samplesPerTick > 1) {
       for (std::vector<float>& samples : channels) samples = Decimated(samples, m_samplesPerTick);
@@ -94,12 +108,15 @@ class WfdbLoader {
         m_groups, [](const SignalGroup& group) { return WfdbReadsAnywhere(*group.format); });
   }
 
-  // The files are read through once for their checksums, which keeps a damaged file from
-  // being taken for a record: their samples are summed, not converted or kept.
+  // The files are read through once, for their checksums, which keep a damaged file from being
+  // taken for a record, and for the samples they mark invalid, which are told: their samples are
+  // summed and counted, not converted or kept.
   void LeaveInFiles(Recording& recording, int64_t frames) {
     m_sums.assign(m_header.signals.size(), 0);
-    if (HasChecksums()) {
-      for (SignalGroup& group : m_groups) SumGroup(group, frames);
+    const bool marksInvalid = std::ranges::any_of(
+        m_groups, [](const SignalGroup& group) { return group.format->invalidSample.has_value(); });
+    if (HasChecksums() || marksInvalid) {
+      for (SignalGroup& group : m_groups) ScanGroup(group, frames);
       CheckSums();
     }
     std::vector<Recording::WholeSignal> channels;
@@ -123,9 +140,10 @@ class WfdbLoader {
            });
   }
 
+  // The reasons quote the header's file names and descriptions, which may hold any bytes.
   [[noreturn]] void Fail(const std::string& reason, std::size_t line = 0) const {
     throw RecordingError(std::string(m_name) + (line ? ":" + std::to_string(line) : "") + ": " +
-                         reason);
+                         BytesInMessage(reason));
   }
 
   std::string Describe(const WfdbSignal& signal) const {
@@ -159,6 +177,11 @@ class WfdbLoader {
     }
     if (signal.fileName == "-")
       Fail(Describe(signal) + " is read from the standard input", signal.line);
+    // The system would open the file the name names up to the NUL: another file.
+    if (signal.fileName.find('\0') != std::string::npos) {
+      Fail(Describe(signal) + "'s file name '" + signal.fileName + "' holds a NUL byte, which no file name holds",
+           signal.line);
+    }
   }
 
   // Signals that share a file are consecutive and stored alike.
@@ -326,12 +349,15 @@ class WfdbLoader {
       if (group.count == 1) {
         // One signal in the file: its samples follow one another.
         const std::size_t taken = std::size_t(std::min<uint64_t>(count, wanted - done));
+        CountInvalid(std::span(decoded).first(taken), group, done);
         Convert(signals[0], format, std::span(decoded).first(taken),
                 channels[firstChannel].data() + frame, m_sums[group.first]);
         frame += taken;
         done += taken;
         continue;
       }
+      CountInvalid(std::span(decoded).first(std::size_t(std::min<uint64_t>(count, wanted - done))), group,
+                   done);
       for (std::size_t i = 0; i < count && done < wanted; ++i, ++done) {
         channels[firstChannel + signal][frame] = WfdbPhysical(signals[signal], format, decoded[i]);
         m_sums[group.first + signal] += uint64_t(decoded[i]);  // wraps: only 16 bits count
@@ -349,9 +375,45 @@ class WfdbLoader {
     return values;
   }
 
-  // Adds the samples of each signal of the group to its sum. The bytes are read in large
-  // blocks, since nothing is kept of them, and decoded a cache-sized part at a time.
-  void SumGroup(SignalGroup& group, int64_t frames) {
+  // Counts the samples of a group that its format marks invalid, `at` the place of the first of
+  // `samples` among the group's interleaved samples, and keeps the earliest of them all.
+  void CountInvalid(std::span<const int64_t> samples, const SignalGroup& group, uint64_t at) {
+    if (!group.format->invalidSample) return;
+    const int64_t invalid = *group.format->invalidSample;
+    // The samples of a format that marks invalid ones are 32 bits at most: their low halves
+    // compare as they do, four at a time where 64-bit values would compare one at a time.
+    uint64_t found = 0;
+    for (const int64_t sample : samples) found += int32_t(sample) == int32_t(invalid);
+    if (found == 0) return;
+    m_invalidSamples += found;
+    const uint64_t first = at + uint64_t(std::ranges::find(samples, invalid) - samples.begin());
+    const InvalidSample sample{first / group.count, group.first + std::size_t(first % group.count), invalid,
+                               group.format->number};
+    if (!m_firstInvalid || sample.frame < m_firstInvalid->frame) m_firstInvalid = sample;
+  }
+
+  // Samples marked invalid are gaps; standard error tells once how many, and where the first was.
+  void AddInvalidSamplesNote(Recording& recording) const {
+    if (m_invalidSamples == 0) return;
+    const InvalidSample& first = *m_firstInvalid;
+    char time[32];
+    std::snprintf(time, sizeof time, "%g s", double(first.frame) / m_header.samplingFrequency);
+    const std::string where = std::to_string(first.value) + " in " + Describe(m_header.signals[first.signal]) +
+                              " at sample " + std::to_string(first.frame) + " (" + time +
+                              "), the value format " + std::to_string(first.format) +
+                              " keeps for an invalid sample";
+    recording.AddReadingNote(
+        std::string(m_name) + ": " +
+        (m_invalidSamples == 1 ? "1 value marked invalid was read as a missing sample (a gap): "
+                               : std::to_string(m_invalidSamples) +
+                                     " values marked invalid were read as missing samples (gaps); the first: ") +
+        where);
+  }
+
+  // Adds the samples of each signal of the group to its sum, and counts those marked invalid. The
+  // bytes are read in large blocks, since nothing is kept of them, and decoded a cache-sized part
+  // at a time.
+  void ScanGroup(SignalGroup& group, int64_t frames) {
     const WfdbSignal* signals = m_header.signals.data() + group.first;
     WfdbSampleDecoder decoder(*group.format, InitialValues(group));
     const std::size_t partBytes = kGroupsPerBlock * std::size_t(group.format->bytesPerGroup);
@@ -371,6 +433,7 @@ class WfdbLoader {
         const std::span<const unsigned char> block(
             reinterpret_cast<const unsigned char*>(bytes.data()) + part, std::min(partBytes, read - part));
         const std::size_t taken = std::size_t(std::min<uint64_t>(decoder.Decode(block, decoded), left));
+        CountInvalid(std::span(decoded).first(taken), group, uint64_t(frames) * group.count - left);
         AddToSums(std::span(decoded).first(taken), group.first, group.count, signal);
         left -= taken;
       }
@@ -431,6 +494,8 @@ class WfdbLoader {
   std::vector<std::string> m_notes;
   int64_t m_samplesPerTick = 1;
   std::vector<uint64_t> m_sums;
+  uint64_t m_invalidSamples = 0;  // samples marked invalid, in every signal read
+  std::optional<InvalidSample> m_firstInvalid;
 };
 
 }  // namespace

@@ -102,6 +102,9 @@ TEST_F(BadRecordingFiles, EachEndsTheCommandWithOneLineOfMessage) {
        "holds 600 samples of each signal; the header says 2000000000"},
       {Write("sum.hea", "sum 1 200 600\nrec.dat 16 100 12 0 0 1\n"),
        "the samples' checksum is -16908, the header says 1"},
+      // Bytes that are no text, quoted whole: a NUL no longer ends the message.
+      {Write("header_nul.hea", std::string("header_nul 1 360\0\nrec.dat 16\n", 29)),
+       "header_nul.hea:1: the sampling frequency '360\\x00' is not a number"},
       // EDF: empty, cut in each section, and headers that hang or crash libbiosig.
       {Write("empty.edf", ""), "empty.edf: cannot be read as a recording: the file is empty"},
       {Cut(edf, 100, "cut1.edf"),
@@ -116,6 +119,8 @@ TEST_F(BadRecordingFiles, EachEndsTheCommandWithOneLineOfMessage) {
        "the header's size 512 does not fit its 9999 signals"},
       {Write("text.edf", "this is no recording at all"),
        "text.edf: cannot be read as a recording: it is not an EDF"},
+      {Patched(edf, 236, std::string("3\0\xff\xe9    ", 8), "bytes.edf"),
+       "the header's number of data records '3\\x00\\xff\\xe9    ' is not a number"},
       // CSV: empty, a header alone, and each kind of bad row.
       {Write("empty.csv", ""), "empty.csv: the file is empty"},
       {Write("header.csv", "time_s,ECG_mV\n"),

@@ -78,6 +78,12 @@ TEST_F(EdfRecordingTest, SignalsAtRatesOfTheirOwnTakeTheFastestOnesRate) {
                               {"Pleth", "", -1, 1, std::vector<double>(100, 0.0), 50}});
   EXPECT_EQ(Testing::FailureOf<RecordingError>([&] { LoadRecordingFile(slow); }),
             slow.string() + ": its fastest signal, \"Pleth\", is sampled at 50 Hz, below the host's 100 Hz");
+  // A label's bytes are quoted whole: a NUL would end the message where it stands.
+  const auto nul = folder / "nul.edf";
+  Testing::WriteEdf(nul, 0, {{"SpO2", "%", 0, 100, std::vector<double>(2, 90.0), 1},
+                             {std::string("Ple\0th\n", 7), "", -1, 1, std::vector<double>(100, 0.0), 50}});
+  EXPECT_EQ(Testing::FailureOf<RecordingError>([&] { LoadRecordingFile(nul); }),
+            nul.string() + ": its fastest signal, \"Ple\\x00th\\x0a\", is sampled at 50 Hz, below the host's 100 Hz");
 }
 
 // Every field of the header of a recording of three one-second records of 200 samples, changed
@@ -98,6 +104,10 @@ TEST_F(EdfRecordingTest, HeadersThatDoNotHoldTogetherAreRefused) {
       {patched(edf, 236, "-1      "), "the header does not say how many data records it holds"},
       {patched(edf, 236, "0       "), "the header names no data records"},
       {patched(edf, 236, "3.5     "), "the header's number of data records '3.5     ' is not a count"},
+      // Every byte quoted: a control byte (a NUL, which would end the message) as \xNN, and a
+      // byte that is no text as it is, for the printer to show as \xNN.
+      {patched(edf, 236, std::string("3\0\xff\x01    ", 8)),
+       "the header's number of data records '3\\x00\xff\\x01    ' is not a number"},
       {patched(edf, 236, "4       "), "the header claims 4 data records of 400 bytes, but the file holds 3"},
       {patched(edf, 244, "0       "), "the data record duration '0       ' is not positive"},
       {patched(edf, 244, "nan     "), "the header's data record duration 'nan     ' is not a number"},
@@ -286,51 +296,124 @@ TEST_F(EdfRecordingTest, AFileChangedAfterOpeningIsRefusedWhenRead) {
 }
 
 // A header that names fewer data records than the file holds: the records it names are the
-// recording, and a note tells how many more the file holds and how long they last; in EDF and
-// BDF, with the first record alone named or all but the last, and whether the signals are read
-// whole or left in the file. A header that names them all has no such note.
+// recording, and a note tells how many more the file holds and how long they last, and a data
+// record cut short after them (a writer stopped inside it); in EDF and BDF, with the first record
+// alone named or all but the last or all, the cut one one byte long, inside a sample or one byte
+// short of whole, and whether the signals are read whole or left in the file. A header that
+// names every byte has no such note.
 TEST(EdfRecording, RecordsPastThoseTheHeaderNamesAreToldWithTheirCount) {
   constexpr int kPerRecord = 200;
   constexpr std::size_t kRecords = 30;
+  const struct {
+    std::size_t named;
+    std::string whole;  // what is left out, the file ending with whole records
+    std::string cut;    // the same, with a record cut short after them
+  } cases[] = {{1, "the 29 after them are left out (29 s)", "the 29 after them (29 s) and the cut one are left out"},
+               {5, "the 25 after them are left out (25 s)", "the 25 after them (25 s) and the cut one are left out"},
+               {kRecords - 1, "the last one is left out (1 s)",
+                "the one after them (1 s) and the cut one are left out"},
+               {kRecords, "", "the cut one is left out"}};
   for (const int bytesPerSample : {2, 3}) {
     for (const bool slow : {false, true}) {
-      const std::string bytes = EdfSignals(bytesPerSample, 1.0, kPerRecord, kRecords, slow);
-      for (const std::size_t named : {std::size_t(1), std::size_t(5), kRecords - 1, kRecords}) {
-        SCOPED_TRACE(std::to_string(bytesPerSample) + " bytes, " + std::to_string(named) + " named" +
-                     (slow ? ", read whole" : ", left in the file"));
-        std::string patched = bytes;
-        patched.replace(236, 8, (std::to_string(named) + "        ").substr(0, 8));
-        for (const SampleHolding holding : {SampleHolding::kInMemory, SampleHolding::kInFiles}) {
-          const Recording recording = ReadEdfRecording(MemoryBytes(patched, "cut"), holding);
-          EXPECT_EQ(recording.TickCount(0), int64_t(named) * kPerRecord);
-          const std::size_t beyond = kRecords - named;
-          if (beyond == 0) {
-            EXPECT_THAT(recording.ReadingNotes(), testing::Not(testing::Contains(testing::HasSubstr("header names"))));
-            continue;
+      const std::string bytes = EdfSignals(bytesPerSample, 1.0, kPerRecord, kRecords + 1, slow);
+      const std::size_t header = std::size_t(256 * (slow ? 4 : 3));
+      const std::size_t recordBytes = (bytes.size() - header) / (kRecords + 1);
+      const Recording whole = ReadEdfRecording(MemoryBytes(bytes, "whole"), SampleHolding::kInMemory);
+      for (const auto& c : cases) {
+        for (const std::size_t cut : {std::size_t(0), std::size_t(1), std::size_t(123), recordBytes - 1}) {
+          SCOPED_TRACE(std::to_string(bytesPerSample) + " bytes, " + std::to_string(c.named) + " named, " +
+                       std::to_string(cut) + " bytes cut" + (slow ? ", read whole" : ", left in the file"));
+          std::string patched = bytes.substr(0, header + kRecords * recordBytes + cut);
+          patched.replace(236, 8, (std::to_string(c.named) + "        ").substr(0, 8));
+          for (const SampleHolding holding : {SampleHolding::kInMemory, SampleHolding::kInFiles}) {
+            const Recording recording = ReadEdfRecording(MemoryBytes(patched, "cut"), holding);
+            EXPECT_EQ(recording.TickCount(0), int64_t(c.named) * kPerRecord);
+            EXPECT_EQ(recording.Samples(0, 1).back(), whole.Samples(0, 1)[c.named * kPerRecord - 1]);
+            if (c.named == kRecords && cut == 0) {
+              EXPECT_THAT(recording.ReadingNotes(),
+                          testing::Not(testing::Contains(testing::HasSubstr("header names"))));
+              continue;
+            }
+            const std::string cutShort = " and " + std::to_string(cut) + " of the " + std::to_string(recordBytes) +
+                                         " bytes of one more, cut short";
+            EXPECT_THAT(recording.ReadingNotes(),
+                        testing::Contains("cut: the header names " + std::to_string(c.named) +
+                                          " data records, but the file holds 30" + (cut ? cutShort : "") + ": " +
+                                          (cut ? c.cut : c.whole)));
           }
-          EXPECT_THAT(recording.ReadingNotes(),
-                      testing::Contains("cut: the header names " + std::to_string(named) +
-                                        " data records, but the file holds 30: the " +
-                                        (beyond == 1 ? std::string("last one is") : std::to_string(beyond) + " after them are") +
-                                        " left out (" + std::to_string(beyond) + " s)"));
         }
       }
     }
   }
 }
 
-// An EDF+C file of one-second data records whose annotations give record i the start
-// `onsets[i]`, with a signal read from the file and, when `slow`, one read whole.
-std::string EdfPlusContinuous(const std::vector<double>& onsets, bool slow) {
+// A header whose samples per data record make records smaller than the file's bytes after the
+// header share out into, a whole number of samples more to each, cannot be trusted: read as it
+// says, every record but the first would be read from the wrong place, at the wrong rate. Such a
+// file is refused, whether the bytes over are less than a record or more; in EDF and BDF, one
+// signal or several, any of them misstated. A file of one data record says nothing by its length:
+// the bytes after it are told as a record cut short. One that makes them larger than the file
+// holds is refused as it was.
+TEST(EdfRecording, ARecordSizeTheFilesLengthContradictsIsRefused) {
+  const struct {
+    int bytesPerSample;
+    std::vector<int> perRecord;  // of each signal, as the records hold them
+    std::size_t misstated;       // the signal whose count the header gets wrong
+    int said;                    // its count in the header
+    std::size_t records;
+    std::string message;
+  } cases[] = {
+      {2, {250}, 0, 249, 120,
+       "cannot be read as a recording: its 120 data records fill the file's 60000 bytes after the header "
+       "exactly as records of 500 bytes, where the header's samples per data record make 498: the header cannot be "
+       "trusted"},
+      {3, {200, 200, 50}, 1, 198, 40,
+       "cannot be read as a recording: its 40 data records fill the file's 54000 bytes after the header exactly as "
+       "records of 1350 bytes, where the header's samples per data record make 1344: the header cannot be trusted"},
+      {2, {250, 250}, 0, 190, 40,
+       "cannot be read as a recording: its 40 data records fill the file's 40000 bytes after the header exactly as "
+       "records of 1000 bytes, where the header's samples per data record make 880: the header cannot be trusted"},
+      {2, {250}, 0, 251, 120,
+       "cannot be read as a recording: the header claims 120 data records of 502 bytes, but the file holds 119"},
+  };
+  for (const auto& c : cases) {
+    std::vector<Testing::DigitalSignal> signals;
+    for (std::size_t i = 0; i < c.perRecord.size(); ++i) {
+      signals.push_back({"S" + std::to_string(i + 1), -1.0, 1.0, -1000.0, 1000.0, c.perRecord[i], {}});
+      for (std::size_t j = 0; j < c.records * std::size_t(c.perRecord[i]); ++j)
+        signals.back().samples.push_back(int32_t(j % 1000));
+    }
+    std::string bytes = Testing::EdfBytes(c.bytesPerSample, 1.0, signals);
+    bytes.replace(256 + signals.size() * 216 + c.misstated * 8, 8, (std::to_string(c.said) + "        ").substr(0, 8));
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(Testing::FailureOf<RecordingError>(
+                  [&] { ReadEdfRecording(MemoryBytes(bytes, "size.edf"), SampleHolding::kInFiles); }),
+              "size.edf: " + c.message);
+  }
+  // The file of one data record, read with a word.
+  std::vector<Testing::DigitalSignal> one = {{"ECG", -1.0, 1.0, -1000.0, 1000.0, 250, std::vector<int32_t>(250, 7)}};
+  std::string bytes = Testing::EdfBytes(2, 1.0, one);
+  bytes.replace(256 + 216, 8, "249     ");
+  const Recording recording = ReadEdfRecording(MemoryBytes(bytes, "one.edf"), SampleHolding::kInFiles);
+  EXPECT_EQ(recording.TickCount(0), 249);
+  EXPECT_THAT(recording.ReadingNotes(),
+              testing::Contains("one.edf: the header names 1 data records, but the file holds 1 and 2 of the 498 "
+                                "bytes of one more, cut short: the cut one is left out"));
+}
+
+// An EDF+C file of one-second data records whose annotations begin, in record i, with the text
+// `onsets[i]` where the start should stand, with a signal read from the file and, when `slow`,
+// one read whole.
+std::string EdfPlusContinuous(const std::vector<std::string>& onsets, bool slow) {
   std::vector<Testing::DigitalSignal> signals = {{"ECG", -1, 1, -32768, 32767, 200, {}},
                                                  {"Slow", -1, 1, -100, 100, 50, {}},
                                                  {"EDF Annotations", -1, 1, -32768, 32767, 30, {}}};
-  for (const double onset : onsets) {
+  for (const std::string& onset : onsets) {
     signals[0].samples.insert(signals[0].samples.end(), 200, 7);
     signals[1].samples.insert(signals[1].samples.end(), 50, 3);
-    char list[60] = {};
-    std::snprintf(list, sizeof list, "%+.9g\x14\x14", onset);
-    for (int i = 0; i < 60; i += 2) {
+    std::string list = onset + "\x14\x14";
+    list.resize(60, '\0');
+    for (std::size_t i = 0; i < 60; i += 2) {
       signals[2].samples.push_back(int32_t(uint8_t(list[i]) | uint8_t(list[i + 1]) << 8));
     }
   }
@@ -338,6 +421,20 @@ std::string EdfPlusContinuous(const std::vector<double>& onsets, bool slow) {
   std::string bytes = Testing::EdfBytes(2, 1.0, signals);
   return bytes.replace(192, 5, "EDF+C");
 }
+
+// The same, record i starting at `onsets[i]` seconds by its annotations.
+std::string EdfPlusContinuous(const std::vector<double>& onsets, bool slow) {
+  std::vector<std::string> texts;
+  for (const double onset : onsets) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.9g", onset);
+    texts.push_back(text);
+  }
+  return EdfPlusContinuous(texts, slow);
+}
+
+// Whether record `i` is one a case changes: record `first` alone, or every one from it on.
+bool Changed(std::size_t i, std::size_t first, bool alone) { return i == first || (!alone && i > first); }
 
 // A data record of an EDF+C file whose annotations start it elsewhere than after the one before
 // is read where it stands, and a note tells how many do so and the first; early in the file and
@@ -357,9 +454,8 @@ TEST(EdfRecording, AContinuousFilesRecordsThatStartElsewhereAreTold) {
       std::vector<double> onsets;
       std::size_t off = 0;
       for (std::size_t i = 0; i < kRecords; ++i) {
-        const bool moved = i == c.first || (!c.alone && i > c.first);
-        onsets.push_back(100.0 + double(i) + (moved ? c.by : 0.0));
-        off += moved ? 1 : 0;
+        onsets.push_back(100.0 + double(i) + (Changed(i, c.first, c.alone) ? c.by : 0.0));
+        off += Changed(i, c.first, c.alone) ? 1 : 0;
       }
       const Recording recording =
           ReadEdfRecording(MemoryBytes(EdfPlusContinuous(onsets, slow), "c.edf"), SampleHolding::kInFiles);
@@ -378,6 +474,54 @@ TEST(EdfRecording, AContinuousFilesRecordsThatStartElsewhereAreTold) {
                                        " of its 30 data records start elsewhere than where they stand in this "
                                        "continuous (EDF+C) file, the first: " + first +
                                        "; each is read where it stands, following the one before"));
+    }
+  }
+}
+
+// A data record of an EDF+C file whose annotations begin with no start time that can be read
+// (not a number, no sign, nothing at all) is read where it stands as well, and a note tells how
+// many do so and quotes what the first begins with, every byte of it; early in the file and late,
+// each record after it unreadable too or that one alone, whether the signals are read whole or
+// from the file. The first record's start is the recording's: one that cannot be read is refused.
+TEST(EdfRecording, AContinuousFilesRecordsWhoseStartCannotBeReadAreTold) {
+  constexpr std::size_t kRecords = 30;
+  const struct {
+    std::size_t first;  // record (from 0) whose start cannot be read
+    std::string text;   // what stands there instead
+    bool alone;         // only that record; otherwise every one from it on
+    std::string quoted;
+  } cases[] = {{1, "+nan", false, "'+nan'"},
+               {17, "+1x2", true, "'+1x2'"},
+               {29, "117", true, "'117'"},
+               {5, "", false, "''"},
+               {12, std::string("+1\x01\0", 4), true, "'+1\\x01'"}};
+  for (const bool slow : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE("record " + std::to_string(c.first + 1) + " " + c.quoted +
+                   (slow ? ", read whole" : ", left in the file"));
+      std::vector<std::string> onsets;
+      std::size_t unreadable = 0;
+      for (std::size_t i = 0; i < kRecords; ++i) {
+        onsets.push_back(Changed(i, c.first, c.alone) ? c.text : "+" + std::to_string(100 + i));
+        unreadable += Changed(i, c.first, c.alone) ? 1 : 0;
+      }
+      const Recording recording =
+          ReadEdfRecording(MemoryBytes(EdfPlusContinuous(onsets, slow), "c.edf"), SampleHolding::kInFiles);
+      EXPECT_EQ(recording.RecordCount(), 1u);
+      EXPECT_EQ(recording.RecordStartTime(0), 100.0);
+      EXPECT_EQ(recording.TickCount(0), int64_t(kRecords) * 200);
+      EXPECT_THAT(recording.ReadingNotes(), testing::Not(testing::Contains(testing::HasSubstr("elsewhere"))));
+      EXPECT_THAT(recording.ReadingNotes(),
+                  testing::Contains("c.edf: " + std::to_string(unreadable) +
+                                       " of its 30 data records begin their annotations with no start time that "
+                                       "can be read in this continuous (EDF+C) file, the first: data record " +
+                                       std::to_string(c.first + 1) + ", with " + c.quoted +
+                                       "; each is read where it stands, following the one before"));
+      onsets[0] = c.text;
+      EXPECT_THAT(Testing::FailureOf<RecordingError>([&] {
+                    ReadEdfRecording(MemoryBytes(EdfPlusContinuous(onsets, slow), "c.edf"), SampleHolding::kInFiles);
+                  }),
+                  testing::HasSubstr("data record 1 does not begin its annotations with its start time"));
     }
   }
 }

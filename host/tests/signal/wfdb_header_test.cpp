@@ -158,5 +158,27 @@ TEST(WfdbHeader, TextThatIsNoHeaderIsRefusedNamingTheLine) {
   }
 }
 
+// A message quotes every byte of the field it names, to its end and the reason after it: a
+// control byte as \xNN (a NUL would end the message where it stands), a byte that is no text as
+// it is, for the printer to show as \xNN; in the record line and in a signal line, in binary
+// bytes named as a header.
+TEST(WfdbHeader, MessagesQuoteEveryByteOfTheField) {
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {std::string("rec 1 360\0\nrec.dat 16\n", 22), "r.hea:1: the sampling frequency '360\\x00' is not a number"},
+      {std::string("rec 1 360 10\0\x01\n", 15),
+       "r.hea:1: the number of samples per signal '10\\x00\\x01' is not a whole number"},
+      {std::string("rec 1\nrec.dat 1\x00" "6\xff\n", 19), "r.hea:2: the format '1\\x006\xff' is not a whole number"},
+      {std::string("\x7f" "ELF\x02\x01\x01\0\0\0 \0\0\x03\0>\0", 17),
+       "r.hea:1: the number of signals '\\x00\\x00\\x03\\x00>\\x00' is not a whole number"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Testing::FailureOf<RecordingError>([&] { ParseWfdbHeader(c.text, "r.hea"); }), c.message)
+        << c.message;
+  }
+}
+
 }  // namespace
 }  // namespace PendrelHost

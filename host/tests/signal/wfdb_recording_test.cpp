@@ -110,6 +110,10 @@ TEST_F(WfdbRecordingTest, RecordsTheHostCannotShowAsTheyAreAreRefusedSayingWhy) 
     EXPECT_THAT(FailureOf(header), testing::StartsWith(header.string())) << c.header;
     EXPECT_THAT(FailureOf(header), testing::HasSubstr(c.message)) << c.header;
   }
+  // The system would open the file named up to the NUL, another file than the header names.
+  const auto nul = Write("r.hea", std::string("r 1 360\nsix.dat\0x 16 200 12 0 0 0 0 EC\x01G\n", 41));
+  EXPECT_EQ(FailureOf(nul), nul.string() + ":2: signal 1 (EC\\x01G)'s file name 'six.dat\\x00x' holds a NUL byte, "
+                                           "which no file name holds");
 }
 
 // A signal in a format the host does not read costs only itself: the others are read, and a
@@ -132,7 +136,10 @@ TEST_F(WfdbRecordingTest, SignalsTheHostCannotReadAreLeftOutAndInvalidSamplesAre
   EXPECT_THAT(recording.ReadingNotes(),
               testing::ElementsAre(header.string() + ": left out: signal 2 (ABP), in format 508; signal 3 (PAP), "
                                                      "in format 508 (the host reads formats 8, 16, 24, 32, 61, "
-                                                     "80, 160, 212, 310 and 311)"));
+                                                     "80, 160, 212, 310 and 311)",
+                                   header.string() + ": 2 values marked invalid were read as missing samples "
+                                                     "(gaps); the first: -32768 in signal 1 (ECG) at sample 1 "
+                                                     "(0.004 s), the value format 16 keeps for an invalid sample"));
 }
 
 // A record faster than the host's limit comes down to a whole part of its rate, saying so.
@@ -315,6 +322,86 @@ TEST_F(WfdbRecordingTest, BlocksReadFromTheFilesHoldTheRecordsSamplesAtEverySeam
                                                          ": the samples' checksum is "));
     }
   }
+}
+
+// Samples marked invalid are gaps, and a note tells once how many there are and where the first
+// stands: its value, its signal, its sample from 0 and its time. In formats 16, 24, 32 and 212
+// (each marking its lowest value), one signal
+// to a file and three, long records and short, the first at the record's start or far on, in the
+// first signal of a frame or the last; with checksums or without, whether the samples stay in the
+// file or are read whole. A record without any, or in a format that marks none (8), has no such
+// note. Of two files, the earliest is told, whichever file holds it.
+TEST_F(WfdbRecordingTest, SamplesMarkedInvalidAreCountedOnceWithTheFirst) {
+  const struct {
+    int format;
+    std::size_t signals;
+    int64_t frames;
+    std::vector<std::size_t> invalid;  // places among the file's interleaved samples
+    std::string first;                 // where the first stands
+  } cases[] = {
+      {16, 1, 10, {0}, "-32768 in signal 1 at sample 0 (0 s), the value format 16"},
+      {16, 1, 100'001, {99'999, 70'000, 100'000}, "-32768 in signal 1 at sample 70000 (70 s), the value format 16"},
+      {212, 3, 70'001, {150'000, 5, 1'014}, "-2048 in signal 3 at sample 1 (0.001 s), the value format 212"},
+      {212, 2, 40'001, {80'001}, "-2048 in signal 2 at sample 40000 (40 s), the value format 212"},
+      {24, 1, 10, {9, 4}, "-8388608 in signal 1 at sample 4 (0.004 s), the value format 24"},
+      {32, 2, 10, {19}, "-2147483648 in signal 2 at sample 9 (0.009 s), the value format 32"},
+      {16, 2, 3, {}, ""},
+      {8, 1, 10, {}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<int64_t> adc;
+    for (std::size_t i = 0; i < std::size_t(c.frames) * c.signals; ++i) adc.push_back(int64_t(i % 100) - 50);
+    const int64_t lowest = c.format == 212 ? -2048 : c.format == 24 ? -8388608 : c.format == 32 ? INT32_MIN : -32768;
+    for (const std::size_t at : c.invalid) adc[at] = lowest;
+    std::string bytes;
+    for (std::size_t i = 0; i < adc.size(); i += c.format == 212 ? 2 : 1) {
+      const auto a = uint32_t(adc[i]);
+      if (c.format == 8) {  // differences, from the initial value, the first sample
+        bytes += char(i == 0 ? 0 : adc[i] - adc[i - 1]);
+      } else if (c.format != 212) {  // 16, 24 or 32 bits, low byte first
+        for (int shift = 0; shift < c.format; shift += 8) bytes += char((a >> shift) & 0xFF);
+      } else {
+        const uint32_t b = i + 1 < adc.size() ? uint32_t(adc[i + 1]) : 0;
+        bytes += {char(a & 0xFF), char(((a >> 8) & 0x0F) | ((b >> 4) & 0xF0)), char(b & 0xFF)};
+      }
+    }
+    const WfdbFileOpener open = [&](const std::string& name) { return MemoryBytes(bytes, name); };
+    for (const bool checksums : {false, true}) {
+      std::string text = "r " + std::to_string(c.signals) + " 1000 " + std::to_string(c.frames) + "\n";
+      for (std::size_t signal = 0; signal < c.signals; ++signal) {
+        uint64_t sum = 0;
+        for (std::size_t i = signal; i < adc.size(); i += c.signals) sum += uint64_t(adc[i]);
+        text += "r.dat " + std::to_string(c.format) + " 200 12 0 " + std::to_string(adc[signal]) +
+                (checksums ? " " + std::to_string(int16_t(uint16_t(sum & 0xFFFF))) : "") + "\n";
+      }
+      for (const SampleHolding holding : {SampleHolding::kInMemory, SampleHolding::kInFiles}) {
+        SCOPED_TRACE(text + (holding == SampleHolding::kInFiles ? "left in the file" : "read whole"));
+        const Recording recording = ReadWfdbRecording(ParseWfdbHeader(text, "r.hea"), "r.hea", open, holding);
+        if (c.invalid.empty()) {
+          EXPECT_THAT(recording.ReadingNotes(), testing::IsEmpty());
+          continue;
+        }
+        const std::size_t first = *std::ranges::min_element(c.invalid);
+        EXPECT_TRUE(std::isnan(recording.Samples(0, first % c.signals)[first / c.signals]));
+        EXPECT_THAT(recording.ReadingNotes(),
+                    testing::ElementsAre(
+                        "r.hea: " +
+                        (c.invalid.size() == 1
+                             ? "1 value marked invalid was read as a missing sample (a gap): "
+                             : std::to_string(c.invalid.size()) +
+                                   " values marked invalid were read as missing samples (gaps); the first: ") +
+                        c.first + " keeps for an invalid sample"));
+      }
+    }
+  }
+  Write("a.dat", Format16({1, 2, 3, -32768, 5}));
+  Write("b.dat", Format16({1, -32768, 3, 4, -32768}));
+  const auto two = Write("ab.hea", "ab 2 360 5\na.dat 16 200 12 0 1 -32757 0 I\nb.dat 16 200 12 0 1 8 0 II\n");
+  EXPECT_THAT(LoadRecordingFile(two).ReadingNotes(),
+              testing::ElementsAre(two.string() +
+                                   ": 3 values marked invalid were read as missing samples (gaps); the first: -32768 "
+                                   "in signal 2 (II) at sample 1 (0.00277778 s), the value format 16 keeps for an "
+                                   "invalid sample"));
 }
 
 TEST_F(WfdbRecordingTest, ASignalFileCutShortAfterLoadingReadsAsMissingPastItsEnd) {
