@@ -328,7 +328,7 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
   const BeatUsage usage = CountBeatUsage(results.beats);
   if (usage.entered == 0) {
     // The files still show what was found, and why none of it entered.
-    std::fprintf(err, "pendrel: %s\n", NoIntervalLine(usage).c_str());
+    std::fprintf(err, "pendrel: %s\n", results.usageTexts.noInterval.c_str());
     WriteOutputs(session, options, err);
     return 1;
   }

@@ -306,6 +306,7 @@ AnalysisResults AnalysisSession::ResultsWithoutMeasurements() {
   out.beats = BeatRows(results.get());
   out.edits = ReadHandEdits(*results);
   out.cautions = ReadCautions(*results);
+  out.usageTexts = ReadBeatUsageTexts(*results);
   return out;
 }
 

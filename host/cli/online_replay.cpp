@@ -200,9 +200,9 @@ int AnalyseOnline(AnalysisSession& session, const std::optional<std::string>& fi
     return 1;
   }
   const BeatUsage usage = CountBeatUsage(results.beats);
-  PrintLines(BeatUsageLines(usage, results.setup, UsageAdvice::kOptions), "pendrel: ", err);
+  PrintLines(results.usageTexts.LeftOut(UsageAdvice::kOptions), "pendrel: ", err);
   if (usage.entered == 0) {
-    std::fprintf(err, "pendrel: %s\n", NoIntervalLine(usage).c_str());
+    std::fprintf(err, "pendrel: %s\n", results.usageTexts.noInterval.c_str());
     return 1;
   }
   for (const std::string& caution : results.cautions) {
