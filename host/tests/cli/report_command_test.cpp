@@ -105,7 +105,9 @@ TEST_F(ReportCommand, ThePrintedTableHoldsTheReportsFigures) {
     const auto report = ReportRows(ReadFile(html));
     const auto table = TableRows(result.out);
     ASSERT_TRUE(table.count("Total Beats")) << result.out;
-    if (c.intervals > 0) EXPECT_EQ(table.at("Total Beats").first, std::to_string(c.intervals));
+    if (c.intervals > 0) {
+      EXPECT_EQ(table.at("Total Beats").first, std::to_string(c.intervals));
+    }
     for (const auto& [name, title, cell] : kReportPlaces) {
       SCOPED_TRACE(name);
       ASSERT_TRUE(table.count(name)) << result.out;
