@@ -39,7 +39,8 @@ void AnalysisEngine::Reset() {
   m_spectrumStale = false;
   m_plotPoints.Clear();
   m_ranges = ClassifierRanges::Empty();
-  m_foundCount = m_normalCount = m_ectopicCount = 0;
+  m_usage = BeatUsage();
+  m_normalCount = m_ectopicCount = 0;
   for (DoubleArray* series : {&m_rr, &m_delta, &m_rate, &m_time}) series->RemoveAll();
   m_lastBeatAdmitted = false;
   // Left online, the engine would refuse every later range analysis and keep stale results.
@@ -112,9 +113,9 @@ void AnalysisEngine::SizeFor(const BeatCounts& counts) {
 std::optional<AnalysisEngine::SeriesEntry> AnalysisEngine::TakeBeat(
     const FiducialEvent& beat, LONG record, const PendrelRecordInfo& info) {
   if (beat.position == kNoBeatPosition) return std::nullopt;
-  ++m_foundCount;
   const bool paired = m_lastBeatAdmitted;
   m_lastBeatAdmitted = beat.IsValid() && Classify(beat, record);
+  m_usage.Count(beat, m_lastBeatAdmitted);
   if (!m_lastBeatAdmitted) return std::nullopt;
   return Admit(beat, TickTime(info, beat.position), paired);
 }

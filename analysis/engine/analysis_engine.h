@@ -21,6 +21,7 @@
 
 #include "analysis/engine/beat_plot_points.h"
 #include "analysis/engine/beat_point.h"
+#include "analysis/engine/beat_usage.h"
 #include "analysis/engine/classifier_ranges.h"
 #include "analysis/engine/double_array.h"
 #include "analysis/engine/event_cache.h"
@@ -86,7 +87,9 @@ class AnalysisEngine {
   const ClassifierRanges& Ranges() const { return m_ranges; }
   // The beats of the region read, whether or not they entered the series (the first of a
   // record, which closes no interval, too).
-  DWORD FoundCount() const { return m_foundCount; }
+  DWORD FoundCount() const { return m_usage.found; }
+  // How those beats stand in the analysis: entered, or left out and why.
+  const BeatUsage& Usage() const { return m_usage; }
   DWORD NormalCount() const { return m_normalCount; }
   DWORD EctopicCount() const { return m_ectopicCount; }
   const DoubleArray& RRIntervals() const { return m_rr; }
@@ -144,7 +147,7 @@ class AnalysisEngine {
   mutable bool m_spectrumStale = false;
   BeatPlotPoints m_plotPoints;
   ClassifierRanges m_ranges;
-  DWORD m_foundCount = 0;
+  BeatUsage m_usage;
   DWORD m_normalCount = 0;
   DWORD m_ectopicCount = 0;
   DoubleArray m_rr;

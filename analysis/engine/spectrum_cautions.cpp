@@ -182,6 +182,8 @@ std::string EnteredBeatsText(const AnalysisEngine& engine) {
   return EnteredText(engine.FoundCount(), engine.RRIntervals().GetCount());
 }
 
+std::string EnteredBeatsText(DWORD found, DWORD entered) { return EnteredText(found, entered); }
+
 std::vector<std::string> SpectrumCautions(const AnalysisEngine& engine,
                                           const SpectrumParams& settings) {
   // The spectrum's own figures: the band powers, and the frequency and coverage they were

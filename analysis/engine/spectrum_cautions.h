@@ -31,5 +31,6 @@ std::vector<std::string> SpectrumCautions(const AnalysisEngine& engine,
 
 // "8 of the 434 beats found entered the analysis".
 std::string EnteredBeatsText(const AnalysisEngine& engine);
+std::string EnteredBeatsText(DWORD found, DWORD entered);
 
 }  // namespace Rhyth

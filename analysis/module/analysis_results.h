@@ -1,10 +1,10 @@
 // What the analysis document shows of its last analysis, for a host without the module's views:
 // the measurements in the order of the measurement table (display name, unit, value), the
 // beats the analysis read, one row each, the settings that made it (its region, source and
-// classifier limits), and the lines that say what its spectral figures cannot bear, as its
-// report shows them. The analysis document answers this interface; the
-// object it gives is a snapshot taken when it was asked for, and stays valid after later
-// analyses.
+// classifier limits), and the lines that say what its spectral figures cannot bear and what the
+// classifier's limits left out, as its report shows them. The analysis document answers this
+// interface; the object it gives is a snapshot taken when it was asked for, and stays valid
+// after later analyses.
 #pragma once
 
 #include "platform/win32/bstr.h"
@@ -77,6 +77,15 @@ struct IRhythAnalysisResults : IUnknown {
   // the text is allocated for the caller.
   virtual HRESULT GetCautionCount(DWORD* count) = 0;
   virtual HRESULT GetCaution(DWORD index, BSTR* text) = 0;
+  // What the classifier's limits left out and how to keep those beats, as the report says it
+  // (analysis/engine/beats_left_out.h): the lines, each ending in a line end, none when the
+  // limits left nothing out. The two ways to keep the beats are the caller's words: `byLimits`
+  // follows "To keep them,", `allNormal` follows "or". The text is allocated for the caller.
+  virtual HRESULT GetLeftOutLines(const WCHAR* byLimits, const WCHAR* allNormal, BSTR* text) = 0;
+  // The line (no line end) that says no interval entered the analysis, with the beats found.
+  virtual HRESULT GetNoIntervalLine(BSTR* text) = 0;
+  // The classifier's limits as the settings dialog shows them.
+  virtual HRESULT GetLimitsText(BSTR* text) = 0;
 
  protected:
   ~IRhythAnalysisResults() = default;

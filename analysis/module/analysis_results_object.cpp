@@ -8,6 +8,7 @@
 
 #include "analysis/document/document.h"
 #include "analysis/engine/beat_state.h"
+#include "analysis/engine/beats_left_out.h"
 #include "analysis/engine/event_cache.h"
 #include "analysis/engine/record_time.h"
 #include "analysis/engine/spectrum_cautions.h"
@@ -210,6 +211,8 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
         m_beats(document),
         m_setup(SetupOf(document)),
         m_cautions(Cautions(document)),
+        m_usage(document.Engine().Usage()),
+        m_limits(document.GetSettings().classifier),
         m_added(document.GetData().UserEvents()->Added().begin(),
                 document.GetData().UserEvents()->Added().end()),
         m_removed(document.GetData().UserEvents()->Removed().begin(),
@@ -277,7 +280,31 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
     return S_OK;
   }
 
+  HRESULT GetLeftOutLines(const WCHAR* byLimits, const WCHAR* allNormal, BSTR* text) override {
+    if (!text) return E_POINTER;
+    if (!byLimits || !allNormal) return E_INVALIDARG;
+    const WaysToKeepBeats ways{Quor::String(byLimits).ToUtf8String(),
+                               Quor::String(allNormal).ToUtf8String()};
+    std::string lines;
+    for (const std::string& line : LeftOutLines(m_usage, m_limits, ways)) lines += line + "\n";
+    return Allocated(lines, text);
+  }
+
+  HRESULT GetNoIntervalLine(BSTR* text) override {
+    if (!text) return E_POINTER;
+    return Allocated(NoIntervalText(m_usage), text);
+  }
+
+  HRESULT GetLimitsText(BSTR* text) override {
+    if (!text) return E_POINTER;
+    return Allocated(ClassifierLimitsText(m_limits), text);
+  }
+
  private:
+  static HRESULT Allocated(const std::string& utf8, BSTR* text) {
+    *text = SysAllocString(Quor::String(utf8).c_str());
+    return *text ? S_OK : E_OUTOFMEMORY;
+  }
   const std::vector<BeatPosition>& HandEdits(BOOL removed) const {
     return removed ? m_removed : m_added;
   }
@@ -286,6 +313,8 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
   KeptBeats m_beats;
   RhythAnalysisSetup m_setup;
   std::vector<std::u16string> m_cautions;
+  BeatUsage m_usage;
+  ClassifierLimits m_limits;
   std::vector<BeatPosition> m_added;
   std::vector<BeatPosition> m_removed;
 };

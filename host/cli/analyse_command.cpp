@@ -353,7 +353,7 @@ int Analyse(const AnalyseOptions& options, std::FILE* out, std::FILE* err) {
   }
   const BeatUsage usage = CountBeatUsage(results.beats);
   if (usage.entered == 0) {
-    std::fprintf(err, "pendrel: %s\n", NoIntervalLine(usage).c_str());
+    std::fprintf(err, "pendrel: %s\n", results.usageTexts.noInterval.c_str());
     WriteOutputs(session, options, err);
     return 1;
   }

@@ -308,6 +308,7 @@ AnalysisResults AnalysisSession::ResultsWithoutMeasurements() {
   out.beats = BeatRows(results.get());
   out.edits = ReadHandEdits(*results);
   out.cautions = ReadCautions(*results);
+  out.usageTexts = ReadBeatUsageTexts(*results);
   return out;
 }
 

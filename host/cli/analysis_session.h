@@ -17,6 +17,7 @@
 #include "analysis/module/analysis_results.h"
 #include "host/app/main_window.h"
 #include "host/cli/beat_rows.h"
+#include "host/cli/beat_usage_texts.h"
 #include "host/cli/hand_edits.h"
 #include "host/cli/tabulon_measurements.h"
 #include "host/document/hosted_document.h"
@@ -48,6 +49,8 @@ struct AnalysisResults {
   AnalysisSetup setup;
   // What the spectral figures cannot bear, one line each, as the module's report says it.
   std::vector<std::string> cautions;
+  // What the classifier's limits left out and how to keep it, in the module's words.
+  BeatUsageTexts usageTexts;
 
   bool Analysed() const { return setup.Analysed(); }
 };

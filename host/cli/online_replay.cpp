@@ -199,8 +199,7 @@ AnalysisResults AnalyseOnline(AnalysisSession& session, const std::optional<std:
   for (const std::string& message : session.TakeMessages()) {
     PrintLine(err, "pendrel: " + message);
   }
-  PrintLines(BeatUsageLines(CountBeatUsage(results.beats), results.setup, UsageAdvice::kOptions),
-             "pendrel: ", err);
+  PrintLines(results.usageTexts.LeftOut(UsageAdvice::kOptions), "pendrel: ", err);
   return results;
 }
 

@@ -70,7 +70,7 @@ void ClassifyAllAsNormal(AnalysisSession& session, std::FILE* err) {
   }
   session.FireMenu(u"Rhyth|AllBeatsNormal");
   std::fprintf(err, "pendrel: every beat classified as normal: the limits are now %s\n",
-               LimitsText(session.Setup()).c_str());
+               session.ResultsWithoutMeasurements().usageTexts.limits.c_str());
 }
 
 AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std::string>& file,
@@ -93,8 +93,7 @@ AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std
   if (const std::string kept = KeptEditsLine(results.edits); !kept.empty()) {
     std::fprintf(err, "pendrel: %s\n", kept.c_str());
   }
-  PrintLines(BeatUsageLines(CountBeatUsage(results.beats), results.setup, UsageAdvice::kOptions),
-             "pendrel: ", err);
+  PrintLines(results.usageTexts.LeftOut(UsageAdvice::kOptions), "pendrel: ", err);
   return results;
 }
 

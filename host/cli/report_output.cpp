@@ -46,13 +46,15 @@ std::string DocumentName(AnalysisSession& session) {
   return text;
 }
 
-// The view's page as a file: the filled report as it is, and a text shown in place of a report
-// (not enough beats) as a page of its own, titled as the report would be and showing the text,
-// as the view shows and prints it.
+// The view's page as a file: a page as it is, and a text shown in place of a report (no
+// template) as a page of its own, titled and headed with the recording's name as the report
+// would be and showing the text, as the view shows and prints it.
 std::string PageFile(const std::string& page, const std::string& name) {
   if (page.rfind('<', 0) == 0) return page;
-  return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + EscapeMarkup(name) +
-         "</title></head>\n<body><p>" + EscapeMarkup(page) + "</p></body></html>\n";
+  const std::string title = EscapeMarkup(name);
+  return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
+         "</title></head>\n<body><h1>" + title + "</h1><p>" + EscapeMarkup(page) +
+         "</p></body></html>\n";
 }
 
 void WritePage(AnalysisSession& session, HostedView& view, const std::filesystem::path& path) {

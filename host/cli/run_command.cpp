@@ -170,7 +170,7 @@ void RunLine(AnalysisSession& session, const ScriptLine& line, std::FILE* out) {
       throw SessionError("there is no analysis to print (menu Rhyth|Analyse makes one)");
     }
     const BeatUsage usage = CountBeatUsage(results.beats);
-    if (usage.entered == 0) throw SessionError(NoIntervalLine(usage));
+    if (usage.entered == 0) throw SessionError(results.usageTexts.noInterval);
     if (words.size() == 2) {
       PrintMeasurementCsv(results.measurements, out);
     } else {

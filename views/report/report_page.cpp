@@ -8,6 +8,7 @@
 #include "analysis/engine/hrv_spectrum.h"
 #include "analysis/engine/spectrum_cautions.h"
 #include "analysis/module_strings.h"
+#include "views/report/beat_notes.h"
 #include "views/report/eng_value.h"
 #include "views/report/html_text.h"
 
@@ -15,12 +16,8 @@ namespace Rhyth {
 
 namespace {
 
-constexpr UINT kNotAnalysedText = 13;
-constexpr UINT kTooFewBeatsText = 12;
 constexpr UINT kNoTemplateText = 1007;
 constexpr UINT kTemplateMismatchText = 1008;
-// A report needs three RR intervals.
-constexpr DWORD kFewestIntervals = 3;
 
 constexpr wchar_t kSeconds[] = L"s";
 constexpr wchar_t kBeatsPerMinute[] = L"BPM";
@@ -70,29 +67,41 @@ std::string Setting(double value, const wchar_t* unit) { return Number(value, un
 
 std::string Escaped(const Quor::String& text) { return EscapeHtml(text.ToUtf8String()); }
 
-}  // namespace
-
-UINT ReportPage::MessageFor(const Quor::String& reportTemplate, const Settings& settings,
-                            const AnalysisEngine& engine) {
-  if (!settings.analysis.region.IsSet()) return kNotAnalysedText;
-  if (engine.RRIntervals().GetCount() < kFewestIntervals) return kTooFewBeatsText;
-  if (reportTemplate.IsEmpty()) return kNoTemplateText;
-  return 0;
+// Each text (plain) as a paragraph, a line each.
+std::string Paragraphs(const std::vector<std::string>& texts, const char* start = "<p>") {
+  std::string markup;
+  for (const std::string& text : texts) {
+    markup += (markup.empty() ? start : std::string("\n") + start) + EscapeHtml(text) + "</p>";
+  }
+  return markup;
 }
+
+}  // namespace
 
 Quor::String ReportPage::MessageText(UINT id) { return ModuleString(id); }
 
 Quor::String ReportPage::Shown(const Quor::String& page, const Quor::String& documentName) {
   const std::string text = page.ToUtf8String();
   if (text.rfind('<', 0) == 0) return page;
+  return MessagePage(documentName, {text});
+}
+
+Quor::String ReportPage::MessagePage(const Quor::String& documentName,
+                                     const std::vector<std::string>& paragraphs) {
   const std::string name = Escaped(documentName);
   return Quor::String("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + name +
-                      "</title></head>\n<body><h1>" + name + "</h1><p>" + EscapeHtml(text) +
-                      "</p></body></html>\n");
+                      "</title></head>\n<body><h1>" + name + "</h1>" + Paragraphs(paragraphs) +
+                      "</body></html>\n");
+}
+
+Quor::String ReportPage::NoFiguresPage(const Settings& settings, const AnalysisEngine& engine,
+                                       const Quor::String& documentName) {
+  return MessagePage(documentName, NoFiguresNotes(settings, engine));
 }
 
 Quor::String ReportPage::Fill(const Quor::String& reportTemplate, const Settings& settings,
                               const AnalysisEngine& engine, const ReportHostTexts& texts) {
+  if (reportTemplate.IsEmpty()) return MessageText(kNoTemplateText);
   try {
     boost::format page(reportTemplate.ToUtf8String());
     FeedTitle(page, texts);
@@ -164,9 +173,10 @@ void ReportPage::FeedNonlinear(boost::format& page, const AnalysisEngine& engine
 
 void ReportPage::FeedNotes(boost::format& page, const Settings& settings,
                            const AnalysisEngine& engine) {
-  std::string notes = "<p>" + EscapeHtml(EnteredBeatsText(engine)) + "</p>";
-  for (const std::string& caution : SpectrumCautions(engine, settings.spectrum)) {
-    notes += "\n<p class=\"caution\">" + EscapeHtml(caution) + "</p>";
+  std::string notes = Paragraphs(BeatNotes(settings, engine));
+  if (const std::vector<std::string> cautions = SpectrumCautions(engine, settings.spectrum);
+      !cautions.empty()) {
+    notes += "\n" + Paragraphs(cautions, "<p class=\"caution\">");
   }
   page % notes;
 }

@@ -1,10 +1,14 @@
-// The report's page: the template filled with the figures of the current analysis, or one of
-// the message texts shown in place of a report (not analysed, too few beats, no template or a
-// template that does not fit). Every figure is the analysis engine's own, as the measurements
-// and the plots read it; this only writes it. Built anew on every change of the analysis.
+// The report's page: the template filled with the figures of the current analysis, as many as
+// it has (one interval gives some), or, in place of a report, a page of its own that says
+// what was found, why there are no figures and how to get them (no interval entered), or one of
+// the message texts (not analysed, no template or a template that does not fit). Every figure
+// is the analysis engine's own, as the measurements and the plots read it; this only writes it.
+// Built anew on every change of the analysis.
 #pragma once
 
 #include <boost/format/format_fwd.hpp>
+#include <string>
+#include <vector>
 
 #include "analysis/engine/analysis_engine.h"
 #include "analysis/settings/settings.h"
@@ -25,15 +29,15 @@ class ReportPage {
   template <class HostTexts>
   static Quor::String Build(const Quor::String& reportTemplate, const Settings& settings,
                             const AnalysisEngine& engine, HostTexts&& hostTexts) {
-    if (const UINT message = MessageFor(reportTemplate, settings, engine)) {
-      return MessageText(message);
+    if (!settings.analysis.region.IsSet()) return MessageText(kNotAnalysedText);
+    if (engine.RRIntervals().GetCount() == 0) {
+      return NoFiguresPage(settings, engine, hostTexts().name);
     }
     return Fill(reportTemplate, settings, engine, hostTexts());
   }
 
-  // The page as the browser shows it: a filled template as it is; a message text (which is
-  // not markup) as a UTF-8 HTML page titled with the document's name that shows the name and
-  // the message, so that it prints as a page of its own that says which recording it is of.
+  // The page as the browser shows it: a page as it is; a message text (which is not markup) as
+  // a page of its own (below).
   static Quor::String Shown(const Quor::String& page, const Quor::String& documentName);
 
   // Each feeds its places of the template, in order.
@@ -45,17 +49,25 @@ class ReportPage {
   static void FeedFrequencyDomain(boost::format& page, const AnalysisEngine& engine,
                                   const SpectrumParams& bands);
   static void FeedNonlinear(boost::format& page, const AnalysisEngine& engine);
-  // How many of the beats found entered the analysis, and the cautions on its spectral
-  // figures in the words the command line prints them in (spectrum_cautions.h).
+  // How many of the beats found entered the analysis, what the classifier's limits left out
+  // and how to keep it (beat_notes.h), and the cautions on its spectral figures, in the words
+  // the command line prints them in (spectrum_cautions.h).
   static void FeedNotes(boost::format& page, const Settings& settings,
                         const AnalysisEngine& engine);
 
  private:
-  // The string id of the text shown in place of a report; 0 when there is a report to show.
-  static UINT MessageFor(const Quor::String& reportTemplate, const Settings& settings,
-                         const AnalysisEngine& engine);
+  static constexpr UINT kNotAnalysedText = 13;
+
   static Quor::String MessageText(UINT id);
-  // A template that does not fit the figures gives a message page that says why.
+  // A UTF-8 HTML page titled with the document's name that shows the name and then each
+  // paragraph (plain text), so that it prints as a page of its own that says which recording
+  // it is of.
+  static Quor::String MessagePage(const Quor::String& documentName,
+                                  const std::vector<std::string>& paragraphs);
+  // The page when no interval entered the analysis.
+  static Quor::String NoFiguresPage(const Settings& settings, const AnalysisEngine& engine,
+                                    const Quor::String& documentName);
+  // A missing template, or one that does not fit the figures, gives a message that says why.
   static Quor::String Fill(const Quor::String& reportTemplate, const Settings& settings,
                            const AnalysisEngine& engine, const ReportHostTexts& texts);
 };

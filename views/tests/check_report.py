@@ -40,7 +40,7 @@ CELLS = {
     ("Frequency-Domain", "HF", 0): ("HFPower", "ms2"),
     ("Frequency-Domain", "HF", 1): ("HFPowerPercent", ""),
     ("Frequency-Domain", "HF", 2): ("HFPowerNU", ""),
-    ("Frequency-Domain", "LF/HF", 1): ("LFHFRatio", ""),
+    ("Frequency-Domain", "LF/HF", 0): ("LFHFRatio", ""),
     ("Nonlinear", "SD1", 0): ("SD1", "ms"),
     ("Nonlinear", "SD2", 0): ("SD2", "ms"),
 }

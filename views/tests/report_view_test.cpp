@@ -47,22 +47,84 @@ class ReportView : public ViewHost {
   Rhyth::ReportDocView* view = nullptr;
 };
 
-TEST_F(ReportView, ShowsAMessageUntilThereAreThreeIntervals) {
+// From one interval on the report shows the figures the analysis has ("n/a" for those it has
+// not); without one, a page of its own, titled and headed with the recording's name, says so,
+// with the beats found. At the start of a recording and further in.
+TEST_F(ReportView, ShowsTheFiguresOfAnyIntervalsAndSaysWhyThereAreNone) {
   struct Case {
     double seconds;
     DWORD intervals;
-    UINT message;  // 0: the report
-  } cases[] = {{3.6, 2, 12}, {4.6, 3, 0}};
+  } cases[] = {{1.6, 0}, {2.6, 1}, {3.6, 2}, {4.6, 3}, {30.0, 28}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
     OpenHeart(ShortHeart(c.seconds));
+    Data().TimeText().SetName(u"short <1>.csv");
     ASSERT_EQ(Intervals(), c.intervals);
     OpenReport();
-    if (c.message) {
-      EXPECT_EQ(Page(), Rhyth::ModuleString(c.message).ToUtf8String());
+    const std::string page = Page();
+    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>")) << page;
+    EXPECT_THAT(page, HasSubstr("<title>short &lt;1&gt;.csv</title>"));
+    EXPECT_THAT(page, ::testing::ContainsRegex("<h1[^>]*>short &lt;1&gt;.csv</h1>"));
+    const Rhyth::AnalysisEngine& engine = Analysis().Engine();
+    if (c.intervals == 0) {
+      EXPECT_THAT(page, HasSubstr("<p>" + Rhyth::ModuleString(12).ToUtf8String() + "</p>"));
+      const DWORD found = engine.FoundCount();
+      ASSERT_GT(found, 0u);
+      EXPECT_THAT(page, HasSubstr("<p>no interval entered the analysis (" +
+                                  std::to_string(found) + (found == 1 ? " beat" : " beats") +
+                                  " found), so it has no measurements</p>"));
+      EXPECT_THAT(page, Not(HasSubstr("<h3>")));
     } else {
-      EXPECT_TRUE(Page().starts_with("<!DOCTYPE html>\r\n"));
-      EXPECT_THAT(Page(), Not(::testing::ContainsRegex("%[0-9]")));
+      const ReportCells cells = ReadReportCells(view->View()->Page());
+      EXPECT_EQ(cells.At("General", "Total Included Beats", 0), std::to_string(c.intervals));
+      EXPECT_EQ(cells.At("Time-Domain", "Average RR", 0), ExpectedCell(engine.MeanRR(), "s", false));
+      EXPECT_EQ(cells.At("Time-Domain", "SDRR", 0),
+                ExpectedCell(engine.TimeDomain().SDRR(), "s", false));
+      EXPECT_EQ(cells.At("Frequency-Domain", "Total", 0),
+                ExpectedCell(engine.SpectrumResults().total * 1e6, "", true));
+      EXPECT_THAT(page, HasSubstr("<p>" + std::to_string(c.intervals) + " of the "));
+      EXPECT_THAT(page, Not(::testing::ContainsRegex("%[0-9]")));
+      for (const char* bad : {"nan", "inf", "NaN", "Inf"}) EXPECT_THAT(page, Not(HasSubstr(bad)));
+    }
+    CloseView(view);
+  }
+}
+
+// What the classifier's limits left out, why, and the two ways to keep those beats (named by the
+// module's own menu) stand in the Notes of a report and on the page of one without intervals,
+// counted as the engine counted the beats.
+TEST_F(ReportView, SaysWhatTheLimitsLeftOutAndHowToKeepThoseBeats) {
+  const struct Case {
+    const char* name;
+    double rrLow, rrHigh;  // s
+    bool figures;
+  } cases[] = {{"some left out", 1.0, 1.2, true}, {"all left out", 0.4, 0.6, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenHeart(ShortHeart(60.0), false);
+    Settings().classifier.rrLow = c.rrLow;
+    Settings().classifier.rrHigh = c.rrHigh;
+    Analyse();
+    const Rhyth::AnalysisEngine& engine = Analysis().Engine();
+    ASSERT_GT(engine.FoundCount(), engine.RRIntervals().GetCount() + 2);
+    ASSERT_EQ(engine.RRIntervals().GetCount() > 0, c.figures);
+    OpenReport();
+    const std::string page = Page();
+    const std::string found = std::to_string(engine.FoundCount());
+    const std::string limits = "RR Interval " + std::to_string(int(c.rrLow * 1000)) + "-" +
+                               std::to_string(int(c.rrHigh * 1000)) + " ms, Complexity 0.5-1.5";
+    EXPECT_THAT(page, HasSubstr("<p>" + std::to_string(engine.RRIntervals().GetCount()) +
+                                " of the " + found + " beats found entered the analysis; the "
+                                "classifier&#39;s limits (" + limits + ") left out " +
+                                std::to_string(engine.FoundCount() -
+                                               engine.RRIntervals().GetCount()) + ": "));
+    EXPECT_THAT(page, HasSubstr("ectopic by their RR interval"));
+    EXPECT_THAT(page, HasSubstr(". To keep them, give limits that hold them (RR Interval in ms and "
+                                "Complexity, in Rhyth &gt; Settings), or choose Rhyth &gt; "
+                                "Classify all Beats as Normal to classify every beat as normal</p>"));
+    EXPECT_EQ(page.find("<h3>Notes</h3>") != std::string::npos, c.figures);
+    if (!c.figures) {
+      EXPECT_THAT(page, HasSubstr("no interval entered the analysis (" + found + " beats found)"));
     }
     CloseView(view);
   }
@@ -91,6 +153,24 @@ TEST_F(ReportView, ShowsTheAnalysisFiguresAndTheBandsAsSet) {
   EXPECT_EQ(cells.At("Frequency-Domain", "Band", 0), "Power(ms\xC2\xB2)");
 }
 
+// LF/HF is a ratio: it stands in a row of its own, its one cell without a unit, not in the
+// column of the shares of power in percent.
+TEST_F(ReportView, ShowsLfHfInARowOfItsOwn) {
+  PendrelHost::SyntheticEcgSettings heart = ShortHeart(120.0);
+  heart.heartRateStd = 3.0;
+  OpenHeart(heart);
+  OpenReport();
+  const ReportCells cells = ReadReportCells(view->View()->Page());
+  const Rhyth::Spectrum& power = Analysis().Engine().SpectrumResults();
+  ASSERT_GT(power.hf, 0.0);
+  EXPECT_EQ(cells.At("Frequency-Domain", "LF/HF", 0), ExpectedCell(power.lf / power.hf, "", true));
+  EXPECT_EQ(cells.At("Frequency-Domain", "LF/HF", 1), "(none)");
+  EXPECT_EQ(cells.At("Frequency-Domain", "HF", 2),
+            ExpectedCell(100 * power.hf / (power.total - power.vlf), "", true));
+  EXPECT_THAT(Page(),
+              ::testing::ContainsRegex("<table[^>]*>\\s*<tr><td class=\"rowtitle\">LF/HF</td>"));
+}
+
 TEST_F(ReportView, ASteadyRhythmHasNoSharesOfPowerRatherThanNaN) {
   PendrelHost::SyntheticEcgSettings steady = ShortHeart(60.0);
   steady.heartRateStd = 0;
@@ -102,7 +182,7 @@ TEST_F(ReportView, ASteadyRhythmHasNoSharesOfPowerRatherThanNaN) {
   EXPECT_EQ(cells.At("Frequency-Domain", "LF", 1), "n/a");
   EXPECT_EQ(cells.At("Frequency-Domain", "LF", 2), "n/a");
   EXPECT_EQ(cells.At("Frequency-Domain", "HF", 2), "n/a");
-  EXPECT_EQ(cells.At("Frequency-Domain", "LF/HF", 1), "n/a");
+  EXPECT_EQ(cells.At("Frequency-Domain", "LF/HF", 0), "n/a");
   EXPECT_EQ(cells.At("Frequency-Domain", "Total", 0), "0");
   for (const char* bad : {"nan", "inf", "NaN", "Inf"}) EXPECT_THAT(Page(), Not(HasSubstr(bad)));
 }
@@ -154,7 +234,7 @@ TEST_F(ReportView, EachFigureReadsInItsRowsUnitInOneNotation) {
                                      {"Nonlinear", "SD1"},          {"Nonlinear", "SD2"}};
   const std::pair<const char*, std::size_t> powerCells[] = {
       {"Total", 0}, {"VLF", 0}, {"VLF", 1}, {"LF", 0}, {"LF", 1}, {"LF", 2},
-      {"HF", 0},    {"HF", 1},  {"HF", 2},  {"LF/HF", 1}};
+      {"HF", 0},    {"HF", 1},  {"HF", 2},  {"LF/HF", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PendrelHost::SyntheticEcgSettings heart = ShortHeart(c.seconds);

@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -81,31 +82,47 @@ std::map<std::string, std::pair<std::string, std::string>> TableRows(const std::
 class ReportCommand : public InTempFolder {};
 
 // The table the command prints and the report of the same analysis give the same figures, the
-// report to its four significant digits.
+// report to its four significant digits: of many intervals, and of one and two (whose spreads
+// and spectrum are undefined in both).
 TEST_F(ReportCommand, ThePrintedTableHoldsTheReportsFigures) {
-  if (!fs::exists(MitdbExcerpt())) GTEST_SKIP() << "no shared data at " << SharedDataFolder();
-  const fs::path html = folder / "report.html";
-  const ProcessResult result = RunPendrel({"analyse", MitdbExcerpt().string(), "--report", html.string()});
-  if (result.status != 0 && result.err.find("is a browser installed") != std::string::npos) {
-    GTEST_SKIP() << result.err;
-  }
-  ASSERT_EQ(result.status, 0) << result.err;
-  const auto report = ReportRows(ReadFile(html));
-  const auto table = TableRows(result.out);
-  for (const auto& [name, title, cell] : kReportPlaces) {
-    SCOPED_TRACE(name);
-    ASSERT_TRUE(table.count(name)) << result.out;
-    ASSERT_TRUE(report.count(title) && report.at(title).size() > cell);
-    const auto& [text, unit] = table.at(name);
-    // A figure the analysis leaves undefined (SDARR of a minute) is so in both.
-    if (text == "-") {
-      EXPECT_EQ(report.at(title)[cell], "n/a");
-      continue;
+  const struct Case {
+    std::vector<std::string> arguments;
+    int intervals;  // 0: many
+  } cases[] = {
+      {{MitdbExcerpt().string()}, 0},
+      {{"--duration", "30", "--to", "2.5"}, 1},
+      {{"--duration", "30", "--to", "3.5"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    if (c.intervals == 0 && !fs::exists(MitdbExcerpt())) continue;
+    const fs::path html = folder / "report.html";
+    std::vector<std::string> arguments = {"analyse"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    arguments.insert(arguments.end(), {"--report", html.string()});
+    const ProcessResult result = RunPendrel(arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto report = ReportRows(ReadFile(html));
+    const auto table = TableRows(result.out);
+    ASSERT_TRUE(table.count("Total Beats")) << result.out;
+    if (c.intervals > 0) {
+      EXPECT_EQ(table.at("Total Beats").first, std::to_string(c.intervals));
     }
-    const double shown = std::stod(text);
-    const double reported = InTableUnit(report.at(title)[cell], unit);
-    // Four significant digits in the report, four decimals in the table.
-    EXPECT_NEAR(shown, reported, 5e-4 * std::fabs(reported) + 1e-4) << report.at(title)[cell];
+    for (const auto& [name, title, cell] : kReportPlaces) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(table.count(name)) << result.out;
+      ASSERT_TRUE(report.count(title) && report.at(title).size() > cell);
+      const auto& [text, unit] = table.at(name);
+      // A figure the analysis leaves undefined (SDARR of a minute) is so in both.
+      if (text == "-") {
+        EXPECT_EQ(report.at(title)[cell], "n/a");
+        continue;
+      }
+      const double shown = std::stod(text);
+      const double reported = InTableUnit(report.at(title)[cell], unit);
+      // Four significant digits in the report, four decimals in the table.
+      EXPECT_NEAR(shown, reported, 5e-4 * std::fabs(reported) + 1e-4) << report.at(title)[cell];
+    }
   }
 }
 
@@ -135,19 +152,63 @@ TEST_F(ReportCommand, WritesThePageItShowsAndItsPrintedPage) {
   EXPECT_THAT(printed, HasSubstr(shown));
 }
 
-// Without the intervals a report needs, the file is still a UTF-8 HTML page titled with the
-// recording's name, saying so, and the PDF its printed page: when no interval entered (status
-// 1) and when too few did (status 0), from the built-in sample and from a recording file.
-TEST_F(ReportCommand, WritesATitledPageOnEveryOutcome) {
+// What standard error says of the beats the classifier's limits left out, one line each:
+// how many entered and why the others did not, then the range of the beats found and, after
+// "To keep them, ", the ways in the command's options.
+std::vector<std::string> LeftOutLinesTold(const std::string& err) {
+  std::vector<std::string> lines;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);) {
+    const std::string prefix = "pendrel: ";
+    if (line.rfind(prefix, 0) != 0) continue;
+    line = line.substr(prefix.size());
+    if (line.find("entered the analysis; the classifier's limits") != std::string::npos ||
+        line.rfind("the beats found have", 0) == 0) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// A text of standard error as the page writes it: its apostrophes as character references.
+std::string AsOnThePage(std::string text) {
+  for (std::size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at)) {
+    text.replace(at, 1, "&#39;");
+  }
+  return text;
+}
+
+// The text of a PDF with no blanks, line breaks or hyphens, as its lines may break at any blank
+// and after a hyphen, which its text then leaves out.
+std::string Joined(std::string text) {
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '-'; });
+  return text;
+}
+
+// Whatever the analysis holds, the file is a UTF-8 HTML page titled and headed with the
+// recording's name, and the PDF its printed page. With intervals it shows their figures (one of
+// them, or many; status 0); without (status 1) it says so, with how many beats were found: the
+// report's page and its Notes say what the limits left out in the words of standard error, and
+// the two ways to keep those beats in the module's menu's words. From the built-in sample and
+// from a recording file.
+TEST_F(ReportCommand, WritesATitledPageThatSaysWhatWasFoundOnEveryOutcome) {
   const struct {
     std::vector<std::string> arguments;
     int status;
     std::string title;
+    int intervals;  // -1: many
+    bool leftOut;   // whether the limits left beats out
   } cases[] = {
-      {{"--duration", "30", "--heart-rate", "40"}, 1, "Built-in sample"},
-      {{"--duration", "30", "--to", "3.5"}, 0, "Built-in sample"},
-      {{MitdbExcerpt().string(), "--to", "1.5"}, 1, "100s.hea"},
+      {{"--duration", "30", "--heart-rate", "40"}, 1, "Built-in sample", 0, true},
+      {{"--duration", "30", "--to", "2.5"}, 0, "Built-in sample", 1, false},
+      {{MitdbExcerpt().string(), "--to", "1.5"}, 1, "100s.hea", 0, false},
+      {{MitdbExcerpt().string()}, 0, "100s.hea", -1, true},
   };
+  const std::string tooFew = "The report is unavailable as there are not enough beats to analyze.";
+  const std::string menuWays =
+      "To keep them, give limits that hold them (RR Interval in ms and Complexity, in Rhyth "
+      "&gt; Settings), or choose Rhyth &gt; Classify all Beats as Normal to classify every beat "
+      "as normal";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
     if (c.title == "100s.hea" && !fs::exists(MitdbExcerpt())) continue;
@@ -161,13 +222,38 @@ TEST_F(ReportCommand, WritesATitledPageOnEveryOutcome) {
     EXPECT_EQ(result.status, c.status) << result.err;
     const std::string page = ReadFile(html);
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>")) << page;
-    EXPECT_THAT(page, HasSubstr("<meta charset=\"utf-8\">"));
+    EXPECT_THAT(page, ::testing::ContainsRegex("<meta [^>]*charset=\"?utf-8"));
     EXPECT_THAT(page, HasSubstr("<title>" + c.title + "</title>"));
-    const std::string message =
-        "The report is unavailable as there are not enough beats to analyze.";
-    EXPECT_THAT(page, HasSubstr("<p>" + message + "</p>"));
-    EXPECT_THAT(PdfText(pdf), HasSubstr(message));
+    EXPECT_THAT(page, ::testing::ContainsRegex("<h1[^>]*>" + c.title + "</h1>"));
+    const std::string printed = Joined(PdfText(pdf));
     EXPECT_THAT(CommandOutput("pdfinfo '" + pdf.string() + "'"), HasSubstr(c.title));
+    EXPECT_THAT(printed, HasSubstr(Joined(c.title)));
+    if (c.intervals == 0) {
+      EXPECT_THAT(page, HasSubstr("<p>" + tooFew + "</p>"));
+      EXPECT_THAT(printed, HasSubstr(Joined(tooFew)));
+      const std::size_t noInterval = result.err.find("no interval entered the analysis (");
+      ASSERT_NE(noInterval, std::string::npos) << result.err;
+      const std::string line = result.err.substr(noInterval, result.err.find('\n', noInterval) -
+                                                                 noInterval);
+      EXPECT_THAT(page, HasSubstr("<p>" + line + "</p>"));
+    } else {
+      EXPECT_THAT(page, Not(HasSubstr(tooFew)));
+      EXPECT_EQ(ReportRows(page).at("Total Included Beats").at(0),
+                c.intervals > 0 ? std::to_string(c.intervals)
+                                : TableRows(result.out).at("Total Beats").first);
+      EXPECT_THAT(printed, HasSubstr(Joined(CellAfter(page, "Average RR"))));
+    }
+    // Each line on what the limits left out, in the same words; the ways to keep the beats in
+    // the words of the module's menu.
+    const std::vector<std::string> told = LeftOutLinesTold(result.err);
+    ASSERT_EQ(told.size(), c.leftOut ? 2u : 0u) << result.err;
+    for (const std::string& line : told) {
+      const std::string said = line.substr(0, line.find("To keep them, "));
+      EXPECT_THAT(page, HasSubstr("<p>" + AsOnThePage(said)));
+      EXPECT_THAT(printed, HasSubstr(Joined(said)));
+    }
+    EXPECT_EQ(page.find(menuWays + "</p>") != std::string::npos, c.leftOut);
+    EXPECT_EQ(printed.find("ClassifyallBeatsasNormal") != std::string::npos, c.leftOut);
   }
 }
 

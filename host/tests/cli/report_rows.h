@@ -38,6 +38,6 @@ inline const std::vector<std::tuple<std::string, std::string, std::size_t>> kRep
     {"SDARR", "SDARR", 0}, {"Total Power", "Total", 0}, {"VLF Power", "VLF", 0},
     {"VLF Power (%)", "VLF", 1}, {"LF Power", "LF", 0}, {"LF Power (%)", "LF", 1},
     {"LF Power (nu)", "LF", 2}, {"HF Power", "HF", 0}, {"HF Power (%)", "HF", 1},
-    {"HF Power (nu)", "HF", 2}, {"LF/HF", "LF/HF", 1}};
+    {"HF Power (nu)", "HF", 2}, {"LF/HF", "LF/HF", 0}};
 
 }  // namespace CliTest

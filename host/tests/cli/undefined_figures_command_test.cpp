@@ -117,12 +117,8 @@ TEST_F(UndefinedFigures, AreEmptyInTheCsvAndNotAvailableInTheReport) {
       EXPECT_NEAR(Value(printed, "SDRR"), sdrr, 1e-9 * sdrr + 1e-12);
     }
 
-    // The report, which needs three intervals, says "n/a" for each undefined figure.
+    // The report, from one interval on, says "n/a" for each undefined figure, and only there.
     const auto report = ReportRows(ReadText(File("report.html")));
-    if (series.size() < 3) {
-      EXPECT_TRUE(report.empty());
-      continue;
-    }
     for (const auto& [name, title, cell] : kReportPlaces) {
       ASSERT_TRUE(report.count(title) && report.at(title).size() > cell) << title;
       EXPECT_EQ(report.at(title)[cell] == "n/a", c.undefined.count(name) > 0) << name;

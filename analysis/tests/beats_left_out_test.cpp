@@ -1,0 +1,108 @@
+// The engine's account of the beats it read: each beat found counted once, as entered or left
+// out by why (the unclassified by what they lack), the range of the beats the classifier read
+// (never widened by an unclassified one), and the lines that tell it, in every record of the
+// region.
+#include "analysis/engine/beats_left_out.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/engine/analysis_engine.h"
+#include "analysis/settings/change_flags.h"
+#include "analysis/tests/beat_list_source.h"
+
+namespace {
+
+using Rhyth::FiducialEvent;
+
+constexpr double kNone = NAN;
+
+// One beat of each standing, at 1 s steps from `start` ms: the RR and form factor of those the
+// classifier reads run from 0.5 to 1.4 s and 0.9 to 1.8; the unclassified ones lie outside
+// both ranges, so that counting them would widen the range.
+std::vector<FiducialEvent> OneOfEach(LONG start) {
+  const auto beat = [&](int i, double rr, double delta, DWORD flags, double ff) {
+    return RhythTest::MakeBeat(start + 1000 * i, rr, delta, flags, ff);
+  };
+  const DWORD unclassified = Rhyth::kBeatUnclassified;
+  return {
+      beat(0, kNone, kNone, unclassified, 3.0),  // the first of a run: no RR before it
+      beat(1, 0.2, kNone, unclassified, 3.0),    // an RR but no change of RR before it
+      beat(2, 1.0, 0.0, Rhyth::kBeatAdmitted, 1.2),
+      beat(3, 0.5, -0.5, Rhyth::kBeatRROutsideLimits, 1.2),
+      beat(4, 1.0, 0.5, Rhyth::kBeatFFOutsideLimits, 1.8),
+      beat(5, 1.3, 0.3, Rhyth::kBeatRROutsideLimits | Rhyth::kBeatFFOutsideLimits, 1.7),
+      beat(6, 1.0, -0.3, 0, 0.9),                     // normal, after an ectopic beat
+      beat(7, 2.5, 0.1, unclassified, kNone),         // no form factor
+      beat(8, 1.4, 0.4, Rhyth::kBeatRROutsideLimits | Rhyth::kBeatAdmitted, 1.3),  // kept
+  };
+}
+
+Rhyth::BeatUsage UsageOf(const std::vector<std::vector<FiducialEvent>>& records) {
+  auto source = RhythTest::BeatListSource::Create();
+  for (const auto& events : records) source->AddRecord(events);
+  auto* settings = new Rhyth::Settings;
+  settings->AddRef();
+  settings->analysis.region = {0, 0, kRecordEndOffset, LONG(records.size() - 1)};
+  Rhyth::AnalysisEngine engine;
+  engine.AnalyseRange(Rhyth::kChangeEverything, source.Get(), *settings, RhythTest::kBeatChannel);
+  settings->Release();
+  EXPECT_EQ(engine.Usage().found, engine.FoundCount());
+  EXPECT_EQ(engine.Usage().entered, engine.RRIntervals().GetCount());
+  return engine.Usage();
+}
+
+const Rhyth::WaysToKeepBeats kWays = {"widen them", "call them all normal"};
+
+TEST(BeatsLeftOut, EachBeatIsCountedOnceByWhyAndTheLinesSayIt) {
+  const struct Case {
+    const char* name;
+    std::vector<std::vector<FiducialEvent>> records;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one record",
+       {OneOfEach(0)},
+       {"2 of the 9 beats found entered the analysis; the classifier's limits (RR Interval "
+        "800-1200 ms, Complexity 1-1.5) left out 7: 1 ectopic by their RR interval, 1 ectopic "
+        "by their form factor, 1 ectopic by both, 1 unused (after an ectopic beat), 1 "
+        "unclassified (no RR interval before it), 1 unclassified (an RR interval but no change "
+        "of RR before it), 1 unclassified (no form factor)",
+        "the beats found have RR intervals of 500 to 1400 ms and form factors of 0.9 to 1.8. To "
+        "keep them, widen them, or call them all normal"}},
+      {"two records, the second far in",
+       {OneOfEach(0), OneOfEach(3600000)},
+       {"4 of the 18 beats found entered the analysis; the classifier's limits (RR Interval "
+        "800-1200 ms, Complexity 1-1.5) left out 14: 2 ectopic by their RR interval, 2 ectopic "
+        "by their form factor, 2 ectopic by both, 2 unused (after an ectopic beat), 2 "
+        "unclassified (no RR interval before them), 2 unclassified (an RR interval but no "
+        "change of RR before them), 2 unclassified (no form factor)",
+        "the beats found have RR intervals of 500 to 1400 ms and form factors of 0.9 to 1.8. To "
+        "keep them, widen them, or call them all normal"}},
+      // Beats the classifier could not read are no beats its limits left out.
+      {"none left out by the limits",
+       {{OneOfEach(0)[0], OneOfEach(0)[1], OneOfEach(0)[2]}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rhyth::BeatUsage usage = UsageOf(c.records);
+    EXPECT_EQ(Rhyth::LeftOutLines(usage, Rhyth::ClassifierLimits(), kWays), c.lines);
+  }
+}
+
+TEST(BeatsLeftOut, WithoutABeatReadTheRangeIsNoneAndNoIntervalIsSaidWithTheBeatsFound) {
+  const FiducialEvent first = OneOfEach(0)[0];
+  const Rhyth::BeatUsage one = UsageOf({{first}});
+  EXPECT_EQ(one.found, 1u);
+  EXPECT_EQ(one.unclassified, 1u);
+  EXPECT_TRUE(std::isnan(one.rrLeast) && std::isnan(one.ffMost));
+  EXPECT_EQ(Rhyth::NoIntervalText(one),
+            "no interval entered the analysis (1 beat found), so it has no measurements");
+  EXPECT_EQ(Rhyth::NoIntervalText(UsageOf({{first}, {first}})),
+            "no interval entered the analysis (2 beats found), so it has no measurements");
+}
+
+}  // namespace
