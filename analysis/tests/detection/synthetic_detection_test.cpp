@@ -74,6 +74,9 @@ TEST_P(SyntheticDetection, FindsEveryTrueBeatWithItsIntervalWithinATick) {
 // its own value over δ alone, which the engine's passes give. The engine's beat times also
 // differ from the true ones by less than a tick, which turns a component of frequency f by less
 // than 2 pi f T; the band's square root moves by less than that part of the whole spectrum's.
+// The errors are no RR series (their spectrum would read its frequencies and gaps from them), so
+// their part in a band is bounded by all their power: their variance, which the density's scale
+// makes the integral over every frequency shown.
 TEST_P(SyntheticDetection, TheEnginesStatisticsMatchTheTrueSeriesWithinWhatTicksExplain) {
   Rhyth::AnalysisEngine engine;
   Analyse(engine, detector, *settings.Get());
@@ -113,7 +116,7 @@ TEST_P(SyntheticDetection, TheEnginesStatisticsMatchTheTrueSeriesWithinWhatTicks
   for (const auto& p : powers) {
     const double turn = 2 * std::numbers::pi * p.highest * tick;
     EXPECT_NEAR(std::sqrt(engine.SpectrumResults().*p.power), std::sqrt(expected.spectrum.*p.power),
-                std::sqrt(ticks.spectrum.*p.power) + turn * whole)
+                ticks.timeDomain.SDRR() + turn * whole)
         << p.name;
   }
 }
