@@ -182,16 +182,33 @@ SpikeFreeNode::Around SpikeFreeNode::SamplesAround(std::span<const float> x, int
 void SpikeFreeNode::FindRuns(std::span<const float> x, int64_t step) {
   const auto n = static_cast<int64_t>(x.size());
   // The runs that start after the step (direction +1) and those that end before it (-1), grown
-  // a sample at a time away from it.
+  // a sample at a time away from it. The sample on the step's other side is beside each of them;
+  // a run stands from it no farther than the step, so the sample on the run's far side lies
+  // nearer to it than a third of the step, and the run lies wholly on the step's side of it and
+  // is flat enough against the higher of the two: a run that is not stays so as it grows (the
+  // slope of a wave soon is not), and the search ends there.
   for (const int direction : {+1, -1}) {
-    const int64_t edge = direction > 0 ? step + 1 : step;
+    const int64_t edge = direction > 0 ? step + 1 : step, beside = direction > 0 ? step : step + 1;
+    const float from = x[std::size_t(beside)];
+    const float jump = std::abs(x[std::size_t(edge)] - from);
+    const bool up = x[std::size_t(edge)] > from;
     float lowest = INFINITY, highest = -INFINITY;
     std::optional<std::pair<int64_t, int64_t>> longest;
     for (int64_t w = 1; w <= m_widest; ++w) {
       const int64_t k = edge + direction * (w - 1);
       if (k < 0 || k >= n || std::isnan(x[std::size_t(k)])) break;
-      lowest = std::min(lowest, x[std::size_t(k)]);
-      highest = std::max(highest, x[std::size_t(k)]);
+      const float value = x[std::size_t(k)];
+      if (up ? !(value > from) : !(value < from)) break;
+      lowest = std::min(lowest, value);
+      highest = std::max(highest, value);
+      const float nearest = up ? lowest - from : from - highest;
+      const float farthest = up ? highest - from : from - lowest;
+      if (nearest < kFlat * (farthest - jump / kAboveSteps)) break;
+      const int64_t next = k + direction;
+      if (next >= 0 && next < n && !(kAboveSteps * std::abs(x[std::size_t(next)] - from) < jump) &&
+          !std::isnan(x[std::size_t(next)])) {
+        continue;
+      }
       const int64_t begin = direction > 0 ? edge : k, end = begin + w;
       if (IsSpike(x, begin, end, lowest, highest)) longest = std::pair{begin, end};
     }
