@@ -15,6 +15,9 @@ constexpr uint32_t kShapeMemory = 16;
 // A record rarely holds more shapes than this at once (the dominant one, a few ectopic ones);
 // the shape met least recently makes way for a new one.
 constexpr std::size_t kMostShapes = 6;
+// A shape's form is weighed for where its main wave lies once every this many beats it learns:
+// a small part of its memory.
+constexpr uint32_t kFormWeighedEvery = kShapeMemory / 4;
 // A shape is taken for one once this many beats have shown it.
 constexpr uint32_t kEstablished = 3;
 // A complex fits a shape it correlates with this well or better, and is taken into it from
@@ -290,7 +293,8 @@ void BeatShapes::Learn(std::span<const float> x, const Deflection& deflection,
   Shape& learnt = m_shapes[*shape];
   ++learnt.beats;
   learnt.lastUsed = ++m_clock;
-  FollowForm(learnt);
+  // The form the shape follows changes over many beats: weighed at every few it learns.
+  if (learnt.beats % kFormWeighedEvery == 0) FollowForm(learnt);
   Renew(learnt);
 }
 
