@@ -1,5 +1,5 @@
-// The host's evaluation of the beat detection chain (stages 1 to 6: low-pass, slope, Hilbert
-// transformer, envelope, moving z-score, peak detector) over synthetic recordings at 1 kHz: the
+// The host's evaluation of the beat detection chain (stages 1 to 6: spikes out and low-pass,
+// slope, Hilbert transformer, envelope, moving z-score, peak detector) over synthetic recordings at 1 kHz: the
 // whole chain over one hour, each stage alone, and the whole chain over 24 hours with the
 // process's peak memory.
 //
@@ -29,7 +29,7 @@ const Recording& HourRecording() {
 }
 
 void DefineChain(ComputedChannels& channels) {
-  channels.SetFormula(channels.Add("Rhyth_vLPF"), "lowpass(Ch1,30)");
+  channels.SetFormula(channels.Add("Rhyth_vLPF"), "lowpass(despike(Ch1,0.016),30)");
   channels.SetFormula(channels.Add("Rhyth_vDIF"), "differentiate(Rhyth_vLPF,3)");
   channels.SetFormula(channels.Add("Rhyth_vHLB"), "resample(Rhyth_vDIF,1,1,1,160,0,2)");
   channels.SetFormula(channels.Add("Rhyth_vENV"), "Rhyth_vDIF * Rhyth_vDIF + Rhyth_vHLB * Rhyth_vHLB");
@@ -89,6 +89,7 @@ void Stage(benchmark::State& state, const char* formula) {
   }
   state.SetItemsProcessed(state.iterations() * recording.TickCount(0));
 }
+BENCHMARK_CAPTURE(Stage, despike, "despike(Ch1,0.016)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Stage, lowpass, "lowpass(Ch1,30)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Stage, differentiate, "differentiate(Ch1,3)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Stage, hilbert, "resample(Ch1,1,1,1,160,0,2)")->Unit(benchmark::kMillisecond);

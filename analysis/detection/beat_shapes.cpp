@@ -15,6 +15,9 @@ constexpr uint32_t kShapeMemory = 16;
 // A record rarely holds more shapes than this at once (the dominant one, a few ectopic ones);
 // the shape met least recently makes way for a new one.
 constexpr std::size_t kMostShapes = 6;
+// A shape's form is weighed for where its main wave lies once every this many beats it learns:
+// a small part of its memory.
+constexpr uint32_t kFormWeighedEvery = kShapeMemory / 4;
 // A shape is taken for one once this many beats have shown it.
 constexpr uint32_t kEstablished = 3;
 // A complex fits a shape it correlates with this well or better, and is taken into it from
@@ -290,7 +293,44 @@ void BeatShapes::Learn(std::span<const float> x, const Deflection& deflection,
   Shape& learnt = m_shapes[*shape];
   ++learnt.beats;
   learnt.lastUsed = ++m_clock;
+  // The form the shape follows changes over many beats: weighed at every few it learns.
+  if (learnt.beats % kFormWeighedEvery == 0) FollowForm(learnt);
   Renew(learnt);
+}
+
+// A shape's form may change over its beats (the QS complexes of a lead turning RS as the
+// heart's axis shifts). Where the form it has learnt has its main wave, by the rule that marks a
+// new complex and with its own mark weighing a third more, on a deflection pointing the other
+// way than its mark, the mark moves to that wave: its beats are marked where their own form is.
+// The learnt form is the average of many beats: noise that tips one complex's waves does not
+// move it.
+void BeatShapes::FollowForm(Shape& shape) const {
+  const std::vector<float>& average = shape.average;
+  const std::vector<Deflection> deflections =
+      FindDeflections(average, LevelAround(average), 0, average.size());
+  // The deflection the shape is marked on: the one of its direction nearest its centre.
+  std::optional<std::size_t> marked;
+  const auto distance = [&](std::size_t index) {
+    return index > m_points ? index - m_points : m_points - index;
+  };
+  for (const Deflection& d : deflections) {
+    if (d.up == shape.up && (!marked || distance(d.index) < distance(*marked))) marked = d.index;
+  }
+  const std::optional<std::size_t> main = MainWave(deflections, m_points / 2, marked);
+  if (!main) return;
+  const auto wave = std::find_if(deflections.begin(), deflections.end(),
+                                 [&](const Deflection& d) { return d.index == *main; });
+  if (wave->up == shape.up) return;
+  // The average moved so that the main wave lies at its centre; the points it moves in from
+  // beyond its ends hold the end's value.
+  const auto shift = std::ptrdiff_t(*main) - std::ptrdiff_t(m_points);
+  const auto last = std::ptrdiff_t(average.size()) - 1;
+  std::vector<float> moved(average.size());
+  for (std::ptrdiff_t k = 0; k <= last; ++k) {
+    moved[std::size_t(k)] = average[std::size_t(std::clamp<std::ptrdiff_t>(k + shift, 0, last))];
+  }
+  shape.average = std::move(moved);
+  shape.up = wave->up;
 }
 
 void BeatShapes::Renew(Shape& shape) const {

@@ -3,9 +3,11 @@
 // they fit best and is marked where its shape is marked: every beat of one shape lands on the
 // same deflection however noise tips the balance between two of about the same size (an R and
 // an R', an R and an S, the two halves of a biphasic or notched wide complex), at that
-// deflection's peak. A complex that resembles none starts a shape of its own. The shapes belong
-// to the fiducial search's state and are copied with it, so that a search resumed from a copy
-// marks the same points.
+// deflection's peak. A complex that resembles none starts a shape of its own. A shape follows
+// its beats' form as it changes: where the form it has learnt has its main wave on a deflection
+// pointing the other way than its mark (a QS complex turned RS), its mark moves there. The
+// shapes belong to the fiducial search's state and are copied with it, so that a search resumed
+// from a copy marks the same points.
 #pragma once
 
 #include <array>
@@ -75,6 +77,9 @@ class BeatShapes {
   std::optional<std::span<const float>> Gather(std::span<const float> x, std::size_t centre,
                                                Points& points) const;
   void Renew(Shape& shape) const;
+  // Moves the shape's mark to the main wave of the form it has learnt, where that points the
+  // other way.
+  void FollowForm(Shape& shape) const;
 
   std::size_t m_halfLength;
   std::size_t m_step;    // samples between the shape's points

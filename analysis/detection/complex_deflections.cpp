@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Rhyth {
 
@@ -51,6 +52,18 @@ float LowestBeforeHigher(std::span<const float> x, std::size_t i, float level, b
 }
 
 }  // namespace
+
+float LevelAround(std::span<const float> samples) {
+  std::vector<float> numbers;
+  numbers.reserve(samples.size());
+  for (float value : samples) {
+    if (!std::isnan(value)) numbers.push_back(value);
+  }
+  if (numbers.empty()) return std::numeric_limits<float>::quiet_NaN();
+  const auto middle = numbers.begin() + std::ptrdiff_t(numbers.size() / 2);
+  std::nth_element(numbers.begin(), middle, numbers.end());
+  return *middle;
+}
 
 std::vector<Deflection> FindDeflections(std::span<const float> x, float level, std::size_t from,
                                         std::size_t to) {

@@ -19,6 +19,10 @@ struct Deflection {
   bool up;            // above the level: a maximum
 };
 
+// The level the signal keeps around a complex: the median of the numbers among the samples.
+// NaN when there are none.
+float LevelAround(std::span<const float> samples);
+
 // The deflections whose peaks lie in [from, to) of `x`, in index order. Samples outside that
 // range count only as the signal between peaks. NaN samples are never peaks, nor are the ends
 // of the stretch or the samples beside a gap: there a slope is cut, it does not turn.

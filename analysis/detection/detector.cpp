@@ -10,6 +10,10 @@ namespace {
 
 constexpr LONG kNoRecordWithData = 0x7FFFFFFE;
 constexpr LONG kMinimumResamplingWidth = 21;
+// Of the species' QRS width: a run of samples that jumps away and back within this part of it is
+// no complex of the species but a spike (an electrode's pop, a converter's bit error, a
+// pacemaker's pulse), which the low-pass filter would spread into a hump as wide as a complex.
+constexpr double kWidestSpike = 0.2;
 
 // Region words are tick and record numbers: written whole, never rounded to six digits.
 LONGLONG RegionWord(LONG word) { return word; }
@@ -17,9 +21,9 @@ LONGLONG RegionWord(LONG word) { return word; }
 }  // namespace
 
 Quor::String DetectorBase::LowPassFormula(const Settings& settings) {
-  return Quor::Format(u"lowpass(%1,%2)",
+  return Quor::Format(u"lowpass(despike(%1,%2),%3)",
                       ChannelRefText(settings.source.channelIndex, settings.source.channelWord),
-                      settings.detection.lowPassCutoff);
+                      kWidestSpike * settings.detection.qrsWidth, settings.detection.lowPassCutoff);
 }
 
 Quor::String DetectorBase::DerivativeFormula(const Quor::String& lowPass) {

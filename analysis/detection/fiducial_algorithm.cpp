@@ -18,20 +18,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The level the signal keeps around a complex: the median of the numbers among the samples.
-// NaN when there are none.
-float LevelAround(std::span<const float> samples) {
-  std::vector<float> numbers;
-  numbers.reserve(samples.size());
-  for (float value : samples) {
-    if (!std::isnan(value)) numbers.push_back(value);
-  }
-  if (numbers.empty()) return std::numeric_limits<float>::quiet_NaN();
-  const auto middle = numbers.begin() + std::ptrdiff_t(numbers.size() / 2);
-  std::nth_element(numbers.begin(), middle, numbers.end());
-  return *middle;
-}
-
 // The stretches, in ticks around a reference event, that the search for its complex's point
 // looks at. The point is the peak of a deflection within a window of the event: the deflections
 // of a wide complex lie that far apart, and the event on any of them. The level is the median of
@@ -117,10 +103,21 @@ PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples
   const auto markedBy = [&](const BeatShapes::Alignment& fit) {
     return MarkedDeflection(deflections, shapes, fit, reach);
   };
+  const std::size_t waveReach = std::size_t(search.waveReach);
+  // Whether the complex's own main wave, the shape's mark weighing a third more, points the way
+  // the shape's mark does.
+  const auto pointsAsMarked = [&](const Deflection& marked) {
+    const std::optional<std::size_t> own = MainWave(deflections, waveReach, marked.index);
+    return own && std::find_if(deflections.begin(), deflections.end(), [&](const Deflection& d) {
+                    return d.index == *own;
+                  })->up == marked.up;
+  };
   // A shape that several beats have shown marks a complex that resembles it; a noisier one does
-  // not blur it.
+  // not blur it. One that resembles it only loosely is marked by it only where its own main wave
+  // points the same way: the form may have changed (a QS complex turned RS).
   if (const std::optional<Deflection> marked =
-          fits.established ? markedBy(*fits.established) : std::nullopt) {
+          fits.established ? markedBy(*fits.established) : std::nullopt;
+      marked && (fits.established->clear || pointsAsMarked(*marked))) {
     choice.index = marked->index;
     choice.shape = fits.established->shape;
     if (fits.established->clear) choice.deflection = marked;
@@ -129,7 +126,6 @@ PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples
   // A complex of a shape that only one or two beats have shown is marked by the rule, but keeps
   // the shape's mark where only noise could have tipped the rule the other way; it shows the
   // shape once more where it is marked as the shape is, and else starts a shape of its own.
-  const std::size_t waveReach = std::size_t(search.waveReach);
   for (const BeatShapes::Alignment& fit : fits.tentative) {
     const std::optional<Deflection> marked = markedBy(fit);
     if (!marked || MainWave(deflections, waveReach, marked->index) != marked->index) {

@@ -16,7 +16,7 @@ struct Formulas : ::testing::Test {
 };
 
 TEST_F(Formulas, DefaultChainTexts) {
-  EXPECT_EQ(detector.LowPassFormula(*settings), String(u"lowpass(Ch1,30)"));
+  EXPECT_EQ(detector.LowPassFormula(*settings), String(u"lowpass(despike(Ch1,0.016),30)"));
   EXPECT_EQ(DetectorBase::DerivativeFormula(u"Rhyth_vLPF"), String(u"differentiate(Rhyth_vLPF,3)"));
   EXPECT_EQ(DetectorBase::ResampleFormula(u"Rhyth_vDIF", 160),
             String(u"resample(Rhyth_vDIF,1,1,1,160,0,2)"));
@@ -50,7 +50,7 @@ TEST_F(Formulas, DoublesHaveSixSignificantDigitsInTheClassicLocale) {
   settings->detection.levellingWindow = 1.0 / 3.0;
   settings->source.channelIndex = 4;
   settings->source.channelWord = 0xC0000001;  // a raw channel
-  EXPECT_EQ(detector.LowPassFormula(*settings), String(u"lowpass(RCh5,2.14748e+09)"));
+  EXPECT_EQ(detector.LowPassFormula(*settings), String(u"lowpass(despike(RCh5,0.016),2.14748e+09)"));
   EXPECT_EQ(DetectorBase::NormaliseFormula(u"e", *settings),
             String(u"normalizeSec(e,0.333333,0.166667,0)"));
 }

@@ -8,7 +8,7 @@ namespace PendrelHost {
 namespace {
 
 template <typename Operation>
-void Combine(std::span<float> left, const std::vector<float>& right, Operation operation) {
+void Combine(std::span<float> left, std::span<const float> right, Operation operation) {
   for (std::size_t i = 0; i < left.size(); ++i) left[i] = operation(left[i], right[i]);
 }
 
@@ -27,15 +27,20 @@ RecordExtent ArithmeticNode::Extent(std::size_t record) {
 
 void ArithmeticNode::Read(std::size_t record, int64_t start, std::span<float> values) {
   m_left->Read(record, start, values);
-  // Reading the right side may come back here only through another node, never into this
-  // buffer while it is in use: formulas have no cycles.
-  m_rightValues.resize(values.size());
-  m_right->Read(record, start, m_rightValues);
+  // A channel with itself (the squares of an envelope, x * x) reads it once.
+  std::span<const float> right = values;
+  if (m_right != m_left) {
+    // Reading the right side may come back here only through another node, never into this
+    // buffer while it is in use: formulas have no cycles.
+    m_rightValues.resize(values.size());
+    m_right->Read(record, start, m_rightValues);
+    right = m_rightValues;
+  }
   switch (m_operation) {
-    case '+': Combine(values, m_rightValues, [](float a, float b) { return a + b; }); break;
-    case '-': Combine(values, m_rightValues, [](float a, float b) { return a - b; }); break;
-    case '*': Combine(values, m_rightValues, [](float a, float b) { return a * b; }); break;
-    default: Combine(values, m_rightValues, [](float a, float b) { return a / b; }); break;
+    case '+': Combine(values, right, [](float a, float b) { return a + b; }); break;
+    case '-': Combine(values, right, [](float a, float b) { return a - b; }); break;
+    case '*': Combine(values, right, [](float a, float b) { return a * b; }); break;
+    default: Combine(values, right, [](float a, float b) { return a / b; }); break;
   }
 }
 

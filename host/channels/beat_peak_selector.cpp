@@ -177,8 +177,9 @@ double BeatPeakSelector::Hump(const Peak& peak) const {
   const float lowest = m_samples.Lowest(from, to);
   if (lowest == INFINITY) return 0.0;
   // The means over m_smoothing ticks whose centres lie within half a minimum period of the
-  // peak, as Contrast takes them: a running sum of the heights above the lowest (a NaN, a gap,
-  // counting as the lowest), whose largest value is taken.
+  // peak (Contrast takes those farther off as the humps around it): a running sum of the
+  // heights above the lowest (a NaN, a gap, counting as the lowest), whose largest value is
+  // taken.
   const int64_t first = std::max(from, peak.tick - m_ownReach + m_smoothing / 2 - m_smoothing + 2);
   const int64_t last = std::min(to, peak.tick + m_ownReach + m_smoothing / 2);
   if (last - first < m_smoothing) return 0.0;
@@ -221,8 +222,9 @@ BeatPeakSelector::Contrasts BeatPeakSelector::Contrast(const Peak& candidate) co
                        [&](int64_t c) { return c != candidate.tick && near(c, tick); });
   };
   // A running sum over the m_smoothing ticks that end at `tick`, of the heights above the
-  // lowest (NaN counting as the lowest).
-  double sum = 0.0, own = 0.0, highestAside = 0.0, highestAlone = 0.0;
+  // lowest (NaN counting as the lowest), of the humps around it; its own is taken as any
+  // peak's.
+  double sum = 0.0, highestAside = 0.0, highestAlone = 0.0;
   for (int64_t tick = from; tick < to; ++tick) {
     const double v = value(tick);
     sum += std::isnan(v) ? 0.0 : v - lowest;
@@ -234,13 +236,12 @@ BeatPeakSelector::Contrasts BeatPeakSelector::Contrast(const Peak& candidate) co
     const int64_t centre = tick - m_smoothing / 2;
     if (leaving + 1 < from || std::abs(centre - candidate.tick) > m_contrastReach) continue;
     const double mean = sum / static_cast<double>(m_smoothing);
-    if (near(centre, candidate.tick)) {
-      own = std::max(own, mean);
-    } else if (mean > highestAlone && !nearPrimary(centre)) {
+    if (!near(centre, candidate.tick) && mean > highestAlone && !nearPrimary(centre)) {
       highestAside = std::max(highestAside, mean);
       if (!nearOtherCandidate(centre)) highestAlone = mean;
     }
   }
+  const double own = Hump(candidate);
   const auto over = [&](double aside) { return aside > 0.0 ? own / aside : kAboveHeight; };
   return {over(highestAside), over(highestAlone), own};
 }

@@ -14,8 +14,8 @@
 //    candidates too, which may be beats: the other beat of a couplet. Its size is its hump's
 //    height over the recent beats' (recent_beat_level.h).
 //  - A candidate is a beat on its own where it stands clear: of contrast 10 or more (alone in
-//    a quiet stretch); a third the size of the beats with contrast 2 among candidates, or
-//    where the last interval puts the next beat (within a tenth of it: a beat of a run); or,
+//    a quiet stretch); 0.3 of the beats' size with contrast 2 among candidates, or where
+//    the last interval puts the next beat (within a tenth of it: a beat of a run); or,
 //    beyond the T wave of the beat before it (1.2 minimum periods after it where the
 //    rhythm is regular), a tenth of their size with contrast 4 (or contrast 4 among
 //    candidates, where no other candidate lies nearer than 0.45 times the recent median
@@ -23,12 +23,12 @@
 //    T waves stand low beside their beat, noise among its like.
 //  - Search back: where the gap between two beats is longer than 1.5 times the median of the
 //    recent intervals (between peaks above the height, candidates that stand on their own
-//    wherever they lie, and candidates of contrast 2 past the T wave of the peak before), the candidate of contrast 2 or
-//    more with the highest contrast in it, at least the minimum period from both ends, is a
-//    beat. So is every candidate of contrast 5 or more among candidates that keeps the minimum
+//    wherever they lie, and candidates of contrast 2 past the T wave of the peak before), the
+//    candidate of contrast 2 or more with the highest contrast in it, at least the minimum
+//    period from both ends, is a beat. So is every candidate of contrast 5 or more among candidates that keeps the minimum
 //    period from the beats around it (the beats of a run of ventricular beats), unless two of
 //    the gap's candidates lie closer than 0.45 times that median: a crowd of noise. Each part of
-//    the gap that is still long then takes its largest candidate of contrast 2 or of a seventh
+//    the gap that is still long then takes its largest candidate of contrast 2 or of 0.15 of
 //    the beats' size, until none is long. The first gaps of a record wait until three intervals
 //    are known. Where the beats given have no rhythm (recent_intervals.h: atrial fibrillation,
 //    not bigeminy), a gap must also be longer than 1.2 times the longest of their intervals.
@@ -102,8 +102,9 @@ class BeatPeakSelector {
   int64_t Frontier() const;
   void Advance(EventRecords& events);
   void Classify(int64_t known);
+  // Its contrasts, and its hump as Hump gives it.
   Contrasts Contrast(const Peak& candidate) const;
-  // A peak's hump alone, as Contrast gives it.
+  // A peak's hump: the one way every peak's is taken.
   double Hump(const Peak& peak) const;
   Peak WithHump(Peak peak) const {
     peak.hump = Hump(peak);

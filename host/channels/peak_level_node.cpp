@@ -15,6 +15,12 @@ namespace {
 constexpr double kPeakLevelHeight = 12.0;
 // Peaks stand out over this part of the window to either side.
 constexpr int64_t kPeakReachPerWindow = 20;
+// The level never falls below this part of the running level: a window that holds no beat (a
+// pause longer than the window) would raise the noise in it to the beats' height. Noise whose
+// peaks stand under a 24th of the beats' before it (a fifth of their amplitude, in an envelope)
+// stays under a quarter of their height; beats that fall that low at once are held down until
+// the running level follows them.
+constexpr double kLowestOfRunningLevel = 1.0 / 6.0;
 
 // The sum and the count of the numbers among a sliding window's values, the sum in double
 // precision. A NaN value is added as -0.0 and taken away as +0.0, which leave every sum as it
@@ -48,6 +54,7 @@ struct PeakLevelTile {
   double sums[kPeakLevelTile];
   double counts[kPeakLevelTile];
   double peakValues[kPeakLevelTile];
+  double levels[kPeakLevelTile];  // the running level of each tick, 0 for none
 };
 
 // Stands for "no peak in the window" among the peaks' values, which are never NaN.
@@ -66,11 +73,14 @@ void NormaliseTile(const PeakLevelTile& tile, const float* samples, double noise
     // The window's mean; NaN when it holds no number (its count is NaN then).
     const double centre = tile.sums[j] / tile.counts[j];
     const double peakValue = tile.peakValues[j];
-    // A twelfth of the height of the level peak over the mean, at least the noise floor.
+    // A twelfth of the height of the level peak over the mean, at least the noise floor and
+    // the part of the running level's below which it never falls.
     const double difference = peakValue - centre;
     const double height = difference < 0.0 || peakValue != peakValue ? 0.0 : difference;
     const double unit = height / kPeakLevelHeight;
-    const double scale = unit < noiseFloor ? noiseFloor : unit;
+    const double lowest = kLowestOfRunningLevel / kPeakLevelHeight * tile.levels[j];
+    const double floor = lowest < noiseFloor ? noiseFloor : lowest;
+    const double scale = unit < floor ? floor : unit;
     const double value = samples[j];
     const auto quotient = static_cast<float>((value - centre) / scale);
     const float normalised = scale > 0.0 ? quotient : 0.0f;
@@ -148,6 +158,7 @@ void PeakLevelNode::Compute(std::size_t record, int64_t start, std::span<float> 
       window.Remove(x(windowStart));
       window.Add(x(windowStart + m_window));
     }
+    m_running.LevelsFrom(start + tileStart, std::span<double>(tile.levels, std::size_t(ticks)));
     for (int64_t j = 0; j < ticks;) {
       const int64_t windowStart = from + tileStart + j;
       const SamplePeak* peak = level.In(windowStart, windowStart + m_window);

@@ -11,9 +11,9 @@ namespace PendrelHost {
 
 namespace {
 
+constexpr float kNoCap = std::numeric_limits<float>::infinity();
 // The cap, in running levels.
 constexpr float kCapLevels = 2.0f;
-constexpr float kNoCap = std::numeric_limits<float>::infinity();
 // The windows the running level is the median of.
 constexpr int kLevelWindows = 3;
 
@@ -70,26 +70,44 @@ void RunningLevel::Form(const std::vector<SamplePeak>& peaks,
   m_from = from;
   m_firstCell = CellOf(from);
   m_caps.clear();
+  m_recordLevels.clear();
   // One walker per window, each sliding forward from cell to cell.
   std::vector<SecondHighestPeak> windows(kLevelWindows, SecondHighestPeak(peaks));
   for (int64_t cell = m_firstCell; cell <= CellOf(to - 1); ++cell) {
     const int64_t start = cell * m_cell;
-    std::array<float, kLevelWindows> levels;
+    std::array<float, kLevelWindows> levels, recordLevels;
     for (int w = 0; w < kLevelWindows; ++w) {
       const int64_t end = start - w * m_window;
       const SamplePeak* peak = windows[std::size_t(w)].In(end - m_window, end);
       const bool mostlyMissing = 2 * MissingIn(end - m_window, end) >= m_window;
       levels[std::size_t(w)] =
           peak && !mostlyMissing ? peak->value : std::numeric_limits<float>::quiet_NaN();
+      recordLevels[std::size_t(w)] =
+          end - m_window >= 0 ? levels[std::size_t(w)] : std::numeric_limits<float>::quiet_NaN();
     }
     const float level = MedianOfKnown(levels);
     m_caps.push_back(level > 0.0f ? kCapLevels * level : kNoCap);
+    // One window's level may be an artefact's: it takes two to know one.
+    const auto known = std::count_if(recordLevels.begin(), recordLevels.end(),
+                                     [](float l) { return !std::isnan(l); });
+    const float recordLevel = known >= 2 ? MedianOfKnown(recordLevels) : 0.0f;
+    m_recordLevels.push_back(recordLevel > 0.0f ? recordLevel : 0.0f);
   }
   m_gaps = nullptr;
 }
 
 float RunningLevel::CapAt(int64_t tick) const {
   return m_caps[static_cast<std::size_t>(CellOf(tick) - m_firstCell)];
+}
+
+void RunningLevel::LevelsFrom(int64_t first, std::span<double> levels) const {
+  std::size_t i = 0;
+  for (int64_t cell = CellOf(first); i < levels.size(); ++cell) {
+    const auto end = std::min(levels.size(), static_cast<std::size_t>((cell + 1) * m_cell - first));
+    std::fill(levels.begin() + std::ptrdiff_t(i), levels.begin() + std::ptrdiff_t(end),
+              double(m_recordLevels[static_cast<std::size_t>(cell - m_firstCell)]));
+    i = end;
+  }
 }
 
 void RunningLevel::Cap(std::vector<float>& values) const {

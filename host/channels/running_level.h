@@ -15,11 +15,14 @@
 //
 // The cap is twice the running level: no beat of a steady rhythm reaches it, and beats that
 // grow past it are only held at twice their earlier level, where they still stand out. The
+// running level of the windows that lie within the record, where two or three are known, is
+// also the floor under the stage's level (peak_level_node.h). The
 // windows look back, never ahead, so the stage needs no data further past a tick than before.
 // One per peak-level stage, which forms it afresh for each block it computes.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "host/channels/block_peaks.h"
@@ -43,6 +46,11 @@ class RunningLevel {
   void Cap(std::vector<float>& values) const;
   // A tick's cap; +infinity where no level is known. The tick lies in [from, to) of Form.
   float CapAt(int64_t tick) const;
+  // The running level of each of the ticks from `first` on (as given to Form) from the windows
+  // that lie within the record, where two or three are known; 0 elsewhere: before the record's
+  // start the windows hold the mirror of what comes after it, where an artefact stands in all
+  // three, and the level of one window alone may be an artefact's.
+  void LevelsFrom(int64_t first, std::span<double> levels) const;
 
  private:
   int64_t CellOf(int64_t tick) const;
@@ -54,6 +62,7 @@ class RunningLevel {
   int64_t m_from = 0;
   int64_t m_firstCell = 0;     // the cell of m_from
   std::vector<float> m_caps;   // of each cell from m_firstCell on
+  std::vector<float> m_recordLevels;  // likewise: the running level of windows in the record
   const std::vector<BlockPeaks::Gap>* m_gaps = nullptr;  // while Form runs
   std::vector<int64_t> m_missingBefore;  // of each gap: the missing samples of the gaps before
 };

@@ -41,9 +41,17 @@ ChannelValue Lowpass(const FunctionArguments& args, const CompileContext& contex
   if (cutoff <= 0.0) args.Fail("the cutoff must be above 0 Hz, not " + NumberText(cutoff));
   if (cutoff >= kPassingCutoff * rate) return Samples(input);
   CheckReach(args, LowpassReach(cutoff, rate), rate, "the filter for this cutoff");
-  // Spikes are taken out first: the filter would spread each into a hump as wide as itself.
-  auto spikeFree = std::make_shared<SpikeFreeNode>(input, rate, cutoff);
-  return Samples(std::make_shared<FirNode>(context.cache, spikeFree, LowpassTaps(cutoff, rate)));
+  return Samples(std::make_shared<FirNode>(context.cache, input, LowpassTaps(cutoff, rate)));
+}
+
+ChannelValue Despike(const FunctionArguments& args, const CompileContext& context) {
+  args.ExpectCount(2);
+  const auto input = args.Samples(0);
+  const double widest = args.Number(1);
+  if (widest <= 0.0) args.Fail("the widest spike must last more than 0 s, not " + NumberText(widest));
+  auto node = std::make_shared<SpikeFreeNode>(input, context.recording.SampleRate(), widest);
+  CheckReach(args, node->Reach(), context.recording.SampleRate(), "spikes this wide");
+  return Samples(std::move(node));
 }
 
 ChannelValue Differentiate(const FunctionArguments& args, const CompileContext& context) {
@@ -123,6 +131,7 @@ struct Function {
 
 constexpr Function kFunctions[] = {
     {"lowpass", "lowpass(signal, cutoff in Hz)", Lowpass},
+    {"despike", "despike(signal, widest spike in s)", Despike},
     {"differentiate", "differentiate(signal, points)", Differentiate},
     {"resample", "resample(signal, 1, 1, 1, taps, 0, 2)", Resample},
     {"normalizeSec", "normalizeSec(signal, window in s, start in s before the sample, noise floor)", NormalizeSec},

@@ -12,12 +12,19 @@ namespace PendrelHost {
 
 namespace {
 
-// Of the cutoff's period.
-constexpr double kWidestSpike = 1.0 / 8.0;
-constexpr double kAround = 1.5;
+// The surroundings a run is weighed against reach this many times its widest width to either
+// side, in three blocks of that width.
+constexpr int64_t kAroundBlocks = 3;
 // A spike stands this many times the steepest step around it away from the samples around it,
 // and comes back to within this part of how far it stood.
 constexpr float kAboveSteps = 3.0f;
+// Each of a spike's samples stands at least this part as far from the samples around it as its
+// farthest: it jumps away and back, where a narrow wave rises to its top and falls back.
+constexpr float kFlat = 0.5f;
+// Where a sample lasts more than half the widest spike, a wave that narrow spans too few samples
+// to be told from a spike: the top of a QRS complex sampled at a few samples a complex is one
+// sample that stands out as far as a pop.
+constexpr int64_t kFewestTicks = 2;
 
 // out[i] = |x[i + 1] - x[i]|, a NaN step (beside a gap) counting as none; and in the same pass
 // copy[k] = x[from + k] for the `copied` samples from `from` (within the `count` + 1 read): the
@@ -78,13 +85,20 @@ void StepsAbove(const float* steps, std::size_t block, const float* steepest, co
   }
 }
 
+// A width given in a formula's six digits is meant whole: 0.012 s at 250 Hz is 3 ticks.
+int64_t WidestTicks(double widest, double sampleRate) {
+  const auto ticks = static_cast<int64_t>(std::floor(widest * sampleRate * (1.0 + 1e-9)));
+  return ticks >= kFewestTicks ? ticks : 0;
+}
+
 }  // namespace
 
-SpikeFreeNode::SpikeFreeNode(std::shared_ptr<SignalNode> input, double sampleRate, double cutoff)
+SpikeFreeNode::SpikeFreeNode(std::shared_ptr<SignalNode> input, double sampleRate, double widest)
     : m_input(std::move(input)),
-      m_widest(static_cast<int64_t>(std::floor(kWidestSpike * sampleRate / cutoff))),
-      m_around(std::max<int64_t>(1, std::llround(kAround * sampleRate / cutoff))),
-      m_reach(m_widest > 0 ? m_widest + m_around + 2 : 0) {}
+      m_widest(WidestTicks(widest, sampleRate)),
+      m_around(kAroundBlocks * m_widest),
+      // A run, a gap beside it and the surroundings beyond that.
+      m_reach(m_widest > 0 ? 2 * m_widest + m_around + 2 : 0) {}
 
 RecordExtent SpikeFreeNode::Extent(std::size_t record) {
   return ExtentWithLookAhead(m_input->Extent(record), m_reach);
@@ -102,80 +116,143 @@ void SpikeFreeNode::Read(std::size_t record, int64_t start, std::span<float> val
   const std::span<const float> x(m_samples);
   const auto n = static_cast<int64_t>(x.size());
   // The steps |x[i + 1] - x[i]| (a NaN step, beside a gap, is none), taken as the values are
-  // copied out, and the steepest of each block of a third of the surroundings' length. The
-  // surroundings before a run hold the whole block two before the one its step into the run
-  // lies in, and those after it (whatever its width) the whole block after the one its last
-  // step lies in: the run must step into it by more than it stands above those blocks'
-  // steepest steps, and most samples are passed over on that alone.
-  const int64_t block = std::max<int64_t>(1, m_around / 3);
+  // copied out, and the steepest of each block of the widest run's length.
+  const auto block = static_cast<std::size_t>(m_widest);
   const auto steps = static_cast<std::size_t>(n - 1);
   m_steps.resize(steps);
   StepsAndCopy(x.data(), m_steps.data(), steps, std::size_t(m_reach), values.size(), values.data());
-  const std::size_t blocks = (steps + std::size_t(block) - 1) / std::size_t(block);
+  const std::size_t blocks = (steps + block - 1) / block;
   m_blockSteepest.resize(blocks);
-  BlockSteepest(m_steps.data(), steps, std::size_t(block), m_blockSteepest.data());
-  // A run from i steps into it with step i - 1, in block b = (i - 1) / block; the block after
-  // the one its last step out lies in is b + 1 or b + 2 (the widest run is no wider than a
-  // block). Its step in must stand above three times the gentler of the surroundings, so above
-  // three times the least of blocks b - 2, b + 1 and b + 2.
+  BlockSteepest(m_steps.data(), steps, block, m_blockSteepest.data());
+  // A step into or out of a spike, in block b, stands above three times the gentler of its
+  // surroundings. Whatever the run's width and the gap beside it, the surroundings before it
+  // hold the whole of block b - 3 or b - 2, and those after it the whole of b + 2 or b + 3: the
+  // step stands above three times the least of the four, and most samples are passed over on
+  // that alone.
   m_bounds.assign(blocks, INFINITY);
-  for (std::size_t b = 2; b + 2 < blocks; ++b) {
-    m_bounds[b] = kAboveSteps * std::min({m_blockSteepest[b - 2], m_blockSteepest[b + 1],
-                                          m_blockSteepest[b + 2]});
+  for (std::size_t b = 3; b + 3 < blocks; ++b) {
+    m_bounds[b] = kAboveSteps * std::min({m_blockSteepest[b - 3], m_blockSteepest[b - 2],
+                                          m_blockSteepest[b + 2], m_blockSteepest[b + 3]});
   }
   // Every run that could touch a value is weighed on the input as read, whatever was taken
-  // before it, so that a value never depends on where its block starts. Runs that overlap make
-  // one stretch.
-  m_runs.clear();
-  const int64_t firstRun = m_reach - m_widest + 1, lastRun = n - m_reach - 1;
+  // before it, so that a value never depends on where its block starts.
   m_candidates.clear();
-  StepsAbove(m_steps.data(), std::size_t(block), m_blockSteepest.data(), m_bounds.data(),
-             std::size_t((firstRun - 1) / block), std::min(blocks, std::size_t(lastRun / block + 1)),
+  StepsAbove(m_steps.data(), block, m_blockSteepest.data(), m_bounds.data(), 0, blocks,
              m_candidates);
-  for (const std::size_t step : m_candidates) {
-    const auto i = static_cast<int64_t>(step) + 1;
-    if (i < firstRun || i > lastRun) continue;
-    for (int64_t w = 1; w <= m_widest; ++w) {
-      if (!IsSpike(x, i, w)) continue;
-      if (!m_runs.empty() && m_runs.back().second >= i) {
-        m_runs.back().second = std::max(m_runs.back().second, i + w);
-      } else {
-        m_runs.emplace_back(i, i + w);
-      }
-      break;
-    }
-  }
-  // Each stretch of spike samples becomes the line between the samples around it.
-  for (const auto& [begin, end] : m_runs) {
-    const float before = x[std::size_t(begin - 1)], after = x[std::size_t(end)];
-    for (int64_t k = begin; k < end; ++k) {
-      const int64_t v = k - m_reach;
-      if (v < 0 || v >= int64_t(values.size())) continue;
-      values[std::size_t(v)] = before + (after - before) * float(k - begin + 1) / float(end - begin + 1);
+  m_runs.clear();
+  for (const std::size_t step : m_candidates) FindRuns(x, int64_t(step));
+  if (m_runs.empty()) return;
+  // Runs that overlap make one stretch, which becomes the line between the samples around it.
+  std::sort(m_runs.begin(), m_runs.end());
+  const int64_t firstValue = m_reach, endValue = n - m_reach;
+  for (std::size_t r = 0; r < m_runs.size();) {
+    auto [begin, end] = m_runs[r];
+    for (++r; r < m_runs.size() && m_runs[r].first <= end; ++r) end = std::max(end, m_runs[r].second);
+    if (end <= firstValue || begin >= endValue) continue;
+    const Around around = SamplesAround(x, begin, end);
+    if (!around.before && !around.after) continue;  // runs joined across what each had beside it
+    const int64_t p = around.before.value_or(*around.after), q = around.after.value_or(p);
+    const float from = x[std::size_t(p)], to = x[std::size_t(q)];
+    for (int64_t k = std::max(begin, firstValue); k < std::min(end, endValue); ++k) {
+      const float share = q > p ? float(k - p) / float(q - p) : 0.0f;
+      values[std::size_t(k - firstValue)] = from + (to - from) * share;
     }
   }
 }
 
-bool SpikeFreeNode::IsSpike(std::span<const float> x, int64_t i, int64_t w) const {
-  const float before = x[std::size_t(i - 1)], after = x[std::size_t(i + w)];
-  if (std::isnan(before) || std::isnan(after)) return false;
-  const auto run = x.subspan(std::size_t(i), std::size_t(w));
-  const auto [lowest, highest] = std::minmax_element(run.begin(), run.end());
-  if (std::isnan(*lowest) || std::isnan(*highest)) return false;
-  // How far the run stands from the nearer of the samples around it; below 0 unless it lies
-  // wholly above both or wholly below both.
-  const float stands = std::max(*lowest - std::max(before, after), std::min(before, after) - *highest);
-  if (!(stands > kAboveSteps * std::abs(after - before))) return false;
-  // The steepest steps around, before the step into it and after the step out, on the side
-  // where they are gentler: a spike beside a steep wave (or beside its own mirror image at the
-  // record's edge) still stands out on the other side, where the top of a narrow wave has its
-  // steep slopes on both.
-  const auto steps = std::span<const float>(m_steps);
-  const auto steepest = [&](int64_t from) {
-    const auto around = steps.subspan(std::size_t(from), std::size_t(m_around));
-    return *std::max_element(around.begin(), around.end());
-  };
-  return stands > kAboveSteps * std::min(steepest(i - 1 - m_around), steepest(i + w));
+SpikeFreeNode::Around SpikeFreeNode::SamplesAround(std::span<const float> x, int64_t begin,
+                                                   int64_t end) const {
+  Around around;
+  for (int64_t p = begin - 1; p >= 0 && p >= begin - 1 - m_widest; --p) {
+    if (!std::isnan(x[std::size_t(p)])) {
+      around.before = p;
+      break;
+    }
+  }
+  const auto n = static_cast<int64_t>(x.size());
+  for (int64_t q = end; q < n && q <= end + m_widest; ++q) {
+    if (!std::isnan(x[std::size_t(q)])) {
+      around.after = q;
+      break;
+    }
+  }
+  return around;
+}
+
+void SpikeFreeNode::FindRuns(std::span<const float> x, int64_t step) {
+  const auto n = static_cast<int64_t>(x.size());
+  // The runs that start after the step (direction +1) and those that end before it (-1), grown
+  // a sample at a time away from it. The sample on the step's other side is beside each of them;
+  // a run stands from it no farther than the step, so the sample on the run's far side lies
+  // nearer to it than a third of the step, and the run lies wholly on the step's side of it and
+  // is flat enough against the higher of the two: a run that is not stays so as it grows (the
+  // slope of a wave soon is not), and the search ends there.
+  for (const int direction : {+1, -1}) {
+    const int64_t edge = direction > 0 ? step + 1 : step, beside = direction > 0 ? step : step + 1;
+    const float from = x[std::size_t(beside)];
+    const float jump = std::abs(x[std::size_t(edge)] - from);
+    const bool up = x[std::size_t(edge)] > from;
+    float lowest = INFINITY, highest = -INFINITY;
+    std::optional<std::pair<int64_t, int64_t>> longest;
+    for (int64_t w = 1; w <= m_widest; ++w) {
+      const int64_t k = edge + direction * (w - 1);
+      if (k < 0 || k >= n || std::isnan(x[std::size_t(k)])) break;
+      const float value = x[std::size_t(k)];
+      if (up ? !(value > from) : !(value < from)) break;
+      lowest = std::min(lowest, value);
+      highest = std::max(highest, value);
+      const float nearest = up ? lowest - from : from - highest;
+      const float farthest = up ? highest - from : from - lowest;
+      if (nearest < kFlat * (farthest - jump / kAboveSteps)) break;
+      const int64_t next = k + direction;
+      if (next >= 0 && next < n && !(kAboveSteps * std::abs(x[std::size_t(next)] - from) < jump) &&
+          !std::isnan(x[std::size_t(next)])) {
+        continue;
+      }
+      const int64_t begin = direction > 0 ? edge : k, end = begin + w;
+      if (IsSpike(x, begin, end, lowest, highest)) longest = std::pair{begin, end};
+    }
+    if (longest) m_runs.push_back(*longest);
+  }
+}
+
+bool SpikeFreeNode::IsSpike(std::span<const float> x, int64_t begin, int64_t end, float lowest,
+                            float highest) const {
+  const Around around = SamplesAround(x, begin, end);
+  if (!around.before && !around.after) return false;
+  // How far the run stands from the nearer of the samples around it (below 0 unless it lies
+  // wholly above both or wholly below both), and how far its farthest sample reaches.
+  float lower = INFINITY, higher = -INFINITY;
+  for (const std::optional<int64_t>& at : {around.before, around.after}) {
+    if (!at) continue;
+    lower = std::min(lower, x[std::size_t(*at)]);
+    higher = std::max(higher, x[std::size_t(*at)]);
+  }
+  const bool up = lowest - higher > lower - highest;
+  const float stands = up ? lowest - higher : lower - highest;
+  const float reaches = up ? highest - higher : lower - lowest;
+  if (!(stands > kAboveSteps * (higher - lower)) || !(stands >= kFlat * reaches)) return false;
+  // The steepest steps around, before the sample before it and after the sample after it, on
+  // the side where they are gentler: a spike beside a steep wave (or beside its own mirror image
+  // at the record's edge) still stands out on the other side, where the top of a narrow wave
+  // has its steep slopes on both.
+  const auto n = static_cast<int64_t>(m_steps.size());
+  float gentler = INFINITY;
+  if (around.before) {
+    if (*around.before - m_around < 0) return false;
+    gentler = std::min(gentler, Steepest(*around.before - m_around));
+  }
+  if (around.after) {
+    if (*around.after + m_around > n) return false;
+    gentler = std::min(gentler, Steepest(*around.after));
+  }
+  return stands > kAboveSteps * gentler;
+}
+
+float SpikeFreeNode::Steepest(int64_t fromStep) const {
+  const auto around = std::span<const float>(m_steps).subspan(std::size_t(fromStep),
+                                                               std::size_t(m_around));
+  return *std::max_element(around.begin(), around.end());
 }
 
 }  // namespace PendrelHost

@@ -68,10 +68,10 @@ TEST_F(ChainNames, ASourceNameTheFormulaCannotHoldIsReferredToByItsIndex) {
   const struct {
     std::string title, lowPass;
   } cases[] = {
-      {"MLII", "lowpass(MLII,30)"},
-      {"ECG, lead II", "lowpass(Ch1,30)"},
-      {"II)", "lowpass(Ch1,30)"},
-      {"ECG(II", "lowpass(Ch1,30)"},
+      {"MLII", "lowpass(despike(MLII,0.016),30)"},
+      {"ECG, lead II", "lowpass(despike(Ch1,0.016),30)"},
+      {"II)", "lowpass(despike(Ch1,0.016),30)"},
+      {"ECG(II", "lowpass(despike(Ch1,0.016),30)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);

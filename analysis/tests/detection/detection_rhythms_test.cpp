@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "analysis/tests/detection/module_detection.h"
 
@@ -62,6 +63,48 @@ TEST_P(DetectionRhythms, FindsEveryTrueBeatWithin50msAndNoOther) {
 INSTANTIATE_TEST_SUITE_P(Rhythms, DetectionRhythms, testing::ValuesIn(kRhythms),
                          [](const testing::TestParamInfo<RhythmCase>& info) {
                            return std::string(info.param.name);
+                         });
+
+// Pauses of 2.5 to 6 s, flat but for the noise of an ambulatory recording (0.05 mV), three in a
+// record, the first 12 s in: the beat that ends each is found, and nothing inside. A pause
+// longer than the levelling window leaves windows that hold no beat, and one half as long
+// windows that hold one beat and its small waves: the level those windows take from the noise
+// must not raise the noise to the beats' height.
+struct PauseCase {
+  double length;      // s
+  double sampleRate;  // Hz
+};
+
+void PrintTo(const PauseCase& c, std::ostream* out) {
+  *out << c.length << " s at " << c.sampleRate << " Hz";
+}
+
+class Pauses : public ModuleDetection, public testing::WithParamInterface<PauseCase> {};
+
+TEST_P(Pauses, EndInABeatAndHoldNone) {
+  PendrelHost::SyntheticEcgSettings sample;
+  sample.sampleRate = GetParam().sampleRate;
+  sample.duration = 100.0;
+  sample.noise = 0.05;
+  sample.baselineWander = 0.5;
+  for (const double at : {12.0, 40.0, 75.0}) sample.rhythm.pauses.push_back({at, GetParam().length});
+  const SampleDetection found = DetectOnSample(sample, kHuman);
+  EXPECT_EQ(found.match.matched, found.ecg.beatTimes.size());
+  EXPECT_EQ(found.match.falseBeats, 0u);
+}
+
+std::vector<PauseCase> PauseCases() {
+  std::vector<PauseCase> cases;
+  for (const double length : {2.5, 3.2, 4.5, 6.0}) {
+    for (const double rate : {250.0, 360.0, 1000.0}) cases.push_back({length, rate});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, Pauses, testing::ValuesIn(PauseCases()),
+                         [](const testing::TestParamInfo<PauseCase>& info) {
+                           return std::to_string(int(info.param.length * 1000)) + "ms_" +
+                                  std::to_string(int(info.param.sampleRate)) + "Hz";
                          });
 
 }  // namespace

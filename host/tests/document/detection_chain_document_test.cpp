@@ -44,7 +44,7 @@ TEST_F(DocumentDetectionChain, TheHostReceivesTheChainsFormulasAndItsPeaksFallOn
   ASSERT_TRUE(detector.UpdateChannels(kStagesOneToSix, settings));
   // Twice the QRS width in samples at 250 Hz: 0.08 s / 4 ms * 2.
   EXPECT_EQ(FormulasReceived(), (std::vector<std::string>{
-                                    "lowpass(Ch1,30)",
+                                    "lowpass(despike(Ch1,0.016),30)",
                                     "differentiate(Rhyth_vLPF,3)",
                                     "resample(Rhyth_vDIF,1,1,1,40,0,2)",
                                     "Rhyth_vDIF * Rhyth_vDIF + Rhyth_vHLB * Rhyth_vHLB",
@@ -52,7 +52,7 @@ TEST_F(DocumentDetectionChain, TheHostReceivesTheChainsFormulasAndItsPeaksFallOn
                                     "cmpeakdet(Rhyth_vNRM,3,0.3,30)",
                                 }));
   EXPECT_EQ(CallsOf("ArithmeticSettings", "SetTexts").front(),
-            R"x(SetTexts(formula="lowpass(Ch1,30)", unit="", reserved=0x00000000))x");
+            R"x(SetTexts(formula="lowpass(despike(Ch1,0.016),30)", unit="", reserved=0x00000000))x");
   EXPECT_EQ(Tarn::CountCalls("ArithmeticChannels.AddChannel"), 6u);
 
   std::vector<double> peaks;

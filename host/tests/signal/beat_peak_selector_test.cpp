@@ -187,6 +187,53 @@ TEST(BeatPeakSelector, ALowBeatOutsideAnyLongGapNeedsLessContrastWhereNoCandidat
   }
 }
 
+// Premature beats a quarter of the beats' size, beside a wave that leaves them a contrast of 3.3
+// (a wave within the minimum period of them, so no candidate of its own), in a regular rhythm
+// whose next beat comes 140 ticks after the beat before them (no long gap to search back in, no
+// interval to split). The T wave of a beat reaches 1.2 minimum periods after it (36 ticks): a
+// premature beat 37 ticks after its beat is one, and one 35 ticks after it is none; and so at
+// the record's start and 50,000 ticks in.
+TEST(BeatPeakSelector, ALowBeatPastTheTWaveOfTheBeatBeforeIsOneAndOneWithinItIsNot) {
+  for (const int64_t at : {int64_t{0}, int64_t{50'000}}) {
+    for (const auto& [after, isBeat] : {std::pair{int64_t{37}, true}, std::pair{int64_t{35}, false}}) {
+      std::vector<Bump> beats = Rhythm(at + 100, at + 900);
+      for (int64_t t = at + 1040; t <= at + 1840; t += 100) beats.push_back({t, 12});
+      const Bump premature{at + 900 + after, 3};
+      const std::vector<Bump> wave = {{premature.tick + 22, 0.9f}};
+      const auto length = static_cast<std::size_t>(at + 1940);
+      const std::vector<int64_t> found =
+          Select(Envelope(length, With(beats, With(wave, {premature}))), kSettings);
+      EXPECT_EQ(found, isBeat ? TicksOf(With(beats, {premature})) : TicksOf(beats))
+          << at << ", " << after << " ticks after the beat";
+    }
+  }
+}
+
+// Past the T wave, a premature beat a tenth of the beats' size or more with a contrast of 4 or
+// more stands clear (a wave within the minimum period of it sets the contrast): at 0.125 of
+// their size with contrast 4.5 it is a beat; with contrast 3.7, or at 0.09 of their size, none.
+TEST(BeatPeakSelector, ABeatATenthOfTheBeatsSizeNeedsAContrastOf4) {
+  struct Case {
+    float height;  // of the beats' 12
+    float wave;    // beside it
+    bool isBeat;
+  };
+  for (const int64_t at : {int64_t{0}, int64_t{50'000}}) {
+    for (const Case& c : {Case{1.5f, 1.5f / 4.5f, true}, Case{1.5f, 1.5f / 3.7f, false},
+                          Case{1.08f, 1.08f / 4.5f, false}}) {
+      std::vector<Bump> beats = Rhythm(at + 100, at + 900);
+      for (int64_t t = at + 1040; t <= at + 1840; t += 100) beats.push_back({t, 12});
+      const Bump premature{at + 960, c.height};
+      const std::vector<Bump> wave = {{premature.tick + 22, c.wave}};
+      const auto length = static_cast<std::size_t>(at + 1940);
+      const std::vector<int64_t> found =
+          Select(Envelope(length, With(beats, With(wave, {premature}))), kSettings);
+      EXPECT_EQ(found, c.isBeat ? TicksOf(With(beats, {premature})) : TicksOf(beats))
+          << at << ", " << c.height << " high beside a wave of " << c.wave;
+    }
+  }
+}
+
 TEST(BeatPeakSelector, FedInAnyPiecesItGivesTheSameBeats) {
   const std::vector<float> x = Envelope(
       2100, With(Rhythm(100, 2000, {600, 1500}),

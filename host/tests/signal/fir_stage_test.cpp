@@ -40,52 +40,13 @@ TEST(FirStages, LowpassKeepsAConstantAtEveryTickEdgesIncluded) {
   }
 }
 
-// A pulse 10 ms wide, as narrow as a wave the filter keeps comes (an impulse is a spike, which
-// the stage takes out before filtering).
+// A pulse 10 ms wide: the kernel laid over it, about its centre.
 TEST(FirStages, LowpassResponseIsSymmetricAboutANarrowPulse) {
   std::vector<float> pulse(2001, 0.0f);
   for (int k = -5; k <= 5; ++k) pulse[std::size_t(1000 + k)] = 1.0f - float(std::abs(k)) / 5.0f;
   const std::vector<float> out = Evaluate(MakeRecording(kRate, {pulse}), "lowpass(Ch1, 30)");
   EXPECT_EQ(std::max_element(out.begin(), out.end()) - out.begin(), 1000);
   for (int k = 1; k < 200; ++k) ASSERT_FLOAT_EQ(out[1000 - k], out[1000 + k]) << k;
-}
-
-// Spikes narrower than an eighth of the cutoff's period (a run of up to 4 samples at 1 kHz and
-// 30 Hz, one at 250 Hz), at the start, in the middle and beside a steep wave, up or down, are
-// taken out before filtering: the filtered signal is that of the signal without them. A pulse as
-// narrow as a QRS complex stays, and so does a spike where a sample lasts longer than that part
-// of the period (at 100 Hz).
-TEST(FirStages, LowpassTakesOutSpikesNarrowerThanTheWavesItKeeps) {
-  for (const double rate : {1000.0, 250.0}) {
-    SCOPED_TRACE(rate);
-    const auto tick = [&](double seconds) { return std::size_t(std::lround(seconds * rate)); };
-    std::vector<float> clean = Sine(rate, std::size_t(4 * rate), 5.0, 1.0, 0.3);
-    // A QRS-like pulse 40 ms wide at 2 s.
-    for (std::size_t i = tick(1.98); i <= tick(2.02); ++i) {
-      clean[i] += 2.0f * (1.0f - float(std::abs(double(i) - 2.0 * rate) / (0.02 * rate)));
-    }
-    std::vector<float> spiky = clean;
-    const std::size_t widest = rate >= 1000.0 ? 4 : 1;
-    struct Spike {
-      double at;
-      std::size_t width;
-      float height;
-    };
-    for (const Spike& s : {Spike{0.004, 1, 50.0f}, Spike{1.0, widest, -5.0f},
-                           Spike{1.5, 1, 5.0f}, Spike{2.08, 1, -50.0f}, Spike{3.2, widest, 50.0f}}) {
-      for (std::size_t k = 0; k < s.width; ++k) spiky[tick(s.at) + k] += s.height;
-    }
-    const std::vector<float> expected = Evaluate(MakeRecording(rate, {clean}), "lowpass(Ch1, 30)");
-    const std::vector<float> out = Evaluate(MakeRecording(rate, {spiky}), "lowpass(Ch1, 30)");
-    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], expected[i], 0.02) << i;
-    // The pulse stays as it was.
-    EXPECT_GT(out[tick(2.0)], 1.0f);
-  }
-  // At 100 Hz a sample lasts longer than an eighth of the period: nothing is taken out.
-  std::vector<float> x(400, 0.0f);
-  x[200] = 10.0f;
-  const std::vector<float> out = Evaluate(MakeRecording(100.0, {x}), "lowpass(Ch1, 30)");
-  EXPECT_GT(out[200], 1.0f);
 }
 
 TEST(FirStages, LowpassPassesALowToneWithoutDelayAndStopsAHighOne) {

@@ -63,14 +63,16 @@ int64_t CellStart(int64_t t, int64_t reach) {
   return (t >= 0 ? t / reach : -((-t + reach - 1) / reach)) * reach;
 }
 
-// The cap of tick t: twice the median of the peak levels of the three windows that end one after
-// the other where t's cell starts, leaving out a window that misses half its samples or more;
-// of two the lower; without any, none.
-double Cap(const Mirrored& at, int64_t t, int64_t window, int64_t reach) {
+// The running level of tick t: the median of the peak levels of the three windows that end one
+// after the other where t's cell starts, leaving out a window that misses half its samples or
+// more, and with `inRecord` one that starts before the record (which then needs two known); of
+// two the lower; without any, none (0).
+double RunningLevel(const Mirrored& at, int64_t t, int64_t window, int64_t reach, bool inRecord) {
   const int64_t cell = CellStart(t, reach);
   std::vector<double> levels;
   for (int64_t k = 1; k <= 3; ++k) {
     const int64_t from = cell - k * window, to = cell - (k - 1) * window;
+    if (inRecord && from < 0) continue;
     int64_t missing = 0;
     for (int64_t q = from; q < to; ++q) missing += std::isnan(at(q)) ? 1 : 0;
     if (2 * missing >= window) continue;
@@ -78,14 +80,23 @@ double Cap(const Mirrored& at, int64_t t, int64_t window, int64_t reach) {
     if (level) levels.push_back(*level);
   }
   std::sort(levels.begin(), levels.end());
-  if (levels.empty() || levels[(levels.size() - 1) / 2] <= 0.0) return INFINITY;
-  return 2.0 * static_cast<double>(static_cast<float>(levels[(levels.size() - 1) / 2]));
+  if (levels.empty() || (inRecord && levels.size() < 2) || levels[(levels.size() - 1) / 2] <= 0.0) {
+    return 0.0;
+  }
+  return static_cast<double>(static_cast<float>(levels[(levels.size() - 1) / 2]));
+}
+
+// The cap of tick t: twice its running level; none without one.
+double Cap(const Mirrored& at, int64_t t, int64_t window, int64_t reach) {
+  const double level = RunningLevel(at, t, window, reach, false);
+  return level > 0.0 ? 2.0 * level : INFINITY;
 }
 
 // The value of tick i by the definition, sample by sample: the samples capped (above) and the
 // window [i - lead, i - lead + window) mirrored at the edges, its mean over the numbers in it,
 // its second-highest peak of capped value, and a twelfth of that peak's height over the mean as
-// the unit.
+// the unit, at least the floor and a sixth of a twelfth of the running level of the windows in
+// the record.
 double Direct(const std::vector<float>& x, int64_t i, int64_t window, int64_t lead, double floor) {
   const Mirrored at{x};
   const int64_t reach = std::max<int64_t>(1, window / 20);
@@ -106,7 +117,9 @@ double Direct(const std::vector<float>& x, int64_t i, int64_t window, int64_t le
   if (count == 0 || std::isnan(at(i))) return std::nan("");
   const double mean = sum / count;
   const std::optional<double> level = LevelPeak(at, i - lead, i - lead + window, reach, capped);
-  const double unit = std::max(level ? std::max(*level - mean, 0.0) / 12.0 : 0.0, floor);
+  const double lowest = RunningLevel(at, i, window, reach, true) / 6.0 / 12.0;
+  const double unit =
+      std::max({level ? std::max(*level - mean, 0.0) / 12.0 : 0.0, floor, lowest});
   return unit > 0.0 ? (capped(i) - mean) / unit : 0.0;
 }
 

@@ -74,11 +74,11 @@ std::string FailureOf(Action action) {
 // The folder of public test recordings, next to the repository.
 inline std::filesystem::path SharedDataFolder() { return RHYTH_SHARED_DATA_DIR; }
 
-// The beat detection chain's stages 1 to 5 as named channels, with the module's default
+// The beat detection chain's stages 1 to 6 as named channels, with the module's default
 // parameters for a QRS width of 0.08 s.
 inline void DefineDetectionChain(ComputedChannels& channels, double sampleRate) {
   const int width = std::max(21, static_cast<int>(0.08 / (1.0 / sampleRate) * 2.0));
-  channels.SetFormula(channels.Add("Rhyth_vLPF"), "lowpass(Ch1,30)");
+  channels.SetFormula(channels.Add("Rhyth_vLPF"), "lowpass(despike(Ch1,0.016),30)");
   channels.SetFormula(channels.Add("Rhyth_vDIF"), "differentiate(Rhyth_vLPF,3)");
   channels.SetFormula(channels.Add("Rhyth_vHLB"), "resample(Rhyth_vDIF,1,1,1," + std::to_string(width) + ",0,2)");
   channels.SetFormula(channels.Add("Rhyth_vENV"), "Rhyth_vDIF * Rhyth_vDIF + Rhyth_vHLB * Rhyth_vHLB");
