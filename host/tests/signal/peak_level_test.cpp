@@ -309,7 +309,9 @@ TEST(PeakLevel, AGapLeavesThePulsesAfterItStanding) {
       EvaluateSamples(MakeRecording(kLevelRate, {x}), "normalizeSec(Ch1, 5, 2.5, 0)");
   for (std::size_t t = 0; t < z.size(); ++t) {
     if (std::isnan(x[t])) continue;
-    if (t % 100 == 5) ASSERT_GT(z[t], 9.0) << "the pulse at " << t;
+    if (t % 100 == 5) {
+      ASSERT_GT(z[t], 9.0) << "the pulse at " << t;
+    }
   }
   for (const int64_t i : {105L, 1805L, 2350L, 4105L, 4530L, 5005L, 5505L, 7005L}) {
     EXPECT_NEAR(z[std::size_t(i)], Direct(x, i, 500, 250, 0.0), 1e-3) << i;
