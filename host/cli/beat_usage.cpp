@@ -12,10 +12,10 @@ namespace {
 
 constexpr double kMilliseconds = 1000.0;
 
-// As the dialog's fields show a number: up to nine significant digits.
-std::string Shown(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", value);
+// Up to `digits` significant digits.
+std::string Shown(double value, int digits) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*g", digits, value);
   return text;
 }
 
@@ -115,10 +115,10 @@ std::string NoBeatsLine(DataDocument& data, const AnalysisSetup& setup, const st
   return line;
 }
 
-std::string LimitsText(const AnalysisSetup& setup) {
-  return "RR Interval " + Shown(setup.rrLow * kMilliseconds) + "-" +
-         Shown(setup.rrHigh * kMilliseconds) + " ms, Complexity " + Shown(setup.complexityLow) +
-         "-" + Shown(setup.complexityHigh);
+std::string LimitsText(const AnalysisSetup& setup, int digits) {
+  return "RR Interval " + Shown(setup.rrLow * kMilliseconds, digits) + "-" +
+         Shown(setup.rrHigh * kMilliseconds, digits) + " ms, Complexity " +
+         Shown(setup.complexityLow, digits) + "-" + Shown(setup.complexityHigh, digits);
 }
 
 std::string BeatUsageLines(const BeatUsage& usage, const AnalysisSetup& setup,

@@ -51,8 +51,13 @@ std::string NoIntervalLine(const BeatUsage& usage);
 // one was analysed and the others that --channel picks.
 std::string NoBeatsLine(DataDocument& data, const AnalysisSetup& setup, const std::string& where);
 
-// The limits as the settings dialog shows them: "RR Interval 800-1200 ms, Complexity 1-1.5".
-std::string LimitsText(const AnalysisSetup& setup);
+// The limits as the settings dialog shows them, to nine significant digits: "RR Interval
+// 800-1200 ms, Complexity 1-1.5"; or to `digits`. Limits widened from the beats found carry
+// no digits anyone chose: they are told to four, as the classifier plot writes its box's
+// values and the report its figures.
+inline constexpr int kLimitDigitsShown = 9;
+inline constexpr int kWidenedLimitDigits = 4;
+std::string LimitsText(const AnalysisSetup& setup, int digits = kLimitDigitsShown);
 
 // Each line of `lines` (each ending in a line end) on `err` after `prefix`.
 void PrintLines(const std::string& lines, const std::string& prefix, std::FILE* err);

@@ -70,7 +70,7 @@ void ClassifyAllAsNormal(AnalysisSession& session, std::FILE* err) {
   }
   session.FireMenu(u"Rhyth|AllBeatsNormal");
   std::fprintf(err, "pendrel: every beat classified as normal: the limits are now %s\n",
-               LimitsText(session.Setup()).c_str());
+               LimitsText(session.Setup(), kWidenedLimitDigits).c_str());
 }
 
 AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std::string>& file,
