@@ -105,9 +105,10 @@
     var line = placer.line(), pad = 2, step = Math.max(2, Math.round(line / 2));
     for (var k = 0; k < lines.length; ++k) {
       var at = sx.to_pixel(lines[k]);
-      // A line within a pixel of the area (0 Hz, where the spectrum starts one step after it)
-      // is shown at its edge.
-      if (!(at >= -1 && at <= width + 1)) continue;
+      // A line just beyond the area (0 Hz, where the spectrum starts a step after it) is
+      // shown at its edge.
+      var reach = Math.max(1, width / 100);
+      if (!(at >= -reach && at <= width + reach)) continue;
       var text = etch.util.number_text(lines[k], plotValues.scalesigfigs);
       var wide = placer.width(text), places = [];
       var tops = etch.places_along(pad, height - line, step, 0, height - line);

@@ -219,7 +219,7 @@ void ReadablePlotViews::ExpectBoxValuesAtTheirEdges(const SvgLayout& layout,
 }
 
 // Each band line within the data area has its value beside it in the data area, or centred on
-// it above the data area.
+// it above the data area (or as near as the margin lets it).
 void ReadablePlotViews::ExpectBandValuesAtTheirLines(ShownView& shown, const SvgLayout& layout) {
   const std::string blue = RgbaOfColour(RGB(0, 0, 255));
   const SvgBox& area = *layout.dataArea;
@@ -231,17 +231,20 @@ void ReadablePlotViews::ExpectBandValuesAtTheirLines(ShownView& shown, const Svg
     const SvgBox& b = label.box;
     const bool beside = Within(b, area, 0.5) &&
                         (std::abs(b[0] - line) <= 4.0 || std::abs(b[2] - line) <= 4.0);
+    // Near the area's left edge, the margin's value stands as far left as it can.
     const bool above = b[3] <= area[1] + 0.5 &&
                        (std::abs(CentreX(b) - line) <= 2.5 ||
-                        (std::abs(b[0] - area[0]) <= 1 && b[0] <= line + 1 && line <= b[2] + 1));
+                        (std::abs(b[0] - area[0]) <= 1 && line <= b[2] + 1));
     EXPECT_TRUE(beside || above) << label.text << " " << BoxText(b)
                                  << " stands away from its line at " << line;
     ++labelled[value];
   }
+  // A line just beyond the area (0 Hz, a frequency step left of the spectrum) has it too.
+  const double reach = std::max(1.0, (area[2] - area[0]) / 100);
   for (const double edge : {Settings().spectrum.vlfLow, Settings().spectrum.vlfHigh,
                             Settings().spectrum.lfHigh, Settings().spectrum.hfHigh}) {
     const double line = map.X(edge);
-    if (line < area[0] - 1 || line > area[2] + 1) continue;
+    if (line < area[0] - reach || line > area[2] + reach) continue;
     EXPECT_EQ(labelled[NumberOf(ValueText(edge))], 1) << "the value of the line at " << edge;
   }
 }
