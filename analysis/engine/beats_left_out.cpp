@@ -1,5 +1,6 @@
 #include "analysis/engine/beats_left_out.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "analysis/engine/spectrum_cautions.h"
@@ -14,6 +15,24 @@ constexpr double kMillisecondsInASecond = 1000.0;
 std::string DialogNumber(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+// The significant digits a widened limit is told with.
+constexpr int kWidenedLimitDigits = 4;
+
+// `value` to four significant digits, rounded down (`up` false) or up.
+std::string RoundedOutward(double value, bool up) {
+  if (!(value != 0) || !std::isfinite(value)) return DialogNumber(value);
+  const double unit =
+      std::pow(10.0, std::floor(std::log10(std::fabs(value))) - (kWidenedLimitDigits - 1));
+  // A value already on the unit's grid stays where it is, whatever its last bit says.
+  const double steps = value / unit, nearest = std::round(steps);
+  const double kept = std::fabs(steps - nearest) < 1e-9 ? nearest
+                      : up                               ? std::ceil(steps)
+                                                         : std::floor(steps);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*g", kWidenedLimitDigits + 1, kept * unit);
   return text;
 }
 
@@ -59,6 +78,13 @@ std::string ClassifierLimitsText(const ClassifierLimits& limits) {
   return "RR Interval " + DialogNumber(limits.rrLow * kMillisecondsInASecond) + "-" +
          DialogNumber(limits.rrHigh * kMillisecondsInASecond) + " ms, Complexity " +
          DialogNumber(limits.complexityLow) + "-" + DialogNumber(limits.complexityHigh);
+}
+
+std::string WidenedLimitsText(const ClassifierLimits& limits) {
+  return "RR Interval " + RoundedOutward(limits.rrLow * kMillisecondsInASecond, false) + "-" +
+         RoundedOutward(limits.rrHigh * kMillisecondsInASecond, true) + " ms, Complexity " +
+         RoundedOutward(limits.complexityLow, false) + "-" +
+         RoundedOutward(limits.complexityHigh, true);
 }
 
 std::vector<std::string> LeftOutLines(const BeatUsage& usage, const ClassifierLimits& limits,

@@ -33,4 +33,10 @@ std::string NoIntervalText(const BeatUsage& usage);
 // The limits as the settings dialog shows them: "RR Interval 800-1200 ms, Complexity 1-1.5".
 std::string ClassifierLimitsText(const ClassifierLimits& limits);
 
+// Limits widened to the beats found, as they are told: they carry no digits anyone chose, so
+// each is given to four significant digits, as the classifier plot writes its box's values,
+// rounded outward (the low ones down, the high ones up) so that the limits told still hold
+// every beat the widened ones hold: "RR Interval 603-1045 ms, Complexity 1.125-1.283".
+std::string WidenedLimitsText(const ClassifierLimits& limits);
+
 }  // namespace Rhyth

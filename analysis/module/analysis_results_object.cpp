@@ -295,9 +295,9 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
     return Allocated(NoIntervalText(m_usage), text);
   }
 
-  HRESULT GetLimitsText(BSTR* text) override {
+  HRESULT GetWidenedLimitsText(BSTR* text) override {
     if (!text) return E_POINTER;
-    return Allocated(ClassifierLimitsText(m_limits), text);
+    return Allocated(WidenedLimitsText(m_limits), text);
   }
 
  private:

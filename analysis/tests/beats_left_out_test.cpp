@@ -106,3 +106,22 @@ TEST(BeatsLeftOut, WithoutABeatReadTheRangeIsNoneAndNoIntervalIsSaidWithTheBeats
 }
 
 }  // namespace
+
+// Widened limits are told to four significant digits rounded outward: what the limits told hold
+// is never less than what the limits hold, and a limit on the four digits' grid stays as it is.
+TEST(BeatsLeftOut, WidenedLimitsAreToldToFourDigitsRoundedOutward) {
+  const struct {
+    Rhyth::ClassifierLimits limits;  // s and form factors
+    const char* told;
+  } cases[] = {
+      {{0.603055556, 1.04416667, 1.12530634, 1.28295621},
+       "RR Interval 603-1045 ms, Complexity 1.125-1.283"},
+      {{0.8, 1.2, 1.0, 1.5}, "RR Interval 800-1200 ms, Complexity 1-1.5"},
+      {{0.09999, 9.9991, 0.00123456, 99.99001},
+       "RR Interval 99.99-10000 ms, Complexity 0.001234-100"},
+      {{0.0, 0.6001, 0.0, 2.0}, "RR Interval 0-600.1 ms, Complexity 0-2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Rhyth::WidenedLimitsText(c.limits), c.told);
+  }
+}

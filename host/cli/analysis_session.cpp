@@ -211,12 +211,12 @@ void AnalysisSession::SelectSeconds(double from, std::optional<double> to) {
     if (source.RecordCount() == 0) {
       throw SessionError("the selection lies outside the recording, which holds no data");
     }
-    const double first = source.RecordStartTime(0);
-    const double length = double(source.TickCount(0)) / source.SampleRate();
+    const double first = source.RecordStartTime(0), rate = source.SampleRate();
+    const double length = double(source.TickCount(0)) / rate;
     throw SessionError("the selection lies outside the recording, whose first record " +
-                       (first == 0.0 ? "is " + SecondsText(length) + " long"
-                                     : "runs from " + SecondsText(first) + " to " +
-                                           SecondsText(first + length)));
+                       (first == 0.0 ? "is " + SampleSecondsText(length, rate) + " long"
+                                     : "runs from " + SampleSecondsText(first, rate) + " to " +
+                                           SampleSecondsText(first + length, rate)));
   }
 }
 

@@ -43,7 +43,7 @@ BeatUsageTexts ReadBeatUsageTexts(Rhyth::IRhythAnalysisResults& results) {
         [&](BSTR* text) { return results.GetLeftOutLines(ways.byLimits, ways.allNormal, text); });
   }
   texts.noInterval = Taken([&](BSTR* text) { return results.GetNoIntervalLine(text); });
-  texts.limits = Taken([&](BSTR* text) { return results.GetLimitsText(text); });
+  texts.widenedLimits = Taken([&](BSTR* text) { return results.GetWidenedLimitsText(text); });
   return texts;
 }
 

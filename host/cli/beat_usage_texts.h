@@ -23,8 +23,9 @@ struct BeatUsageTexts {
   std::array<std::string, 2> leftOut;
   // The line (without its line end) saying that no interval entered the analysis.
   std::string noInterval;
-  // The limits as the settings dialog shows them: "RR Interval 800-1200 ms, Complexity 1-1.5".
-  std::string limits;
+  // The limits as they are told once widened to the beats found, to four significant digits
+  // rounded outward: "RR Interval 603-1045 ms, Complexity 1.125-1.283".
+  std::string widenedLimits;
 
   const std::string& LeftOut(UsageAdvice advice) const { return leftOut[std::size_t(advice)]; }
 };

@@ -70,7 +70,7 @@ void ClassifyAllAsNormal(AnalysisSession& session, std::FILE* err) {
   }
   session.FireMenu(u"Rhyth|AllBeatsNormal");
   std::fprintf(err, "pendrel: every beat classified as normal: the limits are now %s\n",
-               session.ResultsWithoutMeasurements().usageTexts.limits.c_str());
+               session.ResultsWithoutMeasurements().usageTexts.widenedLimits.c_str());
 }
 
 AnalysisResults OpenAndAnalyse(AnalysisSession& session, const std::optional<std::string>& file,

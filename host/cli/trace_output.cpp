@@ -48,8 +48,8 @@ void WriteTrace(AnalysisSession& session, const std::filesystem::path& path,
 
   const ChannelInfo& info = recording.Channel(*channel);
   TracePicture picture;
-  picture.caption = info.title + ", " + SecondsText(recordStart + double(first) / rate) + " to " +
-                    SecondsText(recordStart + double(last) / rate);
+  picture.caption = info.title + ", " + SampleSecondsText(recordStart + double(first) / rate, rate) +
+                    " to " + SampleSecondsText(recordStart + double(last) / rate, rate);
   picture.unit = info.unit;
   picture.start = recordStart + double(first) / rate;
   picture.period = recording.TickPeriod();

@@ -64,11 +64,10 @@
   };
 
   // The x labels, slanted down to the left from under each bar (or each bar's left edge), below
-  // the data area: on the plot's base canvas, or outside the data area of a layer that draws
-  // there itself (an SVG layer).
+  // the data area, outside which the layer draws in the container's coordinates.
   Bar.prototype.draw_xlabels = function (layer, n, half) {
     var v = this.values, plot = this.plot, sx = plot.scales[etch.kXScale].scaling;
-    var ctx = layer.outer_context ? layer.outer_context() : plot.base_layer.context();
+    var ctx = layer.outer_context();
     var rect = layer.rect;
     ctx.save();
     ctx.font = plot.values.canvas_fontsize + 'pt ' + plot.values.fontfamily;

@@ -84,58 +84,60 @@
     var left = layer.crisp(p.left, 1), right = layer.crisp(p.right, 1);
     var top = layer.crisp(p.top, 1), bottom = layer.crisp(p.bottom, 1);
     ctx.strokeRect(left, top, right - left, bottom - top);
-    if (v.showvalues) this.draw_values(ctx, p, layer.rect.width, layer.rect.height);
     ctx.restore();
+    if (v.showvalues) this.draw_values(layer, p);
     return $.Deferred().resolve().promise();
   };
 
-  // Each edge's value beside it, where it is clear of the data and of the values written
-  // before it and within the data area (`width` by `height` pixels): a side's value right or
-  // left of its edge, from just under the box up along the edge to just over it; the top's and
-  // the bottom's over or under their edge, from the left corner along it to the right one. The
-  // first such place is taken (the x values under the box's bottom corners, the y values at its
-  // left corners, where they are free); where none is clear of the data, the first clear of the
-  // values, over a backing; else the value is left out.
-  Box.prototype.draw_values = function (ctx, p, width, height) {
-    var e = this.extent(), digits = this.plot.values.scalesigfigs;
-    ctx.fillStyle = etch.css_colour(this.values.colour);
-    ctx.font = this.plot.values.canvas_fontsize + 'pt ' + this.plot.values.fontfamily;
+  // Each edge's value at an end of its edge, on the edge's line: a side's value centred under
+  // its lower end or over its upper end, a level's (the top's or the bottom's) centred on it
+  // right of its right end or left of its left one; the first such place clear of the data and
+  // of the values written before it. Where neither end has room, the value goes into the margin
+  // on its edge's line: a side's above the data area (a second row when the first is taken), a
+  // level's right of it (or, when taken, just outside the box's level there). A value whose
+  // edge lies beyond the data area, or that has no room, is left out.
+  Box.prototype.draw_values = function (layer, p) {
+    var e = this.extent(), plotValues = this.plot.values, digits = plotValues.scalesigfigs;
     // No value stands across an edge of the box: a narrow box's value beside one edge would
     // run through the other.
     var edges = [{left: p.left - 1, top: p.top, right: p.left + 1, bottom: p.bottom},
                  {left: p.right - 1, top: p.top, right: p.right + 1, bottom: p.bottom},
                  {left: p.left, top: p.top - 1, right: p.right, bottom: p.top + 1},
                  {left: p.left, top: p.bottom - 1, right: p.right, bottom: p.bottom + 1}];
-    var placer = new etch.LabelPlacer(ctx, new etch.Rect(0, 0, width, height),
-                                      {room: this.plot.data_room(), avoid: edges,
-                                       backing: etch.css_colour(this.plot.values.background)});
-    var line = placer.line(), pad = 2, step = Math.max(2, Math.round(line / 2));
+    var placer = new etch.LabelPlacer(layer, {
+      room: this.plot.data_room(), avoid: edges, colour: etch.css_colour(this.values.colour),
+      font: plotValues.canvas_fontsize + 'pt ' + plotValues.fontfamily});
+    var line = placer.line(), pad = 2, area = layer.rect, gap = placer.gap;
     var text = function (value) { return etch.util.number_text(value, digits); };
-    // Beside a side at x: the lefts in the order given, at each top from under the box up.
-    var besideSide = function (label, lefts) {
-      var places = [], tops = etch.places_along(p.bottom + pad, p.top - pad - line, step, 0,
-                                                height - line);
-      tops.forEach(function (top) {
-        lefts.forEach(function (left) { places.push([left, top]); });
+    // An edge within a pixel of the area is shown at its edge.
+    var shown = function (at, size) { return at >= -1 && at <= size + 1; };
+    // A side at x: under its lower end, over its upper one, then the margin's two rows.
+    var side = function (value, x) {
+      if (!shown(x, area.width)) return;
+      var label = text(value), wide = placer.width(label), left = x - wide / 2;
+      // Near the area's left edge, the margin's value stands as far left as the margin goes.
+      var inMargin = Math.max(0, left);
+      placer.write(label, [[left, p.bottom + pad], [left, p.top - pad - line],
+                           [inMargin, -pad - line], [inMargin, -2 * pad - 2 * line]]);
+    };
+    // A level at y, `outward` -1 above the box, +1 below it: right of its right end, left of
+    // its left one, then the margin, on the level or just outside the box's side of it, near
+    // the data area or at the margin's far side.
+    var level = function (value, y, outward) {
+      if (!shown(y, area.height)) return;
+      var label = text(value), wide = placer.width(label), top = y - line / 2;
+      // Near the area's bottom, the margin's value stands as low as the margin goes.
+      var lowest = area.height - line, places = [[p.right + pad, top], [p.left - pad - wide, top]];
+      var margin = [area.width + gap, placer.margin_right() - wide];
+      $.each([top, outward < 0 ? y - line : y], function (i, at) {
+        $.each(margin, function (j, left) { places.push([left, Math.min(at, lowest)]); });
       });
       placer.write(label, places);
     };
-    // Beside the top or bottom at y: the tops in the order given, at each left from the box's
-    // left corner along to its right one.
-    var besideEnd = function (label, tops) {
-      var wide = placer.width(label), places = [];
-      var lefts = etch.places_along(p.left + pad, p.right - pad - wide, step, 0, width - wide);
-      lefts.push(p.left - pad - wide, p.right + pad);
-      lefts.forEach(function (left) {
-        tops.forEach(function (top) { places.push([left, top]); });
-      });
-      placer.write(label, places);
-    };
-    var low = text(e[0]), high = text(e[1]);
-    besideSide(low, [p.left + pad, p.left - pad - placer.width(low)]);
-    besideSide(high, [p.right - pad - placer.width(high), p.right + pad]);
-    besideEnd(text(e[3]), [p.top - pad - line, p.top + pad]);
-    besideEnd(text(e[2]), [p.bottom - pad - line, p.bottom + pad]);
+    side(e[0], p.left);
+    side(e[1], p.right);
+    level(e[3], p.top, -1);
+    level(e[2], p.bottom, 1);
   };
 
   // The edges a press at `pos` takes: their names, or 'all' inside, or null.

@@ -1,5 +1,7 @@
 // A drawing layer: one canvas element of the plot's container at a z order, one canvas pixel
-// per CSS pixel, placed over a rectangle of the container. Owned by its plot; replaced when the
+// per CSS pixel, placed over a rectangle of the container (the data area); and, once a plotter
+// writes outside that rectangle (labels in the margin), a second canvas over the whole
+// container at the same z order, cleared with the first. Owned by its plot; replaced when the
 // plot's plotters change.
 (function ($) {
   'use strict';
@@ -23,14 +25,36 @@
     // Setting the size clears the canvas, even when it does not change.
     this.canvas.width = rect.width;
     this.canvas.height = rect.height;
+    this.clear_outer();
   };
 
   CanvasLayer.prototype.context = function () {
     return this.canvas.getContext('2d');
   };
 
+  // A context for drawing outside the data area, in the container's coordinates.
+  CanvasLayer.prototype.outer_context = function () {
+    if (!this.outer) {
+      this.outer = document.createElement('canvas');
+      $(this.outer).css({position: 'absolute', left: '0px', top: '0px', zIndex: this.z});
+      this.plot.container.append(this.outer);
+      this.clear_outer();
+    }
+    return this.outer.getContext('2d');
+  };
+
+  // Sizes the outer canvas to the container, which clears it.
+  CanvasLayer.prototype.clear_outer = function () {
+    if (!this.outer) return;
+    var width = this.plot.container.width(), height = this.plot.container.height();
+    $(this.outer).css({width: width + 'px', height: height + 'px'});
+    this.outer.width = width;
+    this.outer.height = height;
+  };
+
   CanvasLayer.prototype.remove = function () {
     $(this.canvas).remove();
+    if (this.outer) $(this.outer).remove();
   };
 
   // A line pattern for a style name: 'solid', 'dashed' or 'dotted', scaled by `length`.
@@ -56,6 +80,7 @@
   CanvasLayer.prototype.redraw = function () {
     var ctx = this.context(), region = new etch.Rect(0, 0, this.rect.width, this.rect.height);
     ctx.clearRect(0, 0, this.rect.width, this.rect.height);
+    this.clear_outer();
     for (var i = 0; i < this.plotters.length; ++i) this.plotters[i].draw(this, region, {cancelled: false});
   };
 

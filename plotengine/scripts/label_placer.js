@@ -1,24 +1,45 @@
 // The places of a plotter's value labels in one drawing: each label takes the first of the
-// places offered for it that lies within the area, keeps two spaces' width clear of every label
-// placed before it, crosses none of the lines the plotter asks it to avoid, and lies clear of
-// the data. Where no offered place is clear of the data, the first that is clear of the rest
-// takes it over an opaque backing, so that the value is still read and no mark or curve runs
-// through it; a label that has neither is left out. So no two values run into one another and none
-// stands under the data, however little room the plot gives them. A placer lives for one
-// drawing of one plotter and writes with the context's current font and fill.
+// places offered for it that keeps two spaces' width clear of every label placed before and
+// crosses none of the lines the plotter asks it to avoid, and that lies either within the data
+// area clear of the data, or wholly in the plot's margin above or right of the data area, where
+// no data is drawn (the margin's part over the scales is theirs). No value ever stands on a mark
+// or a curve, however dense the data: a plotter offers places beside what a value names first,
+// then places in the margin on the line of it; a label that has no place is left out. A placer
+// lives for one drawing of one plotter on one layer and writes in the font and colour it is
+// given.
 (function ($) {
   'use strict';
 
-  // Labels over `ctx` within `bounds` (an etch.Rect in the context's pixels). `clear` may give
-  // the data's room (an etch.DataRoom in the same pixels), boxes to keep off (`avoid`) and the
-  // backing's colour (`backing`, the plot's background).
-  function LabelPlacer(ctx, bounds, clear) {
-    this.ctx = ctx;
-    this.bounds = bounds;
-    this.room = clear && clear.room ? clear.room : null;
-    this.avoid = clear && clear.avoid ? clear.avoid : [];
-    this.backing = clear && clear.backing ? clear.backing : 'white';
+  // Labels of a plotter drawn on `layer` (whose context has its origin at the data area's top
+  // left corner). `clear` gives the data's room (an etch.DataRoom in the layer's pixels), boxes
+  // to keep off (`avoid`), and the labels' `font` and `colour`.
+  function LabelPlacer(layer, clear) {
+    var plot = layer.plot, rect = layer.rect;
+    this.layer = layer;
+    this.ctx = layer.context();
+    this.room = clear.room || null;
+    // What is drawn of them: within the data area.
+    this.avoid = $.map(clear.avoid || [], function (b) {
+      var kept = {left: Math.max(0, b.left), top: Math.max(0, b.top),
+                  right: Math.min(rect.width, b.right), bottom: Math.min(rect.height, b.bottom)};
+      return kept.left < kept.right && kept.top < kept.bottom ? [kept] : [];
+    });
+    this.font = clear.font;
+    this.colour = clear.colour;
+    this.areaWidth = rect.width;
+    this.areaHeight = rect.height;
+    // The margin, in the layer's pixels: above the data area from its left edge to the plot's
+    // right one, and right of it (past its shadow) down to its bottom edge.
+    var right = plot.container.width() - rect.left;
+    this.margins = [
+      {left: 0, top: -rect.top, right: right, bottom: 0},
+      {left: rect.width + (plot.values.shadow ? 3 : 0), top: -rect.top, right: right,
+       bottom: rect.height}
+    ];
     this.placed = [];
+    var ctx = this.ctx;
+    ctx.save();
+    ctx.font = this.font;
     // Measured from the alphabetic baseline, which every surface measures alike.
     ctx.textBaseline = 'alphabetic';
     ctx.textAlign = 'left';
@@ -27,7 +48,14 @@
     this.descent = m.fontBoundingBoxDescent || m.actualBoundingBoxDescent || 3;
     // Two numbers a space apart may read as one ("1 800"): two spaces keep them apart.
     this.gap = Math.max(4, 2 * ctx.measureText(' ').width);
+    this.widths = {};
+    ctx.restore();
   }
+
+  // Where the margin right of the data area ends, in the layer's pixels.
+  LabelPlacer.prototype.margin_right = function () {
+    return this.margins[1].right;
+  };
 
   // The height of a label's line.
   LabelPlacer.prototype.line = function () {
@@ -35,12 +63,23 @@
   };
 
   LabelPlacer.prototype.width = function (text) {
-    return this.ctx.measureText(text).width;
+    if (!Object.prototype.hasOwnProperty.call(this.widths, text)) {
+      var ctx = this.ctx;
+      ctx.save();
+      ctx.font = this.font;
+      this.widths[text] = ctx.measureText(text).width;
+      ctx.restore();
+    }
+    return this.widths[text];
   };
 
   function apart(a, b, gap) {
     return a.right + gap <= b.left || b.right + gap <= a.left || a.bottom <= b.top ||
            b.bottom <= a.top;
+  }
+
+  function within(box, r) {
+    return box.left >= r.left && box.top >= r.top && box.right <= r.right && box.bottom <= r.bottom;
   }
 
   // The box of `text` with its line's top left corner at `place`.
@@ -49,47 +88,45 @@
             bottom: place[1] + this.line()};
   };
 
-  // Whether a label's box may stand there: within the area, clear of the labels placed and of
-  // the boxes to avoid; with `overData` false, clear of the data as well.
-  LabelPlacer.prototype.fits = function (box, overData) {
-    var r = this.bounds, gap = this.gap;
-    if (box.left < r.left || box.top < r.top || box.right > r.right() || box.bottom > r.bottom()) {
-      return false;
+  // Where a label's box may stand: 'data' within the data area clear of the data, 'margin'
+  // wholly in the margin; or null. Either way clear of the labels placed and of the boxes to
+  // avoid.
+  LabelPlacer.prototype.fits = function (box) {
+    var gap = this.gap;
+    if (!this.placed.every(function (other) { return apart(box, other, gap); })) return null;
+    if (!this.avoid.every(function (other) { return apart(box, other, 0); })) return null;
+    if (within(box, {left: 0, top: 0, right: this.areaWidth, bottom: this.areaHeight})) {
+      // A pixel of white between a value and the data, so that the two do not touch.
+      var kept = {left: box.left - 1, top: box.top - 1, right: box.right + 1, bottom: box.bottom + 1};
+      return !this.room || this.room.is_free(kept) ? 'data' : null;
     }
-    if (!this.placed.every(function (other) { return apart(box, other, gap); })) return false;
-    if (!this.avoid.every(function (other) { return apart(box, other, 0); })) return false;
-    // A pixel of white between a value and the data, so that the two do not touch.
-    var kept = {left: box.left - 1, top: box.top - 1, right: box.right + 1, bottom: box.bottom + 1};
-    return overData || !this.room || this.room.is_free(kept);
+    return this.margins.some(function (m) { return within(box, m); }) ? 'margin' : null;
   };
 
-  // Writes `text` at the first of `places` (each the top left corner of its line's box) clear
-  // of the data, else at the first clear of the labels, over a backing; gives that place, or
-  // null when the label is left out.
+  // Writes `text` at the first of `places` (each the top left corner of its line's box) where
+  // it fits; gives that place, or null when the label is left out.
   LabelPlacer.prototype.write = function (text, places) {
-    for (var pass = 0; pass < 2; ++pass) {
-      for (var i = 0; i < places.length; ++i) {
-        var box = this.box(text, places[i]);
-        if (!this.fits(box, pass === 1)) continue;
-        this.draw(text, box, pass === 1);
-        return places[i];
-      }
+    for (var i = 0; i < places.length; ++i) {
+      var box = this.box(text, places[i]), where = this.fits(box);
+      if (!where) continue;
+      this.draw(text, box, where === 'margin');
+      return places[i];
     }
     return null;
   };
 
-  LabelPlacer.prototype.draw = function (text, box, backed) {
-    var ctx = this.ctx;
+  LabelPlacer.prototype.draw = function (text, box, inMargin) {
     this.placed.push(box);
-    if (backed) {
-      var ink = ctx.fillStyle;
-      ctx.fillStyle = this.backing;
-      ctx.fillRect(box.left - 1, box.top, box.right - box.left + 2, box.bottom - box.top);
-      ctx.fillStyle = ink;
-    }
+    var ctx = inMargin ? this.layer.outer_context() : this.ctx;
+    ctx.save();
+    // The margin's context has its origin at the plot's top left corner.
+    if (inMargin) ctx.translate(this.layer.rect.left, this.layer.rect.top);
+    ctx.font = this.font;
+    ctx.fillStyle = this.colour;
     ctx.textBaseline = 'alphabetic';
     ctx.textAlign = 'left';
     ctx.fillText(text, box.left, box.top + this.ascent);
+    ctx.restore();
   };
 
   // Positions along one axis from `from` to `to`, `step` pixels apart and both ends included,

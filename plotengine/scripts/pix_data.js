@@ -119,8 +119,9 @@
 
   // Walks points (x, y) already in pixels and keeps, for each pixel column, the first, lowest,
   // highest and last point, so that a path of a long series costs a few points per column and
-  // looks the same. Non-finite values are gaps: `move` starts each run of points.
-  etch.compress_path = function (count, pixelX, pixelY, move, line) {
+  // looks the same. Non-finite values are gaps: `move` starts each run of points; so does a
+  // point i for which `starts(i)`, when given, is true.
+  etch.compress_path = function (count, pixelX, pixelY, move, line, starts) {
     var column = null, x0, first, low, high, last, started = false;
     function flush() {
       if (column === null) return;
@@ -139,6 +140,10 @@
     }
     for (var i = 0; i < count; ++i) {
       var x = pixelX(i), y = pixelY(i);
+      if (starts && starts(i)) {
+        flush();
+        started = false;
+      }
       if (!etch.util.is_finite(y) || !etch.util.is_finite(x)) {
         flush();
         started = false;

@@ -14,7 +14,7 @@
     yscalemin: null, yscalemax: null, xscalemin: null, xscalemax: null,
     fullrange_xscalemin: null, fullrange_xscalemax: null,
     fullrange_yscalemin: null, fullrange_yscalemax: null,
-    xlabel: '', ylabel: '', title: '', do_initial_autoscale_x: false, do_initial_autoscale_y: false,
+    xlabel: '', ylabel: '', title: '', emptytext: '', do_initial_autoscale_x: false, do_initial_autoscale_y: false,
     x_scale_labels: true, minortickthreshold: 60, throbberdelay: 350, scalesigfigs: 4,
     hidewhiledrawing: false, throttleredraws: true, showzoombuttons: true, showmenubutton: true,
     dynamic_readout_pos: false, drag_scrolling: false, use_js_fake_proxy: false,

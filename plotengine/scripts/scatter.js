@@ -1,6 +1,7 @@
 // Plotter "scatter" or "xy": points (and optionally the path) of an x series against a y series.
 // The points are drawn in the plotter's colour, or each in the colour of its kind: markdata
-// gives each point's index in markcolours.
+// gives each point's index in markcolours, and the kinds are drawn in that order, a later kind's
+// marks over an earlier one's.
 (function ($) {
   'use strict';
 
@@ -118,9 +119,10 @@
     }
   };
 
-  // The colour index of each point and the colours, or null when the points take the series
-  // colour: while a box over them is dragged, where the box puts them; else the kind each is
-  // marked with; else where a box puts them.
+  // The colour index of each point, the colours, and the order in which the indices are drawn
+  // (a later one over an earlier one), or null when the points take the series colour: while a
+  // box over them is dragged, where the box puts them, those inside it drawn last; else the kind
+  // each is marked with; else where a box puts them.
   Scatter.prototype.point_colours = function (n) {
     var v = this.values, box = this.box_overlay;
     if (box && !box.colours_points()) box = null;
@@ -129,13 +131,17 @@
     } : null;
     var marked = v.markdata instanceof etch.DataProvider && $.isArray(v.markcolours) &&
                  v.markcolours.length > 0 && v.markdata.count() >= n;
-    if (byBox && (box.moved() || !marked)) return {index: byBox, colours: box.values.plotcolours};
+    if (byBox && (box.moved() || !marked)) {
+      return {index: byBox, colours: box.values.plotcolours, order: [3, 2, 1, 0]};
+    }
     if (!marked) return null;
-    return {index: function (i) { return v.markdata.value(i); }, colours: v.markcolours};
+    var inTurn = $.map(v.markcolours, function (colour, k) { return k; });
+    return {index: function (i) { return v.markdata.value(i); }, colours: v.markcolours,
+            order: inTurn};
   };
 
   // The points' marks, in the series colour or each in its own (one path or one mark
-  // definition per colour).
+  // definition per colour), points of no known kind first.
   Scatter.prototype.draw_points = function (layer, ctx, n, px, py) {
     var v = this.values;
     var own = function (table, key) { return Object.prototype.hasOwnProperty.call(table, key); };
@@ -150,14 +156,16 @@
       var k = coloured.index(i);
       (k >= 0 && k < groups.length && k === Math.floor(k) ? groups[k] : unknown).push(i);
     }
-    // A point of no known kind keeps the series colour.
-    groups.push(unknown);
-    colours = colours.concat([v.colour]);
-    $.each(groups, function (k, indices) {
-      if (indices.length === 0) return;
-      ctx.strokeStyle = etch.css_colour(colours[k]);
+    var draw = function (indices, colour) {
+      if (indices.length === 0 || colour === undefined) return;
+      ctx.strokeStyle = etch.css_colour(colour);
       drawMarks(layer, ctx, name, 2 + v.width, indices.length,
                 function (j) { return px(indices[j]); }, function (j) { return py(indices[j]); });
+    };
+    // A point of no known kind keeps the series colour.
+    draw(unknown, v.colour);
+    $.each(coloured.order, function (at, k) {
+      if (k < groups.length) draw(groups[k], colours[k]);
     });
   };
 

@@ -16,7 +16,7 @@
     ['minticklabels', ['integer_above', -1]], ['majorticksize', 'number'],
     ['minorticksize', 'number'], ['minortickthreshold', 'number'], ['throbberdelay', 'number'],
     ['scalesigfigs', 'number'], ['background', 'colour'], ['fontfamily', 'string'],
-    ['title', 'string'], ['xlabel', 'string'], ['ylabel', 'string'],
+    ['title', 'string'], ['xlabel', 'string'], ['ylabel', 'string'], ['emptytext', 'string'],
     ['shadow', 'boolean'], ['axesshadow', 'boolean'], ['label_each_minor_x_tick', 'boolean'],
     ['label_each_minor_y_tick', 'boolean'], ['show_x_scale_labels', 'boolean'],
     ['show_y_scale_labels', 'boolean'], ['do_initial_autoscale_x', 'boolean'],
@@ -113,6 +113,7 @@
     }
     if (graticules === 0) this.add_plotter(etch.make_plotter('graticule', this, {}));
     if (etch.is_plotter_type('zoom')) this.add_plotter(etch.make_plotter('zoom', this, {}));
+    if (this.values.emptytext && etch.EmptyNote) this.add_plotter(new etch.EmptyNote(this));
     for (var k = 0; k < this.plotters.length; ++k) {
       this.plotters[k].check_props();
       this.plotters[k].mark_changed(0);

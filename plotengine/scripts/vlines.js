@@ -1,7 +1,8 @@
 // Plotter "vlines": made for a data plotter whose markup has a vlines entry. Vertical lines at
 // the positions, given as [low, high] pairs: each pair is a band filled with its fill colour,
 // each line drawn in the colour under the data, with its value written beside it over the data
-// when showvalues is set (by a plotter of its own, so that no curve runs through a value).
+// or above the data area when showvalues is set (by a plotter of its own, so that no curve runs
+// through a value).
 // Edges at the same position are one line and move together. When draggable, a press near a
 // line drags it, stopping at its neighbours; at the release the native side hears
 // VLinesDragged(id, every position in ascending order).
@@ -88,28 +89,35 @@
   };
 
   // Each line's value beside it, right of it or left of it, as near the top as it is clear of
-  // the data, of the other lines and of the values written before it; where no place is, as
-  // near the top as it is clear of the values, over a backing; a value that has no room at all
-  // is left out.
-  VLines.prototype.draw_values = function (ctx, width, height) {
+  // the data, of the other lines and of the values written before it; where no such place is,
+  // centred on the line above the data area (a second row when the first is taken). A value
+  // whose line lies beyond the data area, or that has no room, is left out.
+  VLines.prototype.draw_values = function (layer) {
     var sx = this.plot.scales[etch.kXScale].scaling, lines = this.lines();
+    var height = layer.rect.height, width = layer.rect.width, plotValues = this.plot.values;
     var strokes = $.map(lines, function (value) {
       var at = sx.to_pixel(value);
       return [{left: at - 1, top: 0, right: at + 1, bottom: height}];
     });
-    ctx.fillStyle = etch.css_colour(this.values.textcolour);
-    ctx.font = this.plot.values.canvas_fontsize + 'pt ' + this.plot.values.fontfamily;
-    var placer = new etch.LabelPlacer(ctx, new etch.Rect(0, 0, width, height),
-                                      {room: this.plot.data_room(), avoid: strokes,
-                                       backing: etch.css_colour(this.plot.values.background)});
+    var placer = new etch.LabelPlacer(layer, {
+      room: this.plot.data_room(), avoid: strokes, colour: etch.css_colour(this.values.textcolour),
+      font: plotValues.canvas_fontsize + 'pt ' + plotValues.fontfamily});
     var line = placer.line(), pad = 2, step = Math.max(2, Math.round(line / 2));
     for (var k = 0; k < lines.length; ++k) {
-      var text = etch.util.number_text(lines[k], this.plot.values.scalesigfigs);
-      var at = sx.to_pixel(lines[k]), wide = placer.width(text), places = [];
+      var at = sx.to_pixel(lines[k]);
+      // A line just beyond the area (0 Hz, where the spectrum starts a step after it) is
+      // shown at its edge.
+      var reach = Math.max(1, width / 100);
+      if (!(at >= -reach && at <= width + reach)) continue;
+      var text = etch.util.number_text(lines[k], plotValues.scalesigfigs);
+      var wide = placer.width(text), places = [];
       var tops = etch.places_along(pad, height - line, step, 0, height - line);
       for (var i = 0; i < tops.length; ++i) {
         places.push([at + pad, tops[i]], [at - pad - wide, tops[i]]);
       }
+      // Near the area's left edge, the margin's value stands as far left as the margin goes.
+      var inMargin = Math.max(0, at - wide / 2);
+      places.push([inMargin, -pad - line], [inMargin, -2 * pad - 2 * line]);
       placer.write(text, places);
     }
   };
@@ -170,12 +178,7 @@
   etch.inherit(VLineValues, etch.BasePlotter);
   VLineValues.prototype.z_order = etch.kAnnotations;
   VLineValues.prototype.draw = function (layer) {
-    if (this.lines.values.showvalues === true) {
-      var ctx = layer.context();
-      ctx.save();
-      this.lines.draw_values(ctx, layer.rect.width, layer.rect.height);
-      ctx.restore();
-    }
+    if (this.lines.values.showvalues === true) this.lines.draw_values(layer);
     return $.Deferred().resolve().promise();
   };
 

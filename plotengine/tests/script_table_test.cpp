@@ -16,6 +16,7 @@ using namespace Quor;
 const std::vector<std::string> kTableOrder = {
     "bar.js",        "box.js",           "button.js",        "canvas_layer.js", "check_props.js",
     "cursor.js",     "data_room.js",     "drag_scale.js",    "drag_scroller.js", "draw.js",         "ellipse.js",
+    "empty_note.js",
     "event_dispatcher.js", "fractal.js", "graticule.js",     "histogram.js",    "jquery.js",
     "label_placer.js", "legend.js",     "main.js",          "pix_data.js",      "plot.js",         "remote.js",
     "scaling.js",    "scatter.js",       "setup.js",         "styles.js",       "svg_layer.js",

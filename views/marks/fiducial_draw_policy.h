@@ -18,21 +18,23 @@ inline constexpr COLORREF kBeatMarkFFViolet = RGB(255, 0, 170);
 inline constexpr COLORREF kBeatMarkNormalBlue = RGB(0, 80, 255);
 
 // The kinds of beat mark, each drawn in one colour in every view that marks beats (the host's
-// traces, the beats file, the classifier plot): kBeatMarkColours in this order.
+// traces, the beats file, the classifier plot): kBeatMarkColours in this order. The classifier
+// draws its points kind by kind in this order, a later kind over an earlier one: the beats that
+// entered the analysis last, so that no other beat's mark hides one of them.
 enum class BeatMark : DWORD {
   kUnclassified,
-  kAddedByUser,
-  kEctopicBoth,
-  kEctopicRR,
-  kEctopicFF,
-  kNormal,
   kUnused,  // normal, but left out of the analysis
+  kEctopicFF,
+  kEctopicRR,
+  kEctopicBoth,
+  kAddedByUser,
+  kNormal,
   kCount
 };
 
 inline constexpr COLORREF kBeatMarkColours[DWORD(BeatMark::kCount)] = {
-    kBeatMarkGrey,     kBeatMarkUserGreen, kBeatMarkBothEctopicRed, kBeatMarkRROrange,
-    kBeatMarkFFViolet, kBeatMarkNormalBlue, kBeatMarkGrey};
+    kBeatMarkGrey,           kBeatMarkGrey,      kBeatMarkFFViolet,  kBeatMarkRROrange,
+    kBeatMarkBothEctopicRed, kBeatMarkUserGreen, kBeatMarkNormalBlue};
 
 struct FiducialDrawPolicy {
   // Unclassified or unreadable beats are grey; then a beat the user added is green, whatever

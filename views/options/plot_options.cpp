@@ -42,9 +42,23 @@ void Margins(OptionText& text, std::u16string_view block) {
   text << u"topmargin: 40, " << u"rightmargin: 40, " << block;
 }
 
+// What the plot says while it has nothing to draw: why.
+void EmptyTextPiece(OptionText& text, std::u16string_view why) {
+  text << u"emptytext: '" << why << u"', ";
+}
+
+constexpr char16_t kNoInterval[] = u"No interval entered the analysis";
+constexpr char16_t kNoPair[] = u"No two successive intervals entered the analysis";
+
 void FullRangePieces(OptionText& text, const ViewRange& x, const ViewRange& y) {
   text << u"fullrange_yscalemin: " << y.min << u"," << u"fullrange_yscalemax: " << y.max << u","
        << u"fullrange_xscalemin: " << x.min << u"," << u"fullrange_xscalemax: " << x.max << u",";
+}
+
+// The intervals that entered the analysis are drawn in the colour of a normal beat's mark in
+// every view, as the traces, the beats file and the classifier draw those beats.
+Quor::String NormalIntervalColourText(double alpha) {
+  return ColourText(kBeatMarkNormalBlue, alpha);
 }
 
 std::u16string_view Draggable(const PlotOptionSource& source) {
@@ -52,11 +66,11 @@ std::u16string_view Draggable(const PlotOptionSource& source) {
 }
 
 // The two series of a scatter plot and its colour, closing the plot's block.
-void ScatterDataPieces(OptionText& text, const PlotOptionSource& source, IEtchEnumInfo* xInfo,
+void ScatterDataPieces(OptionText& text, const Quor::String& colour, IEtchEnumInfo* xInfo,
                        IEtchEnumInfo* yInfo) {
   text << u"xdata: '" << NameOf(xInfo) << u"' " << SeriesIndexText() << u", "
        << u"ydata: '" << NameOf(yInfo) << u"' " << SeriesIndexText() << u", "
-       << u"colour: " << SourceColourText(source, 1.0) << u"}, ";
+       << u"colour: " << colour << u"}, ";
 }
 
 // Seeded as the writers seed them; every full-range function overwrites them.
@@ -87,12 +101,15 @@ Quor::String WriteTachogram(const PlotOptionSource& source, IEtchEnumInfo* info)
        << u"cursor: { readout: 'RR Interval {0} = {1} " << unit << u"' }, "
        << u"xdata: " << IndexAxisText() << u", "
        << u"ydata: '" << NameOf(info) << u"' " << SeriesIndexText() << u", "
-       << u"colour: " << SourceColourText(source, 1.0) << u"}, "
+       // The curve is not drawn across beats left out of the analysis.
+       << u"joindata: '" << kTachogramJoinDataId << u"' " << SeriesIndexText() << u", "
+       << u"colour: " << NormalIntervalColourText(1.0) << u"}, "
        << u"graticule: { colour:" << GridColourText(source) << u" }, "
        << u"xlabel: 'Interval Number', "
        << u"ylabel: 'RR Interval (" << unit << u")', "
        // Intervals are counted: the interval axis takes no step below one.
        << u"xscaleticksmin: 1, ";
+  EmptyTextPiece(text, kNoInterval);
   FullRangePieces(text, ranges.x, ranges.y);
   return text.Text();
 }
@@ -122,6 +139,7 @@ Quor::String WriteSpectrum(const PlotOptionSource& source, IEtchEnumInfo* info) 
        << u"graticule: { colour:" << GridColourText(source) << u" }, "
        << u"xlabel: 'Frequency (" << kFrequencyUnit << u")', "
        << u"ylabel: 'Power (" << unit << u")', ";
+  EmptyTextPiece(text, u"Fewer than three intervals entered the analysis");
   FullRangePieces(text, ranges.x, ranges.y);
   return text.Text();
 }
@@ -145,12 +163,13 @@ Quor::String WriteHistogram(const PlotOptionSource& source, IEtchEnumInfo* info,
        << u"bins: " << ValueAxisText(start, width) << u", "
        << u"heights: '" << NameOf(info) << u"' " << IndexAxisText() << u", "
        << u"colour: " << u"#000000ff" << u", "
-       << u"fillcolour: " << SourceColourText(source, 0.8) << u"}, "
+       << u"fillcolour: " << NormalIntervalColourText(0.8) << u"}, "
        << u"graticule: { colour: " << GridColourText(source) << u"}, "
        << u"xlabel: '" << label << u" (" << kHistogramUnit << u")', "
        << u"ylabel: 'Count', "
        // Counts are whole: the count axis takes no step below one.
        << u"yscaleticksmin: 1, ";
+  EmptyTextPiece(text, delta ? kNoPair : kNoInterval);
   FullRangePieces(text, ranges.x, ranges.y);
   return text.Text();
 }
@@ -184,10 +203,11 @@ Quor::String WriteClassifier(const PlotOptionSource& source, IEtchEnumInfo* xInf
     text << (&colour == kBeatMarkColours ? u"" : u", ") << ColourText(colour, 1.0);
   }
   text << u"], ";
-  ScatterDataPieces(text, source, xInfo, yInfo);
+  ScatterDataPieces(text, SourceColourText(source, 1.0), xInfo, yInfo);
   text << u"graticule: { colour:" << GridColourText(source) << u" }, "
        << u"xlabel: 'RR Interval (" << unitX << u")', "
        << u"ylabel: 'Complexity', ";
+  EmptyTextPiece(text, u"No beat with an RR interval was found");
   FullRangePieces(text, ranges.x, ranges.y);
   return text.Text();
 }
@@ -213,13 +233,14 @@ Quor::String WritePoincare(const PlotOptionSource& source, IEtchEnumInfo* xInfo,
          << u", " << u"b:" << s1 << u", " << u"rotate: -45, " << u"colour: #000000ff, "
          << u"draw_axes: true" << u"}, ";
   }
-  ScatterDataPieces(text, source, xInfo, yInfo);
+  ScatterDataPieces(text, NormalIntervalColourText(1.0), xInfo, yInfo);
   text << u"graticule: { colour:" << GridColourText(source) << u", style: 'dashed' }, "
        << u"xlabel: 'RR Interval (" << unitX << u")', "
        << u"ylabel: 'Next RR Interval (" << unitY << u")', "
        // A pixel of either axis spans as many milliseconds: the cloud and the ellipse keep
        // their shape.
        << u"equalscales: true, ";
+  EmptyTextPiece(text, kNoPair);
   FullRangePieces(text, ranges.x, ranges.y);
   return text.Text();
 }

@@ -1,8 +1,9 @@
 // Rhyth::PlotOptions: the plot option text of the six analysis plots (tachogram, power
 // spectrum, RR and delta-RR histograms, beat classifier, Poincaré plot): axes, labels,
 // readouts, colours, overlays and the full scale ranges, naming the series by the names of the
-// view's enumerators. Each text is a comma-separated list of option declarations ending in a
-// comma, numbers in the classic locale with six significant digits. Stateless.
+// view's enumerators, and what a plot says while it has nothing to draw. Each text is a
+// comma-separated list of option declarations ending in a comma, numbers in the classic locale
+// with six significant digits. Stateless.
 #pragma once
 
 #include "core/quor_string.h"
@@ -14,6 +15,8 @@ namespace Rhyth::PlotOptions {
 
 // The classifier's series of the kind of mark each point's beat is drawn with.
 inline constexpr char16_t kClassifierMarkDataId[] = u"$Rhyth_Classifier_Mark";
+// The tachogram's series that breaks its curve where an interval does not follow the one before.
+inline constexpr char16_t kTachogramJoinDataId[] = u"$Rhyth_Tachogram_Joins";
 
 Quor::String WriteTachogram(const PlotOptionSource& source, IEtchEnumInfo* info);
 Quor::String WriteSpectrum(const PlotOptionSource& source, IEtchEnumInfo* info);

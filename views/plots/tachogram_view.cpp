@@ -42,6 +42,10 @@ void TachogramView::GetDefaultRanges(IEtchEnumInfo* info, ViewRange& x, ViewRang
 
 const DoubleArray* TachogramView::GetData() { return &GetDocument().Engine().RRIntervals(); }
 
+Quor::String TachogramView::GetJoinDataId() { return PlotOptions::kTachogramJoinDataId; }
+
+const DoubleArray* TachogramView::GetJoinData() { return &GetDocument().Engine().DeltaRR(); }
+
 void TachogramView::GetUpdateFlags(DWORD code, DWORD& flags) {
   RhythViewBaseYT::GetUpdateFlags(code, flags);
   if ((code != 1 && code != 2) || !Info()) return;

@@ -1,4 +1,5 @@
-// Rhyth::TachogramView: the RR intervals of the analysis in the order of the beats, in ms. While
+// Rhyth::TachogramView: the RR intervals of the analysis in the order of the beats, in ms, the
+// curve broken where an interval does not follow the one before it. While
 // the document analyses during sampling the plot appends each new interval, and moves its
 // horizontal range and markup only when the default range has grown. A click on an interval
 // shows its beat in the host's data.
@@ -24,6 +25,10 @@ class TachogramView final : public RhythViewBaseYT {
   Quor::String GetUnitName() override { return u"s"; }
   DWORD GetUnitPrefix() override { return 7; }
   const DoubleArray* GetData() override;
+  // The changes of RR: no number where an interval does not follow the one before it (beats
+  // between them were left out, or a record starts).
+  Quor::String GetJoinDataId() override;
+  const DoubleArray* GetJoinData() override;
   int GetUpdateMode() override { return 2; }
   void GetUpdateFlags(DWORD code, DWORD& flags) override;
 

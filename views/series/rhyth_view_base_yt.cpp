@@ -20,15 +20,20 @@ void RhythViewBaseYT::SetupWindow() {
 void RhythViewBaseYT::MakeEnumerator() {
   m_info.Clear();
   m_enum.Clear();
+  m_joinEnum.Clear();
+  const ViewDataStatePtr state = m_document ? m_document->ViewState() : nullptr;
   const AxisData axis{GetDataId(), m_unit.Get(), m_scale};
-  m_enum.Attach(CreateSeriesEnum(GetData(), axis, m_document ? m_document->ViewState() : nullptr));
+  m_enum.Attach(CreateSeriesEnum(GetData(), axis, state));
   m_enum->QueryInterface(IEtchEnumInfo::iid, Quor::ComPtrOut<IEtchEnumInfo>::Bind(m_info));
+  const Quor::String joinId = GetJoinDataId();
+  if (!joinId.IsEmpty()) m_joinEnum.Attach(CreateSeriesEnum(GetJoinData(), {joinId}, state));
 }
 
 void RhythViewBaseYT::HandOverToProxy() {
   Quor::EtchProxyBase* proxy = Plot() ? Plot()->Proxy() : nullptr;
   if (!proxy) return;
   proxy->SetData(GetDataId(), m_enum.Get());
+  if (m_joinEnum) proxy->SetData(GetJoinDataId(), m_joinEnum.Get());
   proxy->RegisterSeries(GetDataId(), Quor::String(), GetPlotId(), 0);
 }
 

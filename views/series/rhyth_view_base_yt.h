@@ -25,6 +25,11 @@ class RhythViewBaseYT : public RhythViewBase {
   virtual Quor::String GetUnitName() = 0;
   virtual DWORD GetUnitPrefix() = 0;
   virtual const DoubleArray* GetData() = 0;
+  // A series parallel to the data whose element is no number where that value does not follow
+  // the one before it (the plot breaks its curve there), handed to the plot unscaled under its
+  // id; none by default.
+  virtual Quor::String GetJoinDataId() { return Quor::String(); }
+  virtual const DoubleArray* GetJoinData() { return nullptr; }
   // 2: data changes name every element (0x7FFFFFFF); 1: they pass 0.
   virtual int GetUpdateMode() = 0;
   virtual double GetScaleFactor();
@@ -42,6 +47,7 @@ class RhythViewBaseYT : public RhythViewBase {
   void HandOverToProxy();
 
   Quor::ComPtr<IEnumFloatEx> m_enum;
+  Quor::ComPtr<IEnumFloatEx> m_joinEnum;
   Quor::ComPtr<IEtchEnumInfo> m_info;
   double m_scale = 1.0;
   Quor::ComPtr<Quor::UnitEntry> m_unit;

@@ -222,7 +222,16 @@ TEST_F(Options, TextPiecesForTheirEdgeCases) {
       {"RR histogram readout", WriteHistogram(source, &none, false),
        "cursor: { readout: 'RR Interval: bin = [{0}, {1}) ms, count = {2}' }, "},
       {"empty delta histogram bins", WriteHistogram(source, &none, true),
-       "bins: [0:1:end], heights: 'n' [0:1:end], colour: #000000ff, fillcolour: #0000c8cc}, "},
+       "bins: [0:1:end], heights: 'n' [0:1:end], colour: #000000ff, fillcolour: #0050ffcc}, "},
+      // The intervals that entered are drawn in the blue of a normal beat's mark, not in the
+      // channel's colour (#0000c8 here), which the spectrum keeps.
+      {"tachogram line, broken where an interval does not follow the one before",
+       WriteTachogram(source, &x),
+       "ydata: 'x' [0:1:2147483647], joindata: '$Rhyth_Tachogram_Joins' [0:1:2147483647], "
+       "colour: #0050ffff}, "},
+      {"RR histogram bars", WriteHistogram(source, &none, false), "fillcolour: #0050ffcc}, "},
+      {"Poincare points", WritePoincare(source, &x, &x), "colour: #0050ffff}, "},
+      {"spectrum curve", WriteSpectrum(source, &none), "colour: #0000c8ff}, "},
       {"classifier box", WriteClassifier(source, &x, &none),
        "box: {id: 'classifier_box', colour: #ff0000ff, showvalues: true, draggable: true, "
        "range_x: { min:800, max:1200}, range_y: { min:1, max:1.5}, "

@@ -202,7 +202,8 @@ TEST_F(BeatMarksOfExcerpt, ABeatAddedByAScriptIsGreen) {
 }
 
 // --from and --to set the trace's stretch as they set the analysed one; without them the trace
-// shows the first 10 s.
+// shows the first 10 s. Its title names the stretch's times to the decimals the sample rate
+// gives.
 TEST_F(BeatMarksOfAnalysis, TheTraceShowsTheAnalysedStretch) {
   ProcessResult result = RunPendrel({"analyse", "--duration", "20", "--from", "5", "--to", "12",
                                      "--trace", File("part.svg")});
@@ -220,6 +221,14 @@ TEST_F(BeatMarksOfAnalysis, TheTraceShowsTheAnalysedStretch) {
   result = RunPendrel({"analyse", "--duration", "6", "--trace", File("short.svg")});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(ReadText(File("short.svg")).find(", 0 s to 6 s</text>"), std::string::npos);
+
+  // Up to the end of a record of 7202 samples at 360 Hz: its last time to the decimals its rate
+  // gives, not 20.005555555555556 s.
+  result = RunPendrel({"analyse", "--sample-rate", "360", "--duration", "20.005", "--from", "15",
+                       "--to", "20.006", "--trace", File("end.svg")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(ReadText(File("end.svg")).find(", 15 s to 20.006 s</text>"), std::string::npos)
+      << ReadText(File("end.svg")).substr(0, 400);
 }
 
 // With the beat marks hidden the trace still shows the analysed channel, without marks.

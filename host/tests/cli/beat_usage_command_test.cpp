@@ -3,6 +3,8 @@
 // when no interval enters, one line, no values and status 1.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "host/tests/cli/beat_rows.h"
 #include "host/tests/cli/temp_folder_test.h"
 
@@ -40,6 +42,38 @@ TEST_F(BeatUsage, TheExcerptsAnalysisSaysWhatTheLimitsLeftOutAndHowToKeepIt) {
     ASSERT_EQ(kept.status, 0) << kept.err;
     EXPECT_EQ(kept.err.find("left out"), std::string::npos) << kept.err;
     EXPECT_EQ(Value(ParseMeasurementCsv(kept.out), "Total Beats"), 72);
+  }
+}
+
+// --all-normal tells the limits it widened to the beats found to four significant digits, which
+// still hold every beat, for rhythms slower and faster than the default limits and one within
+// them.
+TEST_F(BeatUsage, AllNormalTellsTheNewLimitsToFourDigitsHoldingEveryBeat) {
+  const std::regex told("the limits are now RR Interval ([0-9.e+]+)-([0-9.e+]+) ms, Complexity "
+                        "([0-9.e+]+)-([0-9.e+]+)\n");
+  const auto digits = [](const std::string& number) {
+    const std::string mantissa = number.substr(0, number.find('e'));
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    int count = 0;
+    for (std::size_t i = first; i < mantissa.size(); ++i) count += mantissa[i] != '.';
+    return count;
+  };
+  for (const char* rate : {"40", "60", "180"}) {
+    SCOPED_TRACE(rate);
+    const ProcessResult result =
+        RunPendrel({"analyse", "--duration", "30", "--heart-rate", rate, "--heart-rate-sd", "5",
+                    "--all-normal", "--beats", File("beats.csv")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::smatch limits;
+    ASSERT_TRUE(std::regex_search(result.err, limits, told)) << result.err;
+    for (std::size_t i = 1; i <= 4; ++i) EXPECT_LE(digits(limits[i]), 4) << limits[i];
+    const double rrLow = std::stod(limits[1]), rrHigh = std::stod(limits[2]);
+    for (const BeatRow& beat : ReadBeatRows(ReadText(File("beats.csv")))) {
+      if (std::isnan(beat.rr)) continue;
+      EXPECT_LE(rrLow, beat.rr * 1000) << beat.tick;
+      EXPECT_GE(rrHigh, beat.rr * 1000) << beat.tick;
+    }
+    EXPECT_LT(std::stod(limits[3]), std::stod(limits[4]));
   }
 }
 

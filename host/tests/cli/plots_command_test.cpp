@@ -141,13 +141,14 @@ TEST_F(PlotsCommand, LinksAreWrittenThroughAndStayLinks) {
   }
 }
 
-// The colours each view draws its data in: the host's channel colour (blue; the histograms'
-// bars at 80 %), the classifier's points in their class colours but the red of its box.
+// The colours each view draws its data in: the intervals that entered the analysis in the blue
+// of a normal beat's mark (the histograms' bars at 80 %), the spectrum in the host's channel
+// colour, the classifier's points in their class colours but the red of its box.
 const std::vector<std::pair<std::string, std::vector<std::string>>> kSeriesColours = {
-    {"rhyth_tachogram_view", {"0,0,200"}},
-    {"rhyth_rr_histogram_view", {"0,0,200"}},
-    {"rhyth_delta_rr_histogram_view", {"0,0,200"}},
-    {"rhyth_poincare_view", {"0,0,200"}},
+    {"rhyth_tachogram_view", {"0,80,255"}},
+    {"rhyth_rr_histogram_view", {"0,80,255"}},
+    {"rhyth_delta_rr_histogram_view", {"0,80,255"}},
+    {"rhyth_poincare_view", {"0,80,255"}},
     {"rhyth_spectrum_view", {"0,0,200"}},
     {"rhyth_classifier_view", {"0,80,255", "255,0,170", "255,170,0"}}};
 

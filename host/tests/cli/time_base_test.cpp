@@ -4,7 +4,6 @@
 // clock gives is refused as such.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -60,19 +59,21 @@ TEST_F(TimeBase, ARecordStartingLateIsPrintedSelectedAndDrawnInTheDocumentsTime)
 }
 
 // Without a span, the trace of a recording that starts late draws its first 10 s from where it
-// starts: the trace and a mark for each pulse.
+// starts: the trace and a mark for each pulse. Its title gives the times whole, to the decimals
+// the recording's 200 Hz give.
 TEST_F(TimeBase, ATraceWithoutASpanBeginsWhereTheRecordingDoes) {
-  for (const double start : {0.25, 3600.5, 1e9}) {
+  const struct {
+    double start;
+    const char* caption;
+  } cases[] = {{0.25, "ECG, 0.25 s to 10.25 s"},
+               {3600.5, "ECG, 3600.5 s to 3610.5 s"},
+               {1e9, "ECG, 1000000000 s to 1000000010 s"}};
+  for (const auto& [start, caption] : cases) {
     SCOPED_TRACE(start);
     WriteText(File("late.edf"), EdfPlusStartingLate(start));
     const ProcessResult result =
         RunPendrel({"analyse", File("late.edf"), "--all-normal", "--trace", File("late.svg")});
     ASSERT_EQ(result.status, 0) << result.err;
-    const auto shortest = [](double seconds) {
-      char text[32];
-      return std::string(text, std::to_chars(text, text + sizeof text, seconds).ptr) + " s";
-    };
-    const std::string caption = "ECG, " + shortest(start) + " to " + shortest(start + 10);
     const std::string svg = ReadText(File("late.svg"));
     EXPECT_NE(svg.find(caption), std::string::npos) << svg.substr(0, 600);
     EXPECT_EQ(Occurrences(svg, "<polyline"), 1);

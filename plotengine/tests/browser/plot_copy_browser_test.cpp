@@ -269,9 +269,11 @@ class PlotCopyInBrowser : public PlotScriptsInBrowser {
 
 TEST_F(PlotCopyInBrowser, EachViewCopiesWhatTheScreenShows) {
   LoadPlotPage();
+  // The spectrum in the channel's colour; the intervals that entered the analysis in the blue
+  // of a normal beat, the bars' fill of it at 80 % over white.
   const Rgb kSeriesBlue{0, 0, 200};
-  // #0000c8cc over white.
-  const Rgb kBarFill{51, 51, 211};
+  const Rgb kNormalBlue{0, 80, 255};
+  const Rgb kBarFill{51, 115, 255};
   // The classifier's box colours the points inside it.
   const Rgb kInsideBox{0, 80, 255};
   const struct {
@@ -279,8 +281,8 @@ TEST_F(PlotCopyInBrowser, EachViewCopiesWhatTheScreenShows) {
     std::vector<std::pair<std::string, std::vector<double>>> series;
     Rgb colour;
   } cases[] = {
-      {"tachogram.txt", {{"RR Intervals", Ramp(1234, 600, 0.35)}}, kSeriesBlue},
-      {"tachogram_empty.txt", {}, kSeriesBlue},
+      {"tachogram.txt", {{"RR Intervals", Ramp(1234, 600, 0.35)}}, kNormalBlue},
+      {"tachogram_empty.txt", {}, kNormalBlue},
       {"power_spectrum.txt", {{"Power Spectrum", Ramp(400, 4000, -10)}}, kSeriesBlue},
       {"power_spectrum_reset_busy.txt", {{"Power Spectrum", Ramp(400, 500, -1)}}, kSeriesBlue},
       {"rr_histogram.txt", {{"RR Histogram", Ramp(58, 10, 2)}}, kBarFill},
@@ -293,10 +295,10 @@ TEST_F(PlotCopyInBrowser, EachViewCopiesWhatTheScreenShows) {
        kInsideBox},
       {"poincare.txt",
        {{"Poincare RR", Ramp(100, 600, 4)}, {"Poincare Next RR", Ramp(100, 604, 4)}},
-       kSeriesBlue},
+       kNormalBlue},
       {"poincare_without_ellipse.txt",
        {{"Poincare RR", Ramp(100, 600, 4)}, {"Poincare Next RR", Ramp(100, 604, 4)}},
-       kSeriesBlue},
+       kNormalBlue},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);

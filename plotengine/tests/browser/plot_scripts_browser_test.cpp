@@ -19,10 +19,12 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// The channel's colour, which the spectrum draws in; the blue of the intervals that entered the
+// analysis, and the bars' fill of it at 80 % over white.
 const Rgb kSeriesBlue{0, 0, 200};
+const Rgb kNormalBlue{0, 80, 255};
+const Rgb kBarFill{51, 115, 255};
 const Rgb kGridGrey{192, 192, 192};
-// #0000c8cc over white.
-const Rgb kBarFill{51, 51, 211};
 
 std::string WithStoredSettings(const std::string& options) {
   std::u16string text = String::FromUtf8(options).ToStdWString();
@@ -85,7 +87,7 @@ std::vector<ViewCase> ViewCases() {
   };
   return {
       {"tachogram.txt", {{"RR Intervals", Ramp(101, 700, 1)}},
-       [=](int i) { return std::make_pair(double(i), tachogramY(i)); }, 101, kSeriesBlue,
+       [=](int i) { return std::make_pair(double(i), tachogramY(i)); }, 101, kNormalBlue,
        {0, 1234, 577.5, 1072.5}, {0, 100, 700, 800}, false},
       {"power_spectrum.txt", {{"Power Spectrum", Ramp(200, 1000, 10)}},
        [=](int i) { return std::make_pair(spectrumX(i), spectrumY(i)); }, 200, kSeriesBlue,
@@ -99,7 +101,7 @@ std::vector<ViewCase> ViewCases() {
        [=](int i) { return std::make_pair(rrX(i), ffY(i)); }, 50, kSeriesBlue,
        {577.5, 1222.5, 0.64, 1.36}, {800, 1192, 0.8, 1.192}, false},
       {"poincare.txt", {{"Poincare RR", Ramp(50, 600, 8)}, {"Poincare Next RR", Ramp(50, 600, 8)}},
-       [=](int i) { return std::make_pair(poincare(i), poincare(i)); }, 50, kSeriesBlue,
+       [=](int i) { return std::make_pair(poincare(i), poincare(i)); }, 50, kNormalBlue,
        {577.5, 1072.5, 577.5, 1072.5}, {600, 992, 600, 992}, true, true},
   };
 }

@@ -18,7 +18,8 @@ namespace {
 
 // Places the SVG in the page out of sight, reads the boxes the browser gives its texts (of a
 // turned text, the box around it), the clips above each, and the strokes of its paths that are
-// at most 8 pixels long, then takes it out again.
+// at most 8 pixels long, and what is drawn in the data area (marks, paths and dashed lines,
+// filled rectangles, ellipses), then takes it out again.
 constexpr char kLayOutScript[] = R"JS(
 (function (svgText) {
   var holder = document.createElement('div');
@@ -77,6 +78,14 @@ constexpr char kLayOutScript[] = R"JS(
       }
       strokes.push({segments: segments, stroke: styled(p, 'stroke'),
                     width: +styled(p, 'stroke-width') || 1, order: order.get(p)});
+    });
+    // A dashed stroke is written as lines, each a segment of its own.
+    Array.prototype.forEach.call(svg.querySelectorAll('line'), function (l) {
+      if (!inArea(l)) return;
+      strokes.push({segments: [[+l.getAttribute('x1'), +l.getAttribute('y1'),
+                                +l.getAttribute('x2'), +l.getAttribute('y2')]],
+                    stroke: styled(l, 'stroke'), width: +styled(l, 'stroke-width') || 1,
+                    order: order.get(l)});
     });
     Array.prototype.forEach.call(svg.querySelectorAll('rect'), function (r) {
       if (!inArea(r) || r.closest('clipPath')) return;

@@ -28,8 +28,9 @@ struct SvgText {
 };
 
 // What is drawn in the data area (under its clip), each with its place in the document and its
-// colour as "r,g,b,a": a point's mark (a use of a mark definition), a stroked path (its straight
-// segments x1, y1, x2, y2), a filled rectangle and an ellipse (centre, radii, turn in degrees).
+// colour as "r,g,b,a": a point's mark (a use of a mark definition), a stroked path or dashed line
+// (its straight segments x1, y1, x2, y2), a filled rectangle and an ellipse (centre, radii, turn
+// in degrees).
 struct SvgMark {
   SvgBox box;
   std::string stroke;
