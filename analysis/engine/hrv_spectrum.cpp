@@ -58,6 +58,10 @@ bool Spectrum::Pass(DWORD flags, const double* rr, const double* t, DWORD n,
       LombScarglePeriodogram(settings.window, t, rr, n, Grid(), power.begin());
       highestShown = FrequenciesShown(t, rr, n).highest;
       coverage = IntervalCoverage(t, rr, n);
+      // Where the gaps outweigh the intervals, they, not the rhythm, would shape the density.
+      if (!(coverage >= kLeastCoverageForPowers)) {
+        std::fill(power.begin(), power.end(), kUndefinedFigure);
+      }
     }
   }
   if (flags & kChangeSpectrumBands) {

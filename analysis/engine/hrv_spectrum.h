@@ -8,8 +8,8 @@
 // - frequencies above the highest the intervals show (half the inverse of their median) have no
 //   density; a band less than half of which lies below it has no power, and a band more of
 //   which does has the power of its part below;
-// - where the intervals cover less than half of the span of their beats, no band has a power:
-//   the gaps, not the rhythm, would make them;
+// - where the intervals cover less than half of the span of their beats, there is no density
+//   and no band has a power: the gaps, not the rhythm, would make them;
 // - Total Power, the total of every band within it, is defined only where VLF, LF and HF are.
 #pragma once
 
@@ -36,7 +36,8 @@ struct Spectrum {
   double df = 0;         // Hz
   LONG first = 0;        // grid index of the first frequency; 1 once computed
   // The spectral density in s²/Hz, one value per grid frequency (lomb_scargle.h): its sum
-  // over a band times df is the band's power. NaN above the highest frequency shown.
+  // over a band times df is the band's power. NaN above the highest frequency shown, and
+  // everywhere where the intervals cover less than half of their span.
   DoubleArray power;
   // Hz: half the inverse of the intervals' median, the highest frequency they show; undefined
   // without a periodogram.

@@ -171,18 +171,16 @@ std::string GapsLine(const std::vector<Band>& bands, const Spectrum& spectrum, D
          Unreliable(defined, spectrum);
 }
 
-std::string EnteredText(DWORD found, DWORD entered) {
-  return std::to_string(entered) + " of the " + std::to_string(found) +
-         (found == 1 ? " beat" : " beats") + " found entered the analysis";
-}
-
 }  // namespace
 
 std::string EnteredBeatsText(const AnalysisEngine& engine) {
-  return EnteredText(engine.FoundCount(), engine.RRIntervals().GetCount());
+  return EnteredBeatsText(engine.FoundCount(), engine.RRIntervals().GetCount());
 }
 
-std::string EnteredBeatsText(DWORD found, DWORD entered) { return EnteredText(found, entered); }
+std::string EnteredBeatsText(DWORD found, DWORD entered) {
+  return std::to_string(entered) + " of the " + std::to_string(found) +
+         (found == 1 ? " beat" : " beats") + " found entered the analysis";
+}
 
 std::vector<std::string> SpectrumCautions(const AnalysisEngine& engine,
                                           const SpectrumParams& settings) {

@@ -330,6 +330,35 @@ TEST(Spectrum, FewerThanThreeIntervalsHaveNoSpectrum) {
   }
 }
 
+// Where the intervals cover less than half of the span of their beats the gaps, not the
+// rhythm, would shape the density: there is none, and no power. At half there is.
+TEST(Spectrum, IntervalsCoveringLessThanHalfOfTheirSpanHaveNoDensity) {
+  for (const double start : {0.0, 70000.0}) {
+    for (const std::size_t beats : {60u, 3000u}) {
+      const RRSeries whole(beats, start);
+      for (const std::size_t kept : {2u, 3u}) {
+        SCOPED_TRACE(testing::Message() << beats << " from " << start << ", one in " << kept);
+        RRSeries s = whole;
+        s.rr.clear();
+        s.t.clear();
+        for (std::size_t i = 0; i < whole.rr.size(); i += kept) {
+          s.rr.push_back(whole.rr[i]);
+          s.t.push_back(whole.t[i]);
+        }
+        Spectrum spectrum;
+        spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), s.n(), SpectrumParams());
+        const bool covered = kept == 2;
+        ASSERT_EQ(spectrum.coverage >= Rhyth::kLeastCoverageForPowers, covered);
+        ASSERT_EQ(spectrum.power.GetCount(), 500u);
+        const auto finite = std::count_if(spectrum.power.begin(), spectrum.power.end(),
+                                           [](double p) { return std::isfinite(p); });
+        EXPECT_EQ(finite > 0, covered) << finite;
+        EXPECT_EQ(std::isnan(spectrum.total), !covered);
+      }
+    }
+  }
+}
+
 TEST(Spectrum, NoSpectrumFlagOrNoFrequenciesLeaveTheBlockAsItWas) {
   const RRSeries s(100, 0);
   SpectrumParams settings;

@@ -63,6 +63,7 @@ PlotOptionSource GatherPlotOptionSource(Document& document) {
   source.rrHistogram = BinnedOf(engine.TimeDomain().rrHistogram);
   source.deltaHistogram = BinnedOf(engine.TimeDomain().deltaHistogram);
   source.spectrum = {spectrum.df, spectrum.first};
+  source.spectrumCoverage = spectrum.coverage;
   source.meanRR = engine.MeanRR();
   source.sd1 = engine.SD1();
   source.sd2 = engine.SD2();

@@ -4,6 +4,7 @@
 // Lives for one writer call.
 #pragma once
 
+#include <limits>
 #include <optional>
 
 #include "analysis/settings/settings.h"
@@ -28,6 +29,9 @@ struct PlotOptionSource {
   BinnedSeries rrHistogram;
   BinnedSeries deltaHistogram;
   BinnedSeries spectrum;
+  // The share of their span that the intervals of the spectrum cover (hrv_spectrum.h); NaN
+  // without a spectrum.
+  double spectrumCoverage = std::numeric_limits<double>::quiet_NaN();
   double meanRR = 0;  // s
   double sd1 = 0;
   double sd2 = 0;

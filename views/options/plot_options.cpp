@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/engine/hrv_spectrum.h"
 #include "core/com_ptr.h"
 #include "platform/pendrel/unit_name.h"
 #include "views/marks/fiducial_draw_policy.h"
@@ -49,6 +50,9 @@ void EmptyTextPiece(OptionText& text, std::u16string_view why) {
 
 constexpr char16_t kNoInterval[] = u"No interval entered the analysis";
 constexpr char16_t kNoPair[] = u"No two successive intervals entered the analysis";
+constexpr char16_t kFewerThanThree[] = u"Fewer than three intervals entered the analysis";
+constexpr char16_t kTooLittleCovered[] =
+    u"Intervals cover less than half of their span";
 
 void FullRangePieces(OptionText& text, const ViewRange& x, const ViewRange& y) {
   text << u"fullrange_yscalemin: " << y.min << u"," << u"fullrange_yscalemax: " << y.max << u","
@@ -139,7 +143,8 @@ Quor::String WriteSpectrum(const PlotOptionSource& source, IEtchEnumInfo* info) 
        << u"graticule: { colour:" << GridColourText(source) << u" }, "
        << u"xlabel: 'Frequency (" << kFrequencyUnit << u")', "
        << u"ylabel: 'Power (" << unit << u")', ";
-  EmptyTextPiece(text, u"Fewer than three intervals entered the analysis");
+  EmptyTextPiece(text, source.spectrumCoverage < kLeastCoverageForPowers ? kTooLittleCovered
+                                                                          : kFewerThanThree);
   FullRangePieces(text, ranges.x, ranges.y);
   return text.Text();
 }

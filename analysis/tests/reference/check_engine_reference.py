@@ -17,7 +17,8 @@ analyses it, and numpy and scipy compute the same results from the same beats:
   the frequencies of normalisation_frequencies, each value taken directly) from a quarter of
   1/T to the highest frequency the intervals show, half the inverse of their median, is the
   variance of the series, and none above that frequency;
-- the share of the span from the first beat analysed to the last that the intervals cover;
+- the share of the span from the first beat analysed to the last that the intervals cover, and
+  no density at all where it is less than half;
 - the band powers from that density, each band from its low edge up to but not including its
   high edge, HF and the total including their top, over the frequencies that have a density;
   none for any band where the intervals cover less than half of the span, none for a band
@@ -213,13 +214,15 @@ def band_power(power, df, lo, hi, top=False):
 
 
 def spectral_powers(t, rr, z, fmax, frequencies, bands):
-    """The density on the grid and the powers the rules define: none for any band where the
+    """The density on the grid and the powers the rules define: neither where the
     intervals cover less than half of the span, none for a band less than half of which lies
     below the highest frequency shown, no total unless every band has a power."""
     df = fmax / frequencies
     power = density(t, rr, z, np.arange(1, frequencies + 1, dtype=float) * df)
     out = {"df": df, "power": power, "highest_shown": highest_shown(rr),
            "coverage": coverage(t, rr)}
+    if out["coverage"] < 0.5:
+        power[:] = np.nan
     for band, (lo, hi) in zip(("vlf", "lf", "hf"), zip(bands[0::2], bands[1::2])):
         below = (out["highest_shown"] - lo) / (hi - lo)
         shown = out["coverage"] >= 0.5 and below >= 0.5

@@ -165,8 +165,15 @@ TEST_F(PlotsCommand, TheExcerptsPlotsShowTheirSeriesAndTheSvgRendersElsewhere) {
     const fs::path png = plots / (id + ".png");
     const fs::path svg = plots / (id + ".svg");
     EXPECT_EQ(PngSize(png), "700 500\n");
-    EXPECT_GT(InkedPixels(png, colours), 200) << "the series is drawn";
     ASSERT_TRUE(SvgWellFormed(svg));
+    if (id == "rhyth_spectrum_view") {
+      // Of the excerpt's beats the default limits let a third enter: their intervals cover less
+      // than half of their span, where the gaps would shape any density, and the plot says so.
+      EXPECT_THAT(ReadText(svg), HasSubstr("Intervals cover less than half of their span"));
+      EXPECT_LT(InkedPixels(png, colours), 20) << "no density is drawn";
+      continue;
+    }
+    EXPECT_GT(InkedPixels(png, colours), 200) << "the series is drawn";
     const fs::path rendered = folder / (id + ".rendered.png");
     ASSERT_EQ(std::system(("rsvg-convert -o '" + rendered.string() + "' '" + svg.string() + "'")
                               .c_str()),

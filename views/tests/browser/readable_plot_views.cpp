@@ -75,13 +75,15 @@ bool HasFinite(const Rhyth::DoubleArray& values) {
 
 }  // namespace
 
-std::string EmptyViewText(int view) {
+std::string EmptyViewText(int view, const Rhyth::AnalysisEngine& engine) {
   switch (view) {
     case kTachogram:
     case kRRHistogram:
       return "No interval entered the analysis";
     case kSpectrum:
-      return "Fewer than three intervals entered the analysis";
+      return engine.SpectrumResults().coverage < Rhyth::kLeastCoverageForPowers
+                 ? "Intervals cover less than half of their span"
+                 : "Fewer than three intervals entered the analysis";
     case kDeltaHistogram:
     case kPoincare:
       return "No two successive intervals entered the analysis";
@@ -471,7 +473,7 @@ void ReadablePlotViews::ExpectEmptyPlotSaysWhy(int view, const SvgLayout& layout
         << text.text << " " << BoxText(text.box) << " beyond the data area";
     said += (said.empty() ? "" : " ") + text.text;
   }
-  EXPECT_EQ(said, empty ? EmptyViewText(view) : "");
+  EXPECT_EQ(said, empty ? EmptyViewText(view, engine) : "");
 }
 
 void ReadablePlotViews::ExpectEveryViewReadable(

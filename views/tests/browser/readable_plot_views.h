@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/engine/analysis_engine.h"
 #include "analysis/settings/settings.h"
 #include "views/tests/browser/svg_layout_probe.h"
 
@@ -52,6 +53,6 @@ class ReadablePlotViews : public PlotViewsInBrowser {
 };
 
 // The sentence an empty view shows, by its index in ShowAll's order.
-std::string EmptyViewText(int view);
+std::string EmptyViewText(int view, const Rhyth::AnalysisEngine& engine);
 
 }  // namespace ViewsTest
