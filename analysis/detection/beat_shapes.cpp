@@ -262,6 +262,11 @@ BeatShapes::Candidates BeatShapes::Recognise(std::span<const float> x, std::size
   return best;
 }
 
+bool BeatShapes::AnyEstablished() const {
+  return std::any_of(m_shapes.begin(), m_shapes.end(),
+                     [](const Shape& shape) { return shape.beats >= kEstablished; });
+}
+
 void BeatShapes::Learn(std::span<const float> x, const Deflection& deflection,
                        std::optional<std::size_t> shape) {
   Points points;

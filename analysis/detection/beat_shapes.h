@@ -57,6 +57,9 @@ class BeatShapes {
   void Learn(std::span<const float> x, const Deflection& deflection,
              std::optional<std::size_t> shape);
 
+  // Whether several beats have shown some shape.
+  bool AnyEstablished() const;
+
   std::size_t HalfLength() const { return m_halfLength; }
   std::size_t Count() const { return m_shapes.size(); }
 

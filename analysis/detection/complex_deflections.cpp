@@ -18,33 +18,37 @@ constexpr float kRWave = 0.5f;
 // moves a peak's size.
 constexpr float kHeld = 4.0f / 3.0f;
 
-// The signal turned so that the extremum's sign points up: a minimum below the level is a
-// maximum of the level less the signal.
-float Away(float value, float level, bool up) { return up ? value - level : level - value; }
-
-// A peak has a sample on either side that is nearer the level: the end of a stretch, or a
-// sample beside a gap, is the end of a slope that the stretch or the gap cuts, not a peak.
-bool IsPeak(std::span<const float> x, std::size_t i, float level, bool up) {
-  const float here = Away(x[i], level, up);
-  if (std::isnan(x[i]) || here <= 0.0f || i == 0) return false;
-  // The first sample of a flat top is its peak.
-  const bool risen = Away(x[i - 1], level, up) < here;
-  std::size_t j = i + 1;
-  while (j < x.size() && x[j] == x[i]) ++j;
-  const bool falls = j < x.size() && Away(x[j], level, up) < here;
-  return risen && falls;
+// The peaks of [from, to) of `x`, each a sample farther from the level than the one before it
+// and than the first one after it that differs from it: a local maximum above the level (up) or
+// a local minimum below it. Of a flat top, its first sample. NaN samples are never peaks, nor are
+// the ends of the stretch or the samples beside a gap: there a slope is cut, it does not turn.
+// `away` holds each sample's height above the level, x - level, so that below it a sample
+// stands -away from it.
+void FindPeaks(std::span<const float> x, std::span<const float> away, std::size_t from,
+               std::size_t to, std::vector<Deflection>& peaks) {
+  for (std::size_t i = std::max<std::size_t>(from, 1); i < std::min(to, x.size()); ++i) {
+    const float here = away[i];
+    const bool up = here > 0.0f;
+    if (!up && !(here < 0.0f)) continue;  // at the level, or NaN
+    if (up ? !(away[i - 1] < here) : !(away[i - 1] > here)) continue;
+    std::size_t j = i + 1;
+    while (j < x.size() && x[j] == x[i]) ++j;
+    if (j == x.size() || (up ? !(away[j] < here) : !(away[j] > here))) continue;
+    peaks.push_back({i, up ? here : -here, up});
+  }
 }
 
 // How far the signal comes back towards the level on the way from the peak at `i` to a higher
 // peak of its sign on that side, or to the stretch's end: the least value on the way, or the
 // first at or beyond the level (no base lies lower than the level).
-float LowestBeforeHigher(std::span<const float> x, std::size_t i, float level, bool up, int step) {
-  const float peak = Away(x[i], level, up);
-  float lowest = peak;
-  for (std::ptrdiff_t j = std::ptrdiff_t(i) + step; j >= 0 && j < std::ptrdiff_t(x.size()); j += step) {
-    if (std::isnan(x[std::size_t(j)])) return -INFINITY;
-    const float value = Away(x[std::size_t(j)], level, up);
-    if (value > peak) break;
+float LowestBeforeHigher(std::span<const float> away, const Deflection& peak, int step) {
+  const float sign = peak.up ? 1.0f : -1.0f;
+  float lowest = peak.size;
+  for (std::ptrdiff_t j = std::ptrdiff_t(peak.index) + step; j >= 0 && j < std::ptrdiff_t(away.size());
+       j += step) {
+    const float value = sign * away[std::size_t(j)];
+    if (std::isnan(value)) return -INFINITY;
+    if (value > peak.size) break;
     lowest = std::min(lowest, value);
     if (lowest <= 0.0f) break;
   }
@@ -67,24 +71,20 @@ float LevelAround(std::span<const float> samples) {
 
 std::vector<Deflection> FindDeflections(std::span<const float> x, float level, std::size_t from,
                                         std::size_t to) {
-  std::vector<Deflection> peaks;
+  // Below the level a sample stands level - x from it, which is -(x - level) to the bit.
+  std::vector<float> away(x.size());
+  for (std::size_t i = 0; i < x.size(); ++i) away[i] = x[i] - level;
+  std::vector<Deflection> deflections;
+  FindPeaks(x, away, from, to, deflections);
   float largest = 0.0f;
-  for (std::size_t i = from; i < std::min(to, x.size()); ++i) {
-    for (const bool up : {true, false}) {
-      if (!IsPeak(x, i, level, up)) continue;
-      peaks.push_back({i, Away(x[i], level, up), up});
-      largest = std::max(largest, peaks.back().size);
-    }
-  }
+  for (const Deflection& peak : deflections) largest = std::max(largest, peak.size);
   // A peak's prominence is at most its size: peaks smaller than a ripple need no weighing.
   const float ripple = kRipple * largest;
-  std::vector<Deflection> deflections;
-  for (const Deflection& peak : peaks) {
-    if (peak.size < ripple) continue;
-    const float base = std::max(LowestBeforeHigher(x, peak.index, level, peak.up, -1),
-                                LowestBeforeHigher(x, peak.index, level, peak.up, +1));
-    if (peak.size - std::max(base, 0.0f) >= ripple) deflections.push_back(peak);
-  }
+  std::erase_if(deflections, [&](const Deflection& peak) {
+    if (peak.size < ripple) return true;
+    const float base = std::max(LowestBeforeHigher(away, peak, -1), LowestBeforeHigher(away, peak, +1));
+    return !(peak.size - std::max(base, 0.0f) >= ripple);
+  });
   return deflections;
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/detection/complex_after_wave.h"
 #include "analysis/detection/complex_deflections.h"
 #include "analysis/engine/beat_classification.h"
 #include "analysis/detection/signal_window.h"
@@ -17,6 +18,9 @@ namespace Rhyth {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// A complex that stands this part as far from the level as the recent ones or more is of their
+// size: as much as breathing and noise change a complex's size beat to beat.
+constexpr float kOfBeatSize = 0.8f;
 
 // The stretches, in ticks around a reference event, that the search for its complex's point
 // looks at. The point is the peak of a deflection within a window of the event: the deflections
@@ -25,22 +29,28 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // with the shapes of those before it laid over it anywhere the point may lie, each over a window
 // on either side of its mark; it is marked on the deflection nearest the mark of the shape it
 // fits, within a quarter of a window: as far as noise moves a broad deflection's peak, and less
-// than half the spacing of two peaks of one direction that a complex holds.
+// than half the spacing of two peaks of one direction that a complex holds. Where the species'
+// minimum period is known, a larger complex may follow the point within it (a P wave's), and is
+// searched as the event's complex would be.
 struct ComplexSearch {
-  explicit ComplexSearch(LONG window)
+  ComplexSearch(LONG window, LONG minimumPeriod)
       : pointReach(window),
         levelReach(window),
         shapeReach(window),
         markReach(std::max<LONG>(1, window / 4)),
         waveReach(window / 2),
-        readReach(std::max(levelReach, pointReach + shapeReach)) {}
+        followReach(std::max<LONG>(minimumPeriod, 0)),
+        readReach(std::max(levelReach, pointReach + shapeReach)),
+        readAhead(readReach + (followReach > 0 ? pointReach + followReach : 0)) {}
 
   LONG pointReach;
   LONG levelReach;
   LONG shapeReach;
   LONG markReach;
   LONG waveReach;
-  LONG readReach;
+  LONG followReach;
+  LONG readReach;  // before the event, and after it for its own complex
+  LONG readAhead;  // after the event, for a complex that may follow its point too
 };
 
 // Where the search marks a complex, and what its shapes learn from it.
@@ -48,6 +58,7 @@ struct PointChoice {
   std::optional<std::size_t> index;  // in the samples read; nothing when there is no sample
   std::optional<Deflection> deflection;  // that the shapes learn the complex by
   std::optional<std::size_t> shape;  // the shape it fits; nothing for a new one
+  bool recognised = false;  // of a shape that several beats have shown, clearly
 };
 
 // The samples [from, to) of a stretch, within its bounds.
@@ -86,14 +97,18 @@ std::optional<Deflection> MarkedDeflection(std::span<const Deflection> deflectio
   return nearest;
 }
 
-// The point of the complex around the reference event at `r` of the samples, not before
-// `earliest`: on the deflection that the shape it fits is marked on, or, for a complex of a new
-// shape, on its main wave; at a peak, never on a slope. Nothing where no deflection peaks near
-// the event.
+// The level the signal keeps around the reference event at `r` of the samples.
+float LevelNear(std::span<const float> samples, LONG r, const ComplexSearch& search) {
+  return LevelAround(Within(samples, r - search.levelReach, r + search.levelReach + 1));
+}
+
+// The point of the complex around the reference event at `r` of the samples, with the level
+// around it, not before `earliest`: on the deflection that the shape it fits is marked on, or,
+// for a complex of a new shape, on its main wave; at a peak, never on a slope. Nothing where no
+// deflection peaks near the event.
 PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples, LONG r,
-                        const ComplexSearch& search, LONG earliest) {
+                        float level, const ComplexSearch& search, LONG earliest) {
   PointChoice choice;
-  const float level = LevelAround(Within(samples, r - search.levelReach, r + search.levelReach + 1));
   const std::size_t from = std::size_t(std::max({r - search.pointReach, earliest, LONG(0)}));
   const std::size_t to = std::size_t(std::max<LONG>(r + search.pointReach + 1, 0));
   const std::vector<Deflection> deflections = FindDeflections(samples, level, from, to);
@@ -120,7 +135,8 @@ PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples
       marked && (fits.established->clear || pointsAsMarked(*marked))) {
     choice.index = marked->index;
     choice.shape = fits.established->shape;
-    if (fits.established->clear) choice.deflection = marked;
+    choice.recognised = fits.established->clear;
+    if (choice.recognised) choice.deflection = marked;
     return choice;
   }
   // A complex of a shape that only one or two beats have shown is marked by the rule, but keeps
@@ -141,6 +157,25 @@ PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples
   choice.deflection = *std::find_if(deflections.begin(), deflections.end(),
                                     [&](const Deflection& d) { return d.index == choice.index; });
   return choice;
+}
+
+// Where the point chosen for a reference event is no beat but a wave before one: the peak of
+// the complex that follows it within the minimum period, larger and about as steep
+// (complex_after_wave.h), where the wave is smaller than the recent complexes and of no shape
+// several beats have shown, and the complex stands about as far from the level as they do (all
+// sizes against the level around the event). Nothing where the point is the beat.
+std::optional<std::size_t> ComplexAfterPoint(const FiducialState& state,
+                                             std::span<const float> samples,
+                                             const PointChoice& choice, float level,
+                                             const ComplexSearch& search) {
+  const std::optional<float> beats = state.sizes.Median();
+  const auto size = [&](std::size_t index) { return std::abs(samples[index] - level); };
+  if (choice.recognised || (beats && !(size(*choice.index) < *beats))) return std::nullopt;
+  const std::optional<std::size_t> complex =
+      ComplexAfterWave(samples, level, *choice.index, std::size_t(search.pointReach),
+                       std::size_t(search.followReach));
+  if (!complex || (beats && !(size(*complex) >= kOfBeatSize * *beats))) return std::nullopt;
+  return complex;
 }
 
 // The first beat the user added at or after `tick` in the current record.
@@ -240,7 +275,8 @@ FiducialAlgorithm::Search FiducialAlgorithm::LocateFiducialPoint(FiducialState& 
   if (state.HasCandidate()) return {state.candidate.position, true};
   EEH3::EventWrapper& reference = params.Reference();
   const LONG half = params.windowLength / 2;
-  const ComplexSearch search(params.windowLength);
+  const ComplexSearch search(params.windowLength,
+                             params.type == kFiducialSmallest ? 0 : params.minPeriodTicks);
   // A reference event at or after `tick` cannot have its point before this.
   const auto earliestPoint = [&](LONG tick) { return std::max(tick - search.pointReach, 0); };
   if (!reference.HasCurrent()) {
@@ -252,19 +288,43 @@ FiducialAlgorithm::Search FiducialAlgorithm::LocateFiducialPoint(FiducialState& 
     state.shapes = BeatShapes(std::size_t(search.shapeReach));
   }
   const LONG first = std::max(r - search.readReach, 0);
-  const SignalWindow window = ReadSignalWindow(params.Signal(), first, r + search.readReach - first + 1);
+  const SignalWindow window = ReadSignalWindow(params.Signal(), first, r + search.readAhead - first + 1);
   if (!window.complete) return {earliestPoint(r), false};
+  const std::span<const float> samples = window.samples;
+  // A complex's point is chosen from the stretch around it alone, however far the window reads.
+  const auto around = [&](LONG centre) {
+    return Within(samples, 0, centre + search.readReach + 1);
+  };
+  LONG complex = r - first;
+  const float eventLevel = params.type == kFiducialSmallest ? 0.0f : LevelNear(samples, complex, search);
+  float level = eventLevel;
   PointChoice choice =
       params.type == kFiducialSmallest
-          ? ChooseSmallest(window.samples, std::size_t(s - first), params.windowLength)
-          : ChoosePoint(state.shapes, window.samples, r - first, search, 0);
+          ? ChooseSmallest(samples, std::size_t(s - first), params.windowLength)
+          : ChoosePoint(state.shapes, around(complex), complex, level, search, 0);
+  // A point followed within the minimum period by a larger complex is a wave before it (a tall
+  // P wave before a deep QS complex): the complex is the beat, and its own point is searched.
+  std::optional<std::size_t> followed;
+  if (search.followReach > 0 && choice.index) {
+    followed = ComplexAfterPoint(state, samples, choice, level, search);
+  }
+  if (followed) {
+    const LONG centre = LONG(*followed);
+    const float complexLevel = LevelNear(samples, centre, search);
+    PointChoice moved = ChoosePoint(state.shapes, around(centre), centre, complexLevel, search, 0);
+    if (moved.index && (moved.recognised || !state.shapes.AnyEstablished())) {
+      choice = moved;
+      complex = centre;
+      level = complexLevel;
+    }
+  }
   // Where the species' minimum period is known, a complex whose point would come sooner after
   // the point before it is marked on a later deflection of its own, if one lies near: marked
   // elsewhere than its shape is, it does not teach the shapes.
   const LONG earliest = state.searchFloor - first;
   if (params.type != kFiducialSmallest && params.minPeriodTicks > 0 && choice.index &&
       LONG(*choice.index) < earliest) {
-    choice = ChoosePoint(state.shapes, window.samples, r - first, search, earliest);
+    choice = ChoosePoint(state.shapes, around(complex), complex, level, search, earliest);
     choice.deflection.reset();
   }
   // Without a deflection near it the event lies on a slope, or beside a gap or the record's
@@ -277,6 +337,7 @@ FiducialAlgorithm::Search FiducialAlgorithm::LocateFiducialPoint(FiducialState& 
   if (noComplex) return {std::max(state.searchFloor, s), true};
   if (f < state.searchFloor) return {state.searchFloor, true};
   if (choice.deflection) state.shapes.Learn(window.samples, *choice.deflection, choice.shape);
+  if (choice.index) state.sizes.Add(std::abs(window.samples[*choice.index] - eventLevel));
   state.candidate = kEmptyBeat;
   state.candidate.position = f;
   state.candidate.value =

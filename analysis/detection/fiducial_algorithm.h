@@ -1,9 +1,11 @@
 // The beats of a record: around each reference event (a peak the host's detector found) the
 // fiducial point is the peak of a deflection of its complex, the one that the beats of the
 // complex's shape are marked on, or for a shape not seen before the complex's main wave,
-// whichever way it points (or, by choice, the smallest sample of a window); the beats the user
-// added join the detected ones and those the user removed leave; each beat is numbered,
-// measured over a window of the signal, given its RR and classified.
+// whichever way it points, and where that point is a wave before a larger complex of the beats'
+// size (a tall P wave before a deep QS complex), the complex's (or, by choice, the smallest
+// sample of a window); the beats the user added join the detected ones and those the user
+// removed leave; each beat is numbered, measured over a window of the signal, given its RR and
+// classified.
 #pragma once
 
 #include "analysis/detection/fiducial_event.h"

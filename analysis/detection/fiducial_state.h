@@ -1,13 +1,14 @@
 // What the fiducial point search carries from beat to beat within a record: the last beat (its
 // number, position, RR and class, which the next beat's RR and flags depend on), the fiducial
 // point found for the current reference event, the tick before which no point may lie, and the
-// shapes of the complexes marked so far, which decide where the next ones are marked.
+// shapes and sizes of the complexes marked so far, which decide where the next ones are marked.
 #pragma once
 
 #include <limits>
 
 #include "analysis/detection/beat_shapes.h"
 #include "analysis/detection/fiducial_event.h"
+#include "analysis/detection/recent_complex_sizes.h"
 #include "hostframework/eeh3/state_base.h"
 
 namespace Rhyth {
@@ -33,6 +34,7 @@ class FiducialState : public EEH3::StateBase {
   // A reference event whose point falls before this tick lies in the previous beat's window.
   LONG searchFloor;
   BeatShapes shapes;
+  RecentComplexSizes sizes;
 };
 
 }  // namespace Rhyth

@@ -8,8 +8,19 @@ namespace PendrelHost {
 namespace {
 
 template <typename Operation>
-void Combine(std::span<float> left, std::span<const float> right, Operation operation) {
-  for (std::size_t i = 0; i < left.size(); ++i) left[i] = operation(left[i], right[i]);
+void Combine(std::span<float> out, std::span<const float> left, std::span<const float> right,
+             Operation operation) {
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = operation(left[i], right[i]);
+}
+
+void Combine(char operation, std::span<float> out, std::span<const float> left,
+             std::span<const float> right) {
+  switch (operation) {
+    case '+': Combine(out, left, right, [](float a, float b) { return a + b; }); break;
+    case '-': Combine(out, left, right, [](float a, float b) { return a - b; }); break;
+    case '*': Combine(out, left, right, [](float a, float b) { return a * b; }); break;
+    default: Combine(out, left, right, [](float a, float b) { return a / b; }); break;
+  }
 }
 
 }  // namespace
@@ -26,6 +37,21 @@ RecordExtent ArithmeticNode::Extent(std::size_t record) {
 }
 
 void ArithmeticNode::Read(std::size_t record, int64_t start, std::span<float> values) {
+  // Operands whose stages keep these values are combined where they lie, not copied first. The
+  // right one's computing may drop the left one's block from the cache: the left one is then
+  // found again, or both are read as any others.
+  if (const std::span<const float> left = m_left->Held(record, start, values.size()); !left.empty()) {
+    if (m_right == m_left) {
+      Combine(m_operation, values, left, left);
+      return;
+    }
+    const std::span<const float> right = m_right->Held(record, start, values.size());
+    const std::span<const float> leftAgain = m_left->Kept(record, start, values.size());
+    if (!right.empty() && !leftAgain.empty()) {
+      Combine(m_operation, values, leftAgain, right);
+      return;
+    }
+  }
   m_left->Read(record, start, values);
   // A channel with itself (the squares of an envelope, x * x) reads it once.
   std::span<const float> right = values;
@@ -36,12 +62,7 @@ void ArithmeticNode::Read(std::size_t record, int64_t start, std::span<float> va
     m_right->Read(record, start, m_rightValues);
     right = m_rightValues;
   }
-  switch (m_operation) {
-    case '+': Combine(values, right, [](float a, float b) { return a + b; }); break;
-    case '-': Combine(values, right, [](float a, float b) { return a - b; }); break;
-    case '*': Combine(values, right, [](float a, float b) { return a * b; }); break;
-    default: Combine(values, right, [](float a, float b) { return a / b; }); break;
-  }
+  Combine(m_operation, values, values, right);
 }
 
 }  // namespace PendrelHost

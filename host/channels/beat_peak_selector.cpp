@@ -27,9 +27,6 @@ constexpr double kClearAmongCandidates = 3.0;
 // Where the rhythm is regular, the T wave of a beat lies within this many minimum periods
 // after it; where it is not, only the minimum period is kept.
 constexpr double kTWaveReach = 1.2;
-// A candidate of kLargeSize this near (in intervals) to where the last interval puts the next
-// beat continues the rhythm.
-constexpr double kContinues = 0.1;
 // A gap's candidate of this size is worth dividing a long part of it at.
 constexpr double kWorthDividingAt = 0.15;
 // A candidate stands this far above all but the other candidates around it: one beat of a run.
@@ -42,10 +39,11 @@ constexpr double kLongGap = 1.5;                // recent intervals
 constexpr double kLongerThanAny = 1.2;
 constexpr double kOrdinaryInterval = 1.15;      // recent intervals
 constexpr double kLowerThanNeighbours = 0.5;    // of the lower neighbour's height
-// A peak twice as far from where the rhythm puts the next beat as a beat of the rhythm may lie
-// gives way to a rival, lower but not lower than this part of it, that lies that near.
-constexpr double kInRhythm = 0.1;               // recent intervals
-constexpr double kOutOfRhythm = 2.0 * kInRhythm;  // recent intervals
+// A beat of the rhythm lies this near (in intervals) to where the rhythm puts it: a candidate of
+// kLargeSize where the last interval puts the next beat continues a run. A peak twice as far from
+// where the recent median puts the next beat gives way to a rival that lies that near, lower but
+// not lower than this part of it:
+constexpr double kInRhythm = 0.1;               // intervals
 constexpr double kRivalHeight = 0.25;           // of the peak's height
 
 constexpr double kAboveHeight = std::numeric_limits<double>::infinity();
@@ -308,7 +306,7 @@ bool BeatPeakSelector::StandsAlone(const Peak& candidate) const {
   // It comes where the last interval puts the next beat: a beat of a run.
   if (size >= kLargeSize && m_lastBeat && m_lastInterval &&
       std::abs(double(candidate.tick - m_lastBeat->tick - *m_lastInterval)) <=
-          kContinues * double(*m_lastInterval)) {
+          kInRhythm * double(*m_lastInterval)) {
     return true;
   }
   const std::optional<int64_t> before =
@@ -346,7 +344,7 @@ BeatPeakSelector::Peak BeatPeakSelector::InRhythm(const Peak& peak) const {
   if (!m_lastBeat || !rhythm) return peak;
   const double expected = double(m_lastBeat->tick) + *rhythm;
   const auto offset = [&](const Peak& p) { return std::abs(double(p.tick) - expected); };
-  if (offset(peak) <= kOutOfRhythm * *rhythm) return peak;
+  if (offset(peak) <= 2.0 * kInRhythm * *rhythm) return peak;
   const Peak* best = nullptr;
   for (const Peak& rival : m_rivals) {
     const int64_t apart = std::abs(rival.tick - peak.tick);

@@ -25,6 +25,34 @@ void CachedSignalNode::Read(std::size_t record, int64_t start, std::span<float> 
   }
 }
 
+namespace {
+
+// The run [start, start + count) of the block that starts at `blockStart`, where the block
+// holds all of it; empty where it does not.
+std::span<const float> RunOf(const BlockValues* block, int64_t blockStart, int64_t start,
+                             std::size_t count) {
+  const int64_t end = start + static_cast<int64_t>(count);
+  if (!block || start < blockStart || end > blockStart + static_cast<int64_t>(block->size())) {
+    return {};
+  }
+  return std::span<const float>(*block).subspan(static_cast<std::size_t>(start - blockStart), count);
+}
+
+}  // namespace
+
+std::span<const float> CachedSignalNode::Held(std::size_t record, int64_t start, std::size_t count) {
+  const int64_t block = start / kBlockTicks, blockStart = block * kBlockTicks;
+  const int64_t end = start + static_cast<int64_t>(count);
+  if (start < 0 || count == 0 || end > blockStart + kBlockTicks) return {};
+  return RunOf(&Block(record, block, end - blockStart), blockStart, start, count);
+}
+
+std::span<const float> CachedSignalNode::Kept(std::size_t record, int64_t start, std::size_t count) {
+  if (start < 0 || count == 0) return {};
+  const int64_t block = start / kBlockTicks;
+  return RunOf(m_cache->Find({m_owner, record, block}), block * kBlockTicks, start, count);
+}
+
 const BlockValues& CachedSignalNode::Block(std::size_t record, int64_t block, int64_t needed) {
   const BlockCache::Key key{m_owner, record, block};
   if (const BlockValues* found = m_cache->Find(key); found && static_cast<int64_t>(found->size()) >= needed) {

@@ -17,6 +17,9 @@ class CachedSignalNode : public SignalNode {
 
   void Read(std::size_t record, int64_t start, std::span<float> values) final;
   bool HoldsValues() const final { return true; }
+  // Runs within one block, once the block holds all of them.
+  std::span<const float> Held(std::size_t record, int64_t start, std::size_t count) final;
+  std::span<const float> Kept(std::size_t record, int64_t start, std::size_t count) final;
 
  protected:
   // Values of [start, start + values.size()), all within the available extent.
