@@ -1,6 +1,7 @@
 // Wide beats of either polarity among narrow ones, with the human preset: premature ventricular
 // beats at shares up to bigeminy, of one shape or several, QRS 100 to 180 ms wide, pointing up
-// or down; bundle-branch-block rhythms; paced rhythms, whose spike and complex make one beat.
+// or down; bundle-branch-block rhythms; paced rhythms, whose spike and complex make one beat;
+// wide premature beats as tall as the others in atrial fibrillation.
 // Across heart rates, sample rates and noise, the module's chain finds every true beat within
 // 50 ms and no other, and where there is no noise it marks each wide beat at its largest
 // deflection, within a tick and a half of its true peak or trough (the low-pass filter moves a
@@ -29,6 +30,7 @@ struct WideCase {
   double heartRate;   // beats per minute
   double sampleRate;  // Hz
   double noise;       // mV
+  bool fibrillation = false;  // the dominant rhythm irregular, with no P waves
 };
 
 void PrintTo(const WideCase& c, std::ostream* out) { *out << c.name; }
@@ -50,6 +52,13 @@ PendrelHost::SyntheticEcgSettings Sample(const WideCase& c) {
   // Premature beats come no closer to the beat before than the preset's minimum period allows
   // (0.3 s), with a margin.
   if (c.share > 0) sample.rhythm.ventricular.coupling = std::max(0.6, 0.36 * c.heartRate / 60.0);
+  if (c.fibrillation) {
+    // Irregular enough that no rhythm predicts the premature beats, which come 0.6 of an
+    // interval after the beat before: 0.30 to 0.44 s at 90 and 100 bpm, down to the preset's
+    // minimum period.
+    sample.rhythm.fibrillation = {.present = true, .irregularity = 0.1};
+    sample.duration = 90.0;
+  }
   return sample;
 }
 
@@ -60,7 +69,13 @@ TEST_P(WideBeats, EveryTrueBeatIsFoundWithin50msAndNoOther) {
   const SampleDetection found = DetectOnSample(Sample(c), kHuman);
   EXPECT_EQ(found.detection.last, S_FALSE);
   const auto ventricular = std::count(found.ecg.ventricular.begin(), found.ecg.ventricular.end(), true);
-  EXPECT_NEAR(double(ventricular), c.share * double(found.ecg.beatTimes.size()), 2.0);
+  const double expected = c.share * double(found.ecg.beatTimes.size());
+  // No compensatory pause follows a premature beat in fibrillation: more of them fit in.
+  if (c.fibrillation) {
+    EXPECT_GE(double(ventricular), expected - 2.0);
+  } else {
+    EXPECT_NEAR(double(ventricular), expected, 2.0);
+  }
   const double tick = 1.0 / c.sampleRate;
   const std::vector<double>& truth = found.ecg.beatTimes;
   const std::vector<double> marks = BeatTimes(found.detection.beats, tick);
@@ -68,6 +83,8 @@ TEST_P(WideBeats, EveryTrueBeatIsFoundWithin50msAndNoOther) {
   // Each true beat has its mark, and each mark its true beat.
   const double markTolerance = c.noise > 0.0 ? 0.05 : 1.5 * tick;
   for (std::size_t i = 0; i < truth.size(); ++i) {
+    // A complex the record's end cuts short is no beat to find.
+    if (truth[i] > Sample(c).duration - c.dominantQrs) continue;
     const double mark = marks[NearestBeat(marks, truth[i])];
     EXPECT_LE(std::abs(mark - truth[i]), markTolerance)
         << (found.ecg.ventricular[i] ? "ventricular" : "dominant") << " beat at " << truth[i] << " s";
@@ -116,6 +133,13 @@ std::vector<WideCase> Cases() {
       {"Paced_120bpm_1000Hz", ComplexForm::kPaced, 0.16, 0, {}, 120, 1000, 0.1},
       {"PacedWithVentricular_share10_70bpm_360Hz", ComplexForm::kPaced, 0.14, 0.1, multiform, 70,
        360, 0.0},
+      // Wide premature beats as tall as the others in atrial fibrillation, up or down.
+      {"VentricularUpInFibrillation_share15_90bpm_250Hz", ComplexForm::kNarrow, 0.08, 0.15,
+       {{ComplexForm::kVentricular, 0.14, 1.0}}, 90, 250, 0.02, true},
+      {"VentricularDownInFibrillation_share15_90bpm_360Hz", ComplexForm::kNarrow, 0.08, 0.15,
+       {{ComplexForm::kVentricular, 0.12, -1.0}}, 90, 360, 0.05, true},
+      {"MultiformInFibrillation_share20_100bpm_500Hz", ComplexForm::kNarrow, 0.08, 0.2, multiform,
+       100, 500, 0.02, true},
   };
   cases.insert(cases.end(), std::begin(others), std::end(others));
   return cases;
