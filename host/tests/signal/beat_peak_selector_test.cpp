@@ -234,6 +234,215 @@ TEST(BeatPeakSelector, ABeatATenthOfTheBeatsSizeNeedsAContrastOf4) {
   }
 }
 
+// The bumps `at` ticks later.
+std::vector<Bump> Shifted(std::vector<Bump> bumps, int64_t at) {
+  for (Bump& b : bumps) b.tick += at;
+  return bumps;
+}
+
+// A peak and, `apart` ticks from it, the wave that leaves it `contrast`. Within the minimum period
+// of the peak, or lower than a twelfth of the height, the wave is no candidate of its own: the
+// peak's contrast among candidates is the same.
+std::vector<Bump> Beside(Bump peak, int64_t apart, float contrast) {
+  return {peak, {peak.tick + apart, peak.height / contrast}};
+}
+
+// Of the beats' 12.
+float OfTheBeats(float size) { return 12.0f * size; }
+
+// Beats every 100 ticks to 900, then, after an interval of 140 (too short to search back in,
+// too long to split), every 100 ticks again.
+std::vector<Bump> AroundALongerInterval() {
+  std::vector<Bump> beats = Rhythm(100, 900);
+  for (int64_t t = 1040; t <= 1840; t += 100) beats.push_back({t, 12});
+  return beats;
+}
+
+// A case of a table: whether the selector takes `peak` for a beat among `beats` (all of them
+// beats) and `others` (none).
+struct PeakCase {
+  const char* what;
+  std::vector<Bump> beats;
+  std::vector<Bump> peak;  // the peak weighed, and the waves that set its contrast
+  std::vector<Bump> others;
+  bool isBeat;
+};
+
+// At the record's start and 50,000 ticks in.
+void ExpectBeats(const PeakCase& c) {
+  for (const int64_t at : {int64_t{0}, int64_t{50'000}}) {
+    const std::vector<Bump> all = Shifted(With(c.beats, With(c.peak, c.others)), at);
+    int64_t last = 0;
+    for (const Bump& b : all) last = std::max(last, b.tick);
+    const std::vector<Bump> taken = c.isBeat ? With(c.beats, {c.peak.front()}) : c.beats;
+    EXPECT_EQ(Select(Envelope(static_cast<std::size_t>(last + 100), all), kSettings),
+              TicksOf(Shifted(taken, at)))
+        << c.what << ", " << at << " ticks in";
+  }
+}
+
+// Before any rhythm is known: a peak is a candidate from a twelfth of the height (0.25) on, and
+// a candidate a twelfth of the beats' size, too small to stand clear otherwise, is a beat with a
+// contrast of 10 (a small wave 30 ticks after it sets it).
+TEST(BeatPeakSelector, APeakIsACandidateFromATwelfthOfTheHeightAndABeatAloneWithAContrastOf10) {
+  const std::vector<Bump> beats = {{100, 12}, {300, 12}};
+  for (const PeakCase& c : std::initializer_list<PeakCase>{
+           {"0.26 high", beats, {{160, 0.26f}}, {}, true},
+           {"0.24 high", beats, {{160, 0.24f}}, {}, false},
+           {"contrast 10.5", beats, Beside({160, 1}, 30, 10.5f), {}, true},
+           {"contrast 9.5", beats, Beside({160, 1}, 30, 9.5f), {}, false}}) {
+    ExpectBeats(c);
+  }
+}
+
+// Past the T wave of its beat (60 ticks after it), a premature beat stands clear at a tenth of
+// the beats' size with a contrast of 4, or at a fifth with a contrast of 2 among candidates.
+TEST(BeatPeakSelector, PastTheTWaveATenthOfTheBeatsSizeNeedsContrast4AndAFifthContrast2) {
+  const std::vector<Bump> beats = AroundALongerInterval();
+  const auto premature = [](float size, float contrast) {
+    return Beside({960, OfTheBeats(size)}, 22, contrast);
+  };
+  for (const PeakCase& c : std::initializer_list<PeakCase>{
+           {"0.105 of the size, contrast 4.5", beats, premature(0.105f, 4.5f), {}, true},
+           {"0.095 of the size, contrast 4.5", beats, premature(0.095f, 4.5f), {}, false},
+           {"0.125 of the size, contrast 4.2", beats, premature(0.125f, 4.2f), {}, true},
+           {"0.125 of the size, contrast 3.8", beats, premature(0.125f, 3.8f), {}, false},
+           {"0.21 of the size, contrast 2.5", beats, premature(0.21f, 2.5f), {}, true},
+           {"0.19 of the size, contrast 2.5", beats, premature(0.19f, 2.5f), {}, false}}) {
+    ExpectBeats(c);
+  }
+}
+
+// A premature beat a quarter of the beats' size, 60 ticks after its beat, with another candidate
+// after it: nearer than 0.45 of the rhythm's 100 ticks, the other crowds it, and it needs a
+// contrast of 3 among candidates rather than 2.
+TEST(BeatPeakSelector, ACandidateNearerThan045OfTheRhythmCrowdsAPrematureBeat) {
+  const std::vector<Bump> beats = AroundALongerInterval();
+  const auto premature = [](float contrast) { return Beside({960, 3}, -22, contrast); };
+  for (const PeakCase& c : std::initializer_list<PeakCase>{
+           {"crowded 40 ticks after, contrast 3.15", beats, premature(3.15f), {{1000, 1}}, true},
+           {"crowded 40 ticks after, contrast 2.85", beats, premature(2.85f), {{1000, 1}}, false},
+           {"crowded 43 ticks after, contrast 2.5", beats, premature(2.5f), {{1003, 1}}, false},
+           {"47 ticks after, contrast 2.5", beats, premature(2.5f), {{1007, 1}}, true}}) {
+    ExpectBeats(c);
+  }
+}
+
+// Within the T wave of its beat (33 ticks after it), a premature beat with a contrast of 2.5
+// among candidates is one from 0.3 of the beats' size on, wherever it lies. The beats are 8 high
+// here, so that a peak of that size stays below the height.
+TEST(BeatPeakSelector, WithinTheTWaveABeatOfRhythmNeeds03OfTheBeatsSize) {
+  std::vector<Bump> beats = AroundALongerInterval();
+  for (Bump& beat : beats) beat.height = 8;
+  for (const PeakCase& c : std::initializer_list<PeakCase>{
+           {"0.31 of the size", beats, Beside({933, 8 * 0.31f}, 22, 2.5f), {}, true},
+           {"0.29 of the size", beats, Beside({933, 8 * 0.29f}, 22, 2.5f), {}, false}}) {
+    ExpectBeats(c);
+  }
+}
+
+// A gap of one missed beat (200 ticks, the rhythm's 100 every 100) is searched back in for a
+// candidate of contrast 2, or divided at one of 0.15 of the beats' size; one that falls short of
+// both is left out.
+TEST(BeatPeakSelector, AGapTakesACandidateOfContrast2OrOf015OfTheBeatsSize) {
+  const std::vector<Bump> beats = Rhythm(100, 1000, {600});
+  for (const PeakCase& c : std::initializer_list<PeakCase>{
+           {"contrast 2.1", beats, Beside({600, 1}, 22, 2.1f), {}, true},
+           {"contrast 1.9", beats, Beside({600, 1}, 22, 1.9f), {}, false},
+           {"0.16 of the size, contrast 1.5", beats, Beside({600, OfTheBeats(0.16f)}, 22, 1.5f), {},
+            true},
+           {"0.14 of the size, contrast 1.5", beats, Beside({600, OfTheBeats(0.14f)}, 22, 1.5f), {},
+            false}}) {
+    ExpectBeats(c);
+  }
+}
+
+// A run of low beats every 50 ticks fills a gap of 400: each stands among the others with a
+// contrast of 1, and clear of all but them with 5 or more; no two closer than 0.45 of the
+// rhythm's 100 ticks.
+TEST(BeatPeakSelector, ARunOfLowBeatsInAGapNeedsAContrastOf5AmongCandidates) {
+  const std::vector<Bump> beats = With(Rhythm(100, 500), Rhythm(900, 1500));
+  for (const float contrast : {5.25f, 4.75f}) {
+    std::vector<Bump> run, waves;
+    for (int64_t t = 550; t <= 850; t += 50) {
+      const std::vector<Bump> low = Beside({t, 1}, 22, contrast);
+      run.push_back(low[0]);
+      waves.push_back(low[1]);
+    }
+    for (const int64_t at : {int64_t{0}, int64_t{50'000}}) {
+      const std::vector<Bump> all = Shifted(With(beats, With(run, waves)), at);
+      EXPECT_EQ(Select(Envelope(static_cast<std::size_t>(at + 1600), all), kSettings),
+                TicksOf(Shifted(contrast >= 5.0f ? With(beats, run) : beats, at)))
+          << "contrast " << contrast << ", " << at << " ticks in";
+    }
+  }
+}
+
+// Beats every 100 ticks, then an interval of `gap`, then every 100 ticks again; in the middle of
+// the gap a candidate of contrast 2.5, worth a search but too small to stand clear.
+PeakCase AcrossAGap(const char* what, int64_t gap, bool isBeat) {
+  std::vector<Bump> beats = Rhythm(100, 800);
+  for (int64_t t = 800 + gap; t <= 1500 + gap; t += 100) beats.push_back({t, 12});
+  return {what, beats, Beside({800 + gap / 2, 1}, 22, 2.5f), {}, isBeat};
+}
+
+// Intervals as irregular as fibrillation's, the longest 140 ticks, their median 105; then a gap,
+// then the same again; in the middle of the gap a candidate as above.
+PeakCase AcrossAGapInFibrillation(const char* what, int64_t gap, bool isBeat) {
+  const std::vector<int64_t> intervals = {80, 120, 90,  140, 75, 110, 85,
+                                          125, 70, 115, 95, 140, 80, 120};
+  std::vector<Bump> beats = {{100, 12}};
+  const auto follow = [&](int64_t interval) {
+    beats.push_back({beats.back().tick + interval, 12});
+  };
+  for (const int64_t interval : intervals) follow(interval);
+  const int64_t before = beats.back().tick;
+  follow(gap);
+  for (const int64_t interval : intervals) follow(interval);
+  return {what, beats, Beside({before + gap / 2, 1}, 22, 2.5f), {}, isBeat};
+}
+
+// A gap misses a beat beyond 1.5 times the median of the recent intervals; where they have no
+// rhythm, beyond 1.2 times the longest of them too.
+TEST(BeatPeakSelector, AGapMissesABeatBeyond15TimesTheRhythmAnd12TimesTheLongestInFibrillation) {
+  for (const PeakCase& c : std::initializer_list<PeakCase>{
+           AcrossAGap("a gap of 155", 155, true), AcrossAGap("a gap of 145", 145, false),
+           AcrossAGapInFibrillation("a gap of 175 in fibrillation", 175, true),
+           AcrossAGapInFibrillation("a gap of 161 in fibrillation", 161, false)}) {
+    ExpectBeats(c);
+  }
+}
+
+// Beats every 100 ticks, then an interval of `interval` split in the middle by a peak above the
+// height, then every 100 ticks again: it splits the interval where lower than half its
+// neighbours and they are no further apart than 1.15 times the rhythm.
+PeakCase SplitBy(const char* what, int64_t interval, float height, bool isBeat) {
+  std::vector<Bump> beats = Rhythm(100, 1000);
+  for (int64_t t = 1000 + interval; t <= 1500 + interval; t += 100) beats.push_back({t, 12});
+  return {what, beats, {{1000 + interval / 2, height}}, {}, isBeat};
+}
+
+TEST(BeatPeakSelector, APeakSplitsAnIntervalUpTo115TimesTheRhythmAndLowerThanHalfItsNeighbours) {
+  for (const PeakCase& c : std::initializer_list<PeakCase>{
+           SplitBy("5.7 high", 100, 5.7f, false), SplitBy("6.3 high", 100, 6.3f, true),
+           SplitBy("an interval of 112", 112, 5, false),
+           SplitBy("an interval of 118", 118, 5, true)}) {
+    ExpectBeats(c);
+  }
+}
+
+// Of two peaks above the height within the minimum period, the higher 28 ticks after where the
+// rhythm puts the beat, the lower there takes the beat from a quarter of the higher one's height
+// on. Each case's peak is the one taken, the other is left out.
+TEST(BeatPeakSelector, APeakWhereTheRhythmPutsTheBeatTakesItFromAQuarterOfTheHigherOnesHeight) {
+  const std::vector<Bump> beats = Rhythm(100, 1000, {600});
+  for (const PeakCase& c : std::initializer_list<PeakCase>{
+           {"0.26 of its height", beats, {{600, 0.26f * 15}}, {{628, 15}}, true},
+           {"0.24 of its height", beats, {{628, 15}}, {{600, 0.24f * 15}}, true}}) {
+    ExpectBeats(c);
+  }
+}
+
 TEST(BeatPeakSelector, FedInAnyPiecesItGivesTheSameBeats) {
   const std::vector<float> x = Envelope(
       2100, With(Rhythm(100, 2000, {600, 1500}),
