@@ -11,6 +11,11 @@ namespace {
 // a sample, in vector instructions.
 constexpr std::size_t kQuietRun = 16;
 
+// An excursion past the minimum period after a higher peak holds a complex of its own where it
+// dips to this part of a later hump, and that hump reaches this part of the excursion's peak.
+constexpr double kDipUnderASecondHump = 0.5;
+constexpr double kSecondHumpOfTheFirst = 0.5;
+
 bool AllAtMost(const float* values, double height) {
   bool all = true;
   for (std::size_t i = 0; i < kQuietRun; ++i) all &= static_cast<double>(values[i]) <= height;
@@ -45,11 +50,17 @@ void PeakDetector::Feed(int64_t firstTick, std::span<const float> values, EventR
         m_inExcursion = true;
         m_excursionStart = tick;
         m_excursionPeak = {tick, value};
+        m_dipPast.reset();
+        m_climb.reset();
+        m_secondPeak.reset();
       }
-    } else if (value > m_excursionPeak.value) {
-      m_excursionPeak = {tick, value};
-    } else if (value < m_release) {
-      EndExcursion(events);
+    } else {
+      FollowPastThePending(tick, value);
+      if (value > m_excursionPeak.value) {
+        m_excursionPeak = {tick, value};
+      } else if (value < m_release) {
+        EndExcursion(events);
+      }
     }
     if (m_pending) EmitPendingIfFinal(tick + 1, events);
   }
@@ -75,9 +86,32 @@ std::vector<EventRecord> PeakDetector::TakeRivals() {
   return rivals;
 }
 
+void PeakDetector::FollowPastThePending(int64_t tick, double value) {
+  if (!m_pending || tick - m_pending->tick < m_minimumPeriod) return;
+  if (!m_dipPast || value < m_dipPast->value) {
+    m_dipPast = Peak{tick, value};
+    m_climb.reset();
+    return;
+  }
+  if (m_climb && value <= m_climb->value) return;
+  m_climb = Peak{tick, value};
+  // A rise to above the height from a dip at most half as high, to at least half the
+  // excursion's first peak: a complex's hump, not a wiggle of noise on its slope.
+  const bool complex = value > m_height && m_dipPast->value <= kDipUnderASecondHump * value &&
+                       value >= kSecondHumpOfTheFirst * m_excursionPeak.value;
+  if (complex && (!m_secondPeak || value > m_secondPeak->value)) m_secondPeak = m_climb;
+}
+
 void PeakDetector::EndExcursion(EventRecords& events) {
   m_inExcursion = false;
   const Peak candidate = m_excursionPeak;
+  if (m_pending && m_secondPeak && candidate.tick - m_pending->tick < m_minimumPeriod &&
+      candidate.value <= m_pending->value) {
+    m_rivals.push_back(EventRecord{static_cast<int32_t>(candidate.tick), 0.0f, candidate.value});
+    Emit(*m_pending, events);
+    m_pending = m_secondPeak;
+    return;
+  }
   if (m_pending && candidate.tick - m_pending->tick < m_minimumPeriod) {
     const Peak loser = candidate.value > m_pending->value ? *m_pending : candidate;
     if (candidate.value > m_pending->value) m_pending = candidate;

@@ -2,8 +2,11 @@
 // excursion's largest sample. An excursion ends when the signal falls below the height less a
 // hysteresis, so that noise on a slope does not split it. No two events lie closer than a
 // minimum period: of two peaks closer than that, the higher one stays, and the other is kept
-// as a rival for whoever weighs them otherwise. A NaN sample (a gap) ends an excursion and starts
-// none.
+// as a rival for whoever weighs them otherwise. An excursion that begins within the minimum
+// period of a higher peak and, past that period, falls and rises again by the hysteresis or more
+// to above the height holds a second complex (a wide beat soon after a narrow one, whose slope
+// is steepest early): that later rise's peak is the excursion's event. A NaN sample (a gap) ends
+// an excursion and starts none.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +45,7 @@ class PeakDetector {
   };
 
   void EndExcursion(EventRecords& events);
+  void FollowPastThePending(int64_t tick, double value);
   void EmitPendingIfFinal(int64_t tick, EventRecords& events);
   void Emit(const Peak& peak, EventRecords& events);
 
@@ -52,6 +56,11 @@ class PeakDetector {
   bool m_inExcursion = false;
   int64_t m_excursionStart = 0;
   Peak m_excursionPeak{};
+  // Of the open excursion, past the minimum period after the pending peak: the lowest sample so
+  // far, the highest since it, and the highest that rose from a dip as a new excursion would.
+  std::optional<Peak> m_dipPast;
+  std::optional<Peak> m_climb;
+  std::optional<Peak> m_secondPeak;
   std::optional<Peak> m_pending;  // may still lose to a higher peak within the minimum period
   std::vector<EventRecord> m_rivals;
 };

@@ -64,6 +64,59 @@ TEST(PeakDetector, ThePeaksThatLoseToAHigherOneAreItsRivals) {
   EXPECT_TRUE(detector.TakeRivals().empty());
 }
 
+// A peak of 10 at `at`, then, from 25 ticks after it (within the minimum period of 30), one
+// excursion above 3 that peaks at `first` 27 ticks after it, dips to `dip` 31 ticks after it
+// (above 2.1, so the hysteresis keeps the excursion whole) and rises to `second` 34 ticks after
+// it, past the minimum period: a wide complex soon after a narrow one.
+std::vector<float> WideAfterNarrow(std::size_t length, int64_t at, float first, float dip,
+                                   float second) {
+  std::vector<float> x(length, 0.0f);
+  x[at - 1] = 5.0f;
+  x[at] = 10.0f;
+  x[at + 1] = 5.0f;
+  const float excursion[] = {3.5f, first - 1.0f, first, first - 1.0f, 2.6f,
+                             std::max(dip, 2.3f), dip, dip + 0.1f, second - 0.05f, second,
+                             second - 0.05f, 3.2f, 0.0f};
+  std::copy(std::begin(excursion), std::end(excursion), x.begin() + at + 25);
+  return x;
+}
+
+TEST(PeakDetector, AnExcursionThatRisesAgainPastTheMinimumPeriodHoldsAComplexOfItsOwn) {
+  struct Case {
+    const char* what;
+    float first, dip, second;
+    bool ownEvent;  // the second rise is an event, 34 ticks after the peak of 10
+  };
+  // The dip must fall to half the second rise; the rise must reach half the excursion's first
+  // peak: each at a value either side.
+  const Case cases[] = {
+      {"a clear second hump", 6.0f, 2.5f, 5.5f, true},
+      {"dip just under half the rise", 6.0f, 2.7f, 5.5f, true},
+      {"dip just over half the rise", 6.0f, 2.8f, 5.5f, false},
+      {"rise just over half the first peak", 9.0f, 2.2f, 4.55f, true},
+      {"rise just under half the first peak", 9.0f, 2.2f, 4.45f, false},
+  };
+  for (const int64_t at : {int64_t(40), int64_t(100040)}) {
+    for (const Case& c : cases) {
+      const std::vector<int64_t> expected =
+          c.ownEvent ? std::vector<int64_t>{at, at + 34} : std::vector<int64_t>{at};
+      const std::vector<float> x =
+          WideAfterNarrow(std::size_t(at) + 200, at, c.first, c.dip, c.second);
+      EXPECT_EQ(Detect(x, 3.0, 0.3, 30), expected) << c.what << " at " << at;
+      // Sample by sample, as a recording being sampled feeds it.
+      PeakDetector detector({3.0, 0.3, 30});
+      EventRecords events;
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        detector.Feed(int64_t(i), std::span(x).subspan(i, 1), events);
+      }
+      detector.Finish(events);
+      std::vector<int64_t> ticks;
+      for (std::size_t i = 0; i < events.Count(); ++i) ticks.push_back(events.Tick(i));
+      EXPECT_EQ(ticks, expected) << c.what << " at " << at << ", sample by sample";
+    }
+  }
+}
+
 TEST(PeakDetector, HysteresisKeepsOneExcursionThroughAShallowDip) {
   // Above 3, a dip to 2.5, above 3 again: one excursion while the dip stays above 3 - 30% = 2.1.
   std::vector<float> x(60, 0.0f);
