@@ -51,7 +51,6 @@ void PeakDetector::Feed(int64_t firstTick, std::span<const float> values, EventR
         m_excursionStart = tick;
         m_excursionPeak = {tick, value};
         m_dipPast.reset();
-        m_climb.reset();
         m_secondPeak.reset();
       }
     } else {
@@ -90,16 +89,13 @@ void PeakDetector::FollowPastThePending(int64_t tick, double value) {
   if (!m_pending || tick - m_pending->tick < m_minimumPeriod) return;
   if (!m_dipPast || value < m_dipPast->value) {
     m_dipPast = Peak{tick, value};
-    m_climb.reset();
     return;
   }
-  if (m_climb && value <= m_climb->value) return;
-  m_climb = Peak{tick, value};
   // A rise to above the height from a dip at most half as high, to at least half the
   // excursion's first peak: a complex's hump, not a wiggle of noise on its slope.
   const bool complex = value > m_height && m_dipPast->value <= kDipUnderASecondHump * value &&
                        value >= kSecondHumpOfTheFirst * m_excursionPeak.value;
-  if (complex && (!m_secondPeak || value > m_secondPeak->value)) m_secondPeak = m_climb;
+  if (complex && (!m_secondPeak || value > m_secondPeak->value)) m_secondPeak = Peak{tick, value};
 }
 
 void PeakDetector::EndExcursion(EventRecords& events) {

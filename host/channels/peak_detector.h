@@ -57,9 +57,8 @@ class PeakDetector {
   int64_t m_excursionStart = 0;
   Peak m_excursionPeak{};
   // Of the open excursion, past the minimum period after the pending peak: the lowest sample so
-  // far, the highest since it, and the highest that rose from a dip as a new excursion would.
+  // far, and the highest sample that rose from the dip before it as a complex's hump does.
   std::optional<Peak> m_dipPast;
-  std::optional<Peak> m_climb;
   std::optional<Peak> m_secondPeak;
   std::optional<Peak> m_pending;  // may still lose to a higher peak within the minimum period
   std::vector<EventRecord> m_rivals;
