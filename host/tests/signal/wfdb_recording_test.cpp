@@ -400,7 +400,7 @@ TEST_F(WfdbRecordingTest, SamplesMarkedInvalidAreCountedOnceWithTheFirst) {
   EXPECT_THAT(LoadRecordingFile(two).ReadingNotes(),
               testing::ElementsAre(two.string() +
                                    ": 3 values marked invalid were read as missing samples (gaps); the first: -32768 "
-                                   "in signal 2 (II) at sample 1 (0.00277778 s), the value format 16 keeps for an "
+                                   "in signal 2 (II) at sample 1 (0.003 s), the value format 16 keeps for an "
                                    "invalid sample"));
 }
 
