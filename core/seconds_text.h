@@ -1,8 +1,8 @@
 // A time in seconds as the module and the host write it for a person to read: a plain decimal
-// and the unit ("296.9 s"), never with an exponent, so that a day reads "86400 s", not
-// "8.64e+04 s", and a sample a million seconds in "1000000.003 s", not "1e+06 s". The classic
-// locale whatever the user's; a value that is no number reads "nan s" or "inf s". Plain
-// functions of their arguments: the module's messages and the host's share them.
+// (plain_decimal.h) and the unit ("296.9 s"), never with an exponent, so that a day reads
+// "86400 s", not "8.64e+04 s", and a sample a million seconds in "1000000.003 s", not
+// "1e+06 s"; a value that is no number reads "nan s" or "inf s". Plain functions of their
+// arguments: the module's messages and the host's share them.
 #pragma once
 
 #include <string>
