@@ -9,7 +9,11 @@ namespace Rhyth {
 void BeatUsage::Count(const FiducialEvent& beat, bool inSeries) {
   ++found;
   const BeatState state = StateOf(beat);
-  if (state != BeatState::kUnclassified) {
+  // Every beat the classifier gave a class bounds the range, the one without a change of RR
+  // before it too: its class decides whether the next beat's change of RR is used, so limits
+  // that leave it out leave that beat out as well.
+  if ((beat.flags & kBeatClassMask) != kBeatUnclassified && !std::isnan(beat.rr) &&
+      !std::isnan(beat.ff)) {
     // A bound still NaN takes the first value read.
     rrLeast = std::fmin(rrLeast, beat.rr);
     rrMost = std::fmax(rrMost, beat.rr);

@@ -1,7 +1,8 @@
 // How the beats an analysis found stand in it: how many were found and how many entered the RR
 // series, those left out by why, and the range of the RR intervals and form factors of the beats
-// the classifier read. The engine tallies one as it reads the beats, so that the report and the
-// results handed to the host tell the same account; a plain value, reset with the analysis.
+// the classifier gave a class (those without a change of RR before them too). The engine tallies
+// one as it reads the beats, so that the report and the results handed to the host tell the
+// same account; a plain value, reset with the analysis.
 #pragma once
 
 #include <limits>
@@ -19,8 +20,8 @@ struct BeatUsage {
   // one but without a form factor; the rest have an RR interval but no change of RR (the second
   // beat of a run).
   DWORD withoutRR = 0, withoutFF = 0;
-  // The range of the RR intervals (s) and form factors of the beats the classifier read; NaN
-  // while it read none.
+  // The range of the RR intervals (s) and form factors of the beats the classifier gave a class;
+  // NaN while it gave none.
   double rrLeast = std::numeric_limits<double>::quiet_NaN();
   double rrMost = rrLeast, ffLeast = rrLeast, ffMost = rrLeast;
 

@@ -1,8 +1,6 @@
 #include "analysis/engine/beats_left_out.h"
 
-#include <cmath>
-#include <cstdio>
-
+#include "analysis/engine/limit_text.h"
 #include "analysis/engine/spectrum_cautions.h"
 
 namespace Rhyth {
@@ -11,36 +9,10 @@ namespace {
 
 constexpr double kMillisecondsInASecond = 1000.0;
 
-// As the dialog's fields show a number: up to nine significant digits.
-std::string DialogNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", value);
-  return text;
-}
-
-// The significant digits a widened limit is told with.
-constexpr int kWidenedLimitDigits = 4;
-
-// `value` to four significant digits, rounded down (`up` false) or up.
-std::string RoundedOutward(double value, bool up) {
-  if (!(value != 0) || !std::isfinite(value)) return DialogNumber(value);
-  const double unit =
-      std::pow(10.0, std::floor(std::log10(std::fabs(value))) - (kWidenedLimitDigits - 1));
-  // A value already on the unit's grid stays where it is, whatever its last bit says.
-  const double steps = value / unit, nearest = std::round(steps);
-  const double kept = std::fabs(steps - nearest) < 1e-9 ? nearest
-                      : up                               ? std::ceil(steps)
-                                                         : std::floor(steps);
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*g", kWidenedLimitDigits + 1, kept * unit);
-  return text;
-}
-
-// A range of what the beats hold, to four significant digits.
-std::string RangeOfBeats(double least, double most) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.4g to %.4g", least, most);
-  return text;
+// "652.7-994.5": a pair of limits as they are told.
+std::string LimitsText(double low, double high, double factor, const char* between) {
+  return LimitText(low, factor, LimitSide::kLow) + between +
+         LimitText(high, factor, LimitSide::kHigh);
 }
 
 std::string CountOf(DWORD count, const char* what) { return std::to_string(count) + " " + what; }
@@ -75,16 +47,8 @@ std::string ReasonsLeftOut(const BeatUsage& usage) {
 }  // namespace
 
 std::string ClassifierLimitsText(const ClassifierLimits& limits) {
-  return "RR Interval " + DialogNumber(limits.rrLow * kMillisecondsInASecond) + "-" +
-         DialogNumber(limits.rrHigh * kMillisecondsInASecond) + " ms, Complexity " +
-         DialogNumber(limits.complexityLow) + "-" + DialogNumber(limits.complexityHigh);
-}
-
-std::string WidenedLimitsText(const ClassifierLimits& limits) {
-  return "RR Interval " + RoundedOutward(limits.rrLow * kMillisecondsInASecond, false) + "-" +
-         RoundedOutward(limits.rrHigh * kMillisecondsInASecond, true) + " ms, Complexity " +
-         RoundedOutward(limits.complexityLow, false) + "-" +
-         RoundedOutward(limits.complexityHigh, true);
+  return "RR Interval " + LimitsText(limits.rrLow, limits.rrHigh, kMillisecondsInASecond, "-") +
+         " ms, Complexity " + LimitsText(limits.complexityLow, limits.complexityHigh, 1, "-");
 }
 
 std::vector<std::string> LeftOutLines(const BeatUsage& usage, const ClassifierLimits& limits,
@@ -95,9 +59,8 @@ std::vector<std::string> LeftOutLines(const BeatUsage& usage, const ClassifierLi
           ClassifierLimitsText(limits) + ") left out " +
           std::to_string(usage.found - usage.entered) + ": " + ReasonsLeftOut(usage),
       "the beats found have RR intervals of " +
-          RangeOfBeats(usage.rrLeast * kMillisecondsInASecond,
-                       usage.rrMost * kMillisecondsInASecond) +
-          " ms and form factors of " + RangeOfBeats(usage.ffLeast, usage.ffMost) +
+          LimitsText(usage.rrLeast, usage.rrMost, kMillisecondsInASecond, " to ") +
+          " ms and form factors of " + LimitsText(usage.ffLeast, usage.ffMost, 1, " to ") +
           ". To keep them, " + ways.byLimits + ", or " + ways.allNormal,
   };
 }

@@ -30,13 +30,9 @@ std::vector<std::string> LeftOutLines(const BeatUsage& usage, const ClassifierLi
 // "no interval entered the analysis (74 beats found), so it has no measurements".
 std::string NoIntervalText(const BeatUsage& usage);
 
-// The limits as the settings dialog shows them: "RR Interval 800-1200 ms, Complexity 1-1.5".
+// The limits in the units the settings dialog shows them, each as it is told (limit_text.h):
+// "RR Interval 800-1200 ms, Complexity 1-1.5" as typed; widened to the beats found,
+// "RR Interval 603-1045 ms, Complexity 1.125-1.283".
 std::string ClassifierLimitsText(const ClassifierLimits& limits);
-
-// Limits widened to the beats found, as they are told: they carry no digits anyone chose, so
-// each is given to four significant digits, as the classifier plot writes its box's values,
-// rounded outward (the low ones down, the high ones up) so that the limits told still hold
-// every beat the widened ones hold: "RR Interval 603-1045 ms, Complexity 1.125-1.283".
-std::string WidenedLimitsText(const ClassifierLimits& limits);
 
 }  // namespace Rhyth

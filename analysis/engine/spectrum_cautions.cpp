@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/seconds_text.h"
+
 namespace Rhyth {
 
 namespace {
@@ -28,14 +30,9 @@ std::string Figure(double value) {
   return text;
 }
 
-// A span in seconds: four significant digits, and whole seconds from 10,000 s on (a day is
+// A time in seconds: four significant digits, and whole seconds from 10,000 s on (a day is
 // 86400 s, not 8.64e+04 s).
-std::string Seconds(double span) {
-  if (span < 1e4) return Figure(span) + " s";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0f s", span);
-  return text;
-}
+std::string Seconds(double time) { return Quor::SecondsText(time, 4); }
 
 std::string Band::Range() const { return Figure(low) + " to " + Figure(high) + " Hz"; }
 
@@ -109,7 +106,7 @@ std::string ShortSpanLine(const std::vector<Band>& bands, const Spectrum& spectr
     const std::string name = band.name;
     if (band.low > 0 && span < kPeriodsOfLowEdge / band.low) {
       needs.push_back(name + " (ten periods of its low edge, " +
-                      Figure(kPeriodsOfLowEdge / band.low) + " s at " + Figure(band.low) +
+                      Seconds(kPeriodsOfLowEdge / band.low) + " at " + Figure(band.low) +
                       " Hz)");
     } else if (!(band.low > 0) && span <= kShortestSpanFromZero) {
       needs.push_back(name + " (more than 5 minutes)");
@@ -119,7 +116,7 @@ std::string ShortSpanLine(const std::vector<Band>& bands, const Spectrum& spectr
     shortFor.push_back(&band);
   }
   if (needs.empty()) return {};
-  return "caution: the beats analysed span " + Figure(span) + " s, too short for " +
+  return "caution: the beats analysed span " + Seconds(span) + ", too short for " +
          Listed(needs) + ", so " + Unreliable(shortFor, spectrum);
 }
 
@@ -142,8 +139,8 @@ std::vector<std::string> ShownLines(const std::vector<Band>& bands, const Spectr
   }
   const double highest = spectrum.highestShown;
   const std::string shown = "the " + std::to_string(intervals) + " intervals analysed, " +
-                            Figure(1 / (2 * highest)) +
-                            " s long typically (their median), show frequencies up to " +
+                            Seconds(1 / (2 * highest)) +
+                            " long typically (their median), show frequencies up to " +
                             Figure(highest) + " Hz, half the inverse of that";
   std::vector<std::string> lines;
   if (!undefined.empty()) {

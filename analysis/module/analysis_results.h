@@ -84,8 +84,8 @@ struct IRhythAnalysisResults : IUnknown {
   virtual HRESULT GetLeftOutLines(const WCHAR* byLimits, const WCHAR* allNormal, BSTR* text) = 0;
   // The line (no line end) that says no interval entered the analysis, with the beats found.
   virtual HRESULT GetNoIntervalLine(BSTR* text) = 0;
-  // The classifier's limits as they are told once widened to the beats found (to four
-  // significant digits, rounded outward: analysis/engine/beats_left_out.h).
+  // The classifier's limits as they are told (analysis/engine/limit_text.h): once widened to
+  // the beats found, each to four significant digits, rounded outward.
   virtual HRESULT GetWidenedLimitsText(BSTR* text) = 0;
 
  protected:

@@ -297,7 +297,7 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
 
   HRESULT GetWidenedLimitsText(BSTR* text) override {
     if (!text) return E_POINTER;
-    return Allocated(WidenedLimitsText(m_limits), text);
+    return Allocated(ClassifierLimitsText(m_limits), text);
   }
 
  private:

@@ -93,6 +93,45 @@ TEST(BeatsLeftOut, EachBeatIsCountedOnceByWhyAndTheLinesSayIt) {
   }
 }
 
+// The range of the beats found is told with each end rounded outward, so that typed back as
+// limits it holds every beat the classifier gave a class, the second of a run too (whose class
+// decides whether the third's change of RR is used): intervals of whole samples at 360 Hz and
+// form factors of many digits, slow and fast, early in a record and an hour in. A range whose
+// ends have four digits or fewer is told as it is.
+TEST(BeatsLeftOut, TheRangeOfTheBeatsFoundIsToldRoundedOutward) {
+  const struct {
+    LONG start;                   // ms
+    double least, most;      // s
+    double leastFF, mostFF;  // form factors
+    const char* range;       // as told
+  } cases[] = {
+      {0, 235.0 / 360, 358.0 / 360, 1.1861234567, 1.2218712345,
+       "RR intervals of 652.7 to 994.5 ms and form factors of 1.186 to 1.222"},
+      {3600000, 170.0 / 360, 340.0 / 360, 0.2095712345678, 2.1871912345,
+       "RR intervals of 472.2 to 944.5 ms and form factors of 0.2095 to 2.188"},
+      {0, 0.101, 0.12345678901, 1.0, 1.5,
+       "RR intervals of 101 to 123.5 ms and form factors of 1 to 1.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.range);
+    const DWORD outside = Rhyth::kBeatRROutsideLimits;
+    const auto beat = [&](int i, double rr, double delta, DWORD flags, double ff) {
+      return RhythTest::MakeBeat(c.start + 1000 * i, rr, delta, flags, ff);
+    };
+    const std::vector<FiducialEvent> beats = {
+        beat(0, kNone, kNone, Rhyth::kBeatUnclassified, 1.2),
+        beat(1, c.least, kNone, outside, c.leastFF),
+        beat(2, c.most, c.most - c.least, outside, c.mostFF),
+        beat(3, c.most, 0.0, outside, c.mostFF),
+    };
+    const std::vector<std::string> lines =
+        Rhyth::LeftOutLines(UsageOf({beats}), Rhyth::ClassifierLimits(), kWays);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "the beats found have " + std::string(c.range) +
+                            ". To keep them, widen them, or call them all normal");
+  }
+}
+
 TEST(BeatsLeftOut, WithoutABeatReadTheRangeIsNoneAndNoIntervalIsSaidWithTheBeatsFound) {
   const FiducialEvent first = OneOfEach(0)[0];
   const Rhyth::BeatUsage one = UsageOf({{first}});
@@ -108,7 +147,8 @@ TEST(BeatsLeftOut, WithoutABeatReadTheRangeIsNoneAndNoIntervalIsSaidWithTheBeats
 }  // namespace
 
 // Widened limits are told to four significant digits rounded outward: what the limits told hold
-// is never less than what the limits hold, and a limit on the four digits' grid stays as it is.
+// is never less than what the limits hold, and a limit on the four digits' grid stays as it is;
+// so are the limits given, as standard error and the classifier plot's labels tell them.
 TEST(BeatsLeftOut, WidenedLimitsAreToldToFourDigitsRoundedOutward) {
   const struct {
     Rhyth::ClassifierLimits limits;  // s and form factors
@@ -120,8 +160,14 @@ TEST(BeatsLeftOut, WidenedLimitsAreToldToFourDigitsRoundedOutward) {
       {{0.09999, 9.9991, 0.00123456, 99.99001},
        "RR Interval 99.99-10000 ms, Complexity 0.001234-100"},
       {{0.0, 0.6001, 0.0, 2.0}, "RR Interval 0-600.1 ms, Complexity 0-2"},
+      {{0.65275, 0.99451, 1.05, 1.2555}, "RR Interval 652.7-994.6 ms, Complexity 1.05-1.256"},
+      // A hair inside a round limit is told a step outside it.
+      {{std::nextafter(0.8, 0.0), std::nextafter(1.2, 2.0), std::nextafter(1.0, 0.0),
+        std::nextafter(1.5, 2.0)},
+       "RR Interval 799.9-1201 ms, Complexity 0.9999-1.501"},
+      {{12.3456, 60.0, 0.5, 10.0}, "RR Interval 12340-60000 ms, Complexity 0.5-10"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Rhyth::WidenedLimitsText(c.limits), c.told);
+    EXPECT_EQ(Rhyth::ClassifierLimitsText(c.limits), c.told);
   }
 }

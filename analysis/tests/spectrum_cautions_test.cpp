@@ -176,11 +176,20 @@ TEST(SpectrumCautions, GapsAreCautionedBelowFourFifthsAndLeaveNoPowerBelowHalf) 
   }
 }
 
-// A long span reads in whole seconds.
+// A long span reads in whole seconds, never with an exponent: one that rounds up to 10000 s too.
 TEST(SpectrumCautions, ALongSpanReadsInWholeSeconds) {
-  const Cautions cautions = CautionsOf(12000, 1.0, [](std::size_t i) { return i % 4 != 3; });
-  ASSERT_EQ(cautions.lines.size(), 1u) << cautions.all;
-  EXPECT_THAT(cautions.lines[0], HasSubstr(" of the 11998 s from the first beat analysed"));
+  const struct {
+    std::size_t beats;
+    double rr;  // s
+    const char* span;
+  } cases[] = {{12000, 1.0, "11998 s"}, {10001, 0.99996, "10000 s"}, {10001, 0.99994, "9999 s"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.span);
+    const Cautions cautions = CautionsOf(c.beats, c.rr, [](std::size_t i) { return i % 4 != 3; });
+    ASSERT_EQ(cautions.lines.size(), 1u) << cautions.all;
+    EXPECT_THAT(cautions.lines[0],
+                HasSubstr(" of the " + std::string(c.span) + " from the first beat analysed"));
+  }
 }
 
 // Intervals of 2 s over 198 s: HF undefined (and with it Total, its shares, the normalised

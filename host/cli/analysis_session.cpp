@@ -8,7 +8,7 @@
 #include "host/document/data_document.h"
 #include "host/calc/channel_calculations.h"
 #include "host/cli/beats_csv.h"
-#include "host/cli/csv_numbers.h"
+#include "core/seconds_text.h"
 #include "host/cli/dialog_answer.h"
 #include "host/cli/message_line.h"
 #include "host/cli/output_files.h"
@@ -214,9 +214,9 @@ void AnalysisSession::SelectSeconds(double from, std::optional<double> to) {
     const double first = source.RecordStartTime(0), rate = source.SampleRate();
     const double length = double(source.TickCount(0)) / rate;
     throw SessionError("the selection lies outside the recording, whose first record " +
-                       (first == 0.0 ? "is " + SampleSecondsText(length, rate) + " long"
-                                     : "runs from " + SampleSecondsText(first, rate) + " to " +
-                                           SampleSecondsText(first + length, rate)));
+                       (first == 0.0 ? "is " + Quor::SampleSecondsText(length, rate) + " long"
+                                     : "runs from " + Quor::SampleSecondsText(first, rate) + " to " +
+                                           Quor::SampleSecondsText(first + length, rate)));
   }
 }
 

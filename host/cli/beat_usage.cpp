@@ -1,7 +1,10 @@
 #include "host/cli/beat_usage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "core/seconds_text.h"
 #include "host/document/data_document.h"
 
 namespace PendrelHost {
@@ -16,9 +19,54 @@ BeatUsage CountBeatUsage(const BeatRows& beats) {
   return usage;
 }
 
+namespace {
+
+constexpr double kMillisecondsInASecond = 1000.0;
+
+// Within one record of the recording: its start and end in the recording's seconds, and whether
+// it is the whole record.
+struct AnalysedSpan {
+  double start = 0, end = 0;
+  bool wholeRecord = false;
+};
+
+std::optional<AnalysedSpan> SpanOf(const Recording& recording, const AnalysisSetup& setup) {
+  if (!setup.Analysed() || setup.startRecord != setup.endRecord || setup.startRecord < 0 ||
+      std::size_t(setup.startRecord) >= recording.RecordCount()) {
+    return std::nullopt;
+  }
+  const std::size_t record = std::size_t(setup.startRecord);
+  const int64_t ticks = recording.TickCount(record);
+  const int64_t last = std::min<int64_t>(setup.endOffset, ticks);
+  const double rate = recording.SampleRate(), start = recording.RecordStartTime(record);
+  return AnalysedSpan{start + double(setup.startOffset) / rate, start + double(last) / rate,
+                      setup.startOffset == 0 && last == ticks};
+}
+
+// A span shorter than the longest interval the limits take may lie wholly between two beats:
+// it is too short to tell anything of the channel, and no other channel is a remedy.
+std::string TooShortText(const Recording& recording, const AnalysedSpan& span, double longest) {
+  const double rate = recording.SampleRate();
+  const std::string length = Quor::SampleSecondsText(span.end - span.start, rate);
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%.9g", longest * kMillisecondsInASecond);
+  return (span.wholeRecord ? ": its " + length
+                           : " from " + Quor::SampleSecondsText(span.start, rate) + " to " +
+                                 Quor::SampleSecondsText(span.end, rate) + ": the " + length +
+                                 " selected") +
+         " is shorter than one RR interval (the limits take intervals up to " + limit + " ms); " +
+         (span.wholeRecord ? "a longer recording" : "a longer selection") + " may hold beats";
+}
+
+}  // namespace
+
 std::string NoBeatsLine(DataDocument& data, const AnalysisSetup& setup, const std::string& where) {
   const Recording& recording = data.Source();
   std::string line = "no beats found in " + where;
+  const std::optional<AnalysedSpan> span = SpanOf(recording, setup);
+  if (span && span->end - span->start < setup.rrHigh) {
+    return line + TooShortText(recording, *span, setup.rrHigh);
+  }
   if (recording.ChannelCount() < 2) return line;
   const auto named = [&](std::size_t channel) {
     return std::to_string(channel) + " " + recording.Channel(channel).title;

@@ -23,8 +23,10 @@ struct BeatUsage {
 
 BeatUsage CountBeatUsage(const BeatRows& beats);
 
-// "no beats found in WHERE" (without a line end); for a recording of several channels, which
-// one was analysed and the others that --channel picks.
+// "no beats found in WHERE" (without a line end). A span analysed shorter than the longest
+// interval the limits take (a selection, or a whole short recording) is named with its length,
+// as too short for an interval; otherwise, for a recording of several channels, the line names
+// the one analysed and the others that --channel picks.
 std::string NoBeatsLine(DataDocument& data, const AnalysisSetup& setup, const std::string& where);
 
 // Each line of `lines` (each ending in a line end) on `err` after `prefix`.

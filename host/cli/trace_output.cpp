@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "host/cli/csv_numbers.h"
+#include "core/seconds_text.h"
 #include "host/cli/event_marks.h"
 #include "host/cli/output_files.h"
 #include "host/cli/trace_svg.h"
@@ -48,8 +48,9 @@ void WriteTrace(AnalysisSession& session, const std::filesystem::path& path,
 
   const ChannelInfo& info = recording.Channel(*channel);
   TracePicture picture;
-  picture.caption = info.title + ", " + SampleSecondsText(recordStart + double(first) / rate, rate) +
-                    " to " + SampleSecondsText(recordStart + double(last) / rate, rate);
+  picture.caption = info.title + ", " +
+                    Quor::SampleSecondsText(recordStart + double(first) / rate, rate) + " to " +
+                    Quor::SampleSecondsText(recordStart + double(last) / rate, rate);
   picture.unit = info.unit;
   picture.start = recordStart + double(first) / rate;
   picture.period = recording.TickPeriod();

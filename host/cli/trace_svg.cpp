@@ -5,7 +5,7 @@
 #include <charconv>
 #include <limits>
 
-#include "host/cli/csv_numbers.h"
+#include "core/seconds_text.h"
 #include "host/cli/markup_text.h"
 
 namespace PendrelHost {
@@ -100,9 +100,7 @@ std::string Axes(const TracePicture& picture, const TraceScale& scale, double wi
   for (int64_t i = 0; i < seconds; ++i) {
     const double second = firstSecond + double(i);
     const std::string x = Number(scale.X(second));
-    std::string label;
-    AppendShortest(label, second);
-    label += " s";
+    const std::string label = Quor::SecondsText(second);
     text += "<line x1=\"" + x + "\" y1=\"" + Number(bottom) + "\" x2=\"" + x + "\" y2=\"" +
             Number(bottom + 5) + "\" stroke=\"#808080\"/><text x=\"" + x + "\" y=\"" +
             Number(bottom + 20) + "\" font-size=\"12\" text-anchor=\"middle\">" + label + "</text>\n";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/seconds_text.h"
 #include "host/recording/csv_number.h"
 #include "host/recording/csv_row_pass.h"
 #include "host/recording/csv_stored_signal.h"
@@ -200,8 +201,8 @@ class CsvReader {
 
   [[noreturn]] void OffTheGrid(double time, double rate, double expected, std::size_t line) const {
     std::ostringstream reason;
-    reason << "the time " << time << " s is off the sample grid of " << rate << " Hz (expected "
-           << expected << " s)";
+    reason << "the time " << Quor::SecondsText(time) << " is off the sample grid of " << rate
+           << " Hz (expected " << Quor::SampleSecondsText(expected, rate) << ")";
     Fail(reason.str(), line);
   }
 
@@ -229,8 +230,9 @@ class CsvReader {
   }
 
   [[noreturn]] void StepChanged(double step, double newStep, std::size_t line) const {
-    Fail("the time step changes here from " + ShortCsvNumber(step) + " s to " + ShortCsvNumber(newStep) +
-             " s: the rows of a recording follow one sample rate, without pauses",
+    // Steps are differences of times: six digits leave off the tail of their rounding.
+    Fail("the time step changes here from " + Quor::SecondsText(step, 6) + " to " +
+             Quor::SecondsText(newStep, 6) + ": the rows of a recording follow one sample rate, without pauses",
          line);
   }
 

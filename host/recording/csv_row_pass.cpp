@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/seconds_text.h"
 #include "host/recording/message_bytes.h"
 #include "host/recording/recording_error.h"
 
@@ -193,7 +194,7 @@ class RowPass {
             " can reach";
     }
     const std::string where = " in column " + m_table.columns[gap.channel + 1] + " at line " +
-                              std::to_string(line) + " (" + ShortCsvNumber(gap.time) + " s)";
+                              std::to_string(line) + " (" + Quor::SecondsText(gap.time) + ")";
     if (gap.field.empty()) return "an empty cell" + where;
     return QuotedBytes(gap.field) + where + ", " + why;
   }

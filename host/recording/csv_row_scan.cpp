@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "core/seconds_text.h"
 #include "host/recording/csv_number.h"
 #include "host/recording/line_reader.h"
 #include "host/recording/message_bytes.h"
@@ -281,8 +282,8 @@ std::string ShortCsvNumber(double number) {
 }
 
 std::string CsvTimesDoNotIncrease(double time, double before) {
-  return "the times do not increase: " + ShortCsvNumber(time) + " s follows " +
-         ShortCsvNumber(before) + " s";
+  return "the times do not increase: " + Quor::SecondsText(time) + " follows " +
+         Quor::SecondsText(before);
 }
 
 }  // namespace PendrelHost

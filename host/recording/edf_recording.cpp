@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/seconds_text.h"
 #include "host/recording/edf_header.h"
 #include "host/recording/edf_stored_signal.h"
 #include "host/recording/message_bytes.h"
@@ -30,11 +31,9 @@ constexpr std::size_t kChunkBytes = std::size_t(4) << 20;
 constexpr char kDurationMark = 0x15;
 constexpr char kTextMark = 0x14;
 
-std::string SecondsText(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g s", seconds);
-  return text;
-}
+// As many digits as an onset's annotation holds, not the tail of rounding that a sum of record
+// durations carries.
+std::string SecondsText(double seconds) { return Quor::SecondsText(seconds, 10); }
 
 class EdfReader {
  public:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/seconds_text.h"
 #include "host/recording/message_bytes.h"
 #include "host/recording/rate_converter.h"
 #include "host/recording/recording_error.h"
@@ -396,8 +397,8 @@ class WfdbLoader {
   void AddInvalidSamplesNote(Recording& recording) const {
     if (m_invalidSamples == 0) return;
     const InvalidSample& first = *m_firstInvalid;
-    char time[32];
-    std::snprintf(time, sizeof time, "%g s", double(first.frame) / m_header.samplingFrequency);
+    const std::string time =
+        Quor::SampleSecondsText(double(first.frame) / m_header.samplingFrequency, m_header.samplingFrequency);
     const std::string where = std::to_string(first.value) + " in " + Describe(m_header.signals[first.signal]) +
                               " at sample " + std::to_string(first.frame) + " (" + time +
                               "), the value format " + std::to_string(first.format) +

@@ -26,6 +26,8 @@
       ['range_y', 'range'],
       ['plotcolours', 'array', []],
       ['showvalues', 'boolean', false],
+      // The edges' values as their owner writes them elsewhere: x min, x max, y min, y max.
+      ['valuetexts', 'array', []],
       ['draggable', 'boolean', true]
     ];
   };
@@ -67,6 +69,52 @@
     return outX ? (outY ? 2 : 3) : (outY ? 1 : 0);
   };
 
+  // The texts of the edges' values as the markup puts the box, in the order of extent(): the
+  // texts the markup gives (each with its value, whichever way round the markup's pairs are),
+  // else the values to the plot's digits.
+  Box.prototype.markup_texts = function () {
+    var v = this.values, texts = v.valuetexts, digits = this.plot.values.scalesigfigs;
+    var x = [v.range_x.min, v.range_x.max], y = [v.range_y.min, v.range_y.max];
+    if ($.isArray(texts) && texts.length === 4) {
+      x = [texts[0], texts[1]];
+      y = [texts[2], texts[3]];
+    } else {
+      var text = function (value) { return etch.util.number_text(value, digits); };
+      x = $.map(x, text);
+      y = $.map(y, text);
+    }
+    if (v.range_x.min > v.range_x.max) x.reverse();
+    if (v.range_y.min > v.range_y.max) y.reverse();
+    return x.concat(y);
+  };
+
+  // The texts of the edges' values as the box stands, in the order of extent(): once moved, the
+  // values to the plot's digits.
+  Box.prototype.value_texts = function () {
+    if (!this.moved()) return this.markup_texts();
+    var digits = this.plot.values.scalesigfigs;
+    return $.map(this.extent(), function (value) { return etch.util.number_text(value, digits); });
+  };
+
+  // The room right of the data area that the values of the box's levels take there: the widest
+  // of them as the markup gives them, past the gap a value keeps from the area, so that one is
+  // never left out for want of room in the plot's margin. A drag keeps the room as it is.
+  Box.prototype.right_margin = function () {
+    if (!this.edges || !this.values.showvalues) return 0;
+    var plotValues = this.plot.values, texts = this.markup_texts();
+    var font = plotValues.canvas_fontsize + 'pt ' + plotValues.fontfamily;
+    var key = font + '|' + texts[2] + '|' + texts[3];
+    if (this.margin_key !== key) {
+      var ctx = etch.util.measuring_context();
+      ctx.font = font;
+      var gap = etch.LabelPlacer.gap(ctx);
+      var widest = Math.max(ctx.measureText(texts[2]).width, ctx.measureText(texts[3]).width);
+      this.margin_key = key;
+      this.margin = Math.ceil(gap + widest) + 1;
+    }
+    return this.margin;
+  };
+
   // The box in layer pixels.
   Box.prototype.pixels = function () {
     var sx = this.plot.scales[etch.kXScale].scaling, sy = this.plot.scales[etch.kYScale].scaling;
@@ -94,10 +142,13 @@
   // right of its right end or left of its left one; the first such place clear of the data and
   // of the values written before it. Where neither end has room, the value goes into the margin
   // on its edge's line: a side's above the data area (a second row when the first is taken), a
-  // level's right of it (or, when taken, just outside the box's level there). A value whose
-  // edge lies beyond the data area, or that has no room, is left out.
+  // level's right of it (or, when taken, just outside the box's level there, or just inside).
+  // Where the margin has no room either (its values taken, or one wider than it), the value
+  // stands just beside its edge's line, outside the box first: a level's past either end, then
+  // along the edge; a side's along it. A value whose edge lies beyond the data area, or that
+  // has no room at all, is left out.
   Box.prototype.draw_values = function (layer, p) {
-    var e = this.extent(), plotValues = this.plot.values, digits = plotValues.scalesigfigs;
+    var texts = this.value_texts(), plotValues = this.plot.values;
     // No value stands across an edge of the box: a narrow box's value beside one edge would
     // run through the other.
     var edges = [{left: p.left - 1, top: p.top, right: p.left + 1, bottom: p.bottom},
@@ -108,36 +159,52 @@
       room: this.plot.data_room(), avoid: edges, colour: etch.css_colour(this.values.colour),
       font: plotValues.canvas_fontsize + 'pt ' + plotValues.fontfamily});
     var line = placer.line(), pad = 2, area = layer.rect, gap = placer.gap;
-    var text = function (value) { return etch.util.number_text(value, digits); };
+    var step = Math.max(2, Math.round(line / 2));
     // An edge within a pixel of the area is shown at its edge.
     var shown = function (at, size) { return at >= -1 && at <= size + 1; };
-    // A side at x: under its lower end, over its upper one, then the margin's two rows.
-    var side = function (value, x) {
+    // A side at x, `outward` -1 left of the box, +1 right of it: under its lower end, over its
+    // upper one, then the margin's two rows, then beside it from its top down.
+    var side = function (label, x, outward) {
       if (!shown(x, area.width)) return;
-      var label = text(value), wide = placer.width(label), left = x - wide / 2;
+      var wide = placer.width(label), left = x - wide / 2;
       // Near the area's left edge, the margin's value stands as far left as the margin goes.
       var inMargin = Math.max(0, left);
-      placer.write(label, [[left, p.bottom + pad], [left, p.top - pad - line],
-                           [inMargin, -pad - line], [inMargin, -2 * pad - 2 * line]]);
+      var places = [[left, p.bottom + pad], [left, p.top - pad - line],
+                    [inMargin, -pad - line], [inMargin, -2 * pad - 2 * line]];
+      var beside = [x + pad, x - pad - wide];
+      if (outward < 0) beside.reverse();
+      $.each(etch.places_along(p.top + pad, p.bottom - pad - line, step, 0, area.height - line),
+             function (i, top) {
+               $.each(beside, function (j, at) { places.push([at, top]); });
+             });
+      placer.write(label, places);
     };
-    // A level at y, `outward` -1 above the box, +1 below it: right of its right end, left of
-    // its left one, then the margin, on the level or just outside the box's side of it, near
-    // the data area or at the margin's far side.
-    var level = function (value, y, outward) {
+    // A level at y, `outward` -1 above the box, +1 below it: centred on it right of its right
+    // end, left of its left one, then the margin, on the level or just outside the box's side
+    // of it or just inside, near the data area or at the margin's far side; then just outside
+    // or inside it, right of its right end, left of its left one, and along it from the right.
+    var level = function (label, y, outward) {
       if (!shown(y, area.height)) return;
-      var label = text(value), wide = placer.width(label), top = y - line / 2;
+      var wide = placer.width(label), top = y - line / 2;
       // Near the area's bottom, the margin's value stands as low as the margin goes.
       var lowest = area.height - line, places = [[p.right + pad, top], [p.left - pad - wide, top]];
       var margin = [area.width + gap, placer.margin_right() - wide];
-      $.each([top, outward < 0 ? y - line : y], function (i, at) {
+      var outside = outward < 0 ? y - line : y, inside = outward < 0 ? y : y - line;
+      $.each([top, outside, inside], function (i, at) {
         $.each(margin, function (j, left) { places.push([left, Math.min(at, lowest)]); });
+      });
+      var along = outward < 0 ? [y - pad - line, y + pad] : [y + pad, y - pad - line];
+      var lefts = [p.right + pad, p.left - pad - wide].concat(
+          etch.places_along(p.right - pad - wide, p.left + pad, step, 0, area.width - wide));
+      $.each(lefts, function (i, left) {
+        $.each(along, function (j, at) { places.push([left, at]); });
       });
       placer.write(label, places);
     };
-    side(e[0], p.left);
-    side(e[1], p.right);
-    level(e[3], p.top, -1);
-    level(e[2], p.bottom, 1);
+    side(texts[0], p.left, -1);
+    side(texts[1], p.right, 1);
+    level(texts[3], p.top, -1);
+    level(texts[2], p.bottom, 1);
   };
 
   // The edges a press at `pos` takes: their names, or 'all' inside, or null.

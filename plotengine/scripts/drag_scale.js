@@ -98,12 +98,6 @@
     return step.size * (step.every || 1);
   }
 
-  var measuring = null;
-  function measuringContext() {
-    if (!measuring) measuring = document.createElement('canvas').getContext('2d');
-    return measuring;
-  }
-
   // Pixels kept free between two tick labels.
   var kLabelGap = 4;
 
@@ -118,7 +112,7 @@
     var hi = Math.max(this.scaling.min, this.scaling.max);
     var ticks = ticksAt(lo, hi, labelStep(step));
     if (ticks.length < 2) return false;
-    var ctx = measuringContext();
+    var ctx = etch.util.measuring_context();
     ctx.font = v.canvas_fontsize + 'pt ' + v.fontfamily;
     var self = this;
     var extent = function (value) {

@@ -46,11 +46,16 @@
     var m = ctx.measureText('0');
     this.ascent = m.fontBoundingBoxAscent || m.actualBoundingBoxAscent || 10;
     this.descent = m.fontBoundingBoxDescent || m.actualBoundingBoxDescent || 3;
-    // Two numbers a space apart may read as one ("1 800"): two spaces keep them apart.
-    this.gap = Math.max(4, 2 * ctx.measureText(' ').width);
+    this.gap = LabelPlacer.gap(ctx);
     this.widths = {};
     ctx.restore();
   }
+
+  // The room kept between two labels in the font of `ctx`: two numbers a space apart may read as
+  // one ("1 800"), two spaces keep them apart.
+  LabelPlacer.gap = function (ctx) {
+    return Math.max(4, 2 * ctx.measureText(' ').width);
+  };
 
   // Where the margin right of the data area ends, in the layer's pixels.
   LabelPlacer.prototype.margin_right = function () {

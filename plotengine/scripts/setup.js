@@ -131,12 +131,16 @@
     });
   };
 
-  // The data area within the container: the container less the scales and the margins.
+  // The data area within the container: the container less the scales and the margins. The
+  // margin right of it is the plot's, or wider where a plotter writes wider values there.
   etch.fn.data_rect = function () {
-    var v = this.values;
+    var v = this.values, right = v.rightmargin;
+    $.each(this.plotters || [], function (i, plotter) {
+      if (plotter.right_margin) right = Math.max(right, plotter.right_margin());
+    });
     var width = this.container.width(), height = this.container.height();
     var left = v.yscalewidth, top = v.topmargin;
-    return new etch.Rect(left, top, Math.max(1, width - left - v.rightmargin),
+    return new etch.Rect(left, top, Math.max(1, width - left - right),
                          Math.max(1, height - top - v.xscaleheight));
   };
 

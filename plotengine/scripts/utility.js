@@ -3,6 +3,7 @@
   'use strict';
 
   var markupEntities = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;'};
+  var measuring = null;
 
   etch.util = {
     is_finite: function (value) {
@@ -29,6 +30,12 @@
     after: function (ms, fn) {
       var timer = window.setTimeout(fn, ms);
       return function () { window.clearTimeout(timer); };
+    },
+    // A context of an off-screen canvas, one for the page, to measure texts before any layer is
+    // drawn; its font is the caller's to set.
+    measuring_context: function () {
+      if (!measuring) measuring = document.createElement('canvas').getContext('2d');
+      return measuring;
     }
   };
 })(jQuery);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "analysis/module_strings.h"
+#include "core/seconds_text.h"
 
 namespace Rhyth {
 
@@ -16,11 +16,7 @@ constexpr UINT kCompressionNoteText = 1040;
 constexpr LONG kNoteInset = 2;
 constexpr LONG kNotePadding = 2;
 
-std::u16string NumberText(const char* format, double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return std::u16string(text, text + std::char_traits<char>::length(text));
-}
+std::u16string TimeText(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 void Replace(std::u16string& text, std::u16string_view place, const std::u16string& by) {
   const std::size_t at = text.find(place);
@@ -32,8 +28,8 @@ void Replace(std::u16string& text, std::u16string_view place, const std::u16stri
 Quor::String CompressionNoteText(double secondsPerPixel, LONG laneWidth) {
   if (!(secondsPerPixel > kReadableSecondsPerPixel) || laneWidth <= 0) return Quor::String();
   std::u16string text(ModuleString(kCompressionNoteText).c_str());
-  Replace(text, u"%1", NumberText("%.2g", secondsPerPixel));
-  Replace(text, u"%2", NumberText("%.0f", std::floor(kReadableSecondsPerPixel * laneWidth)));
+  Replace(text, u"%1", TimeText(Quor::SecondsText(secondsPerPixel, 2)));
+  Replace(text, u"%2", TimeText(Quor::SecondsText(std::floor(kReadableSecondsPerPixel * laneWidth))));
   return Quor::String(text);
 }
 

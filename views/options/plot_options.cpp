@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/engine/hrv_spectrum.h"
+#include "analysis/engine/limit_text.h"
 #include "core/com_ptr.h"
 #include "platform/pendrel/unit_name.h"
 #include "views/marks/fiducial_draw_policy.h"
@@ -75,6 +76,10 @@ void ScatterDataPieces(OptionText& text, const Quor::String& colour, IEtchEnumIn
   text << u"xdata: '" << NameOf(xInfo) << u"' " << SeriesIndexText() << u", "
        << u"ydata: '" << NameOf(yInfo) << u"' " << SeriesIndexText() << u", "
        << u"colour: " << colour << u"}, ";
+}
+
+Quor::String LimitLabel(double limit, double factor, LimitSide side) {
+  return Quor::String::FromUtf8(LimitText(limit, factor, side));
 }
 
 // Seeded as the writers seed them; every full-range function overwrites them.
@@ -197,6 +202,11 @@ Quor::String WriteClassifier(const PlotOptionSource& source, IEtchEnumInfo* xInf
        << u"}, "
        << u"range_y: { min:" << limits.complexityLow << u", max:" << limits.complexityHigh
        << u"}, "
+       // Each limit written as standard error and the report tell it.
+       << u"valuetexts: ['" << LimitLabel(limits.rrLow, kMilli, LimitSide::kLow) << u"', '"
+       << LimitLabel(limits.rrHigh, kMilli, LimitSide::kHigh) << u"', '"
+       << LimitLabel(limits.complexityLow, 1, LimitSide::kLow) << u"', '"
+       << LimitLabel(limits.complexityHigh, 1, LimitSide::kHigh) << u"'], "
        << u"plotcolours: [" << ColourText(kBeatMarkNormalBlue, 1.0) << u", "
        << ColourText(kBeatMarkFFViolet, 1.0) << u", " << ColourText(kBeatMarkBothEctopicRed, 1.0)
        << u", " << ColourText(kBeatMarkRROrange, 1.0) << u"]" << u"}, ";

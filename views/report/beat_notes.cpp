@@ -13,9 +13,19 @@ constexpr UINT kMenuName = 28;
 constexpr UINT kSettingsItem = 32;
 constexpr UINT kAllNormalItem = 71;
 constexpr UINT kTooFewBeatsText = 12;
+constexpr UINT kAllLeftOutText = 1015;
 
 std::string MenuPath(UINT item) {
   return ModuleString(kMenuName).ToUtf8String() + " > " + ModuleString(item).ToUtf8String();
+}
+
+// Beats were found that could have entered, had the limits held them: "not enough beats" would
+// say less than the truth.
+std::string UnavailableText(const BeatUsage& usage) {
+  if (usage.LeftOutByLimits() == 0) return ModuleString(kTooFewBeatsText).ToUtf8String();
+  std::string text = ModuleString(kAllLeftOutText).ToUtf8String();
+  text.replace(text.find("%1"), 2, std::to_string(usage.found));
+  return text;
 }
 
 }  // namespace
@@ -34,7 +44,7 @@ std::vector<std::string> BeatNotes(const Settings& settings, const AnalysisEngin
 }
 
 std::vector<std::string> NoFiguresNotes(const Settings& settings, const AnalysisEngine& engine) {
-  std::vector<std::string> notes = {ModuleString(kTooFewBeatsText).ToUtf8String()};
+  std::vector<std::string> notes = {UnavailableText(engine.Usage())};
   for (std::string& line :
        LeftOutLines(engine.Usage(), settings.classifier, MenuWaysToKeepBeats())) {
     notes.push_back(std::move(line));

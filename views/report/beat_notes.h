@@ -21,8 +21,9 @@ WaysToKeepBeats MenuWaysToKeepBeats();
 // the limits left nothing out.
 std::vector<std::string> BeatNotes(const Settings& settings, const AnalysisEngine& engine);
 
-// The page's paragraphs when no interval entered: that the report is unavailable, what the
-// limits left out and how to keep it, and that the analysis has no measurements.
+// The page's paragraphs when no interval entered: that the report is unavailable and why (too
+// few beats, or how many were found, all of which the limits left out), what the limits left
+// out and how to keep it, and that the analysis has no measurements.
 std::vector<std::string> NoFiguresNotes(const Settings& settings, const AnalysisEngine& engine);
 
 }  // namespace Rhyth

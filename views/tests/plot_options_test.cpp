@@ -209,6 +209,11 @@ TEST_F(Options, TextPiecesForTheirEdgeCases) {
   busy.busy = true;
   PlotOptionSource defaults = source;
   defaults.spectrum = {0.001, 1};
+  // Limits widened to the beats found, to digits no one typed.
+  Quor::ComPtr<Rhyth::Settings> widenedSettings(new Rhyth::Settings);
+  widenedSettings->classifier = {217.1 / 360, 375.9 / 360, 1.1253063412, 1.2829562137};
+  PlotOptionSource widened = source;
+  widened.settings = widenedSettings.Get();
   const struct {
     const char* what;
     Quor::String text;
@@ -232,10 +237,15 @@ TEST_F(Options, TextPiecesForTheirEdgeCases) {
       {"RR histogram bars", WriteHistogram(source, &none, false), "fillcolour: #0050ffcc}, "},
       {"Poincare points", WritePoincare(source, &x, &x), "colour: #0050ffff}, "},
       {"spectrum curve", WriteSpectrum(source, &none), "colour: #0000c8ff}, "},
+      // Each limit's value written as standard error tells it.
       {"classifier box", WriteClassifier(source, &x, &none),
        "box: {id: 'classifier_box', colour: #ff0000ff, showvalues: true, draggable: true, "
        "range_x: { min:800, max:1200}, range_y: { min:1, max:1.5}, "
+       "valuetexts: ['800', '1200', '1', '1.5'], "
        "plotcolours: [#0050ffff, #ff00aaff, #ff0000ff, #ffaa00ff]}, "},
+      {"classifier box widened to the beats", WriteClassifier(widened, &x, &none),
+       "range_x: { min:603.056, max:1044.17}, range_y: { min:1.12531, max:1.28296}, "
+       "valuetexts: ['603', '1045', '1.125', '1.283'], "},
   };
   for (const auto& c : cases) {
     EXPECT_NE(Utf8(c.text).find(c.piece), std::string::npos) << c.what << "\n" << Utf8(c.text);

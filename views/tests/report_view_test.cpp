@@ -92,7 +92,8 @@ TEST_F(ReportView, ShowsTheFiguresOfAnyIntervalsAndSaysWhyThereAreNone) {
 
 // What the classifier's limits left out, why, and the two ways to keep those beats (named by the
 // module's own menu) stand in the Notes of a report and on the page of one without intervals,
-// counted as the engine counted the beats.
+// counted as the engine counted the beats; that page opens with how many were found and that
+// the limits left them out, not with a want of beats.
 TEST_F(ReportView, SaysWhatTheLimitsLeftOutAndHowToKeepThoseBeats) {
   const struct Case {
     const char* name;
@@ -125,6 +126,11 @@ TEST_F(ReportView, SaysWhatTheLimitsLeftOutAndHowToKeepThoseBeats) {
     EXPECT_EQ(page.find("<h3>Notes</h3>") != std::string::npos, c.figures);
     if (!c.figures) {
       EXPECT_THAT(page, HasSubstr("no interval entered the analysis (" + found + " beats found)"));
+      // The page opens with why none entered: beats were found, and the limits left them out.
+      EXPECT_THAT(page, HasSubstr("</h1><p>The report is unavailable as none of the " + found +
+                                  " beats found entered the analysis: the classifier&#39;s "
+                                  "limits left them out.</p>"));
+      EXPECT_THAT(page, Not(HasSubstr(Rhyth::ModuleString(12).ToUtf8String())));
     }
     CloseView(view);
   }

@@ -117,6 +117,41 @@ TEST_F(CliFiles, NoBeatsInOneOfSeveralChannelsNamesThemAndTheOption) {
   EXPECT_EQ(RunPendrel({"analyse", File("two.csv"), "--channel", "ECG"}).status, 0);
 }
 
+// A span analysed shorter than the longest interval the limits take, where no beat is found,
+// is named with its length as shorter than one interval: the line offers no other channel,
+// which would find no more. A selection at the start and further in, of a recording of two
+// channels and of the built-in sample, and a whole recording that short.
+TEST_F(CliFiles, NoBeatsInASpanShorterThanAnIntervalNamesTheSpan) {
+  const std::string excerpt = MitdbExcerpt().string();
+  const std::string shorter = " is shorter than one RR interval (the limits take intervals up to ";
+  const struct {
+    std::vector<std::string> arguments;  // after "analyse"
+    std::string says;
+  } cases[] = {
+      {{excerpt, "--to", "0.1"},
+       "no beats found in " + excerpt + " from 0 s to 0.1 s: the 0.1 s selected" + shorter +
+           "1200 ms); a longer selection may hold beats"},
+      {{excerpt, "--from", "30.05", "--to", "30.2", "--set", "RR Interval=300-500"},
+       "no beats found in " + excerpt + " from 30.05 s to 30.2 s: the 0.15 s selected" + shorter +
+           "500 ms); a longer selection may hold beats"},
+      {{"--duration", "30", "--from", "20.4", "--to", "21"},
+       "no beats found in the built-in sample from 20.4 s to 21 s: the 0.6 s selected" + shorter +
+           "1200 ms); a longer selection may hold beats"},
+      {{"--duration", "0.15"},
+       "no beats found in the built-in sample: its 0.15 s" + shorter +
+           "1200 ms); a longer recording may hold beats"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    if (c.arguments.front() == excerpt && !fs::exists(MitdbExcerpt())) continue;
+    std::vector<std::string> arguments = {"analyse"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProcessResult result = RunPendrel(arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "pendrel: " + c.says + "\n");
+  }
+}
+
 // Nothing is printed or written without an analysis; a file that stood there stays as it was.
 TEST_F(CliFiles, AScriptPrintsAndExportsOnlyAnAnalysis) {
   const struct {

@@ -77,6 +77,47 @@ TEST_F(BeatUsage, AllNormalTellsTheNewLimitsToFourDigitsHoldingEveryBeat) {
   }
 }
 
+// The range of the beats found, told to keep them, typed back as the limits keeps every beat it
+// speaks of, as many as --all-normal keeps: each end rounded outward, never to the nearest. On
+// the excerpt with the default limits, on a whole record with limits of its own, and on a
+// rhythm faster than the default limits.
+TEST_F(BeatUsage, TheRangeOfTheBeatsFoundTypedBackKeepsEveryBeat) {
+  const std::regex told("the beats found have RR intervals of ([0-9.]+) to ([0-9.]+) ms and form "
+                        "factors of ([0-9.]+) to ([0-9.]+)\\. To keep them");
+  const fs::path record = SharedDataFolder() / "mitdb-dev" / "mitdb109.hea";
+  const struct {
+    std::vector<std::string> arguments;  // after "analyse"
+    fs::path needs;                      // a file of the shared data, or none
+  } cases[] = {
+      {{MitdbExcerpt().string()}, MitdbExcerpt()},
+      {{record.string(), "--set", "RR Interval=600-900"}, record},
+      {{"--duration", "60", "--heart-rate", "100", "--heart-rate-sd", "8", "--sample-rate", "250"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    if (!c.needs.empty() && !fs::exists(c.needs)) continue;
+    const auto run = [&](const std::vector<std::string>& options) {
+      std::vector<std::string> arguments = {"analyse", "--csv"};
+      arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      return RunPendrel(arguments);
+    };
+    const ProcessResult first = run({});
+    std::smatch range;
+    ASSERT_TRUE(std::regex_search(first.err, range, told)) << first.err;
+    const ProcessResult typedBack =
+        run({"--set", "RR Interval=" + range[1].str() + "-" + range[2].str(), "--set",
+             "Complexity=" + range[3].str() + "-" + range[4].str()});
+    ASSERT_EQ(typedBack.status, 0) << typedBack.err;
+    EXPECT_EQ(typedBack.err.find("left out"), std::string::npos) << typedBack.err;
+    const ProcessResult allNormal = run({"--all-normal"});
+    ASSERT_EQ(allNormal.status, 0) << allNormal.err;
+    EXPECT_EQ(Value(ParseMeasurementCsv(typedBack.out), "Total Beats"),
+              Value(ParseMeasurementCsv(allNormal.out), "Total Beats"));
+  }
+}
+
 // A rhythm whose every interval lies outside the limits, as the default limits leave those of 40
 // and 180 beats a minute.
 TEST(BeatUsageWithoutIntervals, IsOneLineWithoutValuesAndStatus1) {

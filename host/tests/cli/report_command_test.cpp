@@ -187,10 +187,11 @@ std::string Joined(std::string text) {
 
 // Whatever the analysis holds, the file is a UTF-8 HTML page titled and headed with the
 // recording's name, and the PDF its printed page. With intervals it shows their figures (one of
-// them, or many; status 0); without (status 1) it says so, with how many beats were found: the
-// report's page and its Notes say what the limits left out in the words of standard error, and
-// the two ways to keep those beats in the module's menu's words. From the built-in sample and
-// from a recording file.
+// them, or many; status 0); without (status 1) it says so, with how many beats were found,
+// opening with why none entered (too few beats, or all left out by the limits): the report's
+// page and its Notes say what the limits left out in the words of standard error, and the two
+// ways to keep those beats in the module's menu's words. From the built-in sample and from
+// recording files.
 TEST_F(ReportCommand, WritesATitledPageThatSaysWhatWasFoundOnEveryOutcome) {
   const struct {
     std::vector<std::string> arguments;
@@ -203,6 +204,7 @@ TEST_F(ReportCommand, WritesATitledPageThatSaysWhatWasFoundOnEveryOutcome) {
       {{"--duration", "30", "--to", "2.5"}, 0, "Built-in sample", 1, false},
       {{MitdbExcerpt().string(), "--to", "1.5"}, 1, "100s.hea", 0, false},
       {{MitdbExcerpt().string()}, 0, "100s.hea", -1, true},
+      {{(SharedDataFolder() / "mitdb-dev" / "mitdb109.hea").string()}, 1, "mitdb109.hea", 0, true},
   };
   const std::string tooFew = "The report is unavailable as there are not enough beats to analyze.";
   const std::string menuWays =
@@ -211,7 +213,7 @@ TEST_F(ReportCommand, WritesATitledPageThatSaysWhatWasFoundOnEveryOutcome) {
       "as normal";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
-    if (c.title == "100s.hea" && !fs::exists(MitdbExcerpt())) continue;
+    if (c.title.ends_with(".hea") && !fs::exists(c.arguments.front())) continue;
     const fs::path html = folder / "report.html";
     const fs::path pdf = folder / "report.pdf";
     std::vector<std::string> arguments = {"analyse"};
@@ -229,13 +231,22 @@ TEST_F(ReportCommand, WritesATitledPageThatSaysWhatWasFoundOnEveryOutcome) {
     EXPECT_THAT(CommandOutput("pdfinfo '" + pdf.string() + "'"), HasSubstr(c.title));
     EXPECT_THAT(printed, HasSubstr(Joined(c.title)));
     if (c.intervals == 0) {
-      EXPECT_THAT(page, HasSubstr("<p>" + tooFew + "</p>"));
-      EXPECT_THAT(printed, HasSubstr(Joined(tooFew)));
       const std::size_t noInterval = result.err.find("no interval entered the analysis (");
       ASSERT_NE(noInterval, std::string::npos) << result.err;
       const std::string line = result.err.substr(noInterval, result.err.find('\n', noInterval) -
                                                                  noInterval);
       EXPECT_THAT(page, HasSubstr("<p>" + line + "</p>"));
+      // Beats the limits left out are no want of beats.
+      const std::string found = line.substr(line.find('(') + 1, line.find(' ', line.find('(')) -
+                                                                  line.find('(') - 1);
+      const std::string opening =
+          c.leftOut ? "The report is unavailable as none of the " + found +
+                          " beats found entered the analysis: the classifier's limits left them "
+                          "out."
+                    : tooFew;
+      EXPECT_THAT(page, HasSubstr("<h1>" + c.title + "</h1><p>" + AsOnThePage(opening) + "</p>"));
+      EXPECT_THAT(printed, HasSubstr(Joined(opening)));
+      EXPECT_EQ(page.find(tooFew) != std::string::npos, !c.leftOut);
     } else {
       EXPECT_THAT(page, Not(HasSubstr(tooFew)));
       EXPECT_EQ(ReportRows(page).at("Total Included Beats").at(0),

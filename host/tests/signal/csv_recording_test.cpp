@@ -60,6 +60,9 @@ TEST(CsvRecording, RefusesMalformedTextNamingTheFileLineAndReason) {
       {"time_s,a\n0,1\n0.01,2\r0.02,3\n", "bad.csv:3: a carriage return (CR) stands within the line"},
       {"time_s,a\n0,1\n", "bad.csv: at least two rows of samples are needed to know the sample rate"},
       {"time_s,a\n0,1\n0,2\n", "bad.csv:3: the times do not increase: 0 s follows 0 s"},
+      // Times a person reads carry no exponent, however far on, and every digit written.
+      {"time_s,a\n1234567.5,1\n1234567.25,2\n",
+       "bad.csv:3: the times do not increase: 1234567.25 s follows 1234567.5 s"},
       {"time_s,a\n0,1\nnan,2\n", "bad.csv:3: 'nan' in column time_s is not a time"},
       {"time_s,a\n0,1\n0.001,2\n0.002,3\n0.010,4\n0.011,5\n",
        "bad.csv:5: the time step changes here from 0.001 s to 0.008 s"},
@@ -113,6 +116,8 @@ TEST(CsvRecording, WhereTheTimeStepChangesIsToldWithBothSteps) {
        "steps.csv:4002: the time 4.0007 s is off the sample grid of 1000 Hz (expected 4 s)"},
       {"the last time off", [](int row) { return row / 1000.0 + (row == 5999 ? 0.0007 : 0.0); },
        "steps.csv:6001: the time 5.9997 s is off the sample grid of 1000 Hz (expected 5.999 s)"},
+      {"a time off a million seconds on", [](int row) { return 1e6 + row / 1000.0 + (row == 4000 ? 0.0007 : 0.0); },
+       "steps.csv:4002: the time 1000004.0007 s is off the sample grid of 1000 Hz (expected 1000004 s)"},
   };
   for (const Case& c : cases) {
     std::string text = "time_s,ECG_mV\n";
@@ -186,6 +191,9 @@ TEST(CsvRecording, NotANumberAndEmptyCellsAreMissingSamplesAndCounted) {
        "which is not a finite number"},
       {"time_s,a\n0,1\n0.01,\n0.02,3\n", {{false, true, false}},
        "1 value no signal holds was read as a missing sample (a gap): an empty cell in column a at line 3 (0.01 s)"},
+      {"time_s,a\n2000000,1\n2000000.01,\n2000000.02,3\n", {{false, true, false}},
+       "1 value no signal holds was read as a missing sample (a gap): an empty cell in column a at line 3 "
+       "(2000000.01 s)"},
       {"time_s,a,b\n0,,1\n0.01, ,2\n0.02,3,\t\n0.03,4,4\r\n0.04,,\r\n", {{true, true, false, false, true}, {false, false, true, false, true}},
        "5 values no signal holds were read as missing samples (gaps); the first: an empty cell in column a at line 2 (0 s)"},
   };
@@ -226,7 +234,8 @@ TEST(CsvRecording, ReadsRowsAcrossTheBlocksOfALargeFile) {
   const std::size_t at = text.find(time + ",");
   text.replace(at, time.size(), std::to_string(150000 / 500.0 + 0.0015));
   EXPECT_THAT(Testing::FailureOf<RecordingError>([&] { ParseCsvRecording(text, "large.csv"); }),
-              testing::HasSubstr("large.csv:150002: the time 300.002 s is off the sample grid of 500 Hz"));
+              testing::HasSubstr("large.csv:150002: the time 300.0015 s is off the sample grid of 500 Hz "
+                                 "(expected 300 s)"));
 }
 
 // The sample a value's text is in a channel in mV, as the C library reads the number: NaN where

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -400,8 +402,30 @@ TEST_F(WfdbRecordingTest, SamplesMarkedInvalidAreCountedOnceWithTheFirst) {
   EXPECT_THAT(LoadRecordingFile(two).ReadingNotes(),
               testing::ElementsAre(two.string() +
                                    ": 3 values marked invalid were read as missing samples (gaps); the first: -32768 "
-                                   "in signal 2 (II) at sample 1 (0.00277778 s), the value format 16 keeps for an "
+                                   "in signal 2 (II) at sample 1 (0.003 s), the value format 16 keeps for an "
                                    "invalid sample"));
+}
+
+// An invalid sample a million seconds into a record is told at its time in plain seconds, to
+// the decimals of the record's rate, never with an exponent: a sparse file of 10^8 samples at
+// 100 Hz, its one invalid sample 50 from the end.
+TEST_F(WfdbRecordingTest, AnInvalidSampleAMillionSecondsInIsToldInPlainSeconds) {
+  constexpr uint64_t kFrames = 100'000'100;
+  const auto data = folder / "far.dat";
+  { std::ofstream(data, std::ios::binary); }
+  std::filesystem::resize_file(data, kFrames * 2);
+  {
+    std::fstream file(data, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(std::streamoff((kFrames - 50) * 2));
+    file.write(Format16({-32768}).data(), 2);
+  }
+  const auto header =
+      Write("far.hea", "far 1 100 " + std::to_string(kFrames) + "\nfar.dat 16 200 12 0 0 -32768 0 ECG\n");
+  EXPECT_THAT(LoadRecordingFile(header).ReadingNotes(),
+              testing::ElementsAre(header.string() +
+                                   ": 1 value marked invalid was read as a missing sample (a gap): -32768 in "
+                                   "signal 1 (ECG) at sample 100000050 (1000000.5 s), the value format 16 "
+                                   "keeps for an invalid sample"));
 }
 
 TEST_F(WfdbRecordingTest, ASignalFileCutShortAfterLoadingReadsAsMissingPastItsEnd) {

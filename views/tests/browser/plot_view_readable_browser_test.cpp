@@ -3,7 +3,10 @@
 // heart, on hearts with premature ventricular beats (some, and every other beat), with atrial
 // fibrillation, on a few seconds of a restless one, and on dense clouds of a few thousand beats
 // of fibrillation, most of them left out: with limits amid the intervals (normal and unused beats
-// among one another, and the ectopic ones around them) and with limits beyond nearly all of them.
+// among one another, and the ectopic ones around them) and with limits beyond nearly all of them;
+// with every beat classified as normal (a fast sinus rhythm too), whose limits widened to the
+// beats make the box fill the data area, and with a low form factor limit whose value is wider
+// than the plot's margin.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +20,7 @@ namespace {
 
 enum class Rhythm {
   kSinus,
+  kFastSinus,
   kSomeVentricular,
   kBigeminy,
   kFibrillation,
@@ -31,6 +35,8 @@ struct ReadableCase {
   // fibrillation's intervals spread the histograms over many narrow bins.
   double rrLow, rrHigh;
   unsigned fewestBeats;  // the classifier reads at least as many
+  double complexityLow = 0;  // 0 keeps the default
+  bool allNormal = false;    // every beat classified as normal after the analysis
 };
 
 // The dense fibrillation runs at about 110 beats a minute, intervals of 545 ms on average: limits
@@ -43,7 +49,10 @@ const ReadableCase kReadableCases[] = {
     {"Fibrillation", Rhythm::kFibrillation, 0.25, 2.5, 4},
     {"FewRestlessBeats", Rhythm::kFewRestless, 0.25, 2.5, 4},
     {"DenseFibrillationMostlyLeftOut", Rhythm::kDenseFibrillation, 0.5, 0.6, 2000},
-    {"DenseFibrillationMostlyEctopic", Rhythm::kDenseFibrillation, 0, 0, 2000}};
+    {"DenseFibrillationMostlyEctopic", Rhythm::kDenseFibrillation, 0, 0, 2000},
+    {"FastSinusAllNormal", Rhythm::kFastSinus, 0, 0, 4, 0, true},
+    {"DenseFibrillationAllNormal", Rhythm::kDenseFibrillation, 0, 0, 2000, 0, true},
+    {"DenseFibrillationLowComplexityLimit", Rhythm::kDenseFibrillation, 0.3, 1.3, 2000, 0.05824}};
 
 PendrelHost::Recording ReadableHeart(Rhythm rhythm) {
   PendrelHost::SyntheticEcgSettings heart;
@@ -51,6 +60,11 @@ PendrelHost::Recording ReadableHeart(Rhythm rhythm) {
   const PendrelHost::ComplexShape ventricular{PendrelHost::ComplexForm::kVentricular, 0.14, 1.5};
   switch (rhythm) {
     case Rhythm::kSinus:
+      break;
+    case Rhythm::kFastSinus:
+      // Every interval shorter than a second, widened limits too: the box's upper RR value
+      // reaches past the data area's right edge, where the upper form factor value would go.
+      heart.meanHeartRate = 90.0;
       break;
     case Rhythm::kSomeVentricular:
       heart.rhythm.ventricular.share = 0.2;
@@ -94,7 +108,12 @@ TEST_P(PlotViewReadable, EveryViewReadsAtAnySize) {
     Settings().classifier.rrLow = c.rrLow;
     Settings().classifier.rrHigh = c.rrHigh;
   }
+  if (c.complexityLow > 0) Settings().classifier.complexityLow = c.complexityLow;
   Analyse();
+  if (c.allNormal) {
+    Analysis().SetAllBeatsNormal();
+    ASSERT_EQ(Analysis().Engine().RRIntervals().GetCount() + 2, Analysis().Engine().FoundCount());
+  }
   ASSERT_GE(Analysis().Engine().ClassifierPoints().GetCount(), c.fewestBeats);
   ExpectEveryViewReadable(
       {{PendrelHost::kMinimumPlotWidth, PendrelHost::kMinimumPlotHeight}, {400, 300}, {800, 600}});

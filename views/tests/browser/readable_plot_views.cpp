@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "analysis/detection/fiducial_event.h"
+#include "analysis/engine/limit_text.h"
 #include "platform/win32/gdi_handles.h"
 
 namespace ViewsTest {
@@ -155,8 +156,10 @@ void ReadablePlotViews::ExpectLabelsClearOfData(const SvgLayout& layout,
 // Each of the box's values stands at an end of its edge, on the edge's line, or on that line in
 // the margin: a side's value centred on the side, just under its lower end, just over its upper
 // end or above the data area; a level's value centred on the level just right of its right end
-// or left of its left one, or right of the data area on the level or just outside the box's
-// side of it. Every edge within the data area has its value.
+// or left of its left one, or right of the data area on the level or just outside or inside the
+// box's side of it. Where none of those has room, just beside its edge: a side's along it, a
+// level's just over or under it, along it or past an end. Every edge within the data area has
+// its value, in the digits standard error tells the limit in.
 void ReadablePlotViews::ExpectBoxValuesAtTheirEdges(const SvgLayout& layout,
                                                     const Rhyth::ClassifierLimits& limits) {
   const std::string red = RgbaOfColour(RGB(255, 0, 0));
@@ -171,13 +174,19 @@ void ReadablePlotViews::ExpectBoxValuesAtTheirEdges(const SvgLayout& layout,
   ASSERT_LT(box[0], box[2]) << "the box is drawn";
   const SvgBox& area = *layout.dataArea;
   constexpr double kCentred = 2.5, kNear = 4.0;
+  using Rhyth::LimitSide;
   const struct Edge {
     bool side;
-    double at, value;
-  } edges[] = {{true, box[0], limits.rrLow * 1000},
-               {true, box[2], limits.rrHigh * 1000},
-               {false, box[3], limits.complexityLow},
-               {false, box[1], limits.complexityHigh}};
+    double at;
+    std::string text;
+  } edges[] = {{true, box[0], Rhyth::LimitText(limits.rrLow, 1000, LimitSide::kLow)},
+               {true, box[2], Rhyth::LimitText(limits.rrHigh, 1000, LimitSide::kHigh)},
+               {false, box[3], Rhyth::LimitText(limits.complexityLow, 1, LimitSide::kLow)},
+               {false, box[1], Rhyth::LimitText(limits.complexityHigh, 1, LimitSide::kHigh)}};
+  // Just beside a line at `at`: a label from `first` to `last` across it begins or ends there.
+  const auto beside = [&](double first, double last, double at) {
+    return std::abs(first - at) <= kNear || std::abs(last - at) <= kNear;
+  };
   const auto atEdge = [&](const SvgBox& b, const Edge& e) {
     if (e.side) {
       const bool centred = std::abs(CentreX(b) - e.at) <= kCentred;
@@ -185,24 +194,27 @@ void ReadablePlotViews::ExpectBoxValuesAtTheirEdges(const SvgLayout& layout,
       // Near the area's left edge, the margin's value stands as far left as it can.
       const bool clamped = inMargin && std::abs(b[0] - area[0]) <= 1 && b[0] <= e.at + 1 &&
                            e.at <= b[2] + 1;
+      const bool along = beside(b[0], b[2], e.at) && b[1] >= box[1] - 1 && b[3] <= box[3] + 1;
       return (centred && (std::abs(b[1] - box[3]) <= kNear || std::abs(b[3] - box[1]) <= kNear ||
                           inMargin)) ||
-             clamped;
+             clamped || along;
     }
     const bool centred = std::abs(CentreY(b) - e.at) <= kCentred;
     const bool inMargin = b[0] >= area[2] - 0.5;
-    const bool outside = std::abs(b[3] - e.at) <= kNear || std::abs(b[1] - e.at) <= kNear;
+    const bool outside = beside(b[1], b[3], e.at);
     const bool clamped = std::abs(b[3] - area[3]) <= 1 && b[1] <= e.at + 1 && e.at <= b[3] + 1;
+    const bool along = outside && (beside(b[0], b[2], box[2]) || beside(b[0], b[2], box[0]) ||
+                                   (b[0] >= box[0] && b[2] <= box[2]));
     return (centred && (std::abs(b[0] - box[2]) <= kNear || std::abs(b[2] - box[0]) <= kNear ||
                         inMargin)) ||
-           (inMargin && (outside || clamped));
+           (inMargin && (outside || clamped)) || along;
   };
   std::vector<int> labelled(4, 0);
   for (const SvgText& label : layout.texts) {
     if (label.fill != red) continue;
     bool named = false;
     for (int k = 0; k < 4; ++k) {
-      if (ValueText(edges[k].value) != label.text || !atEdge(label.box, edges[k])) continue;
+      if (edges[k].text != label.text || !atEdge(label.box, edges[k])) continue;
       ++labelled[k];
       named = true;
       break;

@@ -153,5 +153,26 @@ TEST_F(PreviewOfTheDialog, ShowsTheWholeTraceOverItsTimeAxisAndSaysWhenBeatsRunT
   }
 }
 
+// The note's seconds are plain decimals whatever their size: two significant digits a pixel (a
+// whole second at least), the readable stretch whole; no note at the readable compression.
+TEST(CompressionNote, TellsItsSecondsWithoutAnExponent) {
+  const struct {
+    double secondsPerPixel;
+    LONG laneWidth;
+    const char* note;  // empty: none
+  } cases[] = {
+      {0.25, 300, "0.25 s a pixel: too compressed to tell the beats apart. Select 60 s or less "
+                  "to see each beat."},
+      {153.4, 300, "153 s a pixel: too compressed to tell the beats apart. Select 60 s or less "
+                   "to see each beat."},
+      {86400.0 / 200, 200, "432 s a pixel: too compressed to tell the beats apart. Select 40 s "
+                           "or less to see each beat."},
+      {Rhyth::kReadableSecondsPerPixel, 300, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Rhyth::CompressionNoteText(c.secondsPerPixel, c.laneWidth).ToUtf8String(), c.note);
+  }
+}
+
 }  // namespace
 }  // namespace PreviewReadableTest
