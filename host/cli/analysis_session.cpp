@@ -201,7 +201,7 @@ LONG AnalysisSession::TickOfFirstRecord(double seconds) {
 }
 
 void AnalysisSession::SelectSeconds(double from, std::optional<double> to) {
-  if (from < 0 || (to && *to <= from)) {
+  if (!(from >= 0) || (to && !(*to > from))) {
     throw SessionError("the selection must start at 0 s or later and end after it starts");
   }
   const PendrelPosition start{TickOfFirstRecord(from), 0};
@@ -222,7 +222,7 @@ void AnalysisSession::SelectSeconds(double from, std::optional<double> to) {
 
 void AnalysisSession::SelectPoint(double at) {
   const LONG tick = TickOfFirstRecord(at);
-  if (at < 0 || FAILED(Document().Data().Selected().SelectRange({tick, 0}, {tick + 1, 0}))) {
+  if (!(at >= 0) || FAILED(Document().Data().Selected().SelectRange({tick, 0}, {tick + 1, 0}))) {
     throw SessionError("the point lies outside the recording");
   }
 }
