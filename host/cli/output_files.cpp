@@ -220,6 +220,18 @@ std::string FolderUnwritableReason(const fs::path& folder) {
   return {};
 }
 
+fs::path OutputDestination(const fs::path& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) == 0 && StandardStreamOn(status) >= 0) return {};
+  std::string resolved;
+  int error = 0;
+  const fs::path file = Quor::ResolveLinkedTarget(path.string(), resolved, error) ? fs::path(resolved) : path;
+  std::error_code failed;
+  const fs::path absolute = fs::absolute(file, failed);
+  const fs::path canonical = fs::weakly_canonical(absolute, failed);
+  return failed ? absolute.lexically_normal() : canonical;
+}
+
 void CheckOutputFile(const fs::path& path) { FindOutputTarget(path); }
 
 void CheckDocumentOutput(const fs::path& path) {

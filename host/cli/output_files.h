@@ -42,6 +42,12 @@ void CheckDocumentOutput(const std::filesystem::path& path);
 void CheckNotOverSource(const std::filesystem::path& target, const std::filesystem::path& source,
                         bool savingDocument);
 
+// Where the bytes of an output named `path` land: the file it names, its links followed, as an
+// absolute path without "." or ".." and with the links of its folders followed as far as they
+// exist, so that two spellings of one file give one path. Empty for the command's standard
+// output or error, which takes the bytes of any number of outputs in turn.
+std::filesystem::path OutputDestination(const std::filesystem::path& path);
+
 // Why no file can be made in `folder`; empty when one can.
 std::string FolderUnwritableReason(const std::filesystem::path& folder);
 
