@@ -11,6 +11,7 @@
 #include "host/cli/csv_numbers.h"
 #include "host/cli/dialog_answer.h"
 #include "host/cli/message_line.h"
+#include "host/cli/module_results.h"
 #include "host/cli/output_files.h"
 #include "host/cli/settings_options.h"
 #include "host/cli/unanswered_question.h"
@@ -265,12 +266,7 @@ std::unique_ptr<HostedView> AnalysisSession::OpenViewOfMenu(std::u16string_view 
 
 IUnknown* AnalysisSession::ModuleDocument() {
   for (const HostedModule& module : Document().Modules()) {
-    Rhyth::IRhythAnalysisResults* results = nullptr;
-    if (SUCCEEDED(module.document->QueryInterface(Rhyth::IRhythAnalysisResults::iid,
-                                                  reinterpret_cast<void**>(&results)))) {
-      results->Release();
-      return module.document.get();
-    }
+    if (GivesAnalysisResults(*module.document)) return module.document.get();
   }
   throw SessionError("the analysis module made no document: is it loaded?");
 }
