@@ -15,8 +15,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "core/temporary_folders.h"
 #include "platform/win32/types.h"
 
 namespace PendrelHost {
@@ -70,13 +72,17 @@ void CopyWholeFile(const std::filesystem::path& from, const std::filesystem::pat
                    const FileWriteCalls& calls = SystemFileWriteCalls());
 
 // A new folder of the command's own under the system's temporary folder, removed with all it
-// holds when the scope ends. Throws SessionError when none can be made.
+// holds when the scope ends or a caught signal ends the command (core/temporary_folders.h).
+// Throws SessionError when none can be made.
 struct StagingFolder {
   StagingFolder();
   ~StagingFolder();
   StagingFolder(const StagingFolder&) = delete;
   StagingFolder& operator=(const StagingFolder&) = delete;
   std::filesystem::path path;
+
+ private:
+  std::unique_ptr<Quor::TemporaryFolder> m_folder;
 };
 
 // A document printed to the spooler's file, removed when the scope ends.
