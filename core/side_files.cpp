@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/process_ids.h"
+
 namespace Quor {
 
 namespace {
@@ -34,21 +36,6 @@ std::string NameOf(const std::string& target) {
 
 std::string Prefix(const std::string& targetName) {
   return "." + targetName.substr(0, kLongestNamePart) + ".";
-}
-
-// Digits only, at least one; false past what a long holds.
-bool ReadNumber(std::string_view text, long& number) {
-  if (text.empty() || text.size() > 18) return false;
-  number = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    number = number * 10 + (c - '0');
-  }
-  return true;
-}
-
-bool ProcessHasEnded(long process) {
-  return ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -111,8 +98,8 @@ bool IsSideFileOf(const std::string& name, const std::string& targetName, long& 
       prefix.size(), name.size() - prefix.size() - kSuffix.size());
   const std::size_t dash = middle.find('-');
   long serial = 0;
-  return dash != std::string_view::npos && ReadNumber(middle.substr(0, dash), process) &&
-         ReadNumber(middle.substr(dash + 1), serial);
+  return dash != std::string_view::npos && ReadDecimal(middle.substr(0, dash), process) &&
+         ReadDecimal(middle.substr(dash + 1), serial);
 }
 
 void RemoveAbandonedSideFiles(const std::string& target) {

@@ -1,7 +1,7 @@
 // The session scripts of `pendrel run`, read as the command reads them: the lines (byte order
 // mark, comments, blank lines, words), and the values that lines carry which are read before
-// anything runs (the numbers of select, point and sample, the options of open sample and open
-// device sample). Nothing of a script runs: its actions open, write and click. A line must keep
+// anything runs (a NUL byte in a line, the numbers of select, point and sample, the options of open
+// sample and open device sample). Nothing of a script runs: its actions open, write and click. A line must keep
 // its words whole, without blanks around what follows its first word, and a value must be taken
 // or refused with std::invalid_argument. Any crash, hang, sanitizer report, other exception or
 // huge allocation is a finding.
@@ -43,6 +43,7 @@ void CheckLine(const ScriptLine& line, int previous) {
 
 // Reads the values the line carries the way its action reads them.
 void ReadValues(const ScriptLine& line) {
+  CheckNoNulByte(line);
   const std::vector<std::string>& words = line.words;
   const std::string& verb = words[0];
   if (verb == "open") {

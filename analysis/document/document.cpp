@@ -55,7 +55,7 @@ HRESULT Document::QueryInterface(REFIID iid, void** object) {
     *object = static_cast<IRhythDocument*>(this);
   } else if (iid == IOnlineDataSink::iid) {
     *object = static_cast<IOnlineDataSink*>(this);
-  } else if (iid == IRhythAnalysisResults::iid) {
+  } else if (iid == IRhythAnalysisResults::iid || iid == kRhythAnalysisResultsEarlierIid) {
     // A snapshot of its own, not a face of the document: it is made with its reference.
     *object = NewAnalysisResults(*this);
     return *object ? S_OK : E_OUTOFMEMORY;

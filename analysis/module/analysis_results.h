@@ -60,8 +60,10 @@ struct RhythAnalysisSetup {
   double hfHigh;
 };
 
+// A grown interface takes a new id: a host asks for the id of the table it was built with, and a
+// module that answers it has every method of that table.
 struct IRhythAnalysisResults : IUnknown {
-  PLATFORM_INTERFACE_ID("b7d24e90-6a31-4c8f-9e5d-13f0a8c27b64");
+  PLATFORM_INTERFACE_ID("2e210958-c658-4264-90df-7a5cb64f02fd");
   using Base = IUnknown;
   virtual HRESULT GetMeasurementCount(DWORD* count) = 0;
   // Name and unit are allocated for the caller; the value is NaN when the analysis gives none.
@@ -91,5 +93,12 @@ struct IRhythAnalysisResults : IUnknown {
  protected:
   ~IRhythAnalysisResults() = default;
 };
+
+// The id of the interface before it grew its last three methods (GetLeftOutLines,
+// GetNoIntervalLine and the limits text), which hosts built before then ask for. The module
+// answers it with the interface above, whose table begins with every method those hosts call; a
+// host built now never asks for it, so that a module answering only it is not called past its
+// table.
+inline constexpr GUID kRhythAnalysisResultsEarlierIid = win32::ParseGuid("b7d24e90-6a31-4c8f-9e5d-13f0a8c27b64");
 
 }  // namespace Rhyth

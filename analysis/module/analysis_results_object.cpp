@@ -218,6 +218,16 @@ class AnalysisResults final : public SimpleUnknownImp1<IRhythAnalysisResults, 1>
         m_removed(document.GetData().UserEvents()->Removed().begin(),
                   document.GetData().UserEvents()->Removed().end()) {}
 
+  // Hosts built before the interface grew ask for its earlier id, and call within its table.
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object && iid == kRhythAnalysisResultsEarlierIid) {
+      *object = static_cast<IRhythAnalysisResults*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return SimpleUnknownImp1::QueryInterface(iid, object);
+  }
+
   HRESULT GetMeasurementCount(DWORD* count) override {
     if (!count) return E_POINTER;
     *count = DWORD(m_measurements.size());

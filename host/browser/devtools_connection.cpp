@@ -9,11 +9,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <future>
+#include <system_error>
 #include <vector>
 #include <nlohmann/json.hpp>
 
+#include "core/temporary_folders.h"
 #include "host/browser/browser_launch.h"
 #include "host/browser/devtools_text.h"
 #include "platform/win32/message_queue.h"
@@ -45,12 +46,6 @@ SharedSlot& TheSlot() {
 // Set on the reader thread when a listener it called let go of the last reference to the
 // connection: from there on the thread may touch nothing of it, only end.
 thread_local bool readerConnectionGone = false;
-
-std::string MakeProfileFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pendrel-browser-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return "";
-  return pattern;
-}
 
 constexpr int kPipeBytes = 1 << 20;
 // How long a started browser may take to answer its first command.
@@ -123,9 +118,15 @@ bool DevtoolsConnection::Start(std::string* error) {
     if (error) *error = "cannot open a loopback port for the browser's proxy";
     return false;
   }
-  m_profile = MakeProfileFolder();
+  // The browser writes into its profile until it is killed: a caught ending kills it first.
+  try {
+    m_profile = std::make_unique<Quor::TemporaryFolder>("pendrel-browser", [this] { KillProcess(); });
+  } catch (const std::system_error&) {
+    if (error) *error = "cannot make the browser's profile folder";
+    return false;
+  }
   int commands[2], answers[2];
-  if (m_profile.empty() || pipe2(commands, O_CLOEXEC) != 0) {
+  if (pipe2(commands, O_CLOEXEC) != 0) {
     if (error) *error = "cannot make the browser's profile folder or pipe";
     return false;
   }
@@ -138,7 +139,7 @@ bool DevtoolsConnection::Start(std::string* error) {
   // Room for a large message in one write, so that the two processes do not take turns
   // through it a page at a time (the kernel may give less; that only costs speed).
   for (const int fd : {commands[1], answers[0]}) fcntl(fd, F_SETPIPE_SZ, kPipeBytes);
-  const std::vector<std::string> line = BrowserCommandLine(binary, m_profile, m_proxy->Port());
+  const std::vector<std::string> line = BrowserCommandLine(binary, m_profile->Path(), m_proxy->Port());
   std::promise<int> started;
   std::future<int> pid = started.get_future();
   // The reader thread starts the process, so that the process dies with the thread that reads it.
@@ -191,10 +192,7 @@ DevtoolsConnection::~DevtoolsConnection() {
     }
   }
   if (m_writeFd >= 0) close(m_writeFd);
-  if (!m_profile.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_profile, ignored);
-  }
+  m_profile.reset();
 }
 
 void DevtoolsConnection::KillProcess() {

@@ -3,7 +3,8 @@
 // a new one. A pipe I/O thread reads the
 // process's messages and only routes them: answers to the waiting caller, events to the listener
 // of their session (which must not block). The process is killed, with every process it started,
-// when the connection goes or the host process ends.
+// when the connection goes or the host process ends, and its profile folder removed, also when
+// a signal that the process can catch ends it (core/temporary_folders.h).
 #pragma once
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/temporary_folders.h"
 #include "host/browser/answer_proxy.h"
 #include "platform/win32/types.h"
 
@@ -98,7 +100,7 @@ class DevtoolsConnection {
   std::atomic<bool> m_alive{false};
   std::atomic<int> m_pid{0};
   int m_writeFd = -1;
-  std::string m_profile;
+  std::unique_ptr<Quor::TemporaryFolder> m_profile;  // the browser's, as long as it may run
   std::unique_ptr<AnswerProxy> m_proxy;
   std::thread m_reader;
   std::mutex m_writeMutex;

@@ -16,12 +16,10 @@ double Hamming(int64_t k, int64_t reach) {
 
 }  // namespace
 
-int64_t LowpassReach(double cutoff, double sampleRate) {
-  return static_cast<int64_t>(std::ceil(2.0 * sampleRate / cutoff));
-}
+double LowpassReach(double cutoff, double sampleRate) { return std::ceil(2.0 * sampleRate / cutoff); }
 
 FirTaps LowpassTaps(double cutoff, double sampleRate) {
-  const int64_t reach = LowpassReach(cutoff, sampleRate);
+  const auto reach = static_cast<int64_t>(LowpassReach(cutoff, sampleRate));
   const double band = 2.0 * cutoff / sampleRate;  // cutoff over Nyquist
   std::vector<double> weights(static_cast<std::size_t>(reach + 1));
   double sum = 0.0;

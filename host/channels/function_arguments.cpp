@@ -20,6 +20,8 @@ std::string KindText(const ChannelValue& value) {
 }  // namespace
 
 std::string NumberText(double value) {
+  // A NaN's sign bit says nothing of it.
+  if (std::isnan(value)) return "nan";
   char text[32];
   std::snprintf(text, sizeof text, "%.10g", value);
   return text;
@@ -44,19 +46,19 @@ std::shared_ptr<EventNode> FunctionArguments::Events(std::size_t index) const {
   return At(index).events;
 }
 
-double FunctionArguments::Number(std::size_t index) const {
+double FunctionArguments::Number(std::size_t index, const std::string& name) const {
   if (!At(index).IsNumber()) Fail(Ordinal(index) + " must be a number, not " + KindText(At(index)));
   const double value = *At(index).number;
-  if (!std::isfinite(value)) Fail(Ordinal(index) + " must be finite, not " + NumberText(value));
+  if (!std::isfinite(value)) Fail((name.empty() ? Ordinal(index) : name) + " must be finite, not " + NumberText(value));
   return value;
 }
 
-int64_t FunctionArguments::WholeNumber(std::size_t index) const {
-  const double value = Number(index);
-  if (value != std::trunc(value) || std::abs(value) > 1e15) {
-    Fail(Ordinal(index) + " must be a whole number, not " + NumberText(value));
+double FunctionArguments::WholeNumber(std::size_t index, const std::string& name) const {
+  const double value = Number(index, name);
+  if (value != std::trunc(value)) {
+    Fail((name.empty() ? Ordinal(index) : name) + " must be a whole number, not " + NumberText(value));
   }
-  return static_cast<int64_t>(value);
+  return value;
 }
 
 }  // namespace PendrelHost

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +23,11 @@ class FunctionArguments {
 
   std::shared_ptr<SignalNode> Samples(std::size_t index) const;
   std::shared_ptr<EventNode> Events(std::size_t index) const;
-  // A finite number.
-  double Number(std::size_t index) const;
-  int64_t WholeNumber(std::size_t index) const;
+  // A finite number. `name` says what it is when it is not finite ("the cutoff"); without one,
+  // and when it is no number at all, the argument is named by its place.
+  double Number(std::size_t index, const std::string& name = {}) const;
+  // A finite whole number, kept a double: the caller bounds it before it counts with it.
+  double WholeNumber(std::size_t index, const std::string& name = {}) const;
 
   [[noreturn]] void Fail(const std::string& reason) const;
 

@@ -26,8 +26,10 @@ using Builder = ChannelValue (*)(const FunctionArguments&, const CompileContext&
 
 ChannelValue Samples(std::shared_ptr<SignalNode> node) { return {std::nullopt, std::move(node), nullptr}; }
 
-void CheckReach(const FunctionArguments& args, int64_t reach, double sampleRate, const char* what) {
-  if (static_cast<double>(reach) / sampleRate > kMaxReachSeconds) {
+// The reach is weighed before it becomes a count of ticks: an argument far out of range (a cutoff
+// of 1e-17 Hz) makes a reach no integer holds.
+void CheckReach(const FunctionArguments& args, double reachTicks, double sampleRate, const char* what) {
+  if (reachTicks / sampleRate > kMaxReachSeconds) {
     args.Fail(std::string(what) + " would reach more than " + NumberText(kMaxReachSeconds) +
               " s to either side of each sample");
   }
@@ -36,7 +38,7 @@ void CheckReach(const FunctionArguments& args, int64_t reach, double sampleRate,
 ChannelValue Lowpass(const FunctionArguments& args, const CompileContext& context) {
   args.ExpectCount(2);
   const auto input = args.Samples(0);
-  const double cutoff = args.Number(1);
+  const double cutoff = args.Number(1, "the cutoff");
   const double rate = context.recording.SampleRate();
   if (cutoff <= 0.0) args.Fail("the cutoff must be above 0 Hz, not " + NumberText(cutoff));
   if (cutoff >= kPassingCutoff * rate) return Samples(input);
@@ -47,22 +49,25 @@ ChannelValue Lowpass(const FunctionArguments& args, const CompileContext& contex
 ChannelValue Despike(const FunctionArguments& args, const CompileContext& context) {
   args.ExpectCount(2);
   const auto input = args.Samples(0);
-  const double widest = args.Number(1);
+  const double widest = args.Number(1, "the widest spike");
+  const double rate = context.recording.SampleRate();
   if (widest <= 0.0) args.Fail("the widest spike must last more than 0 s, not " + NumberText(widest));
-  auto node = std::make_shared<SpikeFreeNode>(input, context.recording.SampleRate(), widest);
-  CheckReach(args, node->Reach(), context.recording.SampleRate(), "spikes this wide");
+  // The stage looks past a spike on both sides: one wider than the reach allowed reaches further.
+  CheckReach(args, widest * rate, rate, "spikes this wide");
+  auto node = std::make_shared<SpikeFreeNode>(input, rate, widest);
+  CheckReach(args, double(node->Reach()), rate, "spikes this wide");
   return Samples(std::move(node));
 }
 
 ChannelValue Differentiate(const FunctionArguments& args, const CompileContext& context) {
   args.ExpectCount(2);
   const auto input = args.Samples(0);
-  const int64_t points = args.WholeNumber(1);
+  const double points = args.WholeNumber(1, "the number of points");
   const double rate = context.recording.SampleRate();
-  if (points < 2) args.Fail("the slope needs at least 2 points, not " + std::to_string(points));
+  if (points < 2) args.Fail("the slope needs at least 2 points, not " + NumberText(points));
+  CheckReach(args, std::floor(points / 2), rate, "the slope");
   // The slope stays centred on its sample only over an odd number of points.
-  const int64_t odd = points | 1;
-  CheckReach(args, odd / 2, rate, "the slope");
+  const int64_t odd = static_cast<int64_t>(points) | 1;
   return Samples(std::make_shared<FirNode>(context.cache, input, SlopeTaps(odd, rate)));
 }
 
@@ -76,21 +81,21 @@ ChannelValue Resample(const FunctionArguments& args, const CompileContext& conte
       args.Number(6) != 2) {
     refuse();
   }
-  const int64_t taps = args.WholeNumber(4);
-  if (taps < 3) args.Fail("the Hilbert transformer needs at least 3 taps, not " + std::to_string(taps));
-  const int64_t odd = taps | 1;
-  CheckReach(args, odd / 2, context.recording.SampleRate(), "the Hilbert transformer");
+  const double taps = args.WholeNumber(4, "the number of taps");
+  if (taps < 3) args.Fail("the Hilbert transformer needs at least 3 taps, not " + NumberText(taps));
+  CheckReach(args, std::floor(taps / 2), context.recording.SampleRate(), "the Hilbert transformer");
+  const int64_t odd = static_cast<int64_t>(taps) | 1;
   return Samples(std::make_shared<FirNode>(context.cache, input, HilbertTaps(odd)));
 }
 
 ChannelValue NormalizeSec(const FunctionArguments& args, const CompileContext& context) {
   args.ExpectCount(4);
   const auto input = args.Samples(0);
-  const double window = args.Number(1);
-  const double lead = args.Number(2);
-  const double noise = args.Number(3);
+  const double window = args.Number(1, "the window");
+  const double lead = args.Number(2, "the window's start");
+  const double noise = args.Number(3, "the noise floor");
   const double rate = context.recording.SampleRate();
-  if (window > kMaxWindowSeconds || std::abs(lead) > kMaxWindowSeconds) {
+  if (std::abs(window) > kMaxWindowSeconds || std::abs(lead) > kMaxWindowSeconds) {
     args.Fail("the window and its start are limited to " + NumberText(kMaxWindowSeconds) + " s");
   }
   const int64_t windowTicks = std::llround(window * rate);
@@ -103,9 +108,9 @@ ChannelValue NormalizeSec(const FunctionArguments& args, const CompileContext& c
 ChannelValue PeakDetect(const FunctionArguments& args, const CompileContext& context) {
   args.ExpectCount(4);
   const auto input = args.Samples(0);
-  const double height = args.Number(1);
-  const double period = args.Number(2);
-  const double hysteresis = args.Number(3);
+  const double height = args.Number(1, "the height");
+  const double period = args.Number(2, "the minimum period");
+  const double hysteresis = args.Number(3, "the hysteresis");
   if (period < 0.0 || period > kMaxWindowSeconds) {
     args.Fail("the minimum period must be from 0 to " + NumberText(kMaxWindowSeconds) + " s, not " +
               NumberText(period));
@@ -118,9 +123,17 @@ ChannelValue PeakDetect(const FunctionArguments& args, const CompileContext& con
   return {std::nullopt, nullptr, std::make_shared<PeakDetectorNode>(input, settings)};
 }
 
+// A sampled channel holds no wave faster than half its rate; the phase of one far faster would
+// be lost to rounding as well.
 ChannelValue Sinewave(const FunctionArguments& args, const CompileContext& context) {
   args.ExpectCount(1);
-  return Samples(std::make_shared<SinewaveNode>(context.cache, context.recording, args.Number(0)));
+  const double frequency = args.Number(0, "the frequency");
+  const double highest = context.recording.SampleRate() / 2.0;
+  if (std::abs(frequency) > highest) {
+    args.Fail("the frequency must be within half the sample rate, " + NumberText(highest) + " Hz, not " +
+              NumberText(frequency));
+  }
+  return Samples(std::make_shared<SinewaveNode>(context.cache, context.recording, frequency));
 }
 
 struct Function {

@@ -17,6 +17,7 @@
 #include "host/cli/message_line.h"
 #include "host/cli/online_replay.h"
 #include "host/cli/open_and_analyse.h"
+#include "host/cli/output_clashes.h"
 #include "host/cli/output_extensions.h"
 #include "host/cli/output_files.h"
 #include "host/cli/plot_output.h"
@@ -83,8 +84,8 @@ const std::string kAnalyseCommandUsageText =
     "                     possible)\n"
     "  --module PATH      the analysis module to load (default: librhyth.so beside pendrel)\n"
     "Each file is checked before the analysis and written whole: a failed write keeps what was\n"
-    "there and says why, the other files are still written, and no output may replace the\n"
-    "recording or document analysed.\n"
+    "there and says why, the other files are still written, no output may replace the\n"
+    "recording or document analysed, and no two outputs may name one file.\n"
     "\n"
     "Settings (answered to the analysis settings dialog before the analysis):\n"
     "  --from S, --to S   analyse only these seconds of the first record (selection only),\n"
@@ -149,8 +150,31 @@ bool TakesValue(const std::string& option) {
   }
 }
 
+// The files an output option writes, in the order given: the plots' folder among them (a file of
+// its name could not be made once it is a folder), and each plot in it. Each output option but
+// --report may be given once: a second --beats would leave the file of the first unwritten.
+void AddNamedOutputs(const std::string& option, const std::string& value, std::vector<NamedOutput>& outputs,
+                     const AnalyseOptions& options) {
+  const std::pair<const char*, const std::optional<std::string>*> once[] = {
+      {"--beats", &options.beats}, {"--rr", &options.rr},         {"--save", &options.save},
+      {"--trace", &options.trace}, {"--plots", &options.plots}};
+  bool writes = option == "--report";
+  for (const auto& [name, given] : once) {
+    if (option != name) continue;
+    if (*given) throw std::invalid_argument(option + " may be given once, not for " + **given + " and " + value);
+    writes = true;
+  }
+  if (!writes) return;
+  outputs.push_back({option + " " + value, value});
+  if (option != "--plots") return;
+  for (const std::filesystem::path& plot : PlotFiles(value)) {
+    outputs.push_back({option + " " + value + " (" + plot.string() + ")", plot});
+  }
+}
+
 AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& arguments) {
   AnalyseOptions options;
+  std::vector<NamedOutput> outputs;
   bool optionsEnded = false;  // by "--": a file's name may then begin with "--"
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -179,6 +203,7 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& arguments) {
     if (!TakesValue(argument)) throw std::invalid_argument("unknown option " + argument);
     if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
     const std::string& value = arguments[++i];
+    AddNamedOutputs(argument, value, outputs, options);
     if (argument == "--beats") {
       options.beats = value;
     } else if (argument == "--rr") {
@@ -212,6 +237,7 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& arguments) {
     throw std::invalid_argument("--discard-edits applies to settings options");
   }
   CheckOnlineOptions(options.online);
+  CheckOutputsApart(outputs);
   return options;
 }
 

@@ -11,6 +11,7 @@
 #include "core/seconds_text.h"
 #include "host/cli/dialog_answer.h"
 #include "host/cli/message_line.h"
+#include "host/cli/module_results.h"
 #include "host/cli/output_files.h"
 #include "host/cli/settings_options.h"
 #include "host/cli/unanswered_question.h"
@@ -201,7 +202,7 @@ LONG AnalysisSession::TickOfFirstRecord(double seconds) {
 }
 
 void AnalysisSession::SelectSeconds(double from, std::optional<double> to) {
-  if (from < 0 || (to && *to <= from)) {
+  if (!(from >= 0) || (to && !(*to > from))) {
     throw SessionError("the selection must start at 0 s or later and end after it starts");
   }
   const PendrelPosition start{TickOfFirstRecord(from), 0};
@@ -222,7 +223,7 @@ void AnalysisSession::SelectSeconds(double from, std::optional<double> to) {
 
 void AnalysisSession::SelectPoint(double at) {
   const LONG tick = TickOfFirstRecord(at);
-  if (at < 0 || FAILED(Document().Data().Selected().SelectRange({tick, 0}, {tick + 1, 0}))) {
+  if (!(at >= 0) || FAILED(Document().Data().Selected().SelectRange({tick, 0}, {tick + 1, 0}))) {
     throw SessionError("the point lies outside the recording");
   }
 }
@@ -265,12 +266,7 @@ std::unique_ptr<HostedView> AnalysisSession::OpenViewOfMenu(std::u16string_view 
 
 IUnknown* AnalysisSession::ModuleDocument() {
   for (const HostedModule& module : Document().Modules()) {
-    Rhyth::IRhythAnalysisResults* results = nullptr;
-    if (SUCCEEDED(module.document->QueryInterface(Rhyth::IRhythAnalysisResults::iid,
-                                                  reinterpret_cast<void**>(&results)))) {
-      results->Release();
-      return module.document.get();
-    }
+    if (GivesAnalysisResults(*module.document)) return module.document.get();
   }
   throw SessionError("the analysis module made no document: is it loaded?");
 }

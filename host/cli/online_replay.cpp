@@ -18,11 +18,14 @@ namespace {
 
 constexpr double kSecondsBetweenTables = 60.0;
 
+// A thousandth of real time replays a minute in most of a day: slower is no replay anyone
+// waits for, and a pace as slow as 1e-300 has no wait a clock can hold.
+constexpr double kSlowestSpeed = 0.001;
+
 double SpeedArgument(const std::string& text) {
   const double speed = NumberArgument("--speed", text);
-  if (!std::isfinite(speed) || speed <= 0) {
-    throw std::invalid_argument("--speed needs a multiple of real time above 0, not '" + text +
-                                "'");
+  if (speed < kSlowestSpeed) {
+    throw std::invalid_argument("--speed needs a multiple of real time of at least 0.001, not '" + text + "'");
   }
   return speed;
 }

@@ -1,6 +1,7 @@
 #include "host/cli/option_values.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 namespace PendrelHost {
@@ -11,6 +12,8 @@ double NumberArgument(const std::string& option, const std::string& text) {
   if (error != std::errc() || end != text.data() + text.size()) {
     throw std::invalid_argument(option + " needs a number, not '" + text + "'");
   }
+  // "nan" and "inf" read as numbers, but no time, rate, count or size is one.
+  if (!std::isfinite(value)) throw std::invalid_argument(option + " needs a finite number, not '" + text + "'");
   return value;
 }
 

@@ -7,6 +7,7 @@
 
 namespace PendrelHost {
 
+// A finite number: "nan", "inf" and numbers too large for a double are refused.
 double NumberArgument(const std::string& option, const std::string& text);
 
 // "A,B".

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/side_files.h"
+#include "core/temporary_folders.h"
 #include "host/cli/analysis_session.h"
 #include "host/recording/recording_file.h"
 #include "platform/win32/hresult.h"
@@ -220,6 +221,18 @@ std::string FolderUnwritableReason(const fs::path& folder) {
   return {};
 }
 
+fs::path OutputDestination(const fs::path& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) == 0 && StandardStreamOn(status) >= 0) return {};
+  std::string resolved;
+  int error = 0;
+  const fs::path file = Quor::ResolveLinkedTarget(path.string(), resolved, error) ? fs::path(resolved) : path;
+  std::error_code failed;
+  const fs::path absolute = fs::absolute(file, failed);
+  const fs::path canonical = fs::weakly_canonical(absolute, failed);
+  return failed ? absolute.lexically_normal() : canonical;
+}
+
 void CheckOutputFile(const fs::path& path) { FindOutputTarget(path); }
 
 void CheckDocumentOutput(const fs::path& path) {
@@ -276,19 +289,15 @@ void CopyWholeFile(const fs::path& from, const fs::path& path, const FileWriteCa
 }
 
 StagingFolder::StagingFolder() {
-  std::error_code error;
-  std::string pattern = (fs::temp_directory_path(error) / "pendrel-XXXXXX").string();
-  if (error || !::mkdtemp(pattern.data())) {
-    const int why = error ? error.value() : errno;
-    throw SessionError("no temporary folder can be made: " + FileProblem(why));
+  try {
+    m_folder = std::make_unique<Quor::TemporaryFolder>("pendrel-staging");
+  } catch (const std::system_error& e) {
+    throw SessionError("no temporary folder can be made: " + FileProblem(e.code().value()));
   }
-  path = pattern;
+  path = m_folder->Path();
 }
 
-StagingFolder::~StagingFolder() {
-  std::error_code ignored;
-  fs::remove_all(path, ignored);
-}
+StagingFolder::~StagingFolder() = default;
 
 SpooledFile::~SpooledFile() {
   std::error_code ignored;

@@ -15,8 +15,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "core/temporary_folders.h"
 #include "platform/win32/types.h"
 
 namespace PendrelHost {
@@ -42,6 +44,12 @@ void CheckDocumentOutput(const std::filesystem::path& path);
 void CheckNotOverSource(const std::filesystem::path& target, const std::filesystem::path& source,
                         bool savingDocument);
 
+// Where the bytes of an output named `path` land: the file it names, its links followed, as an
+// absolute path without "." or ".." and with the links of its folders followed as far as they
+// exist, so that two spellings of one file give one path. Empty for the command's standard
+// output or error, which takes the bytes of any number of outputs in turn.
+std::filesystem::path OutputDestination(const std::filesystem::path& path);
+
 // Why no file can be made in `folder`; empty when one can.
 std::string FolderUnwritableReason(const std::filesystem::path& folder);
 
@@ -64,13 +72,17 @@ void CopyWholeFile(const std::filesystem::path& from, const std::filesystem::pat
                    const FileWriteCalls& calls = SystemFileWriteCalls());
 
 // A new folder of the command's own under the system's temporary folder, removed with all it
-// holds when the scope ends. Throws SessionError when none can be made.
+// holds when the scope ends or a caught signal ends the command (core/temporary_folders.h).
+// Throws SessionError when none can be made.
 struct StagingFolder {
   StagingFolder();
   ~StagingFolder();
   StagingFolder(const StagingFolder&) = delete;
   StagingFolder& operator=(const StagingFolder&) = delete;
   std::filesystem::path path;
+
+ private:
+  std::unique_ptr<Quor::TemporaryFolder> m_folder;
 };
 
 // A document printed to the spooler's file, removed when the scope ends.

@@ -46,7 +46,7 @@ class PlotSave {
   PlotSave(PlotViewPage& page, const fs::path& folder, const fs::path& staging)
       : m_page(page),
         m_folder(folder),
-        m_staged(staging / (std::string(page.Kind().plotId) + ".png")) {
+        m_staged(PlotFile(staging, page.Kind().plotId, ".png")) {
     std::u16string path = win32::NameFromUtf8Path(m_staged.string());
     path.push_back(u'\0');
     m_page.KeepNextCopy();
@@ -68,7 +68,7 @@ class PlotSave {
   // Writes the SVG, unless WriteSvg has, and moves the image into place.
   void Finish() {
     if (!m_svgWritten) WriteSvgFile(m_page.CopiedSvg());
-    const fs::path png = m_folder / (std::string(m_page.Kind().plotId) + ".png");
+    const fs::path png = PlotFile(m_folder, m_page.Kind().plotId, ".png");
     if (!win32::WaitDispatchingSentMessages([&] { return fs::exists(m_staged); },
                                             kImageGraceMs)) {
       throw SessionError("cannot write " + png.string() + ": the image was not saved");
@@ -78,7 +78,7 @@ class PlotSave {
 
  private:
   void WriteSvgFile(const std::string& svg) {
-    WriteWholeFile(m_folder / (std::string(m_page.Kind().plotId) + ".svg"), svg);
+    WriteWholeFile(PlotFile(m_folder, m_page.Kind().plotId, ".svg"), svg);
     m_svgWritten = true;
   }
 
@@ -95,6 +95,18 @@ void TellFailure(AnalysisSession& session, const PlotViewKind& kind, const std::
 }
 
 }  // namespace
+
+fs::path PlotFile(const fs::path& folder, const char* plotId, const char* extension) {
+  return folder / (std::string(plotId) + extension);
+}
+
+std::vector<fs::path> PlotFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const PlotViewKind& kind : PlotViewKinds()) {
+    for (const char* extension : {".png", ".svg"}) files.push_back(PlotFile(folder, kind.plotId, extension));
+  }
+  return files;
+}
 
 ViewFrameSize ParsePlotSize(const std::string& text) {
   const std::size_t x = text.find_first_of("xX");

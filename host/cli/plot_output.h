@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/cli/analysis_session.h"
 
@@ -26,6 +27,13 @@ inline constexpr int kMaximumPlotSide = 4000;
 // "WIDTHxHEIGHT" in pixels, from kMinimumPlotWidth by kMinimumPlotHeight up to
 // kMaximumPlotSide each way; throws std::invalid_argument saying what is wrong.
 ViewFrameSize ParsePlotSize(const std::string& text);
+
+// The file of the view whose plot id is `plotId` that WritePlots writes into `folder`, with
+// `extension` (".png" or ".svg").
+std::filesystem::path PlotFile(const std::filesystem::path& folder, const char* plotId, const char* extension);
+
+// Every file WritePlots writes into `folder`.
+std::vector<std::filesystem::path> PlotFiles(const std::filesystem::path& folder);
 
 // Makes the folder when it is missing and makes sure files can be written in it; throws
 // SessionError saying why not.

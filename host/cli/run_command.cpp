@@ -230,6 +230,7 @@ int RunScript(std::istream& script, const std::string& name, std::FILE* out, std
     const std::vector<std::string>& words = line.words;
     const std::string where = name + ":" + std::to_string(line.number);
     try {
+      CheckNoNulByte(line);
       // The device samples into the document it opened: another document ends it first.
       if (words[0] == "open" && !(words.size() > 1 && words[1] == "device")) sampling.Forget();
       if (words[0] == "open") notes.NewDocument();

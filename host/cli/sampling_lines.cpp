@@ -1,5 +1,6 @@
 #include "host/cli/sampling_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -80,7 +81,9 @@ bool ScriptedSampling::TakeLine(AnalysisSession& session, const std::vector<std:
     }
     SamplingSimulator& device = Device();
     if (!device.IsOpen()) throw SessionError("the device is not sampling: start sampling first");
-    device.Advance(std::max<int64_t>(1, std::llround(seconds * m_source->SampleRate())));
+    // More than any recording holds samples the rest of it; the count stays one a tick counter holds.
+    constexpr double kMostTicks = 1e15;
+    device.Advance(std::max<int64_t>(1, std::llround(std::min(seconds * m_source->SampleRate(), kMostTicks))));
     return true;
   }
   return false;

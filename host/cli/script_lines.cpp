@@ -1,6 +1,7 @@
 #include "host/cli/script_lines.h"
 
 #include <sstream>
+#include <stdexcept>
 
 namespace PendrelHost {
 
@@ -32,6 +33,13 @@ std::string TextAfterWords(const std::string& line, std::size_t count) {
 }
 
 std::string ScriptLine::After(std::size_t count) const { return TextAfterWords(text, count); }
+
+void CheckNoNulByte(const ScriptLine& line) {
+  if (line.text.find('\0') == std::string::npos) return;
+  std::string quoted;
+  for (const char c : TextAfterWords(line.text, 0)) quoted += c == '\0' ? std::string("\\x00") : std::string(1, c);
+  throw std::invalid_argument("a line cannot hold a NUL byte: '" + quoted + "'");
+}
 
 bool ScriptReader::Next(ScriptLine& line) {
   std::string text;

@@ -24,6 +24,10 @@ struct ScriptLine {
 // The same for any line's text.
 std::string TextAfterWords(const std::string& line, std::size_t count);
 
+// Throws std::invalid_argument quoting the line, each NUL byte shown as \x00, when the line holds
+// one: a file's name would end at it, and so would any message that quoted it.
+void CheckNoNulByte(const ScriptLine& line);
+
 class ScriptReader {
  public:
   explicit ScriptReader(std::istream& script) : m_script(script) {}

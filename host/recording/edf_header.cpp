@@ -129,15 +129,19 @@ class EdfHeaderReader {
   }
 
   // Bytes after the data records the header names are records its writer had not counted yet,
-  // whole or cut short. But when they share out evenly over the records named, a whole number of
-  // samples to each, the file's length says the records are larger than the header's samples per
-  // data record make them: read as the header has them, every record but the first would be read
-  // from the wrong place and the signals at the wrong rate. Such a header cannot be trusted. A
-  // file of one data record says nothing by its length: any bytes after it share out evenly.
+  // whole or cut short. Fewer bytes than one record are a record cut short (a recording stopped
+  // inside one), whatever they share out into: its whole records are read and the cut one told.
+  // But one record's bytes or more that share out evenly over the records named, a whole number
+  // of samples to each, would need records the writer did not count and one more cut short
+  // besides, where records of the size the file's length gives need nothing: the records are
+  // larger than the header's samples per data record make them, and read as the header has them,
+  // every record but the first would be read from the wrong place and the signals at the wrong
+  // rate. Such a header cannot be trusted. A file of one data record says nothing by its length:
+  // any bytes after it share out evenly.
   void CheckRecordSize(const EdfHeader& edf) const {
     const uint64_t data = m_bytes.File().Size() - edf.headerBytes;
     const uint64_t over = data - edf.records * edf.recordBytes;
-    if (edf.records < 2 || over % edf.recordBytes == 0) return;
+    if (edf.records < 2 || over < edf.recordBytes || over % edf.recordBytes == 0) return;
     if (over % (edf.records * uint64_t(edf.bytesPerSample)) != 0) return;
     m_bytes.Fail("its " + std::to_string(edf.records) + " data records fill the file's " + std::to_string(data) +
                  " bytes after the header exactly as records of " + std::to_string(data / edf.records) +

@@ -45,7 +45,11 @@ struct SamplingSimulator::Session {
   // At a chosen speed, waits until the device would have sampled what has been replayed.
   void Pace(double sampleRate) const {
     if (!(options.speed > 0)) return;
-    const std::chrono::duration<double> due(double(result.ticks) / sampleRate / options.speed);
+    // A wait longer than a clock's nanoseconds hold would turn negative in the cast: it waits as
+    // long as one of a lifetime instead.
+    constexpr double kLongestWaitSeconds = 1e9;
+    const std::chrono::duration<double> due(
+        std::min(double(result.ticks) / sampleRate / options.speed, kLongestWaitSeconds));
     std::this_thread::sleep_until(begun + std::chrono::duration_cast<std::chrono::nanoseconds>(due));
   }
 };

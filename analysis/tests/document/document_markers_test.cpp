@@ -249,6 +249,30 @@ TEST_F(DocumentMarkers, TheResultsHoldEveryBeatAtItsTimeWithItsState) {
   results->Release();
 }
 
+// The results interface grew three methods: it has an id of its own, and the id it had before,
+// which hosts built then ask for, gives the same table (it begins with every method they call),
+// from the document and from the results themselves. A host built now asks for the new id,
+// which a module answering only the earlier one does not give.
+TEST_F(DocumentMarkers, TheResultsAnswerTheirOwnIdAndTheEarlierOne) {
+  constexpr GUID kEarlier = win32::ParseGuid("b7d24e90-6a31-4c8f-9e5d-13f0a8c27b64");
+  EXPECT_NE(Rhyth::IRhythAnalysisResults::iid, kEarlier);
+  for (const GUID& asked : {Rhyth::IRhythAnalysisResults::iid, kEarlier}) {
+    Rhyth::IRhythAnalysisResults* results = nullptr;
+    ASSERT_EQ(Analysis().QueryInterface(asked, reinterpret_cast<void**>(&results)), S_OK);
+    ASSERT_NE(results, nullptr);
+    DWORD count = 0;
+    EXPECT_EQ(results->GetBeatCount(&count), S_OK);
+    EXPECT_GT(count, 20u);
+    for (const GUID& again : {Rhyth::IRhythAnalysisResults::iid, kEarlier}) {
+      IUnknown* face = nullptr;
+      EXPECT_EQ(results->QueryInterface(again, reinterpret_cast<void**>(&face)), S_OK);
+      EXPECT_EQ(face, static_cast<IUnknown*>(results));
+      if (face) face->Release();
+    }
+    results->Release();
+  }
+}
+
 TEST_F(DocumentMarkers, AnAddedBeatIsABeatAndTheDocumentIsChanged) {
   ASSERT_FALSE(HasBeatAt(0, 4900));
   Select({4900, 0}, {4900, 0});

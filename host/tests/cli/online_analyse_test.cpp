@@ -276,9 +276,9 @@ TEST(OnlineAnalyse, BadOptionsGiveOneLineAndStatusTwo) {
     std::string says;
   };
   const Case cases[] = {
-      {{"analyse", "--online", "--speed", "0"}, "--speed needs a multiple of real time above 0"},
-      {{"analyse", "--online", "--speed", "-2"}, "above 0, not '-2'"},
-      {{"analyse", "--online", "--speed", "inf"}, "above 0, not 'inf'"},
+      {{"analyse", "--online", "--speed", "0"}, "--speed needs a multiple of real time of at least 0.001, not '0'"},
+      {{"analyse", "--online", "--speed", "-2"}, "of at least 0.001, not '-2'"},
+      {{"analyse", "--online", "--speed", "inf"}, "--speed needs a finite number, not 'inf'"},
       {{"analyse", "--online", "--speed", "fast"}, "--speed needs a number, not 'fast'"},
       {{"analyse", "--online", "--speed"}, "--speed needs a value"},
       {{"analyse", "--speed", "2"}, "--speed applies only with --online"},

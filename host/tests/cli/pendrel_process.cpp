@@ -59,6 +59,19 @@ ProcessResult RunPendrelPrintingTo(const std::filesystem::path& output,
   return FinishPendrel(StartPendrel(arguments, output));
 }
 
+ScopedVariable::ScopedVariable(const char* name, const std::string& value) : m_name(name) {
+  if (const char* before = std::getenv(name)) m_before = before;
+  setenv(name, value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable() {
+  if (m_before) {
+    setenv(m_name.c_str(), m_before->c_str(), 1);
+  } else {
+    unsetenv(m_name.c_str());
+  }
+}
+
 std::filesystem::path MakeTempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pendrel-cli-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,19 @@ struct StartedPendrel {
 StartedPendrel StartPendrel(const std::vector<std::string>& arguments,
                             const std::filesystem::path& output = {});
 ProcessResult FinishPendrel(const StartedPendrel& started);
+
+// An environment variable as the processes started in the scope see it; as it was afterwards.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  std::string m_name;
+  std::optional<std::string> m_before;
+};
 
 // A fresh folder under the system's temporary folder, removed by the caller.
 std::filesystem::path MakeTempFolder();

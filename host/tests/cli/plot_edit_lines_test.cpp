@@ -127,9 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedLine{"drag box middle 900", "the classifier's box has no edge 'middle'"},
         RefusedLine{"drag band LF high 0.5",
                     "cannot drag LF high to 0.5 Hz: its line moves only between its neighbours"},
-        RefusedLine{"drag band LF high nan",
-                    "the spectrum view refused the drag of LF high to nan Hz"},
-        RefusedLine{"drag box top nan", "the classifier view refused the drag of top to nan"},
+        RefusedLine{"drag band LF high nan", "drag needs a finite number, not 'nan'"},
+        RefusedLine{"drag box top nan", "drag needs a finite number, not 'nan'"},
         RefusedLine{"drag wall left 1", "expected: drag band EDGE HZ, or drag box EDGE VALUE"}));
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "host/channels/channel_error.h"
@@ -58,9 +59,9 @@ TEST_F(ComputedChannelsTest, BadFormulasFailWithTheirReason) {
       {"lowpass(Ch1, -1)", "lowpass(signal, cutoff in Hz): the cutoff must be above 0 Hz, not -1"},
       {"lowpass(3, 30)", "argument 1 must be a sampled channel, not a number"},
       {"lowpass(Ch1, Ch2)", "argument 2 must be a number, not a sampled channel"},
-      {"lowpass(Ch1, 1/0)", "argument 2 must be finite, not inf"},
+      {"lowpass(Ch1, 1/0)", "the cutoff must be finite, not inf"},
       {"lowpass(Ch1, 0.001)", "would reach more than 60 s"},
-      {"differentiate(Ch1, 2.5)", "argument 2 must be a whole number, not 2.5"},
+      {"differentiate(Ch1, 2.5)", "the number of points must be a whole number, not 2.5"},
       {"differentiate(Ch1, 1)", "the slope needs at least 2 points, not 1"},
       {"resample(Ch1, 1, 1, 2, 57, 0, 2)", "only the form resample(x, 1, 1, 1, N, 0, 2)"},
       {"resample(Ch1, 57)", "only the form resample(x, 1, 1, 1, N, 0, 2)"},
@@ -75,6 +76,86 @@ TEST_F(ComputedChannelsTest, BadFormulasFailWithTheirReason) {
       {"sinewave(Ch1)", "sinewave(frequency in Hz): argument 1 must be a number"},
   };
   for (const Case& c : cases) EXPECT_THAT(FailureOf(c.formula), HasSubstr(c.message)) << c.formula;
+}
+
+// Every number a function takes, given 0, a tiny, a huge, a larger, an infinite and no number in
+// turn, the others as a formula would give them: refused with the argument named and what it
+// may be, or taken, the channel then read whole. Out of range, a number is never turned into a
+// count that cannot hold it (a filter of 1e-17 Hz would need more taps than memory, a spike of
+// 1e16 s more ticks than a 64-bit count holds). At 200 Hz, where the low-pass passes the signal
+// from 90 Hz and no spike lasting less than two samples is taken out.
+TEST_F(ComputedChannelsTest, EveryNumberOfAFunctionIsCheckedForItsRange) {
+  struct Argument {
+    std::string before, after;  // the formula around the number
+    std::string outcome[6];     // for each value: a part of the failure, or "" when it is taken
+  };
+  const char* const values[6] = {"0", "1e-17", "1e16", "1e17", "1/0", "0/0"};
+  const std::string finite = " must be finite, not ";
+  const Argument arguments[] = {
+      {"lowpass(Ch1, ", ")",
+       {"the cutoff must be above 0 Hz, not 0", "the filter for this cutoff would reach more than 60 s", "", "",
+        "the cutoff" + finite + "inf", "the cutoff" + finite + "nan"}},
+      {"despike(Ch1, ", ")",
+       {"the widest spike must last more than 0 s, not 0", "", "spikes this wide would reach more than 60 s",
+        "spikes this wide would reach more than 60 s", "the widest spike" + finite + "inf",
+        "the widest spike" + finite + "nan"}},
+      {"differentiate(Ch1, ", ")",
+       {"the slope needs at least 2 points, not 0", "the number of points must be a whole number, not 1e-17",
+        "the slope would reach more than 60 s", "the slope would reach more than 60 s",
+        "the number of points" + finite + "inf", "the number of points" + finite + "nan"}},
+      {"resample(Ch1, 1, 1, 1, ", ", 0, 2)",
+       {"the Hilbert transformer needs at least 3 taps, not 0", "the number of taps must be a whole number, not 1e-17",
+        "the Hilbert transformer would reach more than 60 s", "the Hilbert transformer would reach more than 60 s",
+        "the number of taps" + finite + "inf", "the number of taps" + finite + "nan"}},
+      {"resample(Ch1, ", ", 1, 1, 5, 0, 2)",
+       {"only the form", "only the form", "only the form", "only the form", "argument 2" + finite + "inf",
+        "argument 2" + finite + "nan"}},
+      {"resample(Ch1, 1, 1, 1, 5, ", ", 2)",
+       {"", "only the form", "only the form", "only the form", "argument 6" + finite + "inf",
+        "argument 6" + finite + "nan"}},
+      {"normalizeSec(Ch1, ", ", 0.25, 0)",
+       {"the window of 0 s holds fewer than 2 samples", "the window of 1e-17 s holds fewer than 2 samples",
+        "the window and its start are limited to 600 s", "the window and its start are limited to 600 s",
+        "the window" + finite + "inf", "the window" + finite + "nan"}},
+      {"normalizeSec(Ch1, 0.5, ", ", 0)",
+       {"", "", "the window and its start are limited to 600 s", "the window and its start are limited to 600 s",
+        "the window's start" + finite + "inf", "the window's start" + finite + "nan"}},
+      {"normalizeSec(Ch1, 0.5, 0.25, ", ")",
+       {"", "", "", "", "the noise floor" + finite + "inf", "the noise floor" + finite + "nan"}},
+      {"cmpeakdet(Ch1, ", ", 0.3, 30)", {"", "", "", "", "the height" + finite + "inf", "the height" + finite + "nan"}},
+      {"cmpeakdet(Ch1, 3, ", ", 30)",
+       {"", "", "the minimum period must be from 0 to 600 s, not 1e+16",
+        "the minimum period must be from 0 to 600 s, not 1e+17", "the minimum period" + finite + "inf",
+        "the minimum period" + finite + "nan"}},
+      {"cmpeakdet(Ch1, 3, 0.3, ", ")",
+       {"", "", "the hysteresis must be from 0 to 100 percent, not 1e+16",
+        "the hysteresis must be from 0 to 100 percent, not 1e+17", "the hysteresis" + finite + "inf",
+        "the hysteresis" + finite + "nan"}},
+      {"sinewave(", ")",
+       {"", "", "the frequency must be within half the sample rate, 100 Hz, not 1e+16",
+        "the frequency must be within half the sample rate, 100 Hz, not 1e+17", "the frequency" + finite + "inf",
+        "the frequency" + finite + "nan"}},
+  };
+  for (const Argument& argument : arguments) {
+    for (std::size_t v = 0; v < 6; ++v) {
+      const std::string formula = argument.before + values[v] + argument.after;
+      const std::string& outcome = argument.outcome[v];
+      if (!outcome.empty()) {
+        EXPECT_THAT(FailureOf(formula), HasSubstr(outcome)) << formula;
+        continue;
+      }
+      try {
+        const ChannelValue channel = channels.Evaluate(formula);
+        if (channel.samples) {
+          for (const float value : ReadAll(channel)) EXPECT_TRUE(std::isfinite(value)) << formula;
+        } else {
+          EXPECT_NO_THROW(Testing::EventTicks(channel)) << formula;
+        }
+      } catch (const ChannelError& error) {
+        ADD_FAILURE() << formula << " failed: " << error.what();
+      }
+    }
+  }
 }
 
 TEST_F(ComputedChannelsTest, CyclesFailEveryChannelOnThem) {

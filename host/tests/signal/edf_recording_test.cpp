@@ -347,13 +347,54 @@ TEST(EdfRecording, RecordsPastThoseTheHeaderNamesAreToldWithTheirCount) {
   }
 }
 
+// A recording stopped inside a data record: the file holds the records its header names and
+// part of one more. Its whole records are read and the cut one is told, wherever the cut falls:
+// after every whole sample of the record (some of which share out evenly over the records
+// before, as a record size that the header got wrong would) and inside a sample; in EDF and
+// BDF, one signal or several.
+TEST(EdfRecording, ARecordingCutInsideADataRecordIsReadToItsLastWholeRecord) {
+  constexpr int kPerRecord = 200;
+  constexpr std::size_t kRecords = 30;
+  for (const int bytesPerSample : {2, 3}) {
+    for (const bool several : {false, true}) {
+      std::vector<Testing::DigitalSignal> signals = {{"ECG", -1.0, 1.0, -1000.0, 1000.0, kPerRecord, {}}};
+      if (several) {
+        signals.push_back({"Second", -1.0, 1.0, -1000.0, 1000.0, kPerRecord, {}});
+        signals.push_back({"Slow", -1.0, 1.0, -1000.0, 1000.0, kPerRecord / 4, {}});
+      }
+      for (Testing::DigitalSignal& signal : signals) {
+        for (std::size_t i = 0; i < (kRecords + 1) * std::size_t(signal.samplesPerRecord); ++i)
+          signal.samples.push_back(int32_t(i % 1999) - 999);
+      }
+      const std::string bytes = Testing::EdfBytes(bytesPerSample, 1.0, signals);
+      const std::size_t header = 256 * (signals.size() + 1);
+      const std::size_t recordBytes = (bytes.size() - header) / (kRecords + 1);
+      for (std::size_t cut = 1; cut < recordBytes; ++cut) {
+        SCOPED_TRACE(std::to_string(bytesPerSample) + " bytes a sample, " + std::to_string(signals.size()) +
+                     " signals, cut after " + std::to_string(cut) + " bytes");
+        std::string patched = bytes.substr(0, header + kRecords * recordBytes + cut);
+        patched.replace(236, 8, (std::to_string(kRecords) + "        ").substr(0, 8));
+        const Recording recording = ReadEdfRecording(MemoryBytes(patched, "cut.edf"), SampleHolding::kInFiles);
+        ASSERT_EQ(recording.TickCount(0), int64_t(kRecords) * kPerRecord);
+        std::vector<float> last(1);
+        recording.ReadSamples(0, 0, int64_t(kRecords) * kPerRecord - 1, last);
+        EXPECT_FLOAT_EQ(last[0], float(int(kRecords * kPerRecord - 1) % 1999 - 999) / 1000.0f);
+        EXPECT_THAT(recording.ReadingNotes(),
+                    testing::Contains("cut.edf: the header names 30 data records, but the file holds 30 and " +
+                                      std::to_string(cut) + " of the " + std::to_string(recordBytes) +
+                                      " bytes of one more, cut short: the cut one is left out"));
+      }
+    }
+  }
+}
+
 // A header whose samples per data record make records smaller than the file's bytes after the
 // header share out into, a whole number of samples more to each, cannot be trusted: read as it
 // says, every record but the first would be read from the wrong place, at the wrong rate. Such a
-// file is refused, whether the bytes over are less than a record or more; in EDF and BDF, one
-// signal or several, any of them misstated. A file of one data record says nothing by its length:
-// the bytes after it are told as a record cut short. One that makes them larger than the file
-// holds is refused as it was.
+// file is refused when the bytes over are a record or more (fewer are a record cut short, read as
+// one); in EDF and BDF, one signal or several, any of them misstated. A file of one data record
+// says nothing by its length: the bytes after it are told as a record cut short. One that makes
+// them larger than the file holds is refused as it was.
 TEST(EdfRecording, ARecordSizeTheFilesLengthContradictsIsRefused) {
   const struct {
     int bytesPerSample;
@@ -363,13 +404,13 @@ TEST(EdfRecording, ARecordSizeTheFilesLengthContradictsIsRefused) {
     std::size_t records;
     std::string message;
   } cases[] = {
-      {2, {250}, 0, 249, 120,
+      {2, {250}, 0, 245, 120,
        "cannot be read as a recording: its 120 data records fill the file's 60000 bytes after the header "
-       "exactly as records of 500 bytes, where the header's samples per data record make 498: the header cannot be "
+       "exactly as records of 500 bytes, where the header's samples per data record make 490: the header cannot be "
        "trusted"},
-      {3, {200, 200, 50}, 1, 198, 40,
+      {3, {200, 200, 50}, 1, 160, 40,
        "cannot be read as a recording: its 40 data records fill the file's 54000 bytes after the header exactly as "
-       "records of 1350 bytes, where the header's samples per data record make 1344: the header cannot be trusted"},
+       "records of 1350 bytes, where the header's samples per data record make 1230: the header cannot be trusted"},
       {2, {250, 250}, 0, 190, 40,
        "cannot be read as a recording: its 40 data records fill the file's 40000 bytes after the header exactly as "
        "records of 1000 bytes, where the header's samples per data record make 880: the header cannot be trusted"},
