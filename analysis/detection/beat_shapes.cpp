@@ -24,6 +24,11 @@ constexpr uint32_t kEstablished = 3;
 // this much on: a noisier beat is marked by the shape but does not blur it.
 constexpr double kSameShape = 0.8;
 constexpr double kClearFit = 0.9;
+// Two shapes fit a complex about as closely where the one's misfit (1 - correlation) is at most
+// this many times the other's: as far apart as noise sets two fits of one form, while a complex
+// fits the shape of its own form several times more closely than that of another form it
+// resembles.
+constexpr double kAboutAsClose = 3.0;
 
 // The samples of a span less their mean and their linear trend: what is left is the complex's
 // form, whatever the baseline under it does.
@@ -246,12 +251,24 @@ BeatShapes::Candidates BeatShapes::Recognise(std::span<const float> x, std::size
   const auto beats = [&](const std::optional<Alignment>& fit) {
     return m_shapes[fit->shape].beats;
   };
+  // The closest clear fit among the shapes that several beats have shown.
+  double closestClear = 0.0;
+  for (const std::optional<Alignment>& fit : fits) {
+    if (fit && fit->clear && beats(fit) >= kEstablished) {
+      closestClear = std::max(closestClear, fit->correlation);
+    }
+  }
+  const auto aboutAsClose = [&](const Alignment& fit) {
+    return 1.0 - fit.correlation <= kAboutAsClose * (1.0 - closestClear);
+  };
   for (const std::optional<Alignment>& fit : fits) {
     if (!fit) continue;
     if (beats(fit) < kEstablished) {
       if (fit->clear) best.tentative.push_back(*fit);
     } else if (fit->clear) {
-      if (!best.established || beats(fit) > beats(best.established)) best.established = fit;
+      if (aboutAsClose(*fit) && (!best.established || beats(fit) > beats(best.established))) {
+        best.established = fit;
+      }
     } else if (fit->correlation >= kSameShape) {
       if (!closest || fit->correlation > closest->correlation) closest = fit;
     }
