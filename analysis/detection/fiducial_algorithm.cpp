@@ -115,6 +115,16 @@ PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples
   if (deflections.empty()) return choice;
   const std::size_t reach = std::size_t(search.markReach);
   const BeatShapes::Candidates fits = shapes.Recognise(samples, from, to);
+  // A complex that clearly resembles a shape several beats have shown, laid over it where a
+  // deflection of the shape's direction peaks within half a window of the shape's mark, is a
+  // beat of that form, whichever of its deflections is marked.
+  choice.recognised =
+      fits.established && fits.established->clear &&
+      std::any_of(deflections.begin(), deflections.end(), [&](const Deflection& d) {
+        const std::size_t c = fits.established->centre;
+        return d.up == shapes.MarkedUp(fits.established->shape) &&
+               (d.index > c ? d.index - c : c - d.index) <= std::size_t(search.waveReach);
+      });
   const auto markedBy = [&](const BeatShapes::Alignment& fit) {
     return MarkedDeflection(deflections, shapes, fit, reach);
   };
@@ -135,7 +145,6 @@ PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples
       marked && (fits.established->clear || pointsAsMarked(*marked))) {
     choice.index = marked->index;
     choice.shape = fits.established->shape;
-    choice.recognised = fits.established->clear;
     if (choice.recognised) choice.deflection = marked;
     return choice;
   }

@@ -1,9 +1,12 @@
 // Records whose complexes each follow a wave that the peak detector takes for the beat: deep,
 // wide QS complexes (0.8 mV, 45 ms SD) with tall P waves (0.5 mV, 20 ms SD) 210 ms before them,
-// whose envelope stands higher than the complexes'. With the human preset every complex is
-// marked on its own trough, none on its P wave, from the record's first beat on and as far as
-// 200 s in (past the search's checkpoints at any of the rates). And where the larger wave follows a narrow complex by as much (a T wave taller
-// than its complex, as gentle as T waves are), the complex keeps its mark.
+// whose envelope stands higher than the complexes'; and QS complexes (0.65 mV) after P waves
+// that rise slowly and fall fast (0.3 mV) to a segment a little lower than the one before them,
+// so that the level around the P wave stands above the segment the signal rests on. With the
+// human preset every complex is marked on its own trough, none on its P wave, from the record's
+// first beat on and as far as 420 s in (past the search's checkpoints at every rate). And where
+// the larger wave follows a narrow complex by as much (a T wave taller than its complex, as
+// gentle as T waves are), the complex keeps its mark.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,19 +31,31 @@ double Wave(double t, double at, double height, double width) {
 
 struct Beat {
   double height, width;  // mV, s (the standard deviation of its peak's curve)
+  double rise = 0.0;     // s: that of its curve before the peak, where it rises more slowly
 };
+
+double Wave(double t, double at, const Beat& beat) {
+  return Wave(t, at, beat.height, t < at && beat.rise > 0.0 ? beat.rise : beat.width);
+}
 
 // Which of the two waves of each beat is its complex.
 struct Form {
   const char* name;
   Beat before, after;
   bool complexAfter;
+  double depression = 0.0;  // mV: how far the segment between the waves lies below the baseline
 };
 
 const Form kForms[] = {
     {"TallPWavesBeforeQsComplexes", {0.5, 0.020}, {-0.8, 0.045}, true},
     {"TallTWavesAfterNarrowComplexes", {0.5, 0.010}, {0.8, 0.045}, false},
+    // P waves that rise slowly and fall fast to a segment a little lower than the one before
+    // them: the median around the P wave stands well above that segment.
+    {"SlowPWavesBeforeQsComplexesAndADepressedSegment", {0.3, 0.003, 0.04}, {-0.65, 0.03}, true, 0.03},
 };
+
+// From 0 before `from` to 1 after `to`, straight between.
+double Ramp(double t, double from, double to) { return std::clamp((t - from) / (to - from), 0.0, 1.0); }
 
 struct Case {
   Form form;
@@ -73,8 +88,9 @@ Record MakeRecord(const Case& c) {
     const std::size_t to = std::min(count, std::size_t((second + 0.6) * c.rate));
     for (std::size_t i = from; i < to; ++i) {
       const double t = double(i) / c.rate;
-      double v = Wave(t, first, c.form.before.height, c.form.before.width);
-      v += Wave(t, second, c.form.after.height, c.form.after.width);
+      double v = Wave(t, first, c.form.before);
+      v += Wave(t, second, c.form.after);
+      v -= c.form.depression * Ramp(t, first + 0.02, first + 0.04) * (1.0 - Ramp(t, second + 0.04, second + 0.08));
       // The QS complexes' T waves; the narrow complexes' P waves.
       v += c.form.complexAfter ? Wave(t, second + 0.3, -0.25, 0.045) : Wave(t, first - 0.16, 0.12, 0.02);
       record.samples[i] += float(v);
@@ -102,7 +118,7 @@ std::vector<Case> Cases() {
   for (const Form& form : kForms) {
     for (const double rate : {250.0, 360.0, 500.0}) {
       cases.push_back({form, rate, 0.5, 40});
-      cases.push_back({form, rate, 0.93, 260});
+      cases.push_back({form, rate, 0.93, 520});
     }
   }
   return cases;
