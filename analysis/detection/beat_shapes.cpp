@@ -258,8 +258,10 @@ BeatShapes::Candidates BeatShapes::Recognise(std::span<const float> x, std::size
       closestClear = std::max(closestClear, fit->correlation);
     }
   }
+  // Rounding may leave a perfect fit's correlation a little above 1: no misfit is below none.
+  const auto misfit = [](double correlation) { return std::max(0.0, 1.0 - correlation); };
   const auto aboutAsClose = [&](const Alignment& fit) {
-    return 1.0 - fit.correlation <= kAboutAsClose * (1.0 - closestClear);
+    return misfit(fit.correlation) <= kAboutAsClose * misfit(closestClear);
   };
   for (const std::optional<Alignment>& fit : fits) {
     if (!fit) continue;

@@ -100,5 +100,25 @@ TEST(BeatShapes, AComplexOfTwoClearFitsIsTheMostShownShapesWhileAboutAsCloseToIt
   }
 }
 
+// A complex drawn exactly as the forms are, with no noise, is taken for its own form's shape,
+// however rounding leaves a perfect fit's correlation about 1.
+TEST(BeatShapes, AComplexDrawnAsItsFormIsItsShapes) {
+  for (const double scale : {0.3, 1.0, 2.5}) {
+    const std::vector<float> shown = Form(scale, -0.7 * scale), deeper = Form(0.55 * scale, -scale);
+    BeatShapes shapes(kHalf);
+    shapes.Learn(shown, Deflection{kR, 1.0f, true}, std::nullopt);
+    for (int beat = 1; beat < 5; ++beat) shapes.Learn(shown, Deflection{kR, 1.0f, true}, 0);
+    shapes.Learn(deeper, Deflection{kS, 1.0f, false}, std::nullopt);
+    for (int beat = 1; beat < 3; ++beat) shapes.Learn(deeper, Deflection{kS, 1.0f, false}, 1);
+    for (const std::size_t shape : {0u, 1u}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", shape " << shape);
+      const BeatShapes::Candidates fits =
+          shapes.Recognise(shape == 0 ? shown : deeper, kHalf, kLength - kHalf);
+      ASSERT_TRUE(fits.established);
+      EXPECT_EQ(fits.established->shape, shape);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace RhythTest::BeatShapesTest
