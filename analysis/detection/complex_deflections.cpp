@@ -17,6 +17,11 @@ constexpr float kRWave = 0.5f;
 // How much more than its size a deflection weighs where a shape holds its mark: more than noise
 // moves a peak's size.
 constexpr float kHeld = 4.0f / 3.0f;
+// A deflection's flanks reach down to this part of its size: low enough to hold its slopes,
+// high enough to leave out the slope it shares with a deflection beside it.
+constexpr float kFlank = 0.5f;
+// A wave less steep than this part of the steepest deflection is a slow wave, no main wave.
+constexpr float kSlowWave = 0.5f;
 
 // The peaks of [from, to) of `x`, each a sample farther from the level than the one before it
 // and than the first one after it that differs from it: a local maximum above the level (up) or
@@ -55,6 +60,24 @@ float LowestBeforeHigher(std::span<const float> away, const Deflection& peak, in
   return lowest;
 }
 
+// The largest step on the flanks of the peak, from it to the first sample on either side that
+// stands less than kFlank of its size away from the level (that step included).
+float Steepness(std::span<const float> x, std::span<const float> away, const Deflection& peak) {
+  const float sign = peak.up ? 1.0f : -1.0f;
+  const auto high = [&](std::size_t i) { return sign * away[i] >= kFlank * peak.size; };
+  std::size_t lo = peak.index, hi = peak.index;
+  while (lo > 0 && high(lo - 1)) --lo;
+  while (hi + 1 < x.size() && high(hi + 1)) ++hi;
+  lo = lo > 0 ? lo - 1 : lo;
+  hi = hi + 1 < x.size() ? hi + 1 : hi;
+  float steepest = 0.0f;
+  for (std::size_t i = lo; i < hi; ++i) {
+    const float step = std::abs(x[i + 1] - x[i]);
+    if (step > steepest) steepest = step;
+  }
+  return steepest;
+}
+
 }  // namespace
 
 float LevelAround(std::span<const float> samples) {
@@ -85,6 +108,7 @@ std::vector<Deflection> FindDeflections(std::span<const float> x, float level, s
     const float base = std::max(LowestBeforeHigher(away, peak, -1), LowestBeforeHigher(away, peak, +1));
     return !(peak.size - std::max(base, 0.0f) >= ripple);
   });
+  for (Deflection& d : deflections) d.steepness = Steepness(x, away, d);
   return deflections;
 }
 
@@ -93,10 +117,17 @@ std::optional<std::size_t> MainWave(std::span<const Deflection> deflections,
   const auto weight = [&](const Deflection& d) {
     return d.index == held ? kHeld * d.size : d.size;
   };
+  float steepest = 0.0f;
+  for (const Deflection& d : deflections) steepest = std::max(steepest, d.steepness);
+  const auto slow = [&](const Deflection& d) {
+    return d.index != held && d.steepness < kSlowWave * steepest;
+  };
   float largest = 0.0f;
-  for (const Deflection& d : deflections) largest = std::max(largest, weight(d));
+  for (const Deflection& d : deflections) {
+    if (!slow(d)) largest = std::max(largest, weight(d));
+  }
   const auto first = std::find_if(deflections.begin(), deflections.end(), [&](const Deflection& d) {
-    return weight(d) >= kLarge * largest;
+    return !slow(d) && weight(d) >= kLarge * largest;
   });
   if (first == deflections.end()) return std::nullopt;
   if (first->up) return first->index;
@@ -104,7 +135,7 @@ std::optional<std::size_t> MainWave(std::span<const Deflection> deflections,
   for (const Deflection& d : deflections) {
     const std::size_t apart =
         d.index > first->index ? d.index - first->index : first->index - d.index;
-    if (!d.up || apart > waveReach || weight(d) < kRWave * largest) continue;
+    if (!d.up || slow(d) || apart > waveReach || weight(d) < kRWave * largest) continue;
     if (!rWave || weight(d) > weight(*rWave)) rWave = &d;
   }
   return rWave ? rWave->index : first->index;
