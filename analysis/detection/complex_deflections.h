@@ -17,9 +17,6 @@ struct Deflection {
   std::size_t index;  // of its peak in the stretch
   float size;         // of its peak, away from the level; above 0
   bool up;            // above the level: a maximum
-  // The largest step between neighbouring samples on its flanks, from its peak to where the
-  // signal falls below half its size on either side; 0 where not weighed.
-  float steepness = 0.0f;
 };
 
 // The level the signal keeps around a complex: the median of the numbers among the samples.
@@ -43,8 +40,11 @@ std::vector<Deflection> FindDeflections(std::span<const float> x, float level, s
 // A wave less than half as steep as the steepest deflection is no main wave, unless held: a slow
 // dip or hump beside a QRS complex, however large, is a wave of its own (a P wave, a T wave, a
 // baseline swing), where the waves of one complex, narrow or wide, are about as steep as each
-// other. Nothing without deflections.
-std::optional<std::size_t> MainWave(std::span<const Deflection> deflections,
+// other. A deflection's steepness is the largest step between neighbouring samples of `x` on its
+// flanks, from its peak to where the signal falls below half its size on either side. The
+// deflections are those of `x` around `level`. Nothing without deflections.
+std::optional<std::size_t> MainWave(std::span<const float> x, float level,
+                                    std::span<const Deflection> deflections,
                                     std::size_t waveReach,
                                     std::optional<std::size_t> held = std::nullopt);
 
