@@ -24,6 +24,11 @@ constexpr uint32_t kEstablished = 3;
 // this much on: a noisier beat is marked by the shape but does not blur it.
 constexpr double kSameShape = 0.8;
 constexpr double kClearFit = 0.9;
+// Two shapes fit a complex about as closely where the one's misfit (1 - correlation) is at most
+// this many times the other's: as far apart as noise sets two fits of one form, while a complex
+// fits the shape of its own form several times more closely than that of another form it
+// resembles.
+constexpr double kAboutAsClose = 3.0;
 
 // The samples of a span less their mean and their linear trend: what is left is the complex's
 // form, whatever the baseline under it does.
@@ -246,15 +251,31 @@ BeatShapes::Candidates BeatShapes::Recognise(std::span<const float> x, std::size
   const auto beats = [&](const std::optional<Alignment>& fit) {
     return m_shapes[fit->shape].beats;
   };
+  // The shapes that several beats have shown and that the complex resembles clearly.
+  std::array<const Alignment*, kMostShapes> clear{};
+  std::size_t clearCount = 0;
   for (const std::optional<Alignment>& fit : fits) {
     if (!fit) continue;
     if (beats(fit) < kEstablished) {
       if (fit->clear) best.tentative.push_back(*fit);
     } else if (fit->clear) {
-      if (!best.established || beats(fit) > beats(best.established)) best.established = fit;
+      clear[clearCount++] = &*fit;
     } else if (fit->correlation >= kSameShape) {
       if (!closest || fit->correlation > closest->correlation) closest = fit;
     }
+  }
+  // Of those, the one most beats have shown among those about as close as the closest. Rounding
+  // may leave a perfect fit's correlation a little above 1: no misfit is below none.
+  const auto misfit = [](const Alignment& fit) { return std::max(0.0, 1.0 - fit.correlation); };
+  double closestMisfit = 1.0;
+  for (std::size_t k = 0; k < clearCount; ++k) {
+    closestMisfit = std::min(closestMisfit, misfit(*clear[k]));
+  }
+  for (std::size_t k = 0; k < clearCount; ++k) {
+    const Alignment& fit = *clear[k];
+    const bool moreBeats = !best.established || m_shapes[fit.shape].beats >
+                                                    m_shapes[best.established->shape].beats;
+    if (moreBeats && misfit(fit) <= kAboutAsClose * closestMisfit) best.established = fit;
   }
   if (!best.established) best.established = closest;
   std::sort(best.tentative.begin(), best.tentative.end(),
@@ -311,8 +332,8 @@ void BeatShapes::Learn(std::span<const float> x, const Deflection& deflection,
 // move it.
 void BeatShapes::FollowForm(Shape& shape) const {
   const std::vector<float>& average = shape.average;
-  const std::vector<Deflection> deflections =
-      FindDeflections(average, LevelAround(average), 0, average.size());
+  const float level = LevelAround(average);
+  const std::vector<Deflection> deflections = FindDeflections(average, level, 0, average.size());
   // The deflection the shape is marked on: the one of its direction nearest its centre.
   std::optional<std::size_t> marked;
   const auto distance = [&](std::size_t index) {
@@ -321,7 +342,8 @@ void BeatShapes::FollowForm(Shape& shape) const {
   for (const Deflection& d : deflections) {
     if (d.up == shape.up && (!marked || distance(d.index) < distance(*marked))) marked = d.index;
   }
-  const std::optional<std::size_t> main = MainWave(deflections, m_points / 2, marked);
+  const std::optional<std::size_t> main =
+      MainWave(average, level, deflections, m_points / 2, marked);
   if (!main) return;
   const auto wave = std::find_if(deflections.begin(), deflections.end(),
                                  [&](const Deflection& d) { return d.index == *main; });

@@ -40,9 +40,11 @@ class BeatShapes {
   // The shapes that the complex in `x` may be, with each shape laid over it at every centre of
   // [from, to), as finely as its points are spaced, so that a complex is never taken for a
   // shape shifted onto another of its deflections. Of the shapes that several beats have shown
-  // (`established`): among those it resembles clearly, the one that most beats have shown, so
-  // that where two shapes hold one form marked on different deflections every complex of the
-  // form is the one shape's; else the one it resembles most, if closely enough. Of the shapes
+  // (`established`): among those it resembles clearly and about as closely as the closest of
+  // them, the one that most beats have shown, so that where two shapes hold one form marked on
+  // different deflections every complex of the form is the one shape's, while a complex of a
+  // form alike enough to resemble another form's shape clearly, but its own far more closely,
+  // stays its own form's; else the one it resembles most, if closely enough. Of the shapes
   // that only one or two beats have shown, which noise as often makes as a heart, those it
   // resembles clearly, the closest first (`tentative`). None where there is no such shape, or
   // no centre has the samples a shape spans.

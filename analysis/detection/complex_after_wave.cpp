@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/detection/complex_deflections.h"
+
 namespace Rhyth {
 
 namespace {
@@ -11,9 +13,12 @@ namespace {
 constexpr float kLarger = 1.5f;
 // Its steepest step is at least this part of the wave's.
 constexpr float kAsSteep = 0.5f;
-// Between the two the signal rests within this part of the wave's size of the level for a
-// quarter of `near` at least: a wave of its own, apart from the complex, where the deflections of
-// one complex follow each other without a pause.
+// Between the two the signal rests within this part of the wave's size of the level it keeps
+// there for a quarter of `near` at least: a wave of its own, apart from the complex, where the
+// deflections of one complex follow each other without a pause. That level is the median of the
+// samples from the wave to the complex, where a pause holds most of them, not the level around
+// the wave: a P wave lifts the median around it, and the segment after it may lie lower than the
+// one before.
 constexpr float kBackToLevel = 0.2f;
 
 // The largest step between neighbouring samples of [from, to) of `x`, NaN steps left out.
@@ -53,9 +58,10 @@ std::optional<std::size_t> ComplexAfterWave(std::span<const float> x, float leve
   if (!farthest || !(largest >= kLarger * size) || !StandsOut(x, *farthest, level)) {
     return std::nullopt;
   }
+  const float pause = LevelAround(x.subspan(wave, *farthest - wave));
   std::size_t resting = 0, longest = 0;
   for (std::size_t i = wave; i < *farthest; ++i) {
-    resting = std::abs(x[i] - level) <= kBackToLevel * size ? resting + 1 : 0;
+    resting = std::abs(x[i] - pause) <= kBackToLevel * size ? resting + 1 : 0;
     longest = std::max(longest, resting);
   }
   if (longest < std::max<std::size_t>(1, near / 4)) return std::nullopt;

@@ -17,8 +17,9 @@ namespace Rhyth {
 // Of the samples `x` around a level, the peak of the complex that follows the wave peaking at
 // `wave`: the sample farthest from the level in (wave + near, wave + reach], where it is a peak
 // (a sample on either side nearer the level) that stands at least half as far again from the
-// level as the wave, and the steepest step within `near` samples of it is at least half the
-// steepest within `near` samples of the wave. Nothing where there is none such.
+// level as the wave, the steepest step within `near` samples of it is at least half the
+// steepest within `near` samples of the wave, and between the two the signal rests a while at
+// the level it keeps there. Nothing where there is none such.
 std::optional<std::size_t> ComplexAfterWave(std::span<const float> x, float level,
                                             std::size_t wave, std::size_t near,
                                             std::size_t reach);

@@ -37,8 +37,14 @@ std::vector<Deflection> FindDeflections(std::span<const float> x, float level, s
 // the largest's size, within `waveReach` samples of it, gives way to the R wave. The deflection
 // at `held`, where a complex's shape holds its mark, weighs a third more than its size, so that
 // noise that tips two deflections' sizes across the rule's thresholds does not move the mark.
-// Nothing without deflections.
-std::optional<std::size_t> MainWave(std::span<const Deflection> deflections,
+// A wave less than half as steep as the steepest deflection is no main wave, unless held: a slow
+// dip or hump beside a QRS complex, however large, is a wave of its own (a P wave, a T wave, a
+// baseline swing), where the waves of one complex, narrow or wide, are about as steep as each
+// other. A deflection's steepness is the largest step between neighbouring samples of `x` on its
+// flanks, from its peak to where the signal falls below half its size on either side. The
+// deflections are those of `x` around `level`. Nothing without deflections.
+std::optional<std::size_t> MainWave(std::span<const float> x, float level,
+                                    std::span<const Deflection> deflections,
                                     std::size_t waveReach,
                                     std::optional<std::size_t> held = std::nullopt);
 

@@ -122,7 +122,8 @@ PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples
   // Whether the complex's own main wave, the shape's mark weighing a third more, points the way
   // the shape's mark does.
   const auto pointsAsMarked = [&](const Deflection& marked) {
-    const std::optional<std::size_t> own = MainWave(deflections, waveReach, marked.index);
+    const std::optional<std::size_t> own =
+        MainWave(samples, level, deflections, waveReach, marked.index);
     return own && std::find_if(deflections.begin(), deflections.end(), [&](const Deflection& d) {
                     return d.index == *own;
                   })->up == marked.up;
@@ -139,12 +140,23 @@ PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples
     if (choice.recognised) choice.deflection = marked;
     return choice;
   }
+  // A complex that clearly resembles a shape several beats have shown, laid over it where a
+  // deflection of the shape's direction peaks within half a window of the shape's mark, is a
+  // beat of that form, whichever of its deflections is marked.
+  choice.recognised =
+      fits.established && fits.established->clear &&
+      std::any_of(deflections.begin(), deflections.end(), [&](const Deflection& d) {
+        const std::size_t c = fits.established->centre;
+        return d.up == shapes.MarkedUp(fits.established->shape) &&
+               (d.index > c ? d.index - c : c - d.index) <= std::size_t(search.waveReach);
+      });
   // A complex of a shape that only one or two beats have shown is marked by the rule, but keeps
   // the shape's mark where only noise could have tipped the rule the other way; it shows the
   // shape once more where it is marked as the shape is, and else starts a shape of its own.
   for (const BeatShapes::Alignment& fit : fits.tentative) {
     const std::optional<Deflection> marked = markedBy(fit);
-    if (!marked || MainWave(deflections, waveReach, marked->index) != marked->index) {
+    if (!marked ||
+        MainWave(samples, level, deflections, waveReach, marked->index) != marked->index) {
       continue;
     }
     choice.index = marked->index;
@@ -152,7 +164,7 @@ PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples
     choice.shape = fit.shape;
     return choice;
   }
-  choice.index = MainWave(deflections, waveReach);
+  choice.index = MainWave(samples, level, deflections, waveReach);
   if (!choice.index) return choice;
   choice.deflection = *std::find_if(deflections.begin(), deflections.end(),
                                     [&](const Deflection& d) { return d.index == choice.index; });

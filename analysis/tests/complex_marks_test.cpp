@@ -136,5 +136,56 @@ TEST(ComplexMarks, EveryComplexOfAFormIsMarkedOnTheSameWave) {
   }
 }
 
+
+// Two forms alike enough that the complexes of one may resemble the other's shape clearly: an R
+// wave over an S wave 60 ms later (the record's first form, four beats in five), and a small R
+// wave before a deep S wave, marked on its S wave. The second form's first complexes have the
+// smallest R waves and resemble the first form's shape only loosely; its later ones, with R waves
+// half as tall again, resemble it clearly, but their own form's shape far more closely. Every
+// complex of either form is marked on the wave its form is: none is taken for the shape that
+// more beats have shown.
+TEST(ComplexMarks, EachOfTwoAlikeFormsKeepsItsOwnWave) {
+  const Wave firstR{0, 1.0, 14.0}, firstS{60, -0.7, 14.0};
+  const Wave secondS{60, -1.0, 14.0};
+  constexpr LONG kInterval = 700;
+  constexpr std::size_t kComplexes = 80;
+  for (const LONG firstAt : {120, 150000}) {
+    SCOPED_TRACE(testing::Message() << "from tick " << firstAt);
+    std::vector<float> samples(std::size_t(firstAt + LONG(kComplexes) * kInterval + 500), 0.0f);
+    unsigned state = 11;
+    for (std::size_t t = 0; t < samples.size(); ++t) {
+      state = state * 1103515245u + 12345u;
+      const double noise = 0.01 * (double((state >> 8) % 1000u) / 500.0 - 1.0);
+      samples[t] = float(0.05 * std::sin(double(t) / 600.0) + noise);
+    }
+    std::vector<LONG> references, expected;
+    std::size_t seconds = 0;
+    for (std::size_t k = 0; k < kComplexes; ++k) {
+      const LONG at = firstAt + LONG(k) * kInterval;
+      const bool second = k % 5 == 4;
+      const Wave secondR{0, seconds++ < 4 ? 0.3 : 0.45, 14.0};
+      if (!second) --seconds;
+      AddWave(samples, at, second ? secondR : firstR, 1.0);
+      AddWave(samples, at + secondS.offset, second ? secondS : firstS, 1.0);
+      references.push_back(at + 30 - kReferenceLag);
+      expected.push_back(second ? at + secondS.offset : at);
+    }
+    BeatRecording recording;
+    recording.Use(samples, references);
+    const std::vector<FiducialEvent> beats = ReadBeats(recording.MakeEnumerator().Get());
+    ASSERT_EQ(beats.size(), kComplexes);
+    std::vector<std::pair<std::size_t, LONG>> elsewhere;
+    for (std::size_t k = 0; k < kComplexes; ++k) {
+      const LONG off = beats[k].position - expected[k];
+      if (std::abs(off) > 2) elsewhere.emplace_back(k, off);
+    }
+    if (!elsewhere.empty()) {
+      ADD_FAILURE() << elsewhere.size() << " of " << kComplexes
+                    << " marked elsewhere than their form's wave, the first complex "
+                    << elsewhere.front().first << ", " << elsewhere.front().second << " ticks off";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace RhythTest::ComplexMarksTest

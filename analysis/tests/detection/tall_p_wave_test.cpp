@@ -1,9 +1,14 @@
-// Records whose complexes each follow a wave that the peak detector takes for the beat: deep,
-// wide QS complexes (0.8 mV, 45 ms SD) with tall P waves (0.5 mV, 20 ms SD) 210 ms before them,
-// whose envelope stands higher than the complexes'. With the human preset every complex is
-// marked on its own trough, none on its P wave, from the record's first beat on and as far as
-// 200 s in (past the search's checkpoints at any of the rates). And where the larger wave follows a narrow complex by as much (a T wave taller
-// than its complex, as gentle as T waves are), the complex keeps its mark.
+// Records whose complexes each follow a wave that could take their mark: deep, wide QS
+// complexes (0.8 mV, 45 ms SD) with tall P waves (0.5 mV, 20 ms SD) 210 ms before them, whose
+// envelope stands higher than the complexes', so that the peak detector gives its event on the
+// P wave; QS complexes (0.65 mV) after P waves that rise slowly and fall fast (0.3 mV) to a
+// segment a little lower than the one before them, so that the level around the P wave stands
+// above the segment the signal rests on; and narrow complexes (1 mV) 70 ms after a slow dip
+// three quarters as deep, which by size alone would be their first large wave. With the human
+// preset every complex is marked on its own peak, none on the wave before it, from the record's
+// first beat on and as far as 420 s in (past the search's checkpoints at every rate). And where
+// the larger wave follows a narrow complex by as much (a T wave taller than its complex, as
+// gentle as T waves are), the complex keeps its mark.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +24,6 @@ namespace DetectionTest::TallPWaveTest {
 namespace {
 
 constexpr double kInterval = 0.8;  // s between beats
-constexpr double kLead = 0.21;  // s from the first wave's peak to the second's
 
 double Wave(double t, double at, double height, double width) {
   const double x = (t - at) / width;
@@ -28,19 +32,34 @@ double Wave(double t, double at, double height, double width) {
 
 struct Beat {
   double height, width;  // mV, s (the standard deviation of its peak's curve)
+  double rise = 0.0;     // s: that of its curve before the peak, where it rises more slowly
 };
+
+double Wave(double t, double at, const Beat& beat) {
+  return Wave(t, at, beat.height, t < at && beat.rise > 0.0 ? beat.rise : beat.width);
+}
 
 // Which of the two waves of each beat is its complex.
 struct Form {
   const char* name;
   Beat before, after;
   bool complexAfter;
+  double depression = 0.0;  // mV: how far the segment between the waves lies below the baseline
+  double lead = 0.21;       // s from the first wave's peak to the second's
 };
 
 const Form kForms[] = {
     {"TallPWavesBeforeQsComplexes", {0.5, 0.020}, {-0.8, 0.045}, true},
     {"TallTWavesAfterNarrowComplexes", {0.5, 0.010}, {0.8, 0.045}, false},
+    // P waves that rise slowly and fall fast to a segment a little lower than the one before
+    // them: the median around the P wave stands well above that segment.
+    {"SlowPWavesBeforeQsComplexesAndADepressedSegment", {0.3, 0.003, 0.04}, {-0.65, 0.03}, true, 0.03},
+    // A slow dip three quarters as deep as the narrow complex 70 ms after it is tall.
+    {"SlowDipsBeforeNarrowComplexes", {-0.75, 0.025}, {1.0, 0.008}, true, 0.0, 0.07},
 };
+
+// From 0 before `from` to 1 after `to`, straight between.
+double Ramp(double t, double from, double to) { return std::clamp((t - from) / (to - from), 0.0, 1.0); }
 
 struct Case {
   Form form;
@@ -67,14 +86,15 @@ Record MakeRecord(const Case& c) {
     record.samples[i] = float(0.1 * std::sin(2.0 * M_PI * 0.25 * t) + noise);
   }
   for (int beat = 0; beat < c.beats; ++beat) {
-    const double first = start + beat * kInterval, second = first + kLead;
+    const double first = start + beat * kInterval, second = first + c.form.lead;
     record.complexes.push_back(c.form.complexAfter ? second : first);
     const std::size_t from = std::size_t(std::max(0.0, first - 0.3) * c.rate);
     const std::size_t to = std::min(count, std::size_t((second + 0.6) * c.rate));
     for (std::size_t i = from; i < to; ++i) {
       const double t = double(i) / c.rate;
-      double v = Wave(t, first, c.form.before.height, c.form.before.width);
-      v += Wave(t, second, c.form.after.height, c.form.after.width);
+      double v = Wave(t, first, c.form.before);
+      v += Wave(t, second, c.form.after);
+      v -= c.form.depression * Ramp(t, first + 0.02, first + 0.04) * (1.0 - Ramp(t, second + 0.04, second + 0.08));
       // The QS complexes' T waves; the narrow complexes' P waves.
       v += c.form.complexAfter ? Wave(t, second + 0.3, -0.25, 0.045) : Wave(t, first - 0.16, 0.12, 0.02);
       record.samples[i] += float(v);
@@ -102,7 +122,7 @@ std::vector<Case> Cases() {
   for (const Form& form : kForms) {
     for (const double rate : {250.0, 360.0, 500.0}) {
       cases.push_back({form, rate, 0.5, 40});
-      cases.push_back({form, rate, 0.93, 260});
+      cases.push_back({form, rate, 0.93, 520});
     }
   }
   return cases;
