@@ -406,6 +406,12 @@ bool BeatPeakSelector::IsLongGap(int64_t gap) const {
   return !m_given.Irregular() || double(gap) > kLongerThanAny * *m_given.Longest();
 }
 
+// A candidate that leaves both parts of a gap long is no beat that the gap missed: a flat
+// stretch far longer than the rhythm's intervals holds noise, not beats.
+bool BeatPeakSelector::Fills(const Peak& candidate, int64_t from, int64_t to) const {
+  return !IsLongGap(candidate.tick - from) || !IsLongGap(to - candidate.tick);
+}
+
 // The candidates of a long gap that are beats: the one of the highest contrast, worth the search,
 // at least the minimum period from both ends; or, where the gap holds a run of beats (candidates
 // that stand clear of all but each other, none crowding another), every one of them that keeps
@@ -417,7 +423,9 @@ void BeatPeakSelector::SearchBack(const Peak& next, EventRecords& events) {
   };
   const Peak* best = nullptr;
   for (const Peak& candidate : m_gapCandidates) {
-    const bool worth = candidate.contrast >= kWorthASearch && clearOf(candidate, m_lastBeat->tick);
+    const bool worth = candidate.contrast >= kWorthASearch &&
+                       clearOf(candidate, m_lastBeat->tick) &&
+                       Fills(candidate, m_lastBeat->tick, next.tick);
     if (worth && (!best || candidate.contrast > best->contrast)) best = &candidate;
   }
   const double crowd = kCrowded * *m_rhythm.Median();
@@ -460,7 +468,8 @@ void BeatPeakSelector::DivideLongParts(const Peak& next, std::vector<const Peak*
                          to - candidate.tick >= m_settings.minimumPeriod;
       const bool worth =
           candidate.contrast >= kWorthASearch || Size(candidate) >= kWorthDividingAt;
-      if (clear && worth && (!largest || candidate.hump > largest->hump)) largest = &candidate;
+      const bool larger = !largest || candidate.hump > largest->hump;
+      if (clear && worth && Fills(candidate, from, to) && larger) largest = &candidate;
     }
     if (!largest) continue;
     chosen.push_back(largest);

@@ -35,7 +35,9 @@
 //    period from the beats around it (the beats of a run of ventricular beats), unless two of
 //    the gap's candidates lie closer than 0.45 times that median: a crowd of noise. Each part of
 //    the gap that is still long then takes its largest candidate of contrast 2 or of 0.15 of
-//    the beats' size, until none is long. The first gaps of a record wait until three intervals
+//    the beats' size, until none is long. Neither the candidate of the highest contrast nor
+//    these are taken where they leave both parts they divide long: a flat stretch many
+//    intervals long holds noise, not the beats it missed. The first gaps of a record wait until three intervals
 //    are known. Where the beats given have no rhythm (recent_intervals.h: atrial fibrillation,
 //    not bigeminy), a gap must also be longer than 1.2 times the longest of their intervals.
 //  - A beat lower than half of both its neighbours, where they are beats of the rhythm's size
@@ -150,6 +152,8 @@ class BeatPeakSelector {
   void DivideLongParts(const Peak& next, std::vector<const Peak*>& chosen) const;
   // Whether a gap between beats is long enough to miss one.
   bool IsLongGap(int64_t gap) const;
+  // Whether a candidate in the gap [from, to) leaves a part of it short (see SearchBack).
+  bool Fills(const Peak& candidate, int64_t from, int64_t to) const;
   void EnterBeat(const Peak& beat, EventRecords& events);
   void Give(const Peak& beat, EventRecords& events);
   void DropUnneededSamples();

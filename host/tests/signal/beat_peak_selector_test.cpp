@@ -413,6 +413,20 @@ TEST(BeatPeakSelector, AGapMissesABeatBeyond15TimesTheRhythmAnd12TimesTheLongest
   }
 }
 
+// In a gap of ten intervals (a flat stretch, a lead off), a candidate of contrast 3 (a wave
+// within the minimum period of it sets it) that leaves a part of it no longer than 1.5 times the
+// rhythm is a beat missed, 140 ticks after the beat before; one that leaves both parts longer, 160
+// ticks after it, is noise the stretch holds.
+TEST(BeatPeakSelector, ACandidateThatLeavesBothPartsOfAGapLongIsNoBeat) {
+  std::vector<Bump> beats = Rhythm(100, 500);
+  for (int64_t t = 1500; t <= 2000; t += 100) beats.push_back({t, 12});
+  for (const PeakCase& c : std::initializer_list<PeakCase>{
+           {"140 ticks after the beat before", beats, Beside({640, 1.5f}, 22, 3.0f), {}, true},
+           {"160 ticks after it", beats, Beside({660, 1.5f}, 22, 3.0f), {}, false}}) {
+    ExpectBeats(c);
+  }
+}
+
 // Beats every 100 ticks, then an interval of `interval` split in the middle by a peak above the
 // height, then every 100 ticks again: it splits the interval where lower than half its
 // neighbours and they are no further apart than 1.15 times the rhythm.
@@ -465,7 +479,8 @@ void ExpectWaveTaken(const char* what, const std::vector<Bump>& beats, const Wav
     }
     const std::vector<Bump> taken =
         isBeat ? With(beats, {{wave.tick, wave.height}}) : beats;
-    EXPECT_EQ(Select(x, kSettings), TicksOf(Shifted(taken, at))) << what << ", " << at << " ticks in";
+    EXPECT_EQ(Select(x, kSettings), TicksOf(Shifted(taken, at)))
+        << what << ", " << at << " ticks in";
   }
 }
 
@@ -496,7 +511,8 @@ TEST(BeatPeakSelector, AComplexAsTallAsItsNeighboursAndWiderSplitsNoInterval) {
   for (const auto& [size, isBeat] : {std::pair{0.46f, true}, std::pair{0.54f, false}}) {
     std::vector<Bump> lower = Rhythm(100, 1000, {600});
     lower.push_back({600, 12.0f * size});
-    std::sort(lower.begin(), lower.end(), [](const Bump& a, const Bump& b) { return a.tick < b.tick; });
+    std::sort(lower.begin(), lower.end(),
+              [](const Bump& a, const Bump& b) { return a.tick < b.tick; });
     ExpectWaveTaken(size < 0.5f ? "beside 0.46 of the beats' size" : "beside 0.54 of it", lower,
                     {550, 2.0f, {0.4f, 0.7f, 1.0f, 0.7f, 0.4f}}, {}, isBeat);
   }
