@@ -81,7 +81,10 @@ void RunningLevel::Form(std::size_t record, const std::vector<SamplePeak>& peaks
   m_recordLevels.clear();
   std::vector<float>& remembered = m_remembered[record];
   const auto rememberedCells = static_cast<int64_t>(remembered.size());
-  float level = m_firstCell > 0 ? remembered[static_cast<std::size_t>(m_firstCell - 1)] : 0.0f;
+  // The level the cell before remembered; where the cells before are not all kept (what lies
+  // before them is not final yet), the last kept.
+  const int64_t before = std::min(m_firstCell, rememberedCells) - 1;
+  float level = before >= 0 ? remembered[static_cast<std::size_t>(before)] : 0.0f;
   // One walker per window, each sliding forward from cell to cell.
   std::vector<SecondHighestPeak> windows(kLevelWindows, SecondHighestPeak(peaks));
   for (int64_t cell = m_firstCell; cell <= CellOf(to - 1); ++cell) {

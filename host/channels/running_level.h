@@ -54,8 +54,9 @@ class RunningLevel {
   int64_t RememberedTo(std::size_t record) const;
   // Forms the caps of the ticks [from, to) of `record` from `peaks`, in tick order, which must
   // hold every peak from PeaksFrom(from) on, and from the runs of missing samples there, in tick
-  // order; from >= RememberedTo(record) is not allowed. The remembered levels of the cells that
-  // start at or before `final` (where the peaks before are final) are kept.
+  // order, the cells before `from` remembered (RememberedTo; where they are not, because what lies
+  // before them is not final yet, the last one kept stands for them). The remembered levels of
+  // the cells that start at or before `final` (where the peaks before are final) are kept.
   void Form(std::size_t record, const std::vector<SamplePeak>& peaks,
             const std::vector<BlockPeaks::Gap>& gaps, int64_t from, int64_t to, int64_t final);
   // `values`, of the ticks from `from` (as given to Form) on, each at most its tick's cap.
