@@ -39,6 +39,13 @@ constexpr double kLongGap = 1.5;                // recent intervals
 constexpr double kLongerThanAny = 1.2;
 constexpr double kOrdinaryInterval = 1.15;      // recent intervals
 constexpr double kLowerThanNeighbours = 0.5;    // of the lower neighbour's height
+// A split interval's neighbours are beats of the rhythm's size: each of at least this size.
+constexpr double kOfTheRhythmsSize = 0.5;
+// A complex that swings this part as far as the lower of its neighbours is as tall as they are,
+// and one whose hump stands this many times lower than a complex of that neighbour's width and
+// its own swing would have is wider.
+constexpr double kAsTall = 0.6;                 // of the lower neighbour's swing
+constexpr double kWider = 1.2;
 // A beat of the rhythm lies this near (in intervals) to where the rhythm puts it: a candidate of
 // kLargeSize where the last interval puts the next beat continues a run. A peak twice as far from
 // where the recent median puts the next beat gives way to a rival that lies that near, lower but
@@ -196,6 +203,25 @@ double BeatPeakSelector::Hump(const Peak& peak) const {
   return LargestMean(runs, lowest, static_cast<std::size_t>(m_smoothing), m_heights);
 }
 
+// Above the lowest value Hump's heights stand on, over the ticks within m_smoothing of it (a
+// NaN, a gap, adding nothing).
+double BeatPeakSelector::Swing(const Peak& peak) const {
+  const int64_t from = std::max(peak.tick - m_contrastReach - m_smoothing, m_samples.Start());
+  const int64_t to = std::min(peak.tick + m_contrastReach + m_smoothing + 1, m_samples.End());
+  if (to <= from) return 0.0;
+  const float lowest = m_samples.Lowest(from, to);
+  const int64_t first = std::max(from, peak.tick - m_smoothing);
+  const int64_t last = std::min(to, peak.tick + m_smoothing + 1);
+  if (lowest == INFINITY || last <= first) return 0.0;
+  m_window.resize(static_cast<std::size_t>(last - first));
+  m_samples.Copy(first, m_window);
+  double swing = 0.0;
+  for (const float v : m_window) {
+    if (v > lowest) swing += std::sqrt(static_cast<double>(v) - static_cast<double>(lowest));
+  }
+  return swing;
+}
+
 BeatPeakSelector::Contrasts BeatPeakSelector::Contrast(const Peak& candidate) const {
   const int64_t from = std::max(candidate.tick - m_contrastReach - m_smoothing, m_samples.Start());
   const int64_t to = std::min(candidate.tick + m_contrastReach + m_smoothing + 1, m_samples.End());
@@ -311,6 +337,11 @@ bool BeatPeakSelector::StandsAlone(const Peak& candidate) const {
   }
   const std::optional<int64_t> before =
       m_lastBeat ? std::optional<int64_t>(m_lastBeat->tick) : std::nullopt;
+  // As a beat of a run stands: a wide beat soon after a narrow one, beside another.
+  if (candidate.amongCandidates >= kClearInGap && !Crowded(candidate) &&
+      (!before || candidate.tick - *before >= m_settings.minimumPeriod)) {
+    return true;
+  }
   if (!PastTWave(candidate, before)) return false;
   if (size >= kClearSize && candidate.contrast >= kClearContrast) return true;
   // Among candidates a crowd of noise asks more of it than a candidate on its own.
@@ -353,7 +384,7 @@ BeatPeakSelector::Peak BeatPeakSelector::InRhythm(const Peak& peak) const {
                           rival.value >= kRivalHeight * peak.value;
     if (eligible && (!best || offset(rival) < offset(*best))) best = &rival;
   }
-  return best && offset(*best) < kInRhythm * *rhythm ? *best : peak;
+  return best && offset(*best) < kInRhythm * *rhythm ? WithHump(*best) : peak;
 }
 
 void BeatPeakSelector::Place(const Peak& found, EventRecords& events) {
@@ -375,6 +406,12 @@ bool BeatPeakSelector::IsLongGap(int64_t gap) const {
   return !m_given.Irregular() || double(gap) > kLongerThanAny * *m_given.Longest();
 }
 
+// A candidate that leaves both parts of a gap long is no beat that the gap missed: a flat
+// stretch far longer than the rhythm's intervals holds noise, not beats.
+bool BeatPeakSelector::Fills(const Peak& candidate, int64_t from, int64_t to) const {
+  return !IsLongGap(candidate.tick - from) || !IsLongGap(to - candidate.tick);
+}
+
 // The candidates of a long gap that are beats: the one of the highest contrast, worth the search,
 // at least the minimum period from both ends; or, where the gap holds a run of beats (candidates
 // that stand clear of all but each other, none crowding another), every one of them that keeps
@@ -386,7 +423,9 @@ void BeatPeakSelector::SearchBack(const Peak& next, EventRecords& events) {
   };
   const Peak* best = nullptr;
   for (const Peak& candidate : m_gapCandidates) {
-    const bool worth = candidate.contrast >= kWorthASearch && clearOf(candidate, m_lastBeat->tick);
+    const bool worth = candidate.contrast >= kWorthASearch &&
+                       clearOf(candidate, m_lastBeat->tick) &&
+                       Fills(candidate, m_lastBeat->tick, next.tick);
     if (worth && (!best || candidate.contrast > best->contrast)) best = &candidate;
   }
   const double crowd = kCrowded * *m_rhythm.Median();
@@ -429,7 +468,8 @@ void BeatPeakSelector::DivideLongParts(const Peak& next, std::vector<const Peak*
                          to - candidate.tick >= m_settings.minimumPeriod;
       const bool worth =
           candidate.contrast >= kWorthASearch || Size(candidate) >= kWorthDividingAt;
-      if (clear && worth && (!largest || candidate.hump > largest->hump)) largest = &candidate;
+      const bool larger = !largest || candidate.hump > largest->hump;
+      if (clear && worth && Fills(candidate, from, to) && larger) largest = &candidate;
     }
     if (!largest) continue;
     chosen.push_back(largest);
@@ -454,14 +494,31 @@ void BeatPeakSelector::EnterBeat(const Peak& beat, EventRecords& events) {
     // Without a rhythm an interval is not split: an early beat is as likely as any.
     const bool splits = m_lastKept && rhythm && !m_given.Irregular() &&
                         beat.tick - m_lastKept->tick <= kOrdinaryInterval * *rhythm &&
+                        Size(*m_lastKept) >= kOfTheRhythmsSize && Size(beat) >= kOfTheRhythmsSize &&
                         m_pending->value < kLowerThanNeighbours *
-                                               std::min(m_lastKept->value, beat.value);
+                                               std::min(m_lastKept->value, beat.value) &&
+                        !TallAndClear(*m_pending, *m_lastKept, beat);
     // The first beat has no neighbour before it: only the one after.
     const bool edgeArtefact = !m_lastKept && m_pending->tick < m_firstTick + m_edgeReach &&
                               m_pending->value < kLowerThanNeighbours * beat.value;
     if (!splits && !edgeArtefact) Give(*m_pending, events);
   }
   m_pending = beat;
+}
+
+// A complex of its neighbour's width has a hump in proportion to the square of its swing: a
+// wider one's stands lower. A peak above the height stands as far above its surroundings as a
+// candidate of its contrast. Weighed only for the few beats that would split an interval, on
+// the samples kept for them (DropUnneededSamples).
+bool BeatPeakSelector::TallAndClear(const Peak& beat, const Peak& before, const Peak& after) const {
+  const double standing = beat.contrast == kAboveHeight ? Contrast(beat).aside : beat.contrast;
+  if (standing < kStandsAlone) return false;
+  const double beforeSwing = Swing(before), afterSwing = Swing(after);
+  const Peak& lower = beforeSwing <= afterSwing ? before : after;
+  const double lowerSwing = std::min(beforeSwing, afterSwing);
+  if (!(lowerSwing > 0.0)) return false;
+  const double tall = Swing(beat) / lowerSwing;
+  return tall >= kAsTall && tall * tall * lower.hump >= kWider * beat.hump;
 }
 
 // No beat comes closer than the minimum period to the one given before it, whatever the rules
@@ -479,6 +536,9 @@ void BeatPeakSelector::DropUnneededSamples() {
   // Candidates still to be classified, and those not known yet, lie at or after the frontier
   // less the classification's reach; their contrasts reach back as far again.
   int64_t needed = m_lows.empty() ? Frontier() : std::min(Frontier(), m_lows.front().tick);
+  // A beat given or waiting is weighed against its neighbours on its samples (TallAndClear).
+  if (m_lastKept) needed = std::min(needed, m_lastKept->tick);
+  if (m_pending) needed = std::min(needed, m_pending->tick);
   if (needed == kNoLimit) return;
   needed -= m_contrastReach + m_smoothing;
   while (m_primariesReleased > 0 && m_primaries.front().tick < needed - m_ownReach) {

@@ -12,7 +12,11 @@
 //    within two minimum periods on either side (outside half a minimum period of it and of the
 //    peaks above the height); its contrast among candidates sets aside the humps of the other
 //    candidates too, which may be beats: the other beat of a couplet. Its size is its hump's
-//    height over the recent beats' (recent_beat_level.h).
+//    height over the recent beats' (recent_beat_level.h). A peak's swing is the sum of the
+//    square roots of the envelope's heights above that lowest value within a quarter of a
+//    minimum period on either side: the envelope is a squared slope, so its root summed over a
+//    complex is how far the signal swings in it, where the envelope's height falls with the
+//    square of a complex's width.
 //  - A candidate is a beat on its own where it stands clear: of contrast 10 or more (alone in
 //    a quiet stretch); 0.3 of the beats' size with contrast 2 among candidates, or where
 //    the last interval puts the next beat (within a tenth of it: a beat of a run); or,
@@ -20,7 +24,9 @@
 //    rhythm is regular), a tenth of their size with contrast 4 (or contrast 4 among
 //    candidates, where no other candidate lies nearer than 0.45 times the recent median
 //    interval), or a fifth with contrast 3 among candidates (2 where none lies that near).
-//    T waves stand low beside their beat, noise among its like.
+//    T waves stand low beside their beat, noise among its like. Past the minimum period after
+//    the beat before, wherever its T wave would lie, a candidate of contrast 5 among candidates
+//    stands clear as a beat of a run does: a wide beat soon after a narrow one, beside another.
 //  - Search back: where the gap between two beats is longer than 1.5 times the median of the
 //    recent intervals (between peaks above the height, candidates that stand on their own
 //    wherever they lie, and candidates of contrast 2 past the T wave of the peak before), the
@@ -29,13 +35,19 @@
 //    period from the beats around it (the beats of a run of ventricular beats), unless two of
 //    the gap's candidates lie closer than 0.45 times that median: a crowd of noise. Each part of
 //    the gap that is still long then takes its largest candidate of contrast 2 or of 0.15 of
-//    the beats' size, until none is long. The first gaps of a record wait until three intervals
+//    the beats' size, until none is long. Neither the candidate of the highest contrast nor
+//    these are taken where they leave both parts they divide long: a flat stretch many
+//    intervals long holds noise, not the beats it missed. The first gaps of a record wait until three intervals
 //    are known. Where the beats given have no rhythm (recent_intervals.h: atrial fibrillation,
 //    not bigeminy), a gap must also be longer than 1.2 times the longest of their intervals.
-//  - A beat lower than half of both its neighbours, where they are no further apart than 1.15
-//    times the median of the recent intervals of the beats given (which hold the low beats of
-//    a bigeminy too), splits an interval of the rhythm: it is left out; where there is no
-//    rhythm, nothing is split.
+//  - A beat lower than half of both its neighbours, where they are beats of the rhythm's size
+//    (each of at least half the beats' size) no further apart than 1.15 times the median of the
+//    recent intervals of the beats given (which hold the low beats of a bigeminy too), splits
+//    an interval of the rhythm: it is left out; where there is no rhythm, nothing is split.
+//    A complex as tall as the lower of its neighbours (six tenths of its swing or more), wider
+//    (its hump 1.2 times lower than a complex of that neighbour's width and its swing would
+//    have) and standing clear on its own (contrast 10) splits nothing, however low its
+//    envelope: a wide beat soon after a narrow one, whose gentle slopes keep its envelope low.
 //  - Of two peaks above the height within the minimum period, the higher gives way to the
 //    other where it lies more than a fifth of the recent median away from where the rhythm
 //    puts the next beat and the other lies within a tenth, at least a quarter as high and at
@@ -110,6 +122,8 @@ class BeatPeakSelector {
     peak.hump = Hump(peak);
     return peak;
   }
+  // A peak's swing (see above).
+  double Swing(const Peak& peak) const;
   // Whether a candidate stands clear enough to be a beat on its own.
   bool StandsAlone(const Peak& candidate) const;
   // Whether another candidate lies nearer to it than the rhythm's beats could.
@@ -118,6 +132,9 @@ class BeatPeakSelector {
   bool WorthWeighing(const Peak& candidate) const;
   // Whether a candidate is a beat on its own wherever it lies.
   bool OfRhythm(const Peak& peak) const;
+  // Whether a beat between two others is a complex as tall as the lower of them, one that stands
+  // clear on its own, however low its envelope.
+  bool TallAndClear(const Peak& beat, const Peak& before, const Peak& after) const;
   // Whether a peak lies past the T wave of the one at `before`.
   bool PastTWave(const Peak& peak, std::optional<int64_t> before) const;
   // A candidate's size: its hump over the recent beats'.
@@ -135,6 +152,8 @@ class BeatPeakSelector {
   void DivideLongParts(const Peak& next, std::vector<const Peak*>& chosen) const;
   // Whether a gap between beats is long enough to miss one.
   bool IsLongGap(int64_t gap) const;
+  // Whether a candidate in the gap [from, to) leaves a part of it short (see SearchBack).
+  bool Fills(const Peak& candidate, int64_t from, int64_t to) const;
   void EnterBeat(const Peak& beat, EventRecords& events);
   void Give(const Peak& beat, EventRecords& events);
   void DropUnneededSamples();

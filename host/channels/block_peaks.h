@@ -33,6 +33,8 @@ class BlockPeaks {
   // The runs of missing samples at ticks [from, to) of the last Find, in tick order; a run that
   // blocks read apart may come in pieces that follow each other.
   const std::vector<Gap>& Gaps() const { return m_gaps; }
+  // The tick before which the peaks of the last Find are final (all of a closed record's).
+  int64_t FinalBefore() const { return m_final; }
 
  private:
   // Keeps the kept runs within [from, to).

@@ -15,11 +15,12 @@ namespace {
 constexpr double kPeakLevelHeight = 12.0;
 // Peaks stand out over this part of the window to either side.
 constexpr int64_t kPeakReachPerWindow = 20;
-// The level never falls below this part of the running level: a window that holds no beat (a
-// pause longer than the window) would raise the noise in it to the beats' height. Noise whose
-// peaks stand under a 24th of the beats' before it (a fifth of their amplitude, in an envelope)
-// stays under a quarter of their height; beats that fall that low at once are held down until
-// the running level follows them.
+// The level never falls below this part of the remembered level: a window that holds no beat
+// (a pause longer than the window, a flat stretch) would raise the noise in it to the beats'
+// height. Noise whose peaks stand under a 24th of the beats' before it (a fifth of their
+// amplitude, in an envelope) stays under a quarter of their height, and the level remembered
+// stays the beats' across it (running_level.h); beats that fall that low at once are held
+// under the detection's height.
 constexpr double kLowestOfRunningLevel = 1.0 / 6.0;
 
 // The sum and the count of the numbers among a sliding window's values, the sum in double
@@ -115,6 +116,21 @@ RecordExtent PeakLevelNode::Extent(std::size_t record) {
   return ExtentWithLookAhead(input, reach);
 }
 
+// The remembered level of each cell comes from the cell before: the cells from the last one
+// kept up to `tick` are formed first, a block's length at a time, where a block is read after
+// a stretch not read yet.
+void PeakLevelNode::RememberUpTo(std::size_t record, int64_t tick) {
+  for (int64_t from = m_running.RememberedTo(record); from < tick;) {
+    const int64_t to = std::min(tick, from + kPeakLevelTile * 16);
+    const std::vector<SamplePeak>& peaks =
+        m_peaks.Find(*m_input, record, m_running.PeaksFrom(from), to);
+    m_running.Form(record, peaks, m_peaks.Gaps(), from, to, m_peaks.FinalBefore());
+    const int64_t reached = m_running.RememberedTo(record);
+    if (reached <= from) return;  // what follows is not final yet
+    from = reached;
+  }
+}
+
 void PeakLevelNode::Compute(std::size_t record, int64_t start, std::span<float> values) {
   const auto count = static_cast<int64_t>(values.size());
   // The windows of the block's ticks cover [from, to), and the ticks themselves may lie outside
@@ -123,9 +139,10 @@ void PeakLevelNode::Compute(std::size_t record, int64_t start, std::span<float> 
   const int64_t from = start - m_lead;
   const int64_t to = from + m_window + count - 1;
   const int64_t low = std::min(from, start), high = std::max(to, start + count);
+  RememberUpTo(record, low);
   const std::vector<SamplePeak>& peaks =
       m_peaks.Find(*m_input, record, m_running.PeaksFrom(low), std::max(to, high));
-  m_running.Form(peaks, m_peaks.Gaps(), low, high);
+  m_running.Form(record, peaks, m_peaks.Gaps(), low, high, m_peaks.FinalBefore());
   m_cappedPeaks.clear();
   for (const SamplePeak& peak : peaks) {
     if (peak.tick >= from && peak.tick < to) {

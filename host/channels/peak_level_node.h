@@ -7,10 +7,11 @@
 // far above the signal's beats reach: the mean, the peaks' heights (the peaks stay where the
 // samples as they are have them) and the values are those of the capped samples, so an
 // artefact's value stands no higher than twice the beats'. The value is (x - m) / s, with
-// `noise` as a floor for s, and a sixth of a twelfth of the running level of the windows within
-// the record as another: a window that holds no beat (a pause longer than W) has only noise for
-// its peaks, and s would raise that noise to the beats' height. Where s is 0 and there is no
-// floor, the value is 0. NaN samples count neither in the mean nor as peaks.
+// `noise` as a floor for s, and a sixth of a twelfth of the level the running level remembers
+// from the beats (running_level.h) as another: a window that holds no beat (a pause longer than
+// W, a flat stretch of any length) has only noise for its peaks, and s would raise that noise to
+// the beats' height. Where s is 0 and there is no floor, the value is 0. NaN samples count
+// neither in the mean nor as peaks.
 //
 // Over the envelope of an ECG's QRS complexes, the beats' peaks stand near 12 and the envelope
 // between them (T waves, noise, baseline) near 0, whatever share of each beat the complex takes
@@ -49,6 +50,8 @@ class PeakLevelNode : public CachedSignalNode {
   void Compute(std::size_t record, int64_t start, std::span<float> values) override;
 
  private:
+  void RememberUpTo(std::size_t record, int64_t tick);
+
   std::shared_ptr<SignalNode> m_input;
   int64_t m_window;
   int64_t m_lead;

@@ -23,6 +23,28 @@ void RecentIntervals::Add(int64_t tick) {
   m_ticks[m_next] = tick;
   m_next = (m_next + 1) % kTicks;
   m_count = std::min(m_count + 1, kTicks);
+  m_median.known = m_longest.known = m_irregular.known = false;
+}
+
+namespace {
+template <typename T, typename Find>
+const T& Remembered(T& value, bool& known, Find find) {
+  if (!known) value = find();
+  known = true;
+  return value;
+}
+}  // namespace
+
+std::optional<double> RecentIntervals::Median() const {
+  return Remembered(m_median.value, m_median.known, [this] { return FindMedian(); });
+}
+
+std::optional<double> RecentIntervals::Longest() const {
+  return Remembered(m_longest.value, m_longest.known, [this] { return FindLongest(); });
+}
+
+bool RecentIntervals::Irregular() const {
+  return Remembered(m_irregular.value, m_irregular.known, [this] { return FindIrregular(); });
 }
 
 std::size_t RecentIntervals::InOrder(std::array<int64_t, kTicks - 1>& intervals) const {
@@ -41,7 +63,7 @@ std::size_t RecentIntervals::Sorted(std::array<int64_t, kTicks - 1>& intervals) 
   return count;
 }
 
-std::optional<double> RecentIntervals::Median() const {
+std::optional<double> RecentIntervals::FindMedian() const {
   std::array<int64_t, kTicks - 1> intervals{};
   const std::size_t count = Sorted(intervals);
   if (count < kFewestIntervals) return std::nullopt;
@@ -50,14 +72,14 @@ std::optional<double> RecentIntervals::Median() const {
                    : 0.5 * static_cast<double>(intervals[middle - 1] + intervals[middle]);
 }
 
-std::optional<double> RecentIntervals::Longest() const {
+std::optional<double> RecentIntervals::FindLongest() const {
   std::array<int64_t, kTicks - 1> intervals{};
   const std::size_t count = Sorted(intervals);
   if (count < kFewestIntervals) return std::nullopt;
   return static_cast<double>(intervals[count - 1]);
 }
 
-bool RecentIntervals::Irregular() const {
+bool RecentIntervals::FindIrregular() const {
   const std::optional<double> median = Median();
   if (!median) return false;
   const std::optional<double> change = MedianChange(1, 1);

@@ -29,10 +29,20 @@ class RecentIntervals {
 
  private:
   static constexpr std::size_t kTicks = 9;
+  // Median(), Longest() and Irregular(), asked for far more often than the intervals change:
+  // each found once after a change, when it is first asked for.
+  template <typename T>
+  struct Known {
+    T value{};
+    bool known = false;
+  };
   // The known intervals, oldest first, and how many there are.
   std::size_t InOrder(std::array<int64_t, kTicks - 1>& intervals) const;
   // The same in increasing order.
   std::size_t Sorted(std::array<int64_t, kTicks - 1>& intervals) const;
+  std::optional<double> FindMedian() const;
+  std::optional<double> FindLongest() const;
+  bool FindIrregular() const;
   // Whether each interval, for half of them at least, lies within 7 % of `median` of
   // the one two or three before it. False before five are known.
   bool Repeats(double median) const;
@@ -43,6 +53,9 @@ class RecentIntervals {
   std::array<int64_t, kTicks> m_ticks{};  // a ring, the newest at m_next - 1
   std::size_t m_next = 0;
   std::size_t m_count = 0;
+  mutable Known<std::optional<double>> m_median;
+  mutable Known<std::optional<double>> m_longest;
+  mutable Known<bool> m_irregular;
 };
 
 }  // namespace PendrelHost

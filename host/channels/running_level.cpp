@@ -16,6 +16,8 @@ constexpr float kNoCap = std::numeric_limits<float>::infinity();
 constexpr float kCapLevels = 2.0f;
 // The windows the running level is the median of.
 constexpr int kLevelWindows = 3;
+// Of the remembered level: a window whose level lies under this part of it holds no beat.
+constexpr float kFlatWindow = 1.0f / 24.0f;
 
 // The median of the known levels (NaN stands for none); the lower of two.
 float MedianOfKnown(const std::array<float, kLevelWindows>& levels) {
@@ -58,8 +60,14 @@ int64_t RunningLevel::MissingIn(int64_t from, int64_t to) const {
   return missing;
 }
 
-void RunningLevel::Form(const std::vector<SamplePeak>& peaks,
-                        const std::vector<BlockPeaks::Gap>& gaps, int64_t from, int64_t to) {
+int64_t RunningLevel::RememberedTo(std::size_t record) const {
+  const auto kept = m_remembered.find(record);
+  return kept == m_remembered.end() ? 0 : static_cast<int64_t>(kept->second.size()) * m_cell;
+}
+
+void RunningLevel::Form(std::size_t record, const std::vector<SamplePeak>& peaks,
+                        const std::vector<BlockPeaks::Gap>& gaps, int64_t from, int64_t to,
+                        int64_t final) {
   m_gaps = &gaps;
   m_missingBefore.resize(gaps.size());
   int64_t missing = 0;
@@ -71,6 +79,12 @@ void RunningLevel::Form(const std::vector<SamplePeak>& peaks,
   m_firstCell = CellOf(from);
   m_caps.clear();
   m_recordLevels.clear();
+  std::vector<float>& remembered = m_remembered[record];
+  const auto rememberedCells = static_cast<int64_t>(remembered.size());
+  // The level the cell before remembered; where the cells before are not all kept (what lies
+  // before them is not final yet), the last kept.
+  const int64_t before = std::min(m_firstCell, rememberedCells) - 1;
+  float level = before >= 0 ? remembered[static_cast<std::size_t>(before)] : 0.0f;
   // One walker per window, each sliding forward from cell to cell.
   std::vector<SecondHighestPeak> windows(kLevelWindows, SecondHighestPeak(peaks));
   for (int64_t cell = m_firstCell; cell <= CellOf(to - 1); ++cell) {
@@ -85,13 +99,25 @@ void RunningLevel::Form(const std::vector<SamplePeak>& peaks,
       recordLevels[std::size_t(w)] =
           end - m_window >= 0 ? levels[std::size_t(w)] : std::numeric_limits<float>::quiet_NaN();
     }
-    const float level = MedianOfKnown(levels);
-    m_caps.push_back(level > 0.0f ? kCapLevels * level : kNoCap);
-    // One window's level may be an artefact's: it takes two to know one.
+    // Of the windows in the record, those that hold beats; one window's level may be an
+    // artefact's: it takes two to know one.
+    for (float& l : recordLevels) {
+      if (l < kFlatWindow * level) l = std::numeric_limits<float>::quiet_NaN();
+    }
     const auto known = std::count_if(recordLevels.begin(), recordLevels.end(),
                                      [](float l) { return !std::isnan(l); });
-    const float recordLevel = known >= 2 ? MedianOfKnown(recordLevels) : 0.0f;
-    m_recordLevels.push_back(recordLevel > 0.0f ? recordLevel : 0.0f);
+    if (cell >= 0 && cell < rememberedCells) {
+      level = remembered[static_cast<std::size_t>(cell)];
+    } else {
+      if (known >= 2) level = std::max(MedianOfKnown(recordLevels), 0.0f);
+      if (cell == static_cast<int64_t>(remembered.size()) && cell * m_cell <= final) {
+        remembered.push_back(level);
+      }
+    }
+    const float median = MedianOfKnown(levels);
+    const float capped = median > level ? median : level;  // a NaN median: the level
+    m_caps.push_back(capped > 0.0f ? kCapLevels * capped : kNoCap);
+    m_recordLevels.push_back(level);
   }
   m_gaps = nullptr;
 }

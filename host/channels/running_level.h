@@ -13,15 +13,26 @@
 // samples or more (a gap in the recording) has no known level: the few peaks left in it may all
 // lie between beats, and a cap from them would hold the beats after the gap down.
 //
+// The level of the beats is remembered across a flat stretch of any length (a lead off, an
+// asystole): a window whose level lies under a 24th of the level remembered from the cells
+// before (peaks that the floor below keeps under a quarter of the beats' level, the detection's
+// height) holds no beat, and does not count; where fewer than two windows within the record
+// count, the level of the cell before is kept. This remembered level is the floor under the
+// stage's level (peak_level_node.h), and where the windows' median falls below it (a flat
+// stretch), it sets the cap: the first beats after the stretch are not held down to its noise.
+// It follows the beats down as far as they stay over a 24th of it at once.
+//
 // The cap is twice the running level: no beat of a steady rhythm reaches it, and beats that
 // grow past it are only held at twice their earlier level, where they still stand out. The
-// running level of the windows that lie within the record, where two or three are known, is
-// also the floor under the stage's level (peak_level_node.h). The
 // windows look back, never ahead, so the stage needs no data further past a tick than before.
-// One per peak-level stage, which forms it afresh for each block it computes.
+// One per peak-level stage, which forms it for each block it computes; the remembered levels,
+// which each cell takes from the one before, it keeps for each record from its start, so that a
+// block's values never depend on the order in which blocks are read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -38,18 +49,24 @@ class RunningLevel {
   // The first tick whose peaks the caps of ticks from `from` on need; they need none at or
   // after the tick whose cap is asked for.
   int64_t PeaksFrom(int64_t from) const;
-  // Forms the caps of the ticks [from, to) from `peaks`, in tick order, which must hold every
-  // peak from PeaksFrom(from) on, and from the runs of missing samples there, in tick order.
-  void Form(const std::vector<SamplePeak>& peaks, const std::vector<BlockPeaks::Gap>& gaps,
-            int64_t from, int64_t to);
+  // The first tick of `record` whose cell's remembered level is not kept yet: Form asks for
+  // every cell before the ticks it forms.
+  int64_t RememberedTo(std::size_t record) const;
+  // Forms the caps of the ticks [from, to) of `record` from `peaks`, in tick order, which must
+  // hold every peak from PeaksFrom(from) on, and from the runs of missing samples there, in tick
+  // order, the cells before `from` remembered (RememberedTo; where they are not, because what lies
+  // before them is not final yet, the last one kept stands for them). The remembered levels of
+  // the cells that start at or before `final` (where the peaks before are final) are kept.
+  void Form(std::size_t record, const std::vector<SamplePeak>& peaks,
+            const std::vector<BlockPeaks::Gap>& gaps, int64_t from, int64_t to, int64_t final);
   // `values`, of the ticks from `from` (as given to Form) on, each at most its tick's cap.
   void Cap(std::vector<float>& values) const;
   // A tick's cap; +infinity where no level is known. The tick lies in [from, to) of Form.
   float CapAt(int64_t tick) const;
-  // The running level of each of the ticks from `first` on (as given to Form) from the windows
-  // that lie within the record, where two or three are known; 0 elsewhere: before the record's
-  // start the windows hold the mirror of what comes after it, where an artefact stands in all
-  // three, and the level of one window alone may be an artefact's.
+  // The remembered level of each of the ticks from `first` on (as given to Form), from the
+  // windows that lie within the record; 0 until two are known: before the record's start the
+  // windows hold the mirror of what comes after it, where an artefact stands in all three, and
+  // the level of one window alone may be an artefact's.
   void LevelsFrom(int64_t first, std::span<double> levels) const;
 
  private:
@@ -62,7 +79,8 @@ class RunningLevel {
   int64_t m_from = 0;
   int64_t m_firstCell = 0;     // the cell of m_from
   std::vector<float> m_caps;   // of each cell from m_firstCell on
-  std::vector<float> m_recordLevels;  // likewise: the running level of windows in the record
+  std::vector<float> m_recordLevels;  // likewise: the remembered level
+  std::map<std::size_t, std::vector<float>> m_remembered;  // of each record's cells from cell 0
   const std::vector<BlockPeaks::Gap>* m_gaps = nullptr;  // while Form runs
   std::vector<int64_t> m_missingBefore;  // of each gap: the missing samples of the gaps before
 };

@@ -19,6 +19,7 @@
 // channel owns one for its input and keeps it as long as the channel.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -55,7 +56,8 @@ class SpikeFreeNode : public SignalNode {
                float highest) const;
   // The longest spike that `step` (between x[step] and x[step + 1]) steps into, and the longest
   // it steps out of, appended to m_runs.
-  void FindRuns(std::span<const float> x, int64_t step);
+  // `kinds`: which of the two the step can be (SpikeSteps in the source).
+  void FindRuns(std::span<const float> x, int64_t step, unsigned char kinds);
   float Steepest(int64_t fromStep) const;
 
   std::shared_ptr<SignalNode> m_input;
@@ -63,10 +65,10 @@ class SpikeFreeNode : public SignalNode {
   int64_t m_around;   // ticks: how far around a run its steepest steps are looked for
   int64_t m_reach;
   std::vector<float> m_samples;  // working storage: the input around the values read
-  std::vector<float> m_steps;    // |x[i+1] - x[i]|, 0 beside a gap
-  std::vector<float> m_blockSteepest;  // of the steps in each block of m_widest
-  std::vector<float> m_bounds;         // of each block: what a step into a spike must pass
-  std::vector<std::size_t> m_candidates;  // steps that pass it
+  std::vector<float> m_steps;     // |x[i+1] - x[i]|, 0 beside a gap
+  // Working storage: the steepest of the steps from each on, over one, two and three widths.
+  std::array<std::vector<float>, 3> m_steepest;
+  std::vector<unsigned char> m_kinds;  // of each step: whether it can step into or out of a spike
   std::vector<std::pair<int64_t, int64_t>> m_runs;  // the spikes' samples [first, end) read
 };
 

@@ -109,3 +109,68 @@ INSTANTIATE_TEST_SUITE_P(Lengths, Pauses, testing::ValuesIn(PauseCases()),
 
 }  // namespace
 }  // namespace DetectionTest
+
+namespace DetectionTest {
+namespace {
+
+// Flat stretches of 8.5 to 60 s (a lead off, an asystole), flat but for 0.02 or 0.05 mV of
+// noise, 30 s into a record: longer than all three windows the envelope's running level looks
+// back over. No beat is marked inside, and the beat that ends each is found: the level of the
+// beats before it, and their size, are remembered across it, however long.
+struct FlatCase {
+  double length;      // s
+  double noise;       // mV
+  double sampleRate;  // Hz
+};
+
+void PrintTo(const FlatCase& c, std::ostream* out) {
+  *out << c.length << " s, " << c.noise << " mV, " << c.sampleRate << " Hz";
+}
+
+class FlatStretches : public ModuleDetection, public testing::WithParamInterface<FlatCase> {};
+
+TEST_P(FlatStretches, HoldNoBeatAndEndInOne) {
+  const FlatCase& c = GetParam();
+  PendrelHost::SyntheticEcgSettings sample;
+  sample.sampleRate = c.sampleRate;
+  sample.duration = 30.0 + c.length + 30.0;
+  sample.noise = c.noise;
+  sample.rhythm.pauses = {{30.0, c.length}};
+  const SampleDetection found = DetectOnSample(sample, kHuman);
+  const std::vector<double>& truth = found.ecg.beatTimes;
+  const std::vector<double> marks = BeatTimes(found.detection.beats, 1.0 / c.sampleRate);
+  // The stretch lies between the two beats furthest apart.
+  ASSERT_GE(truth.size(), 2u);
+  std::size_t last = 0;
+  for (std::size_t i = 1; i + 1 < truth.size(); ++i) {
+    if (truth[i + 1] - truth[i] > truth[last + 1] - truth[last]) last = i;
+  }
+  const double start = truth[last];
+  const auto end = truth.begin() + std::ptrdiff_t(last + 1);
+  ASSERT_GE(*end - start, c.length - 1.0);
+  for (const double mark : marks) {
+    EXPECT_FALSE(mark > start + 0.05 && mark < *end - 0.05) << "a mark inside at " << mark << " s";
+  }
+  EXPECT_EQ(found.match.matched, truth.size()) << "the first beat after at " << *end << " s";
+  EXPECT_EQ(found.match.falseBeats, 0u);
+}
+
+std::vector<FlatCase> FlatCases() {
+  std::vector<FlatCase> cases;
+  const double rates[] = {250.0, 360.0, 500.0, 1000.0};
+  std::size_t i = 0;
+  for (const double length : {8.5, 10.0, 12.0, 20.0, 30.0, 60.0}) {
+    for (const double noise : {0.02, 0.05}) cases.push_back({length, noise, rates[i++ % 4]});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FlatStretches, testing::ValuesIn(FlatCases()),
+                         [](const testing::TestParamInfo<FlatCase>& info) {
+                           return std::to_string(int(info.param.length * 10)) + "ds_" +
+                                  std::to_string(int(info.param.noise * 1000)) + "uV_" +
+                                  std::to_string(int(info.param.sampleRate)) + "Hz";
+                         });
+
+}  // namespace
+}  // namespace DetectionTest

@@ -5,10 +5,14 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
+#include <vector>
 
 #include "analysis/tests/detection/module_detection.h"
 #include "host/recording/recording_file.h"
+#include "host/recording/seeded_random.h"
 #include "host/recording/synthetic_ecg.h"
+#include "host/tests/signal/signal_test_support.h"
 #include "host/tests/signal/beat_matching.h"
 
 namespace DetectionTest {
@@ -124,6 +128,65 @@ TEST_P(MitBihDetection, TheBuiltInSampleHasTheFormFactorsOfTheExcerpt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, MitBihDetection, testing::Values("100s.csv", "100s.hea"));
+
+// The excerpt with a flat stretch (a lead off) put in after its 30th second, flat but for
+// 0.02 or 0.05 mV of noise: every reference beat is found, before and after it, and nothing in
+// it, however long.
+struct FlatCase {
+  double length;  // s
+  double noise;   // mV
+};
+
+void PrintTo(const FlatCase& c, std::ostream* out) {
+  *out << c.length << " s, " << c.noise << " mV";
+}
+
+class MitBihWithAFlatStretch : public ModuleDetection,
+                               public testing::WithParamInterface<FlatCase> {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(MitBihExcerptFolder()))
+      GTEST_SKIP() << MitBihExcerptFolder() << " is absent: the shared test data is not here";
+    ModuleDetection::SetUp();
+  }
+};
+
+TEST_P(MitBihWithAFlatStretch, HoldsNoBeatAndEveryReferenceBeatAroundIt) {
+  const FlatCase& c = GetParam();
+  const PendrelHost::Recording excerpt =
+      PendrelHost::LoadRecordingFile(MitBihExcerptFolder() / "100s.hea");
+  std::vector<float> mlii(static_cast<std::size_t>(excerpt.TickCount(0)));
+  excerpt.ReadSamples(0, 0, 0, mlii);
+  constexpr double kAt = 30.0;  // s
+  const auto at = static_cast<std::ptrdiff_t>(kAt / kTick);
+  std::vector<float> x(mlii.begin(), mlii.begin() + at);
+  PendrelHost::SeededRandom random(5);
+  const float level = mlii[std::size_t(at)];
+  for (auto k = std::lround(c.length / kTick); k > 0; --k) {
+    x.push_back(level + static_cast<float>(c.noise * random.Normal()));
+  }
+  x.insert(x.end(), mlii.begin() + at, mlii.end());
+  std::vector<double> reference = PendrelHost::Testing::MitBihReferenceBeats();
+  for (double& beat : reference) beat += beat > kAt ? c.length : 0.0;
+  const Detection detection =
+      DetectOnRecording(PendrelHost::Testing::MakeRecording(1.0 / kTick, {x}), kHuman);
+  const std::vector<double> found = BeatTimes(detection.beats, kTick);
+  for (const double beat : found) {
+    EXPECT_FALSE(beat > kAt + 0.05 && beat < kAt + c.length - 0.05) << "a mark at " << beat << " s";
+  }
+  const PendrelHost::Testing::BeatMatch match =
+      PendrelHost::Testing::MatchBeats(reference, found, 0.15);
+  EXPECT_EQ(match.matched, reference.size());
+  EXPECT_EQ(match.falseBeats, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, MitBihWithAFlatStretch,
+                         testing::Values(FlatCase{10, 0.02}, FlatCase{12, 0.05},
+                                         FlatCase{30, 0.02}, FlatCase{60, 0.05}),
+                         [](const testing::TestParamInfo<FlatCase>& info) {
+                           return std::to_string(int(info.param.length)) + "s_" +
+                                  std::to_string(int(info.param.noise * 1000)) + "uV";
+                         });
 
 }  // namespace
 }  // namespace DetectionTest

@@ -1,7 +1,8 @@
 // Wide beats of either polarity among narrow ones, with the human preset: premature ventricular
 // beats at shares up to bigeminy, of one shape or several, QRS 100 to 180 ms wide, pointing up
 // or down; bundle-branch-block rhythms; paced rhythms, whose spike and complex make one beat;
-// wide premature beats as tall as the others in atrial fibrillation.
+// wide premature beats as tall as the others in atrial fibrillation, alone or the first of a
+// pair, soon after a narrow beat.
 // Across heart rates, sample rates and noise, the module's chain finds every true beat within
 // 50 ms and no other, and where there is no noise it marks each wide beat at its largest
 // deflection, within a tick and a half of its true peak or trough (the low-pass filter moves a
@@ -147,6 +148,69 @@ std::vector<WideCase> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WideBeats, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<WideCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace DetectionTest::WideBeatsTest
+
+namespace DetectionTest::WideBeatsTest {
+namespace {
+
+// Pairs of ventricular beats in atrial fibrillation, the first 0.4 to 0.55 s after a narrow beat,
+// as tall as the narrow beats but wide (160 ms), so that its slope and the envelope the chain
+// finds beats on stand low, the second narrower and taller, the interval after the pair as
+// irregular as any: the wide beat lies between two beats no further apart than the rhythm's
+// intervals, lower than half of both, and is still a beat.
+struct PairCase {
+  double heartRate;   // beats per minute
+  double sampleRate;  // Hz
+  double height;      // of the wide beat, below 0 pointing down
+};
+
+void PrintTo(const PairCase& c, std::ostream* out) {
+  *out << c.heartRate << " bpm at " << c.sampleRate << " Hz, " << c.height;
+}
+
+class WideBeatsSoonAfterNarrowOnes : public ModuleDetection,
+                                     public testing::WithParamInterface<PairCase> {};
+
+TEST_P(WideBeatsSoonAfterNarrowOnes, AreFoundWhereTheirEnvelopeStandsLow) {
+  const PairCase& c = GetParam();
+  PendrelHost::SyntheticEcgSettings sample;
+  sample.sampleRate = c.sampleRate;
+  sample.meanHeartRate = c.heartRate;
+  sample.noise = 0.02;
+  sample.duration = 90.0;
+  sample.rhythm.fibrillation = {.present = true, .irregularity = 0.1, .shortest = 0.4};
+  sample.rhythm.ventricular.share = 0.2;
+  sample.rhythm.ventricular.run = 2;
+  sample.rhythm.ventricular.coupling = 0.45 * c.heartRate / 60.0;
+  sample.rhythm.ventricular.shapes = {{ComplexForm::kVentricular, 0.16, c.height},
+                                      {ComplexForm::kVentricular, 0.10, 1.2 * c.height}};
+  const SampleDetection found = DetectOnSample(sample, kHuman);
+  const std::vector<double>& truth = found.ecg.beatTimes;
+  const std::vector<double> marks = BeatTimes(found.detection.beats, 1.0 / c.sampleRate);
+  ASSERT_FALSE(marks.empty());
+  EXPECT_GE(std::count(found.ecg.ventricular.begin(), found.ecg.ventricular.end(), true), 15);
+  for (std::size_t i = 0; i < truth.size(); ++i) {
+    // A complex the record's end cuts short is no beat to find.
+    if (truth[i] > sample.duration - 0.16) continue;
+    EXPECT_LE(std::abs(marks[NearestBeat(marks, truth[i])] - truth[i]), 0.05)
+        << (found.ecg.ventricular[i] ? "ventricular" : "narrow") << " beat at " << truth[i] << " s";
+  }
+  for (const double mark : marks) {
+    EXPECT_LE(std::abs(truth[NearestBeat(truth, mark)] - mark), 0.05) << "false beat at " << mark << " s";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, WideBeatsSoonAfterNarrowOnes,
+                         testing::Values(PairCase{60, 250, 1.0}, PairCase{60, 360, -1.0},
+                                         PairCase{75, 500, 1.0}, PairCase{75, 360, -1.0},
+                                         PairCase{50, 1000, 1.0}),
+                         [](const testing::TestParamInfo<PairCase>& info) {
+                           return Number(info.param.heartRate) + "bpm_" +
+                                  Number(info.param.sampleRate) + "Hz_" +
+                                  (info.param.height > 0 ? "Up" : "Down");
+                         });
 
 }  // namespace
 }  // namespace DetectionTest::WideBeatsTest

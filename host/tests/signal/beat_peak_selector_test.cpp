@@ -413,6 +413,20 @@ TEST(BeatPeakSelector, AGapMissesABeatBeyond15TimesTheRhythmAnd12TimesTheLongest
   }
 }
 
+// In a gap of ten intervals (a flat stretch, a lead off), a candidate of contrast 3 (a wave
+// within the minimum period of it sets it) that leaves a part of it no longer than 1.5 times the
+// rhythm is a beat missed, 140 ticks after the beat before; one that leaves both parts longer, 160
+// ticks after it, is noise the stretch holds.
+TEST(BeatPeakSelector, ACandidateThatLeavesBothPartsOfAGapLongIsNoBeat) {
+  std::vector<Bump> beats = Rhythm(100, 500);
+  for (int64_t t = 1500; t <= 2000; t += 100) beats.push_back({t, 12});
+  for (const PeakCase& c : std::initializer_list<PeakCase>{
+           {"140 ticks after the beat before", beats, Beside({640, 1.5f}, 22, 3.0f), {}, true},
+           {"160 ticks after it", beats, Beside({660, 1.5f}, 22, 3.0f), {}, false}}) {
+    ExpectBeats(c);
+  }
+}
+
 // Beats every 100 ticks, then an interval of `interval` split in the middle by a peak above the
 // height, then every 100 ticks again: it splits the interval where lower than half its
 // neighbours and they are no further apart than 1.15 times the rhythm.
@@ -429,6 +443,95 @@ TEST(BeatPeakSelector, APeakSplitsAnIntervalUpTo115TimesTheRhythmAndLowerThanHal
            SplitBy("an interval of 118", 118, 5, true)}) {
     ExpectBeats(c);
   }
+}
+
+// A wave of any profile: heights height * profile[k], its middle sample at `tick`.
+struct Wave {
+  int64_t tick;
+  float height;
+  std::vector<float> profile;  // of odd length
+};
+
+// A triangle `half` ticks to either side of its top, 2 * half + 1 samples.
+std::vector<float> Triangle(int64_t half) {
+  std::vector<float> profile;
+  for (int64_t k = -half; k <= half; ++k) {
+    profile.push_back(1.0f - float(std::abs(k)) / float(half + 1));
+  }
+  return profile;
+}
+
+// The beats' profile with samples of `shoulder` on either side: a little wider.
+std::vector<float> WithShoulders(float shoulder) {
+  return {shoulder, 0.4f, 0.7f, 1.0f, 0.7f, 0.4f, shoulder};
+}
+
+// Whether, among `beats` and the small `others` (none of them beats), the selector takes `wave`
+// for a beat; at the record's start and 50,000 ticks in.
+void ExpectWaveTaken(const char* what, const std::vector<Bump>& beats, const Wave& wave,
+                     const std::vector<Bump>& others, bool isBeat) {
+  for (const int64_t at : {int64_t{0}, int64_t{50'000}}) {
+    const std::vector<Bump> bumps = Shifted(With(beats, others), at);
+    std::vector<float> x = Envelope(std::size_t(TicksOf(bumps).back() + 100), bumps);
+    const auto half = static_cast<int64_t>(wave.profile.size() / 2);
+    for (std::size_t k = 0; k < wave.profile.size(); ++k) {
+      x[std::size_t(at + wave.tick - half + int64_t(k))] = wave.height * wave.profile[k];
+    }
+    const std::vector<Bump> taken =
+        isBeat ? With(beats, {{wave.tick, wave.height}}) : beats;
+    EXPECT_EQ(Select(x, kSettings), TicksOf(Shifted(taken, at)))
+        << what << ", " << at << " ticks in";
+  }
+}
+
+// A complex lower than half its neighbours, in the middle of an interval of the rhythm, splits
+// it unless it is as tall as the lower of them (swings six tenths as far, the square roots of
+// its envelope summed), wider (its hump 1.2 times lower than a complex of the neighbour's width
+// and its swing would have) and clear on its own (contrast 10): a wide beat soon after a narrow
+// one. And a beat splits an interval only between beats of the rhythm's size (half the beats').
+// Each at a value either side of the limit: a triangle 7 ticks to either side swings 0.77 times
+// as far as the beats' 5-tick ones at the root of its height, and is 4.2 times as wide; the
+// beats' profile with shoulders of 0.02 and 0.1 of its height, 1.13 and 1.27 times as wide.
+TEST(BeatPeakSelector, AComplexAsTallAsItsNeighboursAndWiderSplitsNoInterval) {
+  const std::vector<Bump> beats = Rhythm(100, 1000);
+  const auto tall = [](float tallness) {
+    const float height = tallness / 0.7719f;
+    return Wave{550, height * height, Triangle(7)};
+  };
+  ExpectWaveTaken("0.63 as tall", beats, tall(0.63f), {}, true);
+  ExpectWaveTaken("0.57 as tall", beats, tall(0.57f), {}, false);
+  ExpectWaveTaken("1.27 times as wide", beats, {550, 5.8f, WithShoulders(0.1f)}, {}, true);
+  ExpectWaveTaken("1.13 times as wide", beats, {550, 5.8f, WithShoulders(0.02f)}, {}, false);
+  // A small wave 30 ticks after it sets its contrast: its hump is 0.7857 of its height, the
+  // wave's 0.4571 of its.
+  const float hump = 0.7857f / 0.4571f;
+  ExpectWaveTaken("contrast 10.5", beats, {550, 1.0f, Triangle(7)}, {{580, hump / 10.5f}}, true);
+  ExpectWaveTaken("contrast 9.5", beats, {550, 1.0f, Triangle(7)}, {{580, hump / 9.5f}}, false);
+  // A narrow peak of 2 before a beat of 0.46 or 0.54 of the beats' size.
+  for (const auto& [size, isBeat] : {std::pair{0.46f, true}, std::pair{0.54f, false}}) {
+    std::vector<Bump> lower = Rhythm(100, 1000, {600});
+    lower.push_back({600, 12.0f * size});
+    std::sort(lower.begin(), lower.end(),
+              [](const Bump& a, const Bump& b) { return a.tick < b.tick; });
+    ExpectWaveTaken(size < 0.5f ? "beside 0.46 of the beats' size" : "beside 0.54 of it", lower,
+                    {550, 2.0f, {0.4f, 0.7f, 1.0f, 0.7f, 0.4f}}, {}, isBeat);
+  }
+}
+
+// A low candidate 33 ticks after a beat, past the minimum period (30) but within the reach of its
+// T wave (36), is a beat where it stands clear of all but the other candidates by 5 (a small
+// wave 15 ticks before it sets that), as a beat of a run stands: not by 4.75, nor where another
+// candidate crowds it (31 ticks after it, nearer than 0.45 of the rhythm's 70; one 33 ticks
+// after it does not). It lies in an interval of 100 ticks, too short to search back in, too long
+// to split.
+TEST(BeatPeakSelector, PastTheMinimumPeriodACandidateClearAmongCandidatesBy5IsABeat) {
+  std::vector<Bump> beats;
+  for (int64_t t = 100; t <= 870; t += 70) beats.push_back({t, 12});
+  for (int64_t t = 970; t <= 1600; t += 70) beats.push_back({t, 12});
+  const Wave candidate{903, 1.0f, {0.4f, 0.7f, 1.0f, 0.7f, 0.4f}};
+  ExpectWaveTaken("clear by 5.25", beats, candidate, {{936, 0.6f}, {888, 1.0f / 5.25f}}, true);
+  ExpectWaveTaken("clear by 4.75", beats, candidate, {{936, 0.6f}, {888, 1.0f / 4.75f}}, false);
+  ExpectWaveTaken("crowded", beats, candidate, {{934, 0.6f}, {888, 1.0f / 5.25f}}, false);
 }
 
 // Of two peaks above the height within the minimum period, the higher 28 ticks after where the

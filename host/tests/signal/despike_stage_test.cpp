@@ -107,5 +107,45 @@ TEST(DespikeStage, ARunWiderThanTheWidestStaysAndSoDoesOneOfTooFewSamples) {
   EXPECT_EQ(Evaluate(MakeRecording(1000.0, {wide}), "despike(Ch1, 0.016)")[2008], 0.0f);
 }
 
+// A flat line at 1 kHz (the widest spike 16 samples) with a spike at 1000 and, where a case
+// puts them, pulses 31 samples wide of height 1 (steps of 1 at their edges) on either side.
+struct SpikeCase {
+  const char* what;
+  std::vector<float> spike;       // its samples from 1000 on
+  std::vector<int64_t> pulses;    // their first samples
+  bool takenOut;
+};
+
+void ExpectSpike(const SpikeCase& c) {
+  std::vector<float> x(2000, 0.0f);
+  for (std::size_t k = 0; k < c.spike.size(); ++k) x[1000 + k] = c.spike[k];
+  for (const int64_t first : c.pulses) {
+    for (int64_t k = first; k < first + 31; ++k) x[std::size_t(k)] = 1.0f;
+  }
+  const std::vector<float> out = Evaluate(MakeRecording(1000.0, {x}), "despike(Ch1, 0.016)");
+  ASSERT_EQ(out.size(), x.size());
+  for (std::size_t k = 0; k < c.spike.size(); ++k) {
+    EXPECT_EQ(out[1000 + k], c.takenOut ? 0.0f : x[1000 + k]) << c.what << ", sample " << k;
+  }
+}
+
+// A spike stands out more than three times the steepest step of the surroundings on the gentler
+// side (pulses whose edges lie within three widths of it on both sides, steps of 1): of 3.15 it
+// is taken out, of 2.85 it stays. Every sample of it stands at least half as far out as its
+// farthest: two samples of 5 and of 0.53 or 0.47 of that. The surroundings reach three widths
+// (48 samples) from the samples beside it: pulses that step 49 samples from them on both sides do
+// not hold a spike of 2.5 in; 47 samples from them they do.
+TEST(DespikeStage, ASpikeStandsOutThreeTimesTheStepsAroundItAndHalfAsFarAtEachSample) {
+  const SpikeCase cases[] = {
+      {"3.15 times the steps around it", {3.15f}, {960, 1015}, true},
+      {"2.85 times the steps around it", {2.85f}, {960, 1015}, false},
+      {"a second sample 0.53 as far out", {5.0f, 0.53f * 5.0f}, {}, true},
+      {"a second sample 0.47 as far out", {5.0f, 0.47f * 5.0f}, {}, false},
+      {"steps 49 samples from it", {2.5f}, {920, 1050}, true},
+      {"steps 47 samples from it", {2.5f}, {922, 1048}, false},
+  };
+  for (const SpikeCase& c : cases) ExpectSpike(c);
+}
+
 }  // namespace
 }  // namespace PendrelHost

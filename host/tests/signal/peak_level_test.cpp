@@ -63,47 +63,95 @@ int64_t CellStart(int64_t t, int64_t reach) {
   return (t >= 0 ? t / reach : -((-t + reach - 1) / reach)) * reach;
 }
 
-// The running level of tick t: the median of the peak levels of the three windows that end one
-// after the other where t's cell starts, leaving out a window that misses half its samples or
-// more, and with `inRecord` one that starts before the record (which then needs two known); of
-// two the lower; without any, none (0).
-double RunningLevel(const Mirrored& at, int64_t t, int64_t window, int64_t reach, bool inRecord) {
-  const int64_t cell = CellStart(t, reach);
-  std::vector<double> levels;
-  for (int64_t k = 1; k <= 3; ++k) {
-    const int64_t from = cell - k * window, to = cell - (k - 1) * window;
-    if (inRecord && from < 0) continue;
-    int64_t missing = 0;
-    for (int64_t q = from; q < to; ++q) missing += std::isnan(at(q)) ? 1 : 0;
-    if (2 * missing >= window) continue;
-    const auto level = LevelPeak(at, from, to, reach, [&](int64_t q) { return at(q); });
-    if (level) levels.push_back(*level);
-  }
-  std::sort(levels.begin(), levels.end());
-  if (levels.empty() || (inRecord && levels.size() < 2) || levels[(levels.size() - 1) / 2] <= 0.0) {
-    return 0.0;
-  }
-  return static_cast<double>(static_cast<float>(levels[(levels.size() - 1) / 2]));
-}
+// The peak levels of the three windows that end one after the other where a cell starts, by the
+// definition, and the levels a record's cells remember from its first on.
+class DirectLevels {
+ public:
+  DirectLevels(const std::vector<float>& x, int64_t window)
+      : m_at{x}, m_window(window), m_reach(std::max<int64_t>(1, window / 20)) {}
 
-// The cap of tick t: twice its running level; none without one.
-double Cap(const Mirrored& at, int64_t t, int64_t window, int64_t reach) {
-  const double level = RunningLevel(at, t, window, reach, false);
-  return level > 0.0 ? 2.0 * level : INFINITY;
-}
+  int64_t Window() const { return m_window; }
+  // The level of the window from `from` on; none where it misses half its samples or more.
+  std::optional<double> Window(int64_t from) {
+    const auto [kept, added] = m_windows.try_emplace(from);
+    if (!added) return kept->second;
+    int64_t missing = 0;
+    for (int64_t q = from; q < from + m_window; ++q) missing += std::isnan(m_at(q)) ? 1 : 0;
+    if (2 * missing < m_window) {
+      kept->second =
+          LevelPeak(m_at, from, from + m_window, m_reach, [&](int64_t q) { return m_at(q); });
+    }
+    return kept->second;
+  }
+  int64_t Reach() const { return m_reach; }
+
+  // The level of each of the three windows of the cell starting at `cell`, the window [cell - k
+  // * window, cell - (k - 1) * window) for k = 1 to 3; none where it misses half its samples or
+  // more, and with `inRecord` where it starts before the record.
+  std::vector<std::optional<double>> Windows(int64_t cell, bool inRecord) {
+    std::vector<std::optional<double>> levels;
+    for (int64_t k = 1; k <= 3; ++k) {
+      const int64_t from = cell - k * m_window;
+      levels.push_back(inRecord && from < 0 ? std::nullopt : Window(from));
+    }
+    return levels;
+  }
+
+  // The cap of tick t: twice the larger of the median of its cell's known window levels (of two
+  // the lower) and the remembered level; none without either.
+  double Cap(int64_t t) {
+    std::vector<double> known;
+    for (const auto& level : Windows(CellStart(t, m_reach), false)) {
+      if (level) known.push_back(*level);
+    }
+    std::sort(known.begin(), known.end());
+    const double median = known.empty() ? 0.0 : known[(known.size() - 1) / 2];
+    const double level = std::max(median, Remembered(t));
+    return level > 0.0 ? 2.0 * static_cast<double>(static_cast<float>(level)) : INFINITY;
+  }
+
+  // The remembered level of tick t's cell: from the record's first cell on, each cell takes the
+  // median (of two the lower) of those of its windows within the record that are known and not
+  // flat (under a 24th of what the cell before remembered), where two or three are; else what
+  // the cell before remembered (0 before any).
+  double Remembered(int64_t t) {
+    const int64_t cell = CellStart(t, m_reach) / m_reach;
+    while (static_cast<int64_t>(m_remembered.size()) <= cell) {
+      double level = m_remembered.empty() ? 0.0 : m_remembered.back();
+      std::vector<double> known;
+      const int64_t start = static_cast<int64_t>(m_remembered.size()) * m_reach;
+      for (const auto& window : Windows(start, true)) {
+        if (window && static_cast<float>(*window) >= static_cast<float>(level) / 24.0f) {
+          known.push_back(*window);
+        }
+      }
+      std::sort(known.begin(), known.end());
+      if (known.size() >= 2) level = std::max(0.0, known[(known.size() - 1) / 2]);
+      m_remembered.push_back(static_cast<double>(static_cast<float>(level)));
+    }
+    return t < 0 ? 0.0 : m_remembered[std::size_t(cell)];
+  }
+
+ private:
+  Mirrored m_at;
+  int64_t m_window;
+  int64_t m_reach;
+  std::vector<double> m_remembered;  // of the cells from the record's first
+  std::map<int64_t, std::optional<double>> m_windows;  // by their first tick
+};
 
 // The value of tick i by the definition, sample by sample: the samples capped (above) and the
 // window [i - lead, i - lead + window) mirrored at the edges, its mean over the numbers in it,
 // its second-highest peak of capped value, and a twelfth of that peak's height over the mean as
-// the unit, at least the floor and a sixth of a twelfth of the running level of the windows in
-// the record.
-double Direct(const std::vector<float>& x, int64_t i, int64_t window, int64_t lead, double floor) {
+// the unit, at least the floor and a sixth of a twelfth of the remembered level.
+double Direct(const std::vector<float>& x, int64_t i, int64_t lead, double floor,
+              DirectLevels& levels) {
   const Mirrored at{x};
-  const int64_t reach = std::max<int64_t>(1, window / 20);
+  const int64_t window = levels.Window(), reach = levels.Reach();
   std::map<int64_t, double> caps;  // by cell
   const auto capped = [&](int64_t t) {
     const auto [cap, added] = caps.try_emplace(CellStart(t, reach), 0.0);
-    if (added) cap->second = Cap(at, t, window, reach);
+    if (added) cap->second = levels.Cap(t);
     return std::min(at(t), cap->second);
   };
   double sum = 0.0;
@@ -117,7 +165,7 @@ double Direct(const std::vector<float>& x, int64_t i, int64_t window, int64_t le
   if (count == 0 || std::isnan(at(i))) return std::nan("");
   const double mean = sum / count;
   const std::optional<double> level = LevelPeak(at, i - lead, i - lead + window, reach, capped);
-  const double lowest = RunningLevel(at, i, window, reach, true) / 6.0 / 12.0;
+  const double lowest = levels.Remembered(i) / 6.0 / 12.0;
   const double unit =
       std::max({level ? std::max(*level - mean, 0.0) / 12.0 : 0.0, floor, lowest});
   return unit > 0.0 ? (capped(i) - mean) / unit : 0.0;
@@ -148,9 +196,10 @@ TEST(PeakLevel, MatchesTheDirectComputationAcrossBlocksAndEdges) {
                        Case{"normalizeSec(Ch1, 0.5, 0.25, 5)", 50, 25, 5.0}}) {
     const std::vector<float> z = EvaluateSamples(recording, c.formula);
     ASSERT_EQ(z.size(), x.size());
+    DirectLevels levels(x, c.window);
     for (int64_t i : {0L, 1L, 100L, 16383L, 16384L, 16389L, 16391L, 16500L, 20000L, 20120L,
                       25000L, 25150L, 25400L, 30000L, 39999L}) {
-      EXPECT_NEAR(z[i], Direct(x, i, c.window, c.lead, c.floor), 1e-3) << c.formula << " at " << i;
+      EXPECT_NEAR(z[i], Direct(x, i, c.lead, c.floor, levels), 1e-3) << c.formula << " at " << i;
     }
     // Only the missing sample itself has no value.
     EXPECT_TRUE(std::isnan(z[16390])) << c.formula;
@@ -313,8 +362,9 @@ TEST(PeakLevel, AGapLeavesThePulsesAfterItStanding) {
       ASSERT_GT(z[t], 9.0) << "the pulse at " << t;
     }
   }
+  DirectLevels levels(x, 500);
   for (const int64_t i : {105L, 1805L, 2350L, 4105L, 4530L, 5005L, 5505L, 7005L}) {
-    EXPECT_NEAR(z[std::size_t(i)], Direct(x, i, 500, 250, 0.0), 1e-3) << i;
+    EXPECT_NEAR(z[std::size_t(i)], Direct(x, i, 250, 0.0, levels), 1e-3) << i;
   }
 }
 
@@ -327,6 +377,37 @@ TEST(PeakLevel, AFlatSignalIsZeroAndTheFloorLimitsTheGain) {
   const std::vector<float> floored =
       EvaluateSamples(MakeRecording(kLevelRate, {step}), "normalizeSec(Ch1, 5, 2.5, 10)");
   EXPECT_NEAR(floored[500], (1.0 - 1.0 / 500.0) / 10.0, 1e-6);
+}
+
+// Pulses of 1 every second for 20 s, then of `low` for 30 s, then of 1 again, on a ripple of a
+// ten-thousandth: where the low pulses stand under a 24th of the level before, the level of the
+// tall ones is remembered across the stretch (and the low ones stand at 72 times their height
+// over it, under the detection's height of 3); where they stand over it, the level follows them
+// and they stand near 12. Each at a 24th less and more 5 %; the tall pulses after the stretch
+// stand near 12 either way.
+TEST(PeakLevel, ALevelIsRememberedAcrossAStretchUnderA24thOfIt) {
+  for (const auto& [low, remembered] :
+       {std::pair{0.95f / 24.0f, true}, std::pair{1.05f / 24.0f, false}}) {
+    SCOPED_TRACE(low);
+    std::vector<float> x(7000);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const auto t = static_cast<int64_t>(i);
+      const double phase = static_cast<double>(t % 100) / 10.0;
+      const double pulse = phase < 1.0 ? std::sin(3.141592653589793 * phase) : 0.0;
+      const double height = t >= 2000 && t < 5000 ? low : 1.0;
+      x[i] = static_cast<float>(height * pulse + 1e-4 * std::sin(0.3 * static_cast<double>(t)));
+    }
+    const std::vector<float> z =
+        EvaluateSamples(MakeRecording(kLevelRate, {x}), "normalizeSec(Ch1, 5, 2.5, 0)");
+    for (int64_t t = 4005; t < 4750; t += 100) {
+      if (remembered) {
+        EXPECT_NEAR(z[std::size_t(t)], 72.0 * low, 0.5) << t;
+      } else {
+        EXPECT_NEAR(z[std::size_t(t)], 12.0, 1.5) << t;
+      }
+    }
+    for (int64_t t = 6005; t < 6900; t += 100) EXPECT_NEAR(z[std::size_t(t)], 12.0, 1.5) << t;
+  }
 }
 
 // The stage looks the level peak up once a run of ticks: the second-highest peak of a window
