@@ -22,6 +22,19 @@ double ShareOf(double part, double whole) { return whole == 0 ? kUndefinedFigure
 
 }  // namespace
 
+Spectrum& Spectrum::operator=(const Spectrum& other) {
+  df = other.df;
+  first = other.first;
+  CopyValues(power, other.power);
+  highestShown = other.highestShown;
+  coverage = other.coverage;
+  total = other.total;
+  vlf = other.vlf;
+  lf = other.lf;
+  hf = other.hf;
+  return *this;
+}
+
 void Spectrum::Clear() {
   df = 0;
   first = 0;
