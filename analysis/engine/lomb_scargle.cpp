@@ -14,8 +14,8 @@ namespace Rhyth {
 
 namespace {
 
-// A run is taken in parts of at most this many frequencies (about 5.5 MiB of grid, transform and
-// sums), so that a day's memory does not grow with the run; a shorter run is taken whole.
+// A run is taken in parts of at most this many frequencies (4 MiB of grid, transform and sums),
+// so that a day's memory does not grow with the run; a shorter run is taken whole.
 constexpr std::size_t kLongestPart = std::size_t{1} << 16;
 
 // A basis function that vanishes on every sample (CC' or SS' exactly 0) carries no power; its
@@ -75,24 +75,27 @@ void LombScargleRun(const TimedWeights& z, const FrequencyRun& run, const Period
   const std::size_t half = PartHalf(run.count);
   TrigonometricSums sums(half, reach);
   const DWORD size = DWORD(sums.Frequencies());
-  std::vector<std::complex<double>> projections(size), doubled(size);
-  std::vector<double> values(size);
+  // W of the part; each value of L then takes the place of the W it was made of, which the
+  // values before it no longer need.
+  std::vector<std::complex<double>> doubled(size);
+  double* values = reinterpret_cast<double*>(doubled.data());
   const TimedWeights ones{z.times, nullptr, z.count, z.origin};
   const double n = z.count;
   for (DWORD first = 0; first < run.count; first += size) {
     const double centre = run.first + (double(first) + double(half)) * run.step;
-    sums.Compute(z, centre, run.step, projections.data());
-    sums.Compute(ones, 2 * centre, 2 * run.step, doubled.data());
+    const std::complex<double>* w = sums.Compute(ones, 2 * centre, 2 * run.step);
+    std::copy(w, w + size, doubled.begin());
+    const std::complex<double>* s = sums.Compute(z, centre, run.step);
     const DWORD count = std::min(size, run.count - first);
     for (DWORD j = 0; j < count; ++j) {
-      const std::complex<double> s = projections[j], w = doubled[j];
+      const std::complex<double> wj = doubled[j];
       values[j] = LombScargleValue(
-          {s.real(), s.imag(), (n + w.real()) / 2, (n - w.real()) / 2, w.imag() / 2});
+          {s[j].real(), s[j].imag(), (n + wj.real()) / 2, (n - wj.real()) / 2, wj.imag() / 2});
     }
     // At 0 Hz the sine vanishes on every sample: the sums are YC = Σz and CC = n, the others
     // 0, which the transform gives only up to rounding, and a sine term of 0/0 would take it.
     if (first == 0 && run.first == 0) values[0] = LombScargleValue({WeightSum(z), 0, n, 0, 0});
-    take(first, values.data(), count);
+    take(first, values, count);
   }
 }
 

@@ -31,8 +31,8 @@ struct FrequencyRun {
 // Hands on the periodogram L of the samples z at the times t (their weights, trigonometric_sums.h),
 // as it is, unscaled, at every frequency of the run in order, a part at a time:
 // take(k, values, m) gets L at frequencies k .. k + m - 1 of the run. The parts are at most
-// 65536 frequencies long, so that a run of any length costs memory for that part only (about
-// 90 bytes per frequency of a part), and each costs a pass over the samples. The sums
+// 65536 frequencies long, so that a run of any length costs memory for that part only (64
+// bytes per frequency of a part), and each costs a pass over the samples. The sums
 // reach `reach` cells (trigonometric_sums.h): the full reach keeps L within 1e-9 of the
 // direct formula.
 using PeriodogramPart = std::function<void(DWORD first, const double* values, DWORD count)>;

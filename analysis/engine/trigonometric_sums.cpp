@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "analysis/engine/frequency_grid.h"
 
@@ -121,13 +122,15 @@ TrigonometricSums::TrigonometricSums(std::size_t half, int reach)
   m_tau = M_PI * reach / (3 * modes * modes);
 }
 
-void TrigonometricSums::Compute(const TimedWeights& samples, double centre, double step,
-                                std::complex<double>* sums) {
+const std::complex<double>* TrigonometricSums::Compute(const TimedWeights& samples,
+                                                       double centre, double step) {
   std::fill(m_grid.begin(), m_grid.end(), std::complex<double>());
   Spread(samples, centre, step,
          {reinterpret_cast<double*>(m_grid.data()), m_grid.size(), m_reach, m_tau});
   m_transform(m_grid.data());
-  // Each value divided by the Gaussian's Fourier coefficient, √(τ/π)·e^{-j²τ}, and by G. The
+  // Each value divided by the Gaussian's Fourier coefficient, √(τ/π)·e^{-j²τ}, and by G, and
+  // moved to place half + j of the grid: first j >= 0, read from the cells below half and
+  // written above them, then j < 0, read from the top quarter and written below half. The
   // factors e^{j²τ} follow from one another, e^{(j+1)²τ} = e^{j²τ}·e^{(2j+1)τ}, the second
   // factor turned by e^{2τ} each time; each run of kFactorRun starts from a direct one, so that
   // rounding cannot build up.
@@ -136,16 +139,20 @@ void TrigonometricSums::Compute(const TimedWeights& samples, double centre, doub
   const double norm = std::sqrt(M_PI / m_tau) / double(size);
   const double turn = std::exp(2 * m_tau);
   const long half = long(m_half);
-  double factor = 0, rise = 0;
-  for (long j = -half; j < half; ++j) {
-    if ((j + half) % kFactorRun == 0) {
-      factor = norm * std::exp(double(j) * double(j) * m_tau);
-      rise = std::exp(double(2 * j + 1) * m_tau);
+  for (const auto& [from, to] : {std::pair{half - 1, -1L}, std::pair{-1L, -half - 1}}) {
+    // Downwards, so that a value is read before the place it moves to is written.
+    double factor = 0, fall = 0;
+    for (long j = from, k = 0; j != to; --j, ++k) {
+      if (k % kFactorRun == 0) {
+        factor = norm * std::exp(double(j) * double(j) * m_tau);
+        fall = std::exp(-double(2 * j - 1) * m_tau);
+      }
+      m_grid[std::size_t(j + half)] = factor * m_grid[std::size_t(j) & (size - 1)];
+      factor *= fall;
+      fall *= turn;
     }
-    sums[j + half] = factor * m_grid[std::size_t(j) & (size - 1)];
-    factor *= rise;
-    rise *= turn;
   }
+  return m_grid.data();
 }
 
 }  // namespace Rhyth

@@ -37,9 +37,9 @@ class TrigonometricSums {
   static constexpr int kFullReach = 16;
 
   std::size_t Frequencies() const { return 2 * m_half; }
-  // Fills sums[0 .. Frequencies()): sums[half + j] is S at centre + j·step (Hz).
-  void Compute(const TimedWeights& samples, double centre, double step,
-               std::complex<double>* sums);
+  // The sums at centre + j·step (Hz), sums[half + j] for j = -half .. half - 1, kept in the
+  // object's own grid until it computes again.
+  const std::complex<double>* Compute(const TimedWeights& samples, double centre, double step);
 
  private:
   std::size_t m_half;

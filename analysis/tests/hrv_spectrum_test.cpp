@@ -183,9 +183,10 @@ TEST(TrigonometricSums, TimesFromAnOriginAreTheShiftedTimes) {
         shifted[i] = t[i] - origin;
         z[i] = std::cos(0.7 * i);
       }
-      std::vector<std::complex<double>> a(128), b(128);
-      sums.Compute({t.data(), z.data(), n, origin}, 0.2, 0.003, a.data());
-      sums.Compute({shifted.data(), z.data(), n, 0.0}, 0.2, 0.003, b.data());
+      const std::complex<double>* computed = sums.Compute({t.data(), z.data(), n, origin}, 0.2, 0.003);
+      const std::vector<std::complex<double>> a(computed, computed + 128);
+      const std::complex<double>* again = sums.Compute({shifted.data(), z.data(), n, 0.0}, 0.2, 0.003);
+      const std::vector<std::complex<double>> b(again, again + 128);
       EXPECT_TRUE(a == b) << n << " from " << origin;
     }
   }

@@ -74,11 +74,13 @@ TEST(TrigonometricSums, AreTheDirectSumsAtEveryFrequencyOfTheRun) {
     }
     Rhyth::TrigonometricSums sums(c.half, c.reach);
     ASSERT_EQ(sums.Frequencies(), 2 * c.half);
-    std::vector<Complex> a(2 * c.half), ones(2 * c.half);
     const double origin = 30000 + c.origin;
-    sums.Compute({times.data(), weights.data(), c.samples, origin}, c.centre, c.step, a.data());
-    sums.Compute({times.data(), nullptr, c.samples, origin}, 2 * c.centre, 2 * c.step,
-                 ones.data());
+    const Complex* computed =
+        sums.Compute({times.data(), weights.data(), c.samples, origin}, c.centre, c.step);
+    const std::vector<Complex> a(computed, computed + 2 * c.half);
+    const Complex* computedOnes =
+        sums.Compute({times.data(), nullptr, c.samples, origin}, 2 * c.centre, 2 * c.step);
+    const std::vector<Complex> ones(computedOnes, computedOnes + 2 * c.half);
     const long half = long(c.half);
     for (long j = -half; j < half; j += 1 + half / 50) {
       const long double f = (long double)c.centre + j * (long double)c.step;
