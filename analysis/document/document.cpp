@@ -187,8 +187,7 @@ HRESULT Document::OnDataChanged(DWORD) {
     if (m_detector.UpdateChannels(kChangeFiducialStage, m_settings.Get())) {
       m_detector.ResetChannels(kChangeFiducialStage, m_settings.Get());
     }
-    m_engine.AnalyseRange(kChangePrrx, DataSource(), *m_settings.Get(),
-                          m_detector.GetFiducialChannel());
+    AnalyseRange(kChangePrrx);
   }
   SendChangedNotice(kNoticeDataChange);
   return S_OK;

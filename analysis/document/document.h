@@ -193,6 +193,14 @@ class Document final : public IRhythDocument,
   void HideChannelLimits(DWORD channel);
   const std::set<DWORD>& CalcChannels() const { return m_calcChannels; }
 
+  // Whether the engine holds the range analysis of these inputs: the settings (their
+  // selection-only flag aside), the user's beat edits and the beat channel it last analysed the
+  // document's data with, and not beats added while sampling since. The measurements then take
+  // its figures instead of analysing again.
+  bool EngineHoldsAnalysisOf(const Settings& settings, const UserEventData::Positions& added,
+                             const UserEventData::Positions& removed,
+                             PendrelChannelRef channel) const;
+
   Settings& GetSettings() { return *m_settings.Get(); }
   const Settings& GetSettings() const { return *m_settings.Get(); }
   Data& GetData() { return *m_data.Get(); }
@@ -213,6 +221,8 @@ class Document final : public IRhythDocument,
   void SendDocumentMessage(DWORD id);
   // The engine forgets every result and leaves sampling.
   void ResetEngine();
+  // The engine analyses the region with the flags, and what it analysed is noted.
+  void AnalyseRange(DWORD flags);
   // Shows the channels' beat marks on the source channel, or hides them.
   void ShowFiducialMarks();
   // Shows a text on the host's status line.
@@ -250,6 +260,13 @@ class Document final : public IRhythDocument,
   Quor::ComPtr<Data> m_data;
   RhythDetector m_detector;
   AnalysisEngine m_engine;
+  // What the engine's last range analysis read: the settings, the beat edits and the channel.
+  struct AnalysedInputs {
+    Quor::ComPtr<Settings> settings;
+    UserEventData::Positions added, removed;
+    PendrelChannelRef channel = kNoChannel;
+  };
+  AnalysedInputs m_analysed;
   std::set<DWORD> m_calcChannels;
   ViewDataStatePtr m_viewState = std::make_shared<ViewDataState>();
   VARIANT_BOOL m_moreData = VARIANT_TRUE;

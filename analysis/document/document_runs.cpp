@@ -73,7 +73,7 @@ bool Document::Reanalyse(DWORD flags, DWORD code) {
   RefreshCalcChannelLimits();
   const PendrelChannelRef fiducial = m_detector.GetFiducialChannel();
   if (code != kNoticeRecordStart) {
-    m_engine.AnalyseRange(flags, DataSource(), *m_settings.Get(), fiducial);
+    AnalyseRange(flags);
   } else {
     m_engine.PrepareOnline(DataSource(), m_settings.Get(), fiducial);
   }
@@ -87,6 +87,31 @@ bool Document::Reanalyse(DWORD flags, DWORD code) {
     WarnIfSampledTooSlowly();
   }
   return true;
+}
+
+void Document::AnalyseRange(DWORD flags) {
+  const PendrelChannelRef channel = m_detector.GetFiducialChannel();
+  m_engine.AnalyseRange(flags, DataSource(), *m_settings.Get(), channel);
+  m_analysed.settings.Attach(m_settings->Clone());
+  const UserEventData* edits = GetData().UserEvents();
+  m_analysed.added = edits ? edits->Added() : UserEventData::Positions();
+  m_analysed.removed = edits ? edits->Removed() : UserEventData::Positions();
+  m_analysed.channel = channel;
+}
+
+bool Document::EngineHoldsAnalysisOf(const Settings& settings,
+                                     const UserEventData::Positions& added,
+                                     const UserEventData::Positions& removed,
+                                     PendrelChannelRef channel) const {
+  if (!m_engine.HoldsRangeAnalysis() || m_engine.IsOnline() || !m_analysed.settings) return false;
+  if (!(channel == m_analysed.channel) || added != m_analysed.added ||
+      removed != m_analysed.removed) {
+    return false;
+  }
+  Quor::ComPtr<Settings> analysed;
+  analysed.Attach(m_analysed.settings->Clone());
+  analysed->source.selectionOnly = settings.source.selectionOnly;
+  return analysed->Compare(&settings) == 0;
 }
 
 // A species' complexes are only so many samples long: below the rate its preset needs, beats

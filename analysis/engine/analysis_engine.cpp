@@ -35,8 +35,12 @@ AnalysisEngine::AnalysisEngine(PlotPoints plotPoints)
 void AnalysisEngine::Reset() {
   m_timeDomain.Clear();
   m_segments.Clear();
-  m_spectrum.Clear();
-  m_spectrumStale = false;
+  {
+    std::lock_guard lock(m_spectrumMutex);
+    m_spectrum.Clear();
+    m_spectrumToDo = 0;
+  }
+  m_rangeAnalysed = false;
   m_plotPoints.Clear();
   m_ranges = ClassifierRanges::Empty();
   m_usage = BeatUsage();
@@ -61,6 +65,7 @@ DWORD AnalysisEngine::AnalyseRange(DWORD flags, IPendrelDataSource* source,
     SizeFor(counts);
     ReadRegion(source, settings.analysis.region, channel, nullptr);
     KeepPointsUpToDate();
+    m_rangeAnalysed = true;
   }
   RunPasses(flags, source, settings);
   return m_rr.GetCount();
@@ -155,11 +160,41 @@ void AnalysisEngine::RunPasses(DWORD flags, IPendrelDataSource* source, const Se
     m_segments.FullPass(flags, m_rr.begin(), m_time.begin(), n,
                         settings.analysis.sdarrSegmentLength, start, end);
   }
-  // A spectrum left behind by the online steps is brought up to date with the rest.
-  const DWORD spectrumFlags = m_spectrumStale ? flags | kChangeSpectrum : flags;
-  if (m_spectrum.Pass(spectrumFlags, m_rr.begin(), m_time.begin(), n, settings.spectrum)) {
-    m_spectrumStale = false;
+  if (flags & kSpectrumPass) {
+    std::lock_guard lock(m_spectrumMutex);
+    m_spectrumToDo |= flags & kSpectrumPass;
+    m_spectrumParams = settings.spectrum;
+    m_spectrumFromOnline = false;
   }
+}
+
+const Spectrum& AnalysisEngine::SpectrumResults() const {
+  std::lock_guard lock(m_spectrumMutex);
+  if (m_spectrumToDo) {
+    // While sampling, the settings in use; else those of the analysis that asked for it.
+    const SpectrumParams& params =
+        m_spectrumFromOnline && m_settings ? m_settings->spectrum : m_spectrumParams;
+    m_spectrum.Pass(m_spectrumToDo, m_rr.begin(), m_time.begin(), m_rr.GetCount(), params);
+    m_spectrumToDo = 0;
+  }
+  return m_spectrum;
+}
+
+DWORD AnalysisEngine::TakeFiguresOf(const AnalysisEngine& other) {
+  Reset();
+  const Spectrum& spectrum = other.SpectrumResults();
+  {
+    std::lock_guard lock(m_spectrumMutex);
+    m_spectrum = spectrum;
+  }
+  m_timeDomain = other.m_timeDomain;
+  m_segments = other.m_segments;
+  m_ranges = other.m_ranges;
+  m_usage = other.m_usage;
+  m_normalCount = other.m_normalCount;
+  m_ectopicCount = other.m_ectopicCount;
+  m_rangeAnalysed = other.m_rangeAnalysed;
+  return other.m_rr.GetCount();
 }
 
 int AnalysisEngine::WriteRRIntervals(std::wostream& stream) const {

@@ -13,10 +13,17 @@
 // Per beat the engine keeps the four series its passes read (RR, change of RR, rate, time),
 // sized to the beats of the region before they are read, and, for the views, what their plot
 // points are built from when a view first asks for them (beat_plot_points.h). An engine whose
-// only readers are the measurements keeps nothing for plot points.
+// only readers are the measurements keeps nothing for plot points, and one that took the
+// figures of another's analysis of the same inputs keeps no series either.
+//
+// The spectrum, the one pass whose cost grows with the span as well as the beats, is computed
+// when it is first read after the series or its settings changed, from the series then: an
+// analysis that another replaces before anything reads it (a new classification of the beats,
+// each beat while sampling) never takes it, and online and offline figures are one pass's.
 #pragma once
 
 #include <iosfwd>
+#include <mutex>
 #include <optional>
 
 #include "analysis/engine/beat_plot_points.h"
@@ -63,6 +70,15 @@ class AnalysisEngine {
   HRESULT UpdateOnline();
   HRESULT StopOnline();
 
+  // Whether the figures are those of a range analysis (AnalyseRange reading the beats), not of
+  // beats added while sampling, nor of no analysis.
+  bool HoldsRangeAnalysis() const { return m_rangeAnalysed; }
+  // Takes the figures of another engine's range analysis (the counts, the time-domain and
+  // segment statistics, the classifier ranges and the spectrum), not its series nor its plot
+  // points: an engine of the measurements whose inputs are those of the document's own
+  // analysis. Returns the number of RR intervals of that analysis.
+  DWORD TakeFiguresOf(const AnalysisEngine& other);
+
   // One RR interval per line; 1 when there is none to write, else 0.
   int WriteRRIntervals(std::wostream& stream) const;
 
@@ -73,7 +89,7 @@ class AnalysisEngine {
 
   const TimeDomainStatistics& TimeDomain() const { return m_timeDomain; }
   const SegmentMeans& Segments() const { return m_segments; }
-  // While online the spectrum is brought up to date here, when it is read.
+  // The spectrum is brought up to date here, when it is read (from any thread).
   const Spectrum& SpectrumResults() const;
   // The three point arrays stay empty in an engine made with PlotPoints::kNotKept. They are
   // built when first asked for, from any thread, and from then on kept up to date as the
@@ -142,9 +158,14 @@ class AnalysisEngine {
   const bool m_keepsPlotPoints;
   TimeDomainStatistics m_timeDomain;
   SegmentMeans m_segments;
-  // Mutable: the online analysis computes the spectrum when it is read.
+  // Mutable: the spectrum is computed when it is read, with the spectrum flags left to do and
+  // the settings they came with (while sampling, the settings in use).
+  mutable std::mutex m_spectrumMutex;
   mutable Spectrum m_spectrum;
-  mutable bool m_spectrumStale = false;
+  mutable DWORD m_spectrumToDo = 0;
+  SpectrumParams m_spectrumParams;
+  bool m_spectrumFromOnline = false;
+  bool m_rangeAnalysed = false;
   BeatPlotPoints m_plotPoints;
   ClassifierRanges m_ranges;
   BeatUsage m_usage;

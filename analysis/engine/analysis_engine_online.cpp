@@ -27,6 +27,8 @@ HRESULT AnalysisEngine::PrepareOnline(IPendrelDataSource* source, Settings* sett
   m_source = Quor::ComPtr<IPendrelDataSource>(source);
   m_settings = Quor::ComPtr<Settings>(settings);
   m_channel = channel;
+  // From here the figures take in the beats sampling adds.
+  m_rangeAnalysed = false;
   if (!settings) return S_OK;
   // Beats arriving one at a time are binned at the fixed width, not the automatic one.
   const double width = settings->analysis.binWidth;
@@ -39,6 +41,7 @@ HRESULT AnalysisEngine::PrepareOnline(IPendrelDataSource* source, Settings* sett
     m_timeDomain.CountLargeDifferences(m_delta.begin(), m_delta.GetCount());
   }
   if (const DWORD frequencies = settings->spectrum.frequencyCount) {
+    std::lock_guard lock(m_spectrumMutex);
     if (m_spectrum.power.GetCount() != frequencies) {
       m_spectrum.power.RemoveAll();
       m_spectrum.power.SetSize(frequencies);
@@ -93,18 +96,14 @@ HRESULT AnalysisEngine::UpdateOnline() {
   }
   // A periodogram of every beat so far at every step would cost more than all else over a
   // day: the spectrum is computed when it is read (SpectrumResults), from the series then.
-  if (admitted) m_spectrumStale = true;
+  if (admitted) {
+    m_rangeAnalysed = false;
+    std::lock_guard lock(m_spectrumMutex);
+    m_spectrumToDo = kChangeSpectrum;
+    m_spectrumFromOnline = true;
+  }
   KeepPointsUpToDate();
   return admitted ? S_OK : S_FALSE;
-}
-
-const Spectrum& AnalysisEngine::SpectrumResults() const {
-  if (m_spectrumStale && m_settings) {
-    m_spectrum.Pass(kChangeSpectrum, m_rr.begin(), m_time.begin(), m_rr.GetCount(),
-                    m_settings->spectrum);
-  }
-  m_spectrumStale = false;
-  return m_spectrum;
 }
 
 HRESULT AnalysisEngine::StopOnline() {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <utility>
-#include <vector>
 
 #include "analysis/engine/frequency_grid.h"
 
@@ -23,25 +22,30 @@ void ReverseBitOrder(std::complex<double>* values, std::size_t count) {
 
 }  // namespace
 
-void FourierTransform(std::complex<double>* values, std::size_t count) {
-  if (count < 2) return;
-  ReverseBitOrder(values, count);
-  // The turns e^{2πi·j/N} for j < N/2, from the cosines of the first quarter turn, each taken
-  // directly (no error carried from one to the next): sin x = cos(π/2 - x) and
-  // cos x = -cos(π - x). Real and imaginary parts apart, and products written out, since the
-  // library's complex product checks for infinities on every call.
+FourierTransform::FourierTransform(std::size_t count)
+    : m_count(count), m_turnCos(count / 2, 1.0), m_turnSin(count / 2, 0.0) {
+  // Each turn from the cosines of the first quarter turn, taken directly (no error carried from
+  // one to the next): sin x = cos(π/2 - x) and cos x = -cos(π - x). Two values have the one turn
+  // e^0, and no quarter turn to take the others from.
+  if (count < 4) return;
   const std::size_t half = count / 2, quarter = count / 4;
   std::vector<double> quarterCos(quarter + 1);
   for (std::size_t j = 0; j <= quarter; ++j) {
     quarterCos[j] = std::cos(kTwoPi * double(j) / double(count));
   }
-  std::vector<double> turnCos(half, 1.0), turnSin(half, 0.0);
-  // Two values have the one turn e^0, and no quarter turn to take the others from.
-  for (std::size_t j = 0; count >= 4 && j < half; ++j) {
+  for (std::size_t j = 0; j < half; ++j) {
     const bool first = j <= quarter;
-    turnCos[j] = first ? quarterCos[j] : -quarterCos[half - j];
-    turnSin[j] = first ? quarterCos[quarter - j] : quarterCos[j - quarter];
+    m_turnCos[j] = first ? quarterCos[j] : -quarterCos[half - j];
+    m_turnSin[j] = first ? quarterCos[quarter - j] : quarterCos[j - quarter];
   }
+}
+
+void FourierTransform::operator()(std::complex<double>* values) const {
+  const std::size_t count = m_count;
+  if (count < 2) return;
+  ReverseBitOrder(values, count);
+  // Real and imaginary parts apart, and products written out, since the library's complex
+  // product checks for infinities on every call.
   double* x = reinterpret_cast<double*>(values);
   for (std::size_t length = 2; length <= count; length <<= 1) {
     const std::size_t span = length / 2, stride = count / length;
@@ -49,7 +53,7 @@ void FourierTransform(std::complex<double>* values, std::size_t count) {
       double* a = x + 2 * start;
       double* b = x + 2 * (start + span);
       for (std::size_t j = 0; j < span; ++j) {
-        const double c = turnCos[j * stride], s = turnSin[j * stride];
+        const double c = m_turnCos[j * stride], s = m_turnSin[j * stride];
         const double re = b[2 * j] * c - b[2 * j + 1] * s;
         const double im = b[2 * j] * s + b[2 * j + 1] * c;
         b[2 * j] = a[2 * j] - re;

@@ -1,15 +1,29 @@
-// The discrete Fourier transform of a complex sequence whose length is a power of two, in place:
-// X_k = Σ_m x_m·e^{+2πi·k·m/N}, radix 2. For the spectral density's scale, which needs the
-// periodogram's sums at some hundred thousand frequencies of a day's series at once. A plain
-// function of the caller's array.
+// The discrete Fourier transform of complex sequences of one length, a power of two, in place:
+// X_k = Σ_m x_m·e^{+2πi·k·m/N}, radix 2. The turns e^{2πi·j/N} are worked out once, when the
+// transform is made, for every sequence it transforms: the periodogram's sums transform one
+// grid after another of the same length. Its user owns it; it keeps 8 bytes per cell of its
+// length.
 #pragma once
 
 #include <complex>
 #include <cstddef>
+#include <vector>
 
 namespace Rhyth {
 
-// `count` is a power of two (1 included).
-void FourierTransform(std::complex<double>* values, std::size_t count);
+class FourierTransform {
+ public:
+  // `count` is a power of two (1 included).
+  explicit FourierTransform(std::size_t count);
+
+  std::size_t Count() const { return m_count; }
+  // Transforms values[0 .. Count()).
+  void operator()(std::complex<double>* values) const;
+
+ private:
+  std::size_t m_count;
+  // e^{2πi·j/N} for j < N/2, real and imaginary parts apart.
+  std::vector<double> m_turnCos, m_turnSin;
+};
 
 }  // namespace Rhyth

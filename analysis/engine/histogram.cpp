@@ -6,6 +6,13 @@
 
 namespace Rhyth {
 
+Histogram& Histogram::operator=(const Histogram& other) {
+  binWidth = other.binWidth;
+  origin = other.origin;
+  CopyValues(counts, other.counts);
+  return *this;
+}
+
 namespace {
 
 // The bin of x, when it has one: NaN and infinite values, and values whose bin lies beyond what

@@ -11,6 +11,9 @@ struct Histogram {
   LONG origin = 0;
   DoubleArray counts;
 
+  Histogram() = default;
+  Histogram& operator=(const Histogram& other);
+
   // No bins; width and origin 0. The counts keep their capacity.
   void Clear();
   // Rebuilds the bins over a whole series with width w. Without a positive width, or without a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "analysis/engine/interval_coverage.h"
 #include "analysis/engine/lomb_scargle.h"
@@ -13,24 +14,26 @@ namespace Rhyth {
 
 namespace {
 
-// Band edges come in hertz from the settings and the grid steps are their quotients (0.04 Hz
-// over steps of 0.5/500 Hz is 40 steps up to rounding): an edge this close to a grid frequency,
-// in steps, is on it.
-constexpr double kOnGrid = 1e-9;
-
 // A line fitted through two intervals leaves nothing to analyse: a spectrum needs three.
 constexpr DWORD kFewestSpectrumIntervals = 3;
-
-// x clamped to [0, count]; NaN (no frequency step) counts as 0.
-DWORD ClampedIndex(double x, DWORD count) {
-  if (!(x > 0)) return 0;
-  return x >= count ? count : static_cast<DWORD>(x);
-}
 
 // part/whole, undefined where the whole is no power at all.
 double ShareOf(double part, double whole) { return whole == 0 ? kUndefinedFigure : part / whole; }
 
 }  // namespace
+
+Spectrum& Spectrum::operator=(const Spectrum& other) {
+  df = other.df;
+  first = other.first;
+  CopyValues(power, other.power);
+  highestShown = other.highestShown;
+  coverage = other.coverage;
+  total = other.total;
+  vlf = other.vlf;
+  lf = other.lf;
+  hf = other.hf;
+  return *this;
+}
 
 void Spectrum::Clear() {
   df = 0;
@@ -42,66 +45,69 @@ void Spectrum::Clear() {
 bool Spectrum::Pass(DWORD flags, const double* rr, const double* t, DWORD n,
                     const SpectrumParams& settings) {
   if (!(flags & kSpectrumPass)) return false;
-  if (n < kFewestSpectrumIntervals) {
+  if (n < kFewestSpectrumIntervals || !(t[n - 1] > t[0])) {
     Clear();
     return true;
   }
-  if (flags & kChangePeriodogram) {
-    // Without frequencies the grid stays as it was; the bands are still integrated over it.
-    if (const DWORD frequencies = settings.frequencyCount) {
-      df = settings.maxFrequency / frequencies;
-      first = 1;
-      if (power.GetCount() != frequencies) {
-        power.RemoveAll();
-        power.SetSize(frequencies);
-      }
-      LombScarglePeriodogram(settings.window, t, rr, n, Grid(), power.begin());
-      highestShown = FrequenciesShown(t, rr, n).highest;
-      coverage = IntervalCoverage(t, rr, n);
-      // Where the gaps outweigh the intervals, they, not the rhythm, would shape the density.
-      if (!(coverage >= kLeastCoverageForPowers)) {
-        std::fill(power.begin(), power.end(), kUndefinedFigure);
-      }
-    }
+  std::vector<double> z(n);
+  DetrendAndWindow(settings.window, t, rr, n, z.data());
+  // Times from the middle of the span: phases of large times would lose their precision.
+  const TimedWeights series{t, z.data(), n, (t[0] + t[n - 1]) / 2};
+  const ShownFrequencies shown = FrequenciesShown(t, rr, n);
+  highestShown = shown.highest;
+  coverage = IntervalCoverage(t, rr, n);
+  // Where the gaps outweigh the intervals, they, not the rhythm, would shape the density.
+  const bool covered = coverage >= kLeastCoverageForPowers;
+  PeriodogramIntegrals integrals{0, std::vector<double>(4, kUndefinedFigure)};
+  double scale = kUndefinedFigure;
+  if (covered) {
+    integrals = IntegratePeriodogram(series, shown,
+                                     {{settings.vlfLow, settings.vlfHigh},
+                                      {settings.lfLow, settings.lfHigh},
+                                      {settings.hfLow, settings.hfHigh},
+                                      {0, settings.maxFrequency}});
+    scale = integrals.shown > 0 ? SeriesVariance(z.data(), n) / integrals.shown : 0.0;
   }
-  if (flags & kChangeSpectrumBands) {
-    vlf = ShownBandPower(settings.vlfLow, settings.vlfHigh, Top::kExcluded);
-    lf = ShownBandPower(settings.lfLow, settings.lfHigh, Top::kExcluded);
-    hf = ShownBandPower(settings.hfLow, settings.hfHigh, Top::kIncluded);
-  }
+  if (flags & kChangePeriodogram) ShowDensity(series, shown, scale, settings);
+  vlf = ShownBandPower(settings.vlfLow, settings.vlfHigh, scale * integrals.bands[0]);
+  lf = ShownBandPower(settings.lfLow, settings.lfHigh, scale * integrals.bands[1]);
+  hf = ShownBandPower(settings.hfLow, settings.hfHigh, scale * integrals.bands[2]);
   const bool everyBand = !std::isnan(vlf) && !std::isnan(lf) && !std::isnan(hf);
-  total = everyBand ? BandPower(0, settings.maxFrequency, Top::kIncluded) : kUndefinedFigure;
+  total = everyBand ? scale * integrals.bands[3] : kUndefinedFigure;
   return true;
 }
 
-double Spectrum::ShownBandPower(double lo, double hi, Top top) const {
+void Spectrum::ShowDensity(const TimedWeights& series, const ShownFrequencies& shown,
+                           double scale, const SpectrumParams& settings) {
+  const DWORD frequencies = settings.frequencyCount;
+  if (!frequencies) return;
+  df = settings.maxFrequency / frequencies;
+  first = 1;
+  if (power.GetCount() != frequencies) {
+    power.RemoveAll();
+    power.SetSize(frequencies);
+  }
+  if (std::isnan(scale)) {
+    std::fill(power.begin(), power.end(), kUndefinedFigure);
+    return;
+  }
+  const FrequencyGrid grid = Grid();
+  LombScargleValues(series.times, series.weights, series.count, grid, series.origin,
+                    power.begin());
+  for (DWORD j = 0; j < frequencies; ++j) {
+    power[j] = grid.Frequency(j) > shown.highest ? kUndefinedFigure : scale * power[j];
+  }
+}
+
+double Spectrum::ShownBandPower(double lo, double hi, double bandPower) const {
   if (!(coverage >= kLeastCoverageForPowers)) return kUndefinedFigure;
   if (!(1 - ShareAboveShown(lo, hi) >= kLeastShareOfBandShown)) return kUndefinedFigure;
-  return BandPower(lo, hi, top);
+  return bandPower;
 }
 
 double Spectrum::ShareAboveShown(double lo, double hi) const {
   if (!(hi > lo)) return lo > highestShown ? 1.0 : 0.0;
   return std::clamp((hi - highestShown) / (hi - lo), 0.0, 1.0);
-}
-
-double Spectrum::BandPower(double lo, double hi, Top top) const {
-  const DWORD count = power.GetCount();
-  // Grid index j is frequency (first + j)·df: i0 is the first at or above lo, i1 the first
-  // at or above hi (above it with the top included).
-  const DWORD i0 = ClampedIndex(std::ceil(lo / df - first - kOnGrid), count);
-  const double last = hi / df - first;
-  const DWORD i1 = ClampedIndex(
-      top == Top::kIncluded ? std::floor(last + kOnGrid) + 1 : std::ceil(last - kOnGrid), count);
-  if (i1 <= i0) return 0.0;
-  double sum = 0;
-  bool shown = false;
-  for (DWORD j = i0; j < i1; ++j) {
-    if (std::isnan(power[j])) continue;
-    sum += power[j];
-    shown = true;
-  }
-  return shown ? df * sum : kUndefinedFigure;
 }
 
 PowerShares SharesOf(const Spectrum& s) {

@@ -1,8 +1,10 @@
-// The spectrum of the RR series: its spectral density on a grid up to the maximum frequency,
-// the density's integration into total, VLF, LF and HF power, and the shares and ratio formed
-// from them. Each grid frequency counts in one band at most: a band runs from its low edge up
-// to, not including, its high edge, and the highest band (HF) includes its high edge, as the
-// total includes the maximum frequency.
+// The spectrum of the RR series: its spectral density shown on a grid up to the maximum
+// frequency, the density's integral over each band (total, VLF, LF and HF power), and the
+// shares and ratio formed from them. A band's power is the integral of the density over the
+// band, taken on a step the span of the beats sets (spectral_density_scale.h), not a sum over
+// the grid: the density of a span of T seconds varies on 1/T, which a grid coarser than that
+// samples by chance, so that its sum would change by factors with the number of frequencies.
+// The grid's number of frequencies sets only the points of the density shown and stored.
 //
 // What the intervals cannot bear is undefined (NaN), never a figure:
 // - frequencies above the highest the intervals show (half the inverse of their median) have no
@@ -15,6 +17,8 @@
 
 #include "analysis/engine/double_array.h"
 #include "analysis/engine/frequency_grid.h"
+#include "analysis/engine/spectral_density_scale.h"
+#include "analysis/engine/trigonometric_sums.h"
 #include "analysis/engine/undefined_figure.h"
 #include "analysis/settings/settings.h"
 
@@ -35,9 +39,9 @@ inline constexpr double kLeastShareOfBandShown = 0.5;
 struct Spectrum {
   double df = 0;         // Hz
   LONG first = 0;        // grid index of the first frequency; 1 once computed
-  // The spectral density in s²/Hz, one value per grid frequency (lomb_scargle.h): its sum
-  // over a band times df is the band's power. NaN above the highest frequency shown, and
-  // everywhere where the intervals cover less than half of their span.
+  // The spectral density in s²/Hz, one value per grid frequency (lomb_scargle.h), for the
+  // views and the document. NaN above the highest frequency shown, and everywhere where the
+  // intervals cover less than half of their span.
   DoubleArray power;
   // Hz: half the inverse of the intervals' median, the highest frequency they show; undefined
   // without a periodogram.
@@ -45,27 +49,25 @@ struct Spectrum {
   // The share of the span from the first beat analysed to the last that the intervals cover
   // (interval_coverage.h); undefined without a periodogram.
   double coverage = kUndefinedFigure;
-  // Powers in s²; undefined (NaN) without a spectrum, or where the intervals cannot bear them.
+  // Powers in s², each the density's integral over its band (Total over 0 Hz to the maximum
+  // frequency); undefined (NaN) without a spectrum, or where the intervals cannot bear them.
   double total = kUndefinedFigure;
   double vlf = kUndefinedFigure;
   double lf = kUndefinedFigure;
   double hf = kUndefinedFigure;
 
+  Spectrum() = default;
+  Spectrum& operator=(const Spectrum& other);
+
   // No grid, no periodogram and undefined powers; the array keeps its capacity.
   void Clear();
 
-  // Recomputes what the flags ask for (0x1 the periodogram and total power, 0x2 the bands) over
-  // the RR series and its beat times; false when no spectrum flag is set. Fewer than three
-  // intervals have no spectrum: the block is cleared.
+  // Recomputes the powers over the RR series and its beat times, and with 0x1 of the flags the
+  // density on the settings' grid too (0x2 alone: the bands' edges changed); false when no
+  // spectrum flag is set. Fewer than three intervals have no spectrum: the block is cleared.
+  // Without frequencies the grid and its density stay as they were.
   bool Pass(DWORD flags, const double* rr, const double* t, DWORD n,
             const SpectrumParams& settings);
-
-  // Whether a band's high edge belongs to it.
-  enum class Top { kExcluded, kIncluded };
-  // df·Σ P_j over the grid frequencies of [lo, hi), or of [lo, hi] with the top included, that
-  // have a density; NaN when none of them has one, 0 when the band holds no grid frequency.
-  // An edge within rounding of a grid frequency lies on it.
-  double BandPower(double lo, double hi, Top top) const;
 
   // The share of the band [lo, hi] (Hz) above the highest frequency shown: 0 to 1 (NaN
   // without a periodogram).
@@ -74,8 +76,12 @@ struct Spectrum {
   FrequencyGrid Grid() const { return {df, first, power.GetCount()}; }
 
  private:
-  // The band's power where the intervals bear it, else undefined.
-  double ShownBandPower(double lo, double hi, Top top) const;
+  // The density on the settings' grid: L of the series times `scale`, NaN above the highest
+  // frequency shown and everywhere with an undefined scale.
+  void ShowDensity(const TimedWeights& series, const ShownFrequencies& shown, double scale,
+                   const SpectrumParams& settings);
+  // `bandPower` where the intervals bear the band's power, else undefined.
+  double ShownBandPower(double lo, double hi, double bandPower) const;
 };
 
 // The figures formed from the band powers. Each is undefined (NaN) where a power it is formed

@@ -2,67 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
-#include <vector>
 
-#include "analysis/engine/frequency_grid.h"
 #include "analysis/engine/lomb_scargle.h"
 #include "analysis/engine/time_domain_statistics.h"
-#include "analysis/engine/trigonometric_sums.h"
 
 namespace Rhyth {
 
 namespace {
 
+// Steps of the integrals per 1/T: the periodogram varies on 1/T.
+constexpr double kStepsPerInverseSpan = 6;
+// Cells the sums reach: within 1e-9 of Σ|z| of the direct sums, where the integrals need 1e-4.
+constexpr int kIntegralReach = 10;
 // The most steps of the integral per interval: a series whose intervals cover less than a
 // sixteenth of their span would otherwise cost as the recording's every beat.
 constexpr double kMostStepsPerInterval = 16;
-
-double Variance(const double* z, DWORD n) {
-  double mean = 0;
-  for (DWORD i = 0; i < n; ++i) mean += z[i];
-  mean /= n;
-  double sum = 0;
-  for (DWORD i = 0; i < n; ++i) sum += (z[i] - mean) * (z[i] - mean);
-  return sum / n;
-}
-
-// L at one frequency, from one sine and cosine a sample (the periodogram's sums prepare runs
-// of frequencies, three times that).
-double ValueAt(const double* t, const double* z, DWORD n, double origin, double frequency) {
-  const double omega = kTwoPi * frequency;
-  PeriodogramTerms sums{0, 0, 0, 0, 0};
-  for (DWORD i = 0; i < n; ++i) {
-    const double c = std::cos(omega * (t[i] - origin)), s = std::sin(omega * (t[i] - origin));
-    sums.yc += z[i] * c;
-    sums.ys += z[i] * s;
-    sums.cc += c * c;
-    sums.ss += s * s;
-    sums.cs += c * s;
-  }
-  return LombScargleValue(sums);
-}
-
-// L at the multiples k·step, k = 1 .. count, from the sums of z·e^{iωt} and of e^{2iωt}: with
-// W = Σe^{2iωt}, CC = (n + Re W)/2, SS = (n - Re W)/2 and CS = Im W/2.
-std::vector<double> ValuesOnSteps(const double* t, const double* z, DWORD n, double step,
-                                  DWORD count) {
-  std::vector<double> turns(n), doubled(n);
-  for (DWORD i = 0; i < n; ++i) {
-    turns[i] = (t[i] - t[0]) * step;
-    doubled[i] = 2 * turns[i];
-  }
-  std::vector<std::complex<double>> projections(count + 1), window(count + 1);
-  TrigonometricSums({turns.data(), z, n}, {doubled.data(), nullptr, n}, count + 1,
-                    projections.data(), window.data());
-  std::vector<double> values(count);
-  for (DWORD k = 1; k <= count; ++k) {
-    const std::complex<double> w = window[k];
-    values[k - 1] = LombScargleValue({projections[k].real(), projections[k].imag(),
-                                      (n + w.real()) / 2, (n - w.real()) / 2, w.imag() / 2});
-  }
-  return values;
-}
 
 }  // namespace
 
@@ -71,26 +25,43 @@ ShownFrequencies FrequenciesShown(const double* t, const double* rr, DWORD n) {
   return {1 / (4 * span), 1 / (2 * ExactMedian(rr, n))};
 }
 
+double SeriesVariance(const double* z, DWORD n) {
+  double mean = 0;
+  for (DWORD i = 0; i < n; ++i) mean += z[i];
+  mean /= n;
+  double sum = 0;
+  for (DWORD i = 0; i < n; ++i) sum += (z[i] - mean) * (z[i] - mean);
+  return sum / n;
+}
+
+PeriodogramIntegrals IntegratePeriodogram(const TimedWeights& z, const ShownFrequencies& shown,
+                                          const std::vector<IntegralRange>& bands) {
+  PeriodogramIntegrals integrals{0, std::vector<double>(bands.size(), 0.0)};
+  if (!(shown.highest > shown.lowest)) return integrals;
+  const double span = z.times[z.count - 1] - z.times[0];
+  const double step = std::max(1 / (kStepsPerInverseSpan * span),
+                               shown.highest / (kMostStepsPerInterval * z.count));
+  // Multiples of the step from one below the lowest frequency shown (0 Hz at the least) to two
+  // above the highest: each interval's cubic reaches a step beyond it.
+  const double firstStep = std::max(0.0, std::floor(shown.lowest / step) - 1);
+  const double lastStep = std::ceil(shown.highest / step) + 2;
+  std::vector<IntegralRange> ranges{{shown.lowest, shown.highest}};
+  for (const IntegralRange& band : bands) {
+    ranges.push_back({std::max(band.low, shown.lowest), std::min(band.high, shown.highest)});
+  }
+  RunIntegrals run(firstStep * step, step, std::move(ranges));
+  LombScargleRun(z, {firstStep * step, step, DWORD(lastStep - firstStep) + 1},
+                 [&](DWORD, const double* values, DWORD count) { run.Add(values, count); },
+                 kIntegralReach);
+  integrals.shown = run.Of(0);
+  for (std::size_t i = 0; i < bands.size(); ++i) integrals.bands[i] = run.Of(i + 1);
+  return integrals;
+}
+
 double DensityScale(const double* t, const double* z, DWORD n, double origin,
                     const ShownFrequencies& shown) {
-  if (!(shown.highest > shown.lowest)) return 0.0;
-  const double span = t[n - 1] - t[0];
-  const double step = std::max(1 / (2 * span), shown.highest / (kMostStepsPerInterval * n));
-  // The multiples of the step strictly between the two ends.
-  const double below = std::ceil(shown.highest / step) - 1;
-  const DWORD count = below > 0 ? DWORD(below) : 0;
-  const std::vector<double> inner = ValuesOnSteps(t, z, n, step, count);
-  double frequency = shown.lowest;
-  double value = ValueAt(t, z, n, origin, frequency);
-  double integral = 0;
-  const auto add = [&](double f, double v) {
-    integral += (f - frequency) * (value + v) / 2;
-    frequency = f;
-    value = v;
-  };
-  for (DWORD k = 1; k <= count; ++k) add(k * step, inner[k - 1]);
-  add(shown.highest, ValueAt(t, z, n, origin, shown.highest));
-  return integral > 0 ? Variance(z, n) / integral : 0.0;
+  const double integral = IntegratePeriodogram({t, z, n, origin}, shown, {}).shown;
+  return integral > 0 ? SeriesVariance(z, n) / integral : 0.0;
 }
 
 }  // namespace Rhyth

@@ -1,15 +1,19 @@
-// What a series of intervals at uneven beat times can show of its spectrum, and the scale that
-// makes its Lomb-Scargle periodogram a spectral density. Over a span of T seconds (first beat
-// time to last) the lowest frequency the span resolves is a quarter of 1/T, and the highest the
+// What a series of intervals at uneven beat times can show of its spectrum, the integrals of its
+// Lomb-Scargle periodogram over the frequencies it shows and over bands of them, and the scale
+// that makes the periodogram a spectral density. Over a span of T seconds (first beat time to
+// last) the lowest frequency the span resolves is a quarter of 1/T, and the highest the
 // intervals show is half the inverse of their typical (median) interval: between the gaps that
 // left-out intervals leave, the series is still sampled once an interval. The scale makes the
 // periodogram's integral between the two equal to the variance of the series it was taken of,
 // so that the power of a rhythm is that of its series, however many of its intervals entered
-// the analysis, and slow trends below the periodogram's grid are counted where they lie. Plain
-// functions of the caller's arrays.
+// the analysis, and slow trends below any grid are counted where they lie. Plain functions of
+// the caller's arrays.
 #pragma once
 
-#include "platform/win32/types.h"
+#include <vector>
+
+#include "analysis/engine/run_integrals.h"
+#include "analysis/engine/trigonometric_sums.h"
 
 namespace Rhyth {
 
@@ -22,24 +26,36 @@ struct ShownFrequencies {
 // that end at them.
 ShownFrequencies FrequenciesShown(const double* t, const double* rr, DWORD n);
 
-// The factor c that makes c·L(f) a density (L unscaled, lomb_scargle.h, of z at times t; L
-// does not depend on the origin the times are counted from, and `origin` near their middle
-// keeps the phases' precision): the integral of c·L from the lowest frequency shown to the
-// highest equals the variance of z, (1/n)·Σ(z_i - mean z)². For n >= 2 times as above; 0 when L
-// has no power there.
+// The integrals of the periodogram L (unscaled, lomb_scargle.h) of z over the frequencies
+// shown, and over each of `bands` (Hz) where it lies within them: 0 for a band that does not.
+// For n >= 2 times as above.
 //
-// The integral is the trapezoid rule over the lowest frequency, the multiples of 1/(2T) between
-// the two, and the highest. The periodogram of n samples over T seconds varies on a scale of
-// 1/T, so that step follows every peak, however narrow: on series of 30 minutes to a day with
-// peaks 0.01 to 0.03 Hz wide, whole or with a fifth of the intervals left out, it is within
-// 1e-4 of the integral at a step of 1/(8T) (2e-5 at most measured, 4e-8 on a day). The sums of
-// the periodogram at the some T/(median interval) multiples come from one Fourier transform
-// (trigonometric_sums.h) of a grid of G cells, the power of two at or above 4 times their
-// number: no thread, and on a day's 106,560 intervals about 0.85 of the periodogram's cost on
-// 500 frequencies. The cost grows as n·log n, in steps where G doubles. Where the intervals
-// cover less than a sixteenth of the span, the step grows so that there are at most 16·n of
-// them.
+// The periodogram of n samples over T seconds varies on a scale of 1/T, and its peaks, however
+// narrow, are no narrower: the integrals take it on a step of 1/(6T), from a step below the
+// lowest frequency shown (0 Hz at the least) to two above the highest, whatever grid the
+// spectrum is shown on, by the cubic through each step's four nearest values
+// (run_integrals.h). On the 16 half-hour records of the shared mitdb-dev data (their
+// reference beats, normal to normal) the integral over the frequencies shown is within 1.2e-4
+// of the same rule on a step of 1/(32T), and each band within 4e-4; the trapezoid rule on a
+// step of 1/(2T) errs by up to 2.4e-2 there, at the lowest frequencies, where the periodogram
+// is largest and steepest. The values come a part at a time from Fourier transforms
+// (lomb_scargle.h): no thread, and memory for one part only. Where the intervals cover less
+// than a sixteenth of the span, the step grows so that there are at most 16·n of them.
+struct PeriodogramIntegrals {
+  double shown = 0;
+  std::vector<double> bands;
+};
+PeriodogramIntegrals IntegratePeriodogram(const TimedWeights& z, const ShownFrequencies& shown,
+                                          const std::vector<IntegralRange>& bands);
+
+// The factor c that makes c·L(f) a density (L unscaled, of z at times t; L does not depend on
+// the origin the times are counted from, and `origin` near their middle keeps the phases'
+// precision): the integral of c·L from the lowest frequency shown to the highest equals the
+// variance of z, (1/n)·Σ(z_i - mean z)². For n >= 2 times as above; 0 when L has no power there.
 double DensityScale(const double* t, const double* z, DWORD n, double origin,
                     const ShownFrequencies& shown);
+
+// The variance of z as DensityScale takes it.
+double SeriesVariance(const double* z, DWORD n);
 
 }  // namespace Rhyth

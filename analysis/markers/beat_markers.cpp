@@ -73,10 +73,7 @@ bool Document::RecalculateBeats() {
   return changed;
 }
 
-void Document::AnalyseEditedBeats() {
-  m_engine.AnalyseRange(kBeatsChanged, DataSource(), *m_settings.Get(),
-                        m_detector.GetFiducialChannel());
-}
+void Document::AnalyseEditedBeats() { AnalyseRange(kBeatsChanged); }
 
 std::optional<std::pair<PendrelPosition, PendrelPosition>> Document::SelectedRange() {
   PendrelPosition start{kRecordEndOffset, kRecordEndOffset}, end = start;

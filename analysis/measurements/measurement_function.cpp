@@ -38,6 +38,16 @@ DataExtent ExtentOf(IPendrelDataSource* source) {
   return extent;
 }
 
+// The document's own analysis when it is one of these inputs: a range analysis of the same
+// data with the same settings, region, beat channel and beat edits.
+const AnalysisEngine* DocumentAnalysisOf(Document& document, const AnalysisInputs& inputs) {
+  if (inputs.source.Get() != document.DataSource() || !inputs.settings) return nullptr;
+  return document.EngineHoldsAnalysisOf(*inputs.settings.Get(), inputs.added, inputs.removed,
+                                        inputs.channel)
+             ? &document.Engine()
+             : nullptr;
+}
+
 HRESULT TextOut(const Quor::String& text, IQuorString** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
@@ -106,7 +116,8 @@ HRESULT RhythTabulonFuncBase::Calculate() {
     m_analysis.reset();
     m_analysed = false;
     if (inputs.source) {
-      m_analysis = AnalyseShared(std::move(inputs));
+      const AnalysisEngine* same = DocumentAnalysisOf(*m_document, inputs);
+      m_analysis = AnalyseShared(std::move(inputs), same);
       m_analysed = m_analysis->intervals != 0;
     }
   }

@@ -36,16 +36,21 @@ bool AnalysisInputs::Matches(const AnalysisInputs& other) const {
          removed == other.removed;
 }
 
-std::shared_ptr<const SharedAnalysis> AnalyseShared(AnalysisInputs inputs) {
+std::shared_ptr<const SharedAnalysis> AnalyseShared(AnalysisInputs inputs,
+                                                    const AnalysisEngine* same) {
   {
     std::lock_guard lock(registryMutex);
     if (std::shared_ptr<SharedAnalysis> found = FindLocked(inputs)) return found;
   }
   auto analysis = std::make_shared<SharedAnalysis>(std::move(inputs));
   const AnalysisInputs& used = analysis->inputs;
-  analysis->intervals = analysis->engine.AnalyseRange(kAnalyseEverything, used.source.Get(),
-                                                      *used.settings.Get(), used.channel);
-  ++runs;
+  if (same) {
+    analysis->intervals = analysis->engine.TakeFiguresOf(*same);
+  } else {
+    analysis->intervals = analysis->engine.AnalyseRange(kAnalyseEverything, used.source.Get(),
+                                                        *used.settings.Get(), used.channel);
+    ++runs;
+  }
   std::lock_guard lock(registryMutex);
   // Another function may have run the same analysis meanwhile; either result serves.
   registry.push_back(analysis);

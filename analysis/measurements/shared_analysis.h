@@ -2,8 +2,9 @@
 // functions for their values over one selection; each function would run the same analysis.
 // Instead the functions find an analysis with the same inputs (document, data, beat channel,
 // selection, settings and the user's beat edits) among those some function still holds, and
-// only a change of any input runs the engine again. An analysis lives while a function holds
-// it.
+// only a change of any input runs the engine again; where the document's own analysis is of
+// the same inputs (the table's row of the analysed region), its figures are taken instead of
+// running the engine at all. An analysis lives while a function holds it.
 #pragma once
 
 #include <memory>
@@ -43,8 +44,10 @@ struct SharedAnalysis {
   DWORD intervals = 0;  // what the engine's analysis returned
 };
 
-// The analysis of these inputs: one that a function still holds, else a new one, run now.
-std::shared_ptr<const SharedAnalysis> AnalyseShared(AnalysisInputs inputs);
+// The analysis of these inputs: one that a function still holds, else a new one, run now, or
+// taking the figures of `same`, an engine's analysis of these same inputs, when there is one.
+std::shared_ptr<const SharedAnalysis> AnalyseShared(AnalysisInputs inputs,
+                                                    const AnalysisEngine* same = nullptr);
 
 // How many times the engine ran for the measurements since the process started.
 unsigned long SharedAnalysisRuns();

@@ -10,7 +10,8 @@
 #include "analysis/settings/change_flags.h"
 #include "analysis/engine/linear_fit.h"
 #include "analysis/engine/lomb_scargle.h"
-#include "analysis/engine/periodogram_sums.h"
+#include "analysis/engine/run_integrals.h"
+#include "analysis/engine/trigonometric_sums.h"
 #include "analysis/engine/data_window.h"
 #include "analysis/tests/direct_periodogram.h"
 
@@ -136,23 +137,44 @@ TEST(LombScarglePeriodogram, AConstantSeriesHasNoPower) {
 }
 
 TEST(LombScarglePeriodogram, AnUndefinedPhaseIsTakenAsZero) {
-  // At ω = fl(π/2) on times -1, 0, 0, 1, CS and CC - SS are both exactly 0.
+  // CS and CC - SS both exactly 0: every phase is as good as any, and the value is that of
+  // phase 0, YC²/CC + YS²/SS.
+  const double value = Rhyth::LombScargleValue({1.5, -2.0, 2.0, 2.0, 0.0});
+  EXPECT_DOUBLE_EQ(value, (1.5 * 1.5 + 2.0 * 2.0) / 2.0);
+  // At ω = fl(π/2) on times -1, 0, 0, 1 they are 0 up to rounding.
   const double t[] = {-1, 0, 0, 1};
   const double y[] = {1, 2, 2, 5};
-  const FrequencyGrid grid{0.25, 1, 1};
-  const Rhyth::PeriodogramSums sums = Rhyth::ComputePeriodogramSums(t, y, 4, grid);
-  ASSERT_EQ(sums.cs[0], 0.0);
-  ASSERT_EQ(sums.cc[0] - sums.ss[0], 0.0);
   double power = NAN;
-  Rhyth::LombScarglePeriodogram(0, t, y, 4, grid, &power);
+  Rhyth::LombScarglePeriodogram(0, t, y, 4, {0.25, 1, 1}, &power);
   EXPECT_TRUE(std::isfinite(power));
   EXPECT_GT(power, 0.0);
 }
 
+// The phase of the periodogram's sums is found without an angle; it is the formula's, at every
+// quarter of the turns of 2ωτ and on its edges.
+TEST(LombScargleValue, IsTheFormulaWithItsPhase) {
+  const double cases[][5] = {{0.3, -1.2, 5.0, 3.0, 0.7},  {0.3, -1.2, 3.0, 5.0, 0.7},
+                             {0.3, -1.2, 3.0, 5.0, -0.7}, {2.0, 0.5, 4.0, 4.0, 1.0},
+                             {2.0, 0.5, 4.0, 4.0, -1.0},  {-0.1, 0.9, 7.0, 1.0, 1e-9},
+                             {1.0, 1.0, 2.0, 0.0, 0.0}};
+  for (const auto& c : cases) {
+    const auto [yc, ys, cc, ss, cs] = c;
+    const double omegaTau = std::atan(2 * cs / (cc - ss)) / 2;
+    const double co = std::cos(omegaTau), si = std::sin(omegaTau);
+    const double ycTau = co * yc + si * ys, ysTau = co * ys - si * yc;
+    const double ccTau = co * co * cc + 2 * co * si * cs + si * si * ss;
+    const double ssTau = co * co * ss - 2 * co * si * cs + si * si * cc;
+    const double expected =
+        ycTau * ycTau / ccTau + (ssTau == 0 ? 0.0 : ysTau * ysTau / ssTau);
+    EXPECT_NEAR(Rhyth::LombScargleValue({yc, ys, cc, ss, cs}), expected, 1e-14 * expected)
+        << yc << " " << ys << " " << cc << " " << ss << " " << cs;
+  }
+}
+
 // Times counted from an origin give the sums of the times shifted by it, to the bit, for any
-// number of samples (whole groups of lanes and the rest) and any origin.
-TEST(PeriodogramSums, TimesFromAnOriginAreTheShiftedTimes) {
-  const FrequencyGrid grid{0.003, 1, 97};
+// number of samples and any origin.
+TEST(TrigonometricSums, TimesFromAnOriginAreTheShiftedTimes) {
+  Rhyth::TrigonometricSums sums(64, Rhyth::TrigonometricSums::kFullReach);
   for (const DWORD n : {1u, 4u, 7u, 301u}) {
     for (const double origin : {0.0, 0.37, 43210.5}) {
       std::vector<double> t(n), shifted(n), z(n);
@@ -161,10 +183,11 @@ TEST(PeriodogramSums, TimesFromAnOriginAreTheShiftedTimes) {
         shifted[i] = t[i] - origin;
         z[i] = std::cos(0.7 * i);
       }
-      const Rhyth::PeriodogramSums a = Rhyth::ComputePeriodogramSums(t.data(), z.data(), n, grid, origin);
-      const Rhyth::PeriodogramSums b = Rhyth::ComputePeriodogramSums(shifted.data(), z.data(), n, grid);
-      EXPECT_TRUE(a.yc == b.yc && a.ys == b.ys && a.cc == b.cc && a.ss == b.ss && a.cs == b.cs)
-          << n << " from " << origin;
+      const std::complex<double>* computed = sums.Compute({t.data(), z.data(), n, origin}, 0.2, 0.003);
+      const std::vector<std::complex<double>> a(computed, computed + 128);
+      const std::complex<double>* again = sums.Compute({shifted.data(), z.data(), n, 0.0}, 0.2, 0.003);
+      const std::vector<std::complex<double>> b(again, again + 128);
+      EXPECT_TRUE(a == b) << n << " from " << origin;
     }
   }
 }
@@ -177,16 +200,34 @@ TEST(LombScarglePeriodogram, TwoBeatsUnderAWindowThatZeroesThemHaveNoPower) {
   for (double p : power) EXPECT_EQ(p, 0.0);
 }
 
-// A periodogram of 1 everywhere, so that band sums count grid points.
-void MakeFlat(Spectrum& s, double df, DWORD count) {
-  s.df = df;
-  s.first = 1;
-  s.power.SetSize(count);
-  for (double& p : s.power) p = 1;
+// The integral of the cubic through each interval's four nearest points is exact for cubics:
+// over whole intervals and parts of them, the first interval and the last ones, ranges of one
+// interval and of many, however the values come in parts.
+TEST(RunIntegrals, IntegrateCubicsExactlyOverAnyRange) {
+  const auto cubic = [](double x) { return 2 - 0.5 * x + 0.25 * x * x - 0.03 * x * x * x; };
+  const auto antiderivative = [](double x) {
+    return 2 * x - 0.25 * x * x + 0.25 * x * x * x / 3 - 0.0075 * x * x * x * x;
+  };
+  const double first = 0.3, step = 0.25;
+  const DWORD points = 40;
+  const std::vector<Rhyth::IntegralRange> ranges = {
+      {0.3, 0.55}, {0.3, 0.41}, {0.42, 0.48}, {1.01, 1.02}, {0.9, 5.3}, {5.0, 0.3 + 37 * 0.25},
+      {10.5, 12.0}, {1.2, 1.1}};  // the last two beyond the values or empty: nothing
+  std::vector<double> values(points);
+  for (DWORD k = 0; k < points; ++k) values[k] = cubic(first + k * step);
+  for (const DWORD part : {1u, 3u, points}) {
+    Rhyth::RunIntegrals run(first, step, ranges);
+    for (DWORD k = 0; k < points; k += part) run.Add(&values[k], std::min(part, points - k));
+    for (std::size_t r = 0; r + 2 < ranges.size(); ++r) {
+      const double exact = antiderivative(ranges[r].high) - antiderivative(ranges[r].low);
+      EXPECT_NEAR(run.Of(r), exact, 1e-12) << "range " << r << ", parts of " << part;
+    }
+    EXPECT_EQ(run.Of(ranges.size() - 2), 0.0);
+    EXPECT_EQ(run.Of(ranges.size() - 1), 0.0);
+  }
 }
 
-// Band edges of every species preset (on the grid and off it), the defaults on a grid they miss,
-// and joined custom bands that start above 0.
+// Band edges of every species preset, and joined custom bands that start above 0.
 struct BandCase {
   double maxFrequency;
   DWORD count;
@@ -199,105 +240,96 @@ const BandCase kBandCases[] = {
     {1.0, 1000, {0.003, 0.1, 0.33, 0.7}},
 };
 
-// The band of grid frequency k·df (k from 1), found apart from the engine: 0 to 2 for VLF to HF,
-// -1 for none. Each band holds its low edge and not its high edge, but HF holds its top.
-int BandOfGridPoint(const BandCase& c, DWORD k) {
-  const double df = c.maxFrequency / c.count;
-  double steps[4];
-  for (int i = 0; i < 4; ++i) {
-    // An edge that is a whole number of steps up to rounding lies on the grid.
-    steps[i] = c.edges[i] / df;
-    if (std::fabs(steps[i] - std::round(steps[i])) < 1e-6) steps[i] = std::round(steps[i]);
-  }
-  if (k < steps[0] || k > steps[3]) return -1;
-  if (k < steps[1]) return 0;
-  if (k < steps[2]) return 1;
-  return 2;
+SpectrumParams SettingsOf(double maxFrequency, DWORD count, const double (&edges)[4]) {
+  SpectrumParams settings;
+  settings.maxFrequency = maxFrequency;
+  settings.frequencyCount = count;
+  double* bandEdges[6] = {&settings.vlfLow, &settings.vlfHigh, &settings.lfLow,
+                          &settings.lfHigh, &settings.hfLow,   &settings.hfHigh};
+  for (int i = 0; i < 6; ++i) *bandEdges[i] = edges[(i + 1) / 2];
+  return settings;
 }
 
-// Of a flat periodogram of 1: the number of grid points a band sums.
-double Band(const Spectrum& s, const BandCase& c, int band) {
-  const auto top = band == 2 ? Spectrum::Top::kIncluded : Spectrum::Top::kExcluded;
-  return s.BandPower(c.edges[band], c.edges[band + 1], top) / s.df;
-}
-
-TEST(Spectrum, EveryGridFrequencyCountsInTheOneBandItLiesIn) {
-  for (const BandCase& c : kBandCases) {
-    Spectrum s;
-    MakeFlat(s, c.maxFrequency / c.count, c.count);
-    for (double& p : s.power) p = 0;
-    for (DWORD k = 1; k <= c.count; ++k) {
-      s.power[k - 1] = 1;
-      const int expected = BandOfGridPoint(c, k);
-      for (int band = 0; band < 3; ++band) {
-        ASSERT_NEAR(Band(s, c, band), band == expected ? 1.0 : 0.0, 1e-9)
-            << c.maxFrequency << " Hz in " << c.count << ", point " << k << ", band " << band;
-      }
-      ASSERT_NEAR(s.BandPower(0, c.maxFrequency, Spectrum::Top::kIncluded) / s.df, 1.0, 1e-9)
-          << c.maxFrequency << " Hz in " << c.count << ", point " << k;
-      s.power[k - 1] = 0;
-    }
-  }
-}
-
-TEST(Spectrum, DefaultBandsSumTheirGridPoints) {
-  Spectrum s;
-  MakeFlat(s, 0.001, 500);
-  const auto points = [&](double lo, double hi, Spectrum::Top top) {
-    return s.BandPower(lo, hi, top) / s.df;
-  };
-  EXPECT_NEAR(points(0.0, 0.04, Spectrum::Top::kExcluded), 39, 1e-9);    // 1 .. 39
-  EXPECT_NEAR(points(0.04, 0.15, Spectrum::Top::kExcluded), 110, 1e-9);  // 40 .. 149
-  EXPECT_NEAR(points(0.15, 0.45, Spectrum::Top::kIncluded), 301, 1e-9);  // 150 .. 450
-  EXPECT_NEAR(points(0.0, 0.5, Spectrum::Top::kIncluded), 500, 1e-9);    // 1 .. 500
-  EXPECT_EQ(Spectrum{}.BandPower(0, 0.5, Spectrum::Top::kIncluded), 0.0);
-}
-
-// VLF, LF and HF of a real spectrum, with the power above HF, make up the total; so the bands'
-// shares of it add to 100 % at most. The beats come fast enough for every grid to lie below
-// the highest frequency they show.
+// VLF, LF and HF of a real spectrum, with the power outside them, make up the total: bands that
+// join from 0 Hz to the maximum frequency add up to it, and the bands' shares of it add to
+// 100 % at most. The beats come fast enough for every band to lie below the highest frequency
+// they show.
 TEST(Spectrum, TheBandsNeverSumToMoreThanTheTotal) {
   for (const BandCase& c : kBandCases) {
     const RRSeries series(600, 0, 1, 0.4 / c.maxFrequency);
-    SpectrumParams settings;
-    settings.maxFrequency = c.maxFrequency;
-    settings.frequencyCount = c.count;
-    double* edges[6] = {&settings.vlfLow, &settings.vlfHigh, &settings.lfLow,
-                        &settings.lfHigh, &settings.hfLow,   &settings.hfHigh};
-    for (int i = 0; i < 6; ++i) *edges[i] = c.edges[(i + 1) / 2];
-    Spectrum s;
-    s.Pass(Rhyth::kChangeSpectrum, series.rr.data(), series.t.data(), series.n(), settings);
+    Spectrum s, joined;
+    s.Pass(Rhyth::kChangeSpectrum, series.rr.data(), series.t.data(), series.n(),
+           SettingsOf(c.maxFrequency, c.count, c.edges));
     ASSERT_GT(s.highestShown, c.maxFrequency);
-    double outside = 0;
-    for (DWORD k = 1; k <= c.count; ++k) {
-      if (BandOfGridPoint(c, k) < 0) outside += s.df * s.power[k - 1];
-    }
     ASSERT_GT(s.lf, 0.0);
-    EXPECT_NEAR(s.vlf + s.lf + s.hf + outside, s.total, 1e-12 * s.total) << c.maxFrequency;
     EXPECT_LE(100 * s.vlf / s.total + 100 * s.lf / s.total + 100 * s.hf / s.total, 100 + 1e-9)
         << c.maxFrequency;
     EXPECT_LE(100 * s.lf / (s.total - s.vlf) + 100 * s.hf / (s.total - s.vlf), 100 + 1e-9)
         << c.maxFrequency;
+    const double tiling[4] = {0, c.edges[1], c.edges[2], c.maxFrequency};
+    joined.Pass(Rhyth::kChangeSpectrum, series.rr.data(), series.t.data(), series.n(),
+                SettingsOf(c.maxFrequency, c.count, tiling));
+    EXPECT_NEAR(joined.vlf + joined.lf + joined.hf, joined.total, 1e-12 * joined.total)
+        << c.maxFrequency;
+    EXPECT_NEAR(joined.total, s.total, 1e-12 * s.total) << c.maxFrequency;
+    EXPECT_NEAR(joined.lf, s.lf, 1e-12 * s.lf) << c.maxFrequency;
   }
 }
 
-TEST(Spectrum, PassIntegratesTheDensityOverEachBand) {
-  const RRSeries s(400, 100);
-  SpectrumParams settings;
-  Spectrum spectrum;
-  ASSERT_TRUE(spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), s.n(), settings));
-  EXPECT_EQ(spectrum.df, 0.001);
-  EXPECT_EQ(spectrum.first, 1);
-  ASSERT_EQ(spectrum.power.GetCount(), 500u);
-  double sum = 0, vlf = 0;
-  for (DWORD j = 0; j < 500; ++j) {
-    sum += spectrum.power[j];
-    if (j < 39) vlf += spectrum.power[j];  // 0.001 up to, not including, 0.04 Hz
+// A band's power is the integral of the density shown over it: on a grid fine enough to follow
+// the density (a step an eighth of 1/T), the grid's sum over a band times its step is the
+// band's power within 0.5 %.
+TEST(Spectrum, ABandsPowerIsTheIntegralOfTheDensityShown) {
+  for (const double start : {100.0, 70000.0}) {
+    const RRSeries s(400, start);
+    SpectrumParams settings;
+    const double span = s.t.back() - s.t.front();
+    settings.frequencyCount = DWORD(std::ceil(8 * span * settings.maxFrequency));
+    Spectrum spectrum;
+    ASSERT_TRUE(spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), s.n(), settings));
+    const auto gridSum = [&](double lo, double hi) {
+      double sum = 0;
+      for (DWORD j = 0; j < spectrum.power.GetCount(); ++j) {
+        const double f = spectrum.Grid().Frequency(j);
+        if (f >= lo && f < hi && std::isfinite(spectrum.power[j])) sum += spectrum.power[j];
+      }
+      return sum * spectrum.df;
+    };
+    EXPECT_NEAR(spectrum.lf, gridSum(0.04, 0.15), 0.005 * spectrum.lf) << start;
+    EXPECT_NEAR(spectrum.hf, gridSum(0.15, 0.45), 0.005 * spectrum.hf) << start;
+    EXPECT_NEAR(spectrum.total, gridSum(0, 0.5), 0.005 * spectrum.total) << start;
   }
-  EXPECT_NEAR(spectrum.total, 0.001 * sum, 1e-12 * spectrum.total);
-  EXPECT_NEAR(spectrum.vlf, 0.001 * vlf, 1e-12 * spectrum.vlf);
-  EXPECT_GT(spectrum.lf, 0.0);
-  EXPECT_GT(spectrum.hf, 0.0);
+}
+
+// The band powers do not depend on the grid the density is shown on: its number of frequencies
+// (100 to 10000, and 499, 500 and 501 about the default) sets the points shown, and not one
+// digit of a power. On half an hour and on a day, where the grid's step of 0.001 Hz is 1.8 and
+// 86 times 1/T, and the density varies on 1/T.
+TEST(Spectrum, TheBandPowersDoNotDependOnTheGrid) {
+  for (const std::size_t beats : {2100u, 30000u}) {
+    const double mean = beats > 10000 ? 2.8 : 0.85;  // a day of slow beats: few of them
+    const RRSeries s(beats, 0, 5, mean);
+    SpectrumParams settings;
+    settings.maxFrequency = 0.5 * 0.85 / mean;
+    settings.vlfHigh = settings.lfLow = 0.04 * 0.85 / mean;
+    settings.lfHigh = settings.hfLow = 0.15 * 0.85 / mean;
+    settings.hfHigh = 0.45 * 0.85 / mean;
+    std::vector<Spectrum> spectra(5);
+    const DWORD counts[] = {100, 499, 500, 501, 10000};
+    for (int i = 0; i < 5; ++i) {
+      settings.frequencyCount = counts[i];
+      spectra[i].Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), s.n(), settings);
+      ASSERT_EQ(spectra[i].power.GetCount(), counts[i]);
+    }
+    for (int i = 1; i < 5; ++i) {
+      SCOPED_TRACE(testing::Message() << beats << " beats, " << counts[i] << " frequencies");
+      ASSERT_GT(spectra[0].lf, 0.0);
+      EXPECT_EQ(spectra[i].total, spectra[0].total);
+      EXPECT_EQ(spectra[i].vlf, spectra[0].vlf);
+      EXPECT_EQ(spectra[i].lf, spectra[0].lf);
+      EXPECT_EQ(spectra[i].hf, spectra[0].hf);
+    }
+  }
 }
 
 TEST(Spectrum, OneFrequencyIsTheMaximumFrequencyAlone) {
@@ -309,7 +341,10 @@ TEST(Spectrum, OneFrequencyIsTheMaximumFrequencyAlone) {
   EXPECT_EQ(spectrum.df, 0.5);
   ASSERT_EQ(spectrum.power.GetCount(), 1u);
   EXPECT_EQ(spectrum.Grid().AngularFrequency(0), 6.283185307179586 * 0.5);
-  EXPECT_NEAR(spectrum.total, 0.5 * spectrum.power[0], 1e-15);
+  // The powers are those of any grid.
+  Spectrum fine;
+  fine.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), s.n(), SpectrumParams());
+  EXPECT_EQ(spectrum.total, fine.total);
 }
 
 // A line fitted through two intervals leaves nothing: fewer than three have no spectrum, its
@@ -370,12 +405,16 @@ TEST(Spectrum, NoSpectrumFlagOrNoFrequenciesLeaveTheBlockAsItWas) {
   EXPECT_FALSE(spectrum.Pass(0xFFFFFF00, s.rr.data(), s.t.data(), s.n(), settings));
   EXPECT_EQ(spectrum.total, total);
 
-  // Without frequencies the grid keeps its density, and the bands their powers over it.
+  // Without frequencies the grid keeps its density; the powers, which no grid holds, are those
+  // of the series analysed.
+  Spectrum fifty;
+  fifty.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), 50, settings);
   settings.frequencyCount = 0;
   spectrum.Pass(Rhyth::kChangeSpectrum, s.rr.data(), s.t.data(), 50, settings);
   EXPECT_EQ(spectrum.df, 0.001);
   EXPECT_EQ(spectrum.power[0], first);
-  EXPECT_EQ(spectrum.total, total);
+  EXPECT_EQ(spectrum.total, fifty.total);
+  EXPECT_NE(spectrum.total, total);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST(SpectralDensity, BandPowersDoNotGrowWhenIntervalsAreLeftOut) {
     double share;
     double lowest, highest;  // of the median ratio
     double largest;          // of any ratio
-  } cases[] = {{0.2, 0.9, 1.1, 1.3}, {0.45, 0.8, 1.2, 2.5}};
+  } cases[] = {{0.2, 0.9, 1.1, 1.3}, {0.45, 0.8, 1.15, 2.5}};
   for (const Rhythm rhythm : {Rhythm::kWhite, Rhythm::kTwoBands}) {
     for (const Span& span : kSpans) {
       for (const auto& c : cases) {
@@ -281,14 +281,14 @@ TEST(SpectralDensity, BandsMostlyAboveTheHighestFrequencyShownHaveNoPower) {
       EXPECT_EQ(std::isnan(spectrum.lf), !c.lf);
       EXPECT_EQ(std::isnan(spectrum.hf), !c.hf);
       EXPECT_EQ(std::isnan(spectrum.total), !(c.vlf && c.lf && c.hf));
-      // A band's power is the density of its grid frequencies below the highest frequency
-      // shown, summed and times the step.
-      double hf = 0;
-      for (DWORD k = 150; k <= 450 && k * spectrum.df <= highest; ++k) {
-        hf += spectrum.power[k - 1] * spectrum.df;
-      }
+      // A band's power is the density's integral over its part below the highest frequency
+      // shown: the band cut there has the same power.
+      SpectrumParams cut;
+      cut.hfHigh = std::min(cut.hfHigh, highest);
+      Spectrum below;
+      Analyse(s, below, cut);
       if (c.hf) {
-        EXPECT_NEAR(spectrum.hf, hf, 1e-12 * hf);
+        EXPECT_NEAR(spectrum.hf, below.hf, 1e-12 * below.hf);
       }
     }
   }

@@ -182,4 +182,57 @@ std::size_t WfdbSampleDecoder::DecodeDifferences(std::span<const unsigned char> 
   return bytes.size();
 }
 
+namespace {
+
+// Groups summed in 32 bits at a time: a byte's sum over them stays below 2^32.
+constexpr std::size_t kGroupsPerRun = std::size_t{1} << 16;
+
+// A group's first sample is its first byte and the low half of its second as 12 bits, negative
+// when bit 3 of the second byte is set; its second sample the third byte and the high half.
+// Built twice, for processors with AVX2 and for any other: the sums are integers either way.
+__attribute__((target_clones("avx2", "default")))
+void SumRun(const unsigned char* bytes, std::size_t groups, Format212Sums& sums) {
+  uint32_t low0 = 0, low2 = 0, nibble0 = 0, nibble1 = 0, negative0 = 0, negative1 = 0, invalid = 0;
+  for (std::size_t g = 0; g < groups; ++g) {
+    const uint32_t b0 = bytes[3 * g], b1 = bytes[3 * g + 1], b2 = bytes[3 * g + 2];
+    low0 += b0;
+    low2 += b2;
+    nibble0 += b1 & 15;
+    nibble1 += b1 >> 4;
+    negative0 += (b1 >> 3) & 1;
+    negative1 += b1 >> 7;
+    // -2048 is 0x800: a zero byte beside a half byte of 8.
+    invalid += uint32_t(b0 == 0 && (b1 & 15) == 8) + uint32_t(b2 == 0 && (b1 >> 4) == 8);
+  }
+  sums.first += int64_t(low0) + 256 * int64_t(nibble0) - 4096 * int64_t(negative0);
+  sums.second += int64_t(low2) + 256 * int64_t(nibble1) - 4096 * int64_t(negative1);
+  sums.invalid += invalid;
+}
+
+}  // namespace
+
+Format212Sums SumFormat212(std::span<const unsigned char> bytes) {
+  Format212Sums sums;
+  const std::size_t groups = bytes.size() / 3;
+  for (std::size_t from = 0; from < groups; from += kGroupsPerRun) {
+    const std::size_t count = std::min(kGroupsPerRun, groups - from);
+    const uint64_t before = sums.invalid;
+    SumRun(bytes.data() + 3 * from, count, sums);
+    if (before > 0 || sums.invalid == before) continue;
+    // The first invalid sample, looked for only where there is one.
+    for (std::size_t g = from; g < from + count; ++g) {
+      const unsigned char* group = bytes.data() + 3 * g;
+      if (group[0] == 0 && (group[1] & 15) == 8) {
+        sums.firstInvalid = 2 * g;
+        break;
+      }
+      if (group[2] == 0 && (group[1] >> 4) == 8) {
+        sums.firstInvalid = 2 * g + 1;
+        break;
+      }
+    }
+  }
+  return sums;
+}
+
 }  // namespace PendrelHost

@@ -35,6 +35,19 @@ uint64_t WfdbSamplesIn(const WfdbFormat& format, uint64_t bytes);
 uint64_t WfdbFewestBytesFor(const WfdbFormat& format, uint64_t samples);
 uint64_t WfdbMostBytesFor(const WfdbFormat& format, uint64_t samples);
 
+// What the check of a record needs of format 212's packed bytes, taken from them as they lie,
+// no sample decoded (the analysis decodes them where it reads them): the sums of the groups'
+// first and of their second samples as the two's-complement values they hold, and the samples
+// at the value the format keeps for an invalid one, with the place of the first of them among
+// the block's samples (0 for the first group's first sample).
+struct Format212Sums {
+  int64_t first = 0, second = 0;
+  uint64_t invalid = 0;
+  uint64_t firstInvalid = 0;  // when there is one
+};
+// Of the whole groups of three bytes of `bytes`.
+Format212Sums SumFormat212(std::span<const unsigned char> bytes);
+
 class WfdbSampleDecoder {
  public:
   // initialValues: one per signal of the file, the value before its first difference (format 8

@@ -427,18 +427,53 @@ class WfdbLoader {
                                  std::size_t(group.format->samplesPerGroup));
     group.file->SeekTo(uint64_t(signals[0].byteOffset));
     std::size_t signal = 0;
+    const uint64_t total = left;
     while (left > 0) {
       const std::size_t read = group.file->Read(bytes);
       if (read == 0) Fail("the signal file " + signals[0].fileName + " ended while it was read");
-      for (std::size_t part = 0; part < read && left > 0; part += partBytes) {
+      std::size_t part = 0;
+      if (SumsPacked(group)) {
+        // Whole groups of the samples still wanted, summed as they lie; a last group that
+        // holds one sample wanted is decoded below.
+        const std::size_t groups = std::size_t(std::min<uint64_t>(read / 3, left / 2));
+        AddPackedSums(SumFormat212(std::span(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                             3 * groups)),
+                      group, total - left);
+        left -= 2 * groups;
+        part = 3 * groups;
+      }
+      for (; part < read && left > 0; part += partBytes) {
         const std::span<const unsigned char> block(
             reinterpret_cast<const unsigned char*>(bytes.data()) + part, std::min(partBytes, read - part));
         const std::size_t taken = std::size_t(std::min<uint64_t>(decoder.Decode(block, decoded), left));
-        CountInvalid(std::span(decoded).first(taken), group, uint64_t(frames) * group.count - left);
+        CountInvalid(std::span(decoded).first(taken), group, total - left);
         AddToSums(std::span(decoded).first(taken), group.first, group.count, signal);
         left -= taken;
       }
     }
+  }
+
+  // Format 212 in one or two signals, whose samples' sums and invalid ones the check takes from
+  // the packed bytes: the analysis decodes a record once, where it reads it.
+  static bool SumsPacked(const SignalGroup& group) {
+    return group.format->number == 212 && group.count <= 2;
+  }
+
+  // A block's packed sums, its first sample the `at`-th of the group's interleaved samples: with
+  // one signal both samples of a group are its, with two the first is the first signal's.
+  void AddPackedSums(const Format212Sums& sums, const SignalGroup& group, uint64_t at) {
+    if (group.count == 1) {
+      m_sums[group.first] += uint64_t(sums.first + sums.second);  // wraps: only 16 bits count
+    } else {
+      m_sums[group.first] += uint64_t(sums.first);
+      m_sums[group.first + 1] += uint64_t(sums.second);
+    }
+    if (sums.invalid == 0) return;
+    m_invalidSamples += sums.invalid;
+    const uint64_t first = at + sums.firstInvalid;
+    const InvalidSample sample{first / group.count, group.first + std::size_t(first % group.count),
+                               *group.format->invalidSample, group.format->number};
+    if (!m_firstInvalid || sample.frame < m_firstInvalid->frame) m_firstInvalid = sample;
   }
 
   // Adds interleaved samples, the first of signal `signal` of the group's `count`, to their

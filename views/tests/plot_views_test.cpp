@@ -101,8 +101,9 @@ TEST_F(PlotViews, EachRegistersItsClassAndPlotsItsSeriesUnderItsIds) {
   EXPECT_FLOAT_EQ(Enumerated("$Rhyth_Classifier_Y", 1).at(0), float(first.y));
 }
 
-// The spectrum's axis states the unit of what it plots, a density whose sum over a band times
-// the grid step is the band's power as the measurements give it.
+// The spectrum's axis states the unit of what it plots: the engine's density, in ms²/Hz, whose
+// integral over a band is the band's power as the measurements give it. The grid's sum over a
+// band times its step, on a grid finer than 1/T as here, is that integral within 1 %.
 TEST_F(PlotViews, TheSpectrumPlotsADensityWhoseBandSumsAreTheBandPowers) {
   Open<Rhyth::SpectrumDocView>(2);
   const Rhyth::Spectrum& spectrum = Analysis().Engine().SpectrumResults();
@@ -116,6 +117,13 @@ TEST_F(PlotViews, TheSpectrumPlotsADensityWhoseBandSumsAreTheBandPowers) {
   ASSERT_EQ(count, 500u);
   const std::vector<float> plotted = Enumerated("$Rhyth_Spectrum", int(count));
   ASSERT_EQ(plotted.size(), count);
+  for (DWORD j = 0; j < count; ++j) {
+    if (std::isnan(spectrum.power[j])) {
+      ASSERT_TRUE(std::isnan(plotted[j])) << j;
+    } else {
+      ASSERT_FLOAT_EQ(plotted[j], float(spectrum.power[j] * 1e6)) << j;
+    }
+  }
   // Grid point k (from 1) is k·df: LF holds 40 to 149, HF 150 to 450, the total all.
   const struct {
     const char* band;
@@ -129,7 +137,7 @@ TEST_F(PlotViews, TheSpectrumPlotsADensityWhoseBandSumsAreTheBandPowers) {
       if (!std::isnan(plotted[k - 1])) sum += plotted[k - 1] * spectrum.df;
     }
     ASSERT_GT(b.power, 0.0) << b.band;
-    EXPECT_NEAR(sum, b.power * 1e6, 1e-5 * b.power * 1e6) << b.band;  // in ms²
+    EXPECT_NEAR(sum, b.power * 1e6, 0.01 * b.power * 1e6) << b.band;  // in ms²
   }
 }
 

@@ -185,24 +185,30 @@ TEST_F(Measurements, TheEngineRunsOncePerDocumentSelectionAndSettings) {
   auto table = std::make_unique<MeasurementTable>(*hosted);
   table->AddRows({whole, AroundBeats(10, 60)});
   table->Evaluate();
-  EXPECT_EQ(Rhyth::SharedAnalysisRuns() - before, 2u) << "one per row";
+  // The row of the analysed region is the document's own analysis: its figures are taken.
+  EXPECT_EQ(Rhyth::SharedAnalysisRuns() - before, 1u) << "one per row but the document's";
+  EXPECT_DOUBLE_EQ(*RawValue(*table, 0, Column(*table, "pRRx")),
+                   Analysis().Engine().TimeDomain().PRRx());
+  EXPECT_DOUBLE_EQ(*RawValue(*table, 0, Column(*table, "HF Power")),
+                   1e6 * Analysis().Engine().SpectrumResults().hf);
   table->Evaluate();
-  EXPECT_EQ(Rhyth::SharedAnalysisRuns() - before, 2u) << "nothing changed";
+  EXPECT_EQ(Rhyth::SharedAnalysisRuns() - before, 1u) << "nothing changed";
 
+  // Settings and beats the document has not analysed with are no longer its analysis's.
   const double prrx = *RawValue(*table, 0, Column(*table, "pRRx"));
   Settings().analysis.prrxThreshold = 0.001;
   table->Evaluate();
-  EXPECT_EQ(Rhyth::SharedAnalysisRuns() - before, 4u) << "the settings changed";
+  EXPECT_EQ(Rhyth::SharedAnalysisRuns() - before, 3u) << "the settings changed";
   EXPECT_GT(*RawValue(*table, 0, Column(*table, "pRRx")), prrx);
 
   const Rhyth::BeatPosition added{whole.end.offset / 2 + 37, 0};
   Analysis().GetData().UserEvents()->Add(&added, FALSE);
   table->Evaluate();
-  EXPECT_EQ(Rhyth::SharedAnalysisRuns() - before, 6u) << "the user's beats changed";
+  EXPECT_EQ(Rhyth::SharedAnalysisRuns() - before, 5u) << "the user's beats changed";
 
   // A second table over the same selections shares the analyses the first one holds.
   const auto second = TableOf({whole});
-  EXPECT_EQ(Rhyth::SharedAnalysisRuns() - before, 6u);
+  EXPECT_EQ(Rhyth::SharedAnalysisRuns() - before, 5u);
   EXPECT_EQ(*RawValue(*second, 0, Column(*second, "pRRx")),
             *RawValue(*table, 0, Column(*table, "pRRx")));
 }

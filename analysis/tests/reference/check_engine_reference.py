@@ -13,17 +13,21 @@ analyses it, and numpy and scipy compute the same results from the same beats:
   scipy's value is half the unscaled periodogram, and its times are taken from the middle of
   their span as the engine's are (the periodogram does not depend on the time origin, and
   angles of a day's seconds would round by 1e-11, too much for the weakest frequencies);
-- the spectral density: the periodogram scaled so that its integral (the trapezoid rule over
-  the frequencies of normalisation_frequencies, each value taken directly) from a quarter of
-  1/T to the highest frequency the intervals show, half the inverse of their median, is the
-  variance of the series, and none above that frequency;
+- the integrals of the periodogram (integration_frequencies: the multiples of a sixth of 1/T
+  around the frequencies shown, each value from sums taken directly, periodogram_on_steps),
+  each interval between neighbouring
+  multiples by the cubic numpy.polyfit lays through the values at its four nearest ones (the
+  first interval through its own two and the two after);
+- the spectral density: the periodogram scaled so that its integral from a quarter of 1/T to
+  the highest frequency the intervals show, half the inverse of their median, is the variance
+  of the series, and none above that frequency;
 - the share of the span from the first beat analysed to the last that the intervals cover, and
   no density at all where it is less than half;
-- the band powers from that density, each band from its low edge up to but not including its
-  high edge, HF and the total including their top, over the frequencies that have a density;
-  none for any band where the intervals cover less than half of the span, none for a band
-  less than half of which lies below the highest frequency shown, and no total unless every
-  band has a power.
+- the band powers: the integral of that density over each band, where it lies between the
+  lowest and the highest frequency shown, whatever the grid the density is shown on; none for
+  any band where the intervals cover less than half of the span, none for a band less than
+  half of which lies below the highest frequency shown, and no total unless every band has a
+  power.
 Everything must agree to 1e-9 relative.
 
 Usage: check_engine_reference.py <engine_reference_driver>
@@ -173,44 +177,85 @@ def coverage(t, rr):
     return np.sum(np.clip(np.minimum(rr[1:], np.diff(t)), 0, None)) / (t[-1] - t[0])
 
 
-def normalisation_frequencies(t, rr):
-    """Where the density's scale integrates the periodogram: a quarter of 1/T, the multiples of
-    1/(2T) (or of the highest frequency over 16 n, when that is larger) below the highest
-    frequency shown, and that frequency."""
+def periodogram(t, z, frequencies):
+    """The unscaled periodogram at `frequencies` (Hz), from the middle of the span; at 0 Hz the
+    sine vanishes and the cosine is 1 on every sample: (Σz)²/n."""
+    centred = t - (t[0] + t[-1]) / 2
+    frequencies = np.asarray(frequencies, dtype=float)
+    values = np.empty(len(frequencies))
+    zero = frequencies == 0
+    values[zero] = z.sum() ** 2 / len(z)
+    if (~zero).any():
+        values[~zero] = 2 * lombscargle(centred, z, TWO_PI * frequencies[~zero])
+    return values
+
+
+def periodogram_on_steps(t, z, frequencies):
+    """The same at equally spaced frequencies, from the sums Σz·e^{iωt} and Σe^{2iωt} taken
+    directly, each block of 64 frequencies' turns the block before's turned on by 64 steps
+    (numpy.exp of every turn again every 1024 frequencies, so that no rounding builds up), and
+    the formula with its phase from arctan2."""
+    centred = t - (t[0] + t[-1]) / 2
+    step = frequencies[1] - frequencies[0]
+    block = np.arange(64)
+    onward = np.exp(2j * np.pi * 64 * step * centred)[:, None]
+    values = np.empty(len(frequencies))
+    turns = None
+    for start in range(0, len(frequencies), 64):
+        if start % 1024 == 0:
+            turns = np.exp(2j * np.pi * np.outer(centred, frequencies[start] + step * block))
+        else:
+            turns = turns * onward
+        count = min(64, len(frequencies) - start)
+        sums = z @ turns[:, :count]
+        doubled = (turns[:, :count] ** 2).sum(axis=0)
+        yc, ys = sums.real, sums.imag
+        cc, ss, cs = (len(z) + doubled.real) / 2, (len(z) - doubled.real) / 2, doubled.imag / 2
+        tau = np.arctan2(2 * cs, cc - ss) / 2
+        c, s = np.cos(tau), np.sin(tau)
+        yc_tau, ys_tau = c * yc + s * ys, c * ys - s * yc
+        cc_tau = c * c * cc + 2 * c * s * cs + s * s * ss
+        ss_tau = c * c * ss - 2 * c * s * cs + s * s * cc
+        with np.errstate(divide="ignore", invalid="ignore"):
+            sine_term = np.where(ss_tau > 0, ys_tau ** 2 / ss_tau, 0.0)
+        values[start:start + count] = yc_tau ** 2 / cc_tau + sine_term
+    zero = frequencies == 0
+    values[zero] = z.sum() ** 2 / len(z)
+    return values
+
+
+def integration_frequencies(t, rr):
+    """The lowest and highest frequencies shown, and the frequencies the integrals take the
+    periodogram at: the multiples of 1/(6T) (or of the highest frequency over 16 n, when that
+    is larger) from the one below the one at or below the lowest (0 Hz at the least) to the
+    second above the highest."""
     span = t[-1] - t[0]
     lowest, highest = 1 / (4 * span), highest_shown(rr)
-    step = max(1 / (2 * span), highest / (16 * len(t)))
-    inner = step * np.arange(1, int(np.ceil(highest / step)))
-    return np.concatenate(([lowest], inner, [highest]))
+    step = max(1 / (6 * span), highest / (16 * len(t)))
+    first = max(0.0, np.floor(lowest / step) - 1)
+    last = np.ceil(highest / step) + 2
+    return lowest, highest, step * np.arange(first, last + 1)
 
 
-def density(t, rr, z, frequencies):
-    """The spectral density of z at `frequencies` (Hz): the periodogram, scaled so that its
-    integral from a quarter of 1/T to the highest frequency shown is the variance of z; NaN
-    above that frequency."""
-    centred = t - (t[0] + t[-1]) / 2
-    periodogram = lambda f: 2 * lombscargle(centred, z, TWO_PI * f)  # noqa: E731
-    nodes = normalisation_frequencies(t, rr)
-    values = periodogram(nodes)
-    integral = np.sum(np.diff(nodes) * (values[1:] + values[:-1]) / 2)
-    variance = np.mean((z - z.mean()) ** 2)
-    scale = variance / integral if integral > 0 else 0.0
-    result = scale * periodogram(frequencies)
-    result[frequencies > nodes[-1]] = np.nan
-    return result
-
-
-def band_power(power, df, lo, hi, top=False):
-    """Grid frequencies k·df (k from 1) from lo up to hi, hi itself with `top`; an edge within
-    1e-9 of a step from a grid frequency is on it. Only frequencies with a density count; NaN
-    when the band has none, 0 when it holds no grid frequency."""
-    first = max(1, int(np.ceil(lo / df - 1e-9)))
-    last = int(np.floor(hi / df + 1e-9)) if top else int(np.ceil(hi / df - 1e-9)) - 1
-    last = min(len(power), last)
-    if last < first:
-        return 0.0
-    band = power[first - 1:last]
-    return np.nan if np.isnan(band).all() else df * np.nansum(band)
+def cubic_integral(nodes, values, lo, hi):
+    """The integral from lo to hi of the piecewise cubic through the values at the nodes: over
+    each interval, the cubic through its four nearest nodes (the first interval's through the
+    two after it), its coefficients solved from the nodes' Vandermonde matrix."""
+    step = nodes[1] - nodes[0]
+    k = np.arange(len(nodes) - 2)
+    a = np.maximum(lo, nodes[k]) - nodes[k]
+    b = np.minimum(hi, nodes[k + 1]) - nodes[k]
+    used = b > a
+    k, a, b = k[used] / 1, a[used] / step, b[used] / step
+    k = k.astype(int)
+    first = np.where(k == 0, 0, k - 1)
+    # Node places in steps from each interval's start: -1 .. 2, or 0 .. 3 for the first.
+    places = (first - k)[:, None] + np.arange(4)[None, :]
+    vandermonde = places[:, :, None] ** np.arange(4)[None, None, :]
+    coefficients = np.linalg.solve(vandermonde, values[first[:, None] + np.arange(4)])
+    powers = np.arange(1, 5)
+    antiderivative = lambda u: np.sum(coefficients * u[:, None] ** powers / powers, axis=1)  # noqa: E731
+    return step * np.sum(antiderivative(b) - antiderivative(a))
 
 
 def spectral_powers(t, rr, z, fmax, frequencies, bands):
@@ -218,17 +263,27 @@ def spectral_powers(t, rr, z, fmax, frequencies, bands):
     intervals cover less than half of the span, none for a band less than half of which lies
     below the highest frequency shown, no total unless every band has a power."""
     df = fmax / frequencies
-    power = density(t, rr, z, np.arange(1, frequencies + 1, dtype=float) * df)
-    out = {"df": df, "power": power, "highest_shown": highest_shown(rr),
-           "coverage": coverage(t, rr)}
-    if out["coverage"] < 0.5:
+    lowest, highest, nodes = integration_frequencies(t, rr)
+    values = periodogram_on_steps(t, z, nodes)
+    integral = cubic_integral(nodes, values, lowest, highest)
+    variance = np.mean((z - z.mean()) ** 2)
+    scale = variance / integral if integral > 0 else 0.0
+    grid = np.arange(1, frequencies + 1, dtype=float) * df
+    power = scale * periodogram(t, z, grid)
+    power[grid > highest] = np.nan
+    out = {"df": df, "power": power, "highest_shown": highest, "coverage": coverage(t, rr)}
+    covered = out["coverage"] >= 0.5
+    if not covered:
         power[:] = np.nan
+
+    def band_power(lo, hi):
+        return scale * cubic_integral(nodes, values, max(lo, lowest), min(hi, highest))
+
     for band, (lo, hi) in zip(("vlf", "lf", "hf"), zip(bands[0::2], bands[1::2])):
-        below = (out["highest_shown"] - lo) / (hi - lo)
-        shown = out["coverage"] >= 0.5 and below >= 0.5
-        out[band] = band_power(power, df, lo, hi, top=band == "hf") if shown else np.nan
+        below = (highest - lo) / (hi - lo)
+        out[band] = band_power(lo, hi) if covered and below >= 0.5 else np.nan
     every = not any(np.isnan(out[band]) for band in ("vlf", "lf", "hf"))
-    out["total"] = band_power(power, df, 0.0, fmax, top=True) if every else np.nan
+    out["total"] = band_power(0.0, fmax) if every else np.nan
     return out
 
 

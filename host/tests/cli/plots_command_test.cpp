@@ -152,6 +152,18 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kSeriesColou
     {"rhyth_spectrum_view", {"0,0,200"}},
     {"rhyth_classifier_view", {"0,80,255", "255,0,170", "255,170,0"}}};
 
+// The SVG a view hands over draws its series in another reader too (rsvg-convert), and fills
+// no shape black that names no fill: only texts, axes and outlines are black.
+void ExpectRenderedElsewhere(const fs::path& folder, const std::string& id, const fs::path& svg,
+                             const std::vector<std::string>& colours) {
+  const fs::path rendered = folder / (id + ".rendered.png");
+  ASSERT_EQ(std::system(("rsvg-convert -o '" + rendered.string() + "' '" + svg.string() + "'")
+                            .c_str()),
+            0);
+  EXPECT_GT(InkedPixels(rendered, colours), 200) << "the SVG draws the series too";
+  EXPECT_LT(InkedPixels(rendered, {"0,0,0"}), 700 * 500 / 50) << "a shape filled black";
+}
+
 TEST_F(PlotsCommand, TheExcerptsPlotsShowTheirSeriesAndTheSvgRendersElsewhere) {
   if (!fs::exists(MitdbExcerpt())) GTEST_SKIP() << "no shared data at " << SharedDataFolder();
   const fs::path plots = folder / "plots";
@@ -174,14 +186,22 @@ TEST_F(PlotsCommand, TheExcerptsPlotsShowTheirSeriesAndTheSvgRendersElsewhere) {
       continue;
     }
     EXPECT_GT(InkedPixels(png, colours), 200) << "the series is drawn";
-    const fs::path rendered = folder / (id + ".rendered.png");
-    ASSERT_EQ(std::system(("rsvg-convert -o '" + rendered.string() + "' '" + svg.string() + "'")
-                              .c_str()),
-              0);
-    EXPECT_GT(InkedPixels(rendered, colours), 200) << "the SVG draws the series too";
-    // Other readers fill a shape that names no fill black; here only texts, axes and outlines.
-    EXPECT_LT(InkedPixels(rendered, {"0,0,0"}), 700 * 500 / 50) << "a shape filled black";
+    ExpectRenderedElsewhere(folder, id, svg, colours);
   }
+  // With every beat entered the intervals cover their span: the spectrum has its density, drawn
+  // in the PNG and in the SVG another reader renders.
+  const fs::path all = folder / "all normal";
+  const ProcessResult allNormal =
+      RunPendrel({"analyse", MitdbExcerpt().string(), "--all-normal", "--plots", all.string(),
+                  "--plot-size", "700x500"});
+  ASSERT_EQ(allNormal.status, 0) << allNormal.err;
+  const std::vector<std::string>& colours = kSeriesColours[4].second;
+  ASSERT_EQ(kSeriesColours[4].first, "rhyth_spectrum_view");
+  const fs::path svg = all / "rhyth_spectrum_view.svg";
+  ASSERT_TRUE(SvgWellFormed(svg));
+  EXPECT_THAT(ReadText(svg), testing::Not(HasSubstr("Intervals cover less than half")));
+  EXPECT_GT(InkedPixels(all / "rhyth_spectrum_view.png", colours), 200) << "the density is drawn";
+  ExpectRenderedElsewhere(folder, "rhyth_spectrum_view", svg, colours);
 }
 
 TEST_F(PlotsCommand, AViewThatFailsIsNamedAndTheOthersAreStillWritten) {

@@ -329,8 +329,9 @@ TEST_F(WfdbRecordingTest, BlocksReadFromTheFilesHoldTheRecordsSamplesAtEverySeam
 // Samples marked invalid are gaps, and a note tells once how many there are and where the first
 // stands: its value, its signal, its sample from 0 and its time. In formats 16, 24, 32 and 212
 // (each marking its lowest value), one signal
-// to a file and three, long records and short, the first at the record's start or far on, in the
-// first signal of a frame or the last; with checksums or without, whether the samples stay in the
+// to a file and three, long records and short, the first at the record's start or far on (in
+// format 212, whose packed bytes are summed as they lie, beyond the first 65536 groups), in the
+// first signal of a frame or the last, the first or second sample of a group; with checksums or without, whether the samples stay in the
 // file or are read whole. A record without any, or in a format that marks none (8), has no such
 // note. Of two files, the earliest is told, whichever file holds it.
 TEST_F(WfdbRecordingTest, SamplesMarkedInvalidAreCountedOnceWithTheFirst) {
@@ -345,6 +346,9 @@ TEST_F(WfdbRecordingTest, SamplesMarkedInvalidAreCountedOnceWithTheFirst) {
       {16, 1, 100'001, {99'999, 70'000, 100'000}, "-32768 in signal 1 at sample 70000 (70 s), the value format 16"},
       {212, 3, 70'001, {150'000, 5, 1'014}, "-2048 in signal 3 at sample 1 (0.001 s), the value format 212"},
       {212, 2, 40'001, {80'001}, "-2048 in signal 2 at sample 40000 (40 s), the value format 212"},
+      {212, 1, 10, {0}, "-2048 in signal 1 at sample 0 (0 s), the value format 212"},
+      {212, 1, 300'001, {280'001, 200'001, 200'002}, "-2048 in signal 1 at sample 200001 (200.001 s), the value format 212"},
+      {212, 2, 100'001, {199'999, 150'001}, "-2048 in signal 2 at sample 75000 (75 s), the value format 212"},
       {24, 1, 10, {9, 4}, "-8388608 in signal 1 at sample 4 (0.004 s), the value format 24"},
       {32, 2, 10, {19}, "-2147483648 in signal 2 at sample 9 (0.009 s), the value format 32"},
       {16, 2, 3, {}, ""},
