@@ -302,6 +302,10 @@ StagingFolder::~StagingFolder() = default;
 SpooledFile::~SpooledFile() {
   std::error_code ignored;
   fs::remove(path, ignored);
+  // The spooler makes its folder for the first document printed and never removes it: once the
+  // last document it holds is taken, the empty folder would stay in the temporary folder for
+  // good. A folder that still holds a document is left (remove fails on it).
+  fs::remove(path.parent_path(), ignored);
 }
 
 }  // namespace PendrelHost

@@ -85,7 +85,8 @@ struct StagingFolder {
   std::unique_ptr<Quor::TemporaryFolder> m_folder;
 };
 
-// A document printed to the spooler's file, removed when the scope ends.
+// A document printed to the spooler's file, removed when the scope ends, with the spooler's
+// folder once it holds nothing more.
 struct SpooledFile {
   std::filesystem::path path;
   ~SpooledFile();

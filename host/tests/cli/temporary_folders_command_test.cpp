@@ -112,6 +112,18 @@ TEST_F(TemporaryFoldersOfRuns, ACaughtSignalEndsTheRunWithoutThem) {
   }
 }
 
+TEST_F(TemporaryFoldersOfRuns, ARunThatEndsLeavesNothingInTheTemporaryFolder) {
+  // A PDF report and plots go through the printer's spool folder as well as the browser's.
+  const ScopedVariable tmp("TMPDIR", temporary.string());
+  const ProcessResult run = RunPendrel({"analyse", "--duration", "20", "--report", File("r.pdf"),
+                                        "--plots", File("plots")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(fs::exists(File("r.pdf")));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(temporary)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{});
+}
+
 TEST_F(TemporaryFoldersOfRuns, AKilledRunsFoldersAreRemovedByTheNextRun) {
   const StartedPendrel killed = StartWithBrowser({"--report", File("r.html")});
   kill(killed.pid, SIGKILL);
