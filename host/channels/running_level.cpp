@@ -18,6 +18,8 @@ constexpr float kCapLevels = 2.0f;
 constexpr int kLevelWindows = 3;
 // Of the remembered level: a window whose level lies under this part of it holds no beat.
 constexpr float kFlatWindow = 1.0f / 24.0f;
+// The cells between two levels kept of those a record's cells remember.
+constexpr int64_t kReplayCells = 16;
 
 // The median of the known levels (NaN stands for none); the lower of two.
 float MedianOfKnown(const std::array<float, kLevelWindows>& levels) {
@@ -39,8 +41,17 @@ int64_t RunningLevel::CellOf(int64_t tick) const {
   return tick >= 0 ? tick / m_cell : -((-tick + m_cell - 1) / m_cell);
 }
 
+int64_t RunningLevel::ReplayedFrom(int64_t cell) {
+  return cell > 0 ? cell / kReplayCells * kReplayCells : cell;
+}
+
+void RunningLevel::Remember(Remembered& remembered, float level) {
+  remembered.newest = level;
+  if (++remembered.cells % kReplayCells == 0) remembered.before.push_back(level);
+}
+
 int64_t RunningLevel::PeaksFrom(int64_t from) const {
-  return CellOf(from) * m_cell - kLevelWindows * m_window;
+  return ReplayedFrom(CellOf(from)) * m_cell - kLevelWindows * m_window;
 }
 
 int64_t RunningLevel::MissingIn(int64_t from, int64_t to) const {
@@ -62,7 +73,7 @@ int64_t RunningLevel::MissingIn(int64_t from, int64_t to) const {
 
 int64_t RunningLevel::RememberedTo(std::size_t record) const {
   const auto kept = m_remembered.find(record);
-  return kept == m_remembered.end() ? 0 : static_cast<int64_t>(kept->second.size()) * m_cell;
+  return kept == m_remembered.end() ? 0 : kept->second.cells * m_cell;
 }
 
 void RunningLevel::Form(std::size_t record, const std::vector<SamplePeak>& peaks,
@@ -79,15 +90,26 @@ void RunningLevel::Form(std::size_t record, const std::vector<SamplePeak>& peaks
   m_firstCell = CellOf(from);
   m_caps.clear();
   m_recordLevels.clear();
-  std::vector<float>& remembered = m_remembered[record];
-  const auto rememberedCells = static_cast<int64_t>(remembered.size());
-  // The level the cell before remembered; where the cells before are not all kept (what lies
-  // before them is not final yet), the last kept.
-  const int64_t before = std::min(m_firstCell, rememberedCells) - 1;
-  float level = before >= 0 ? remembered[static_cast<std::size_t>(before)] : 0.0f;
+  Remembered& remembered = m_remembered[record];
+  // The level the cell before remembered. Where the cells before are all remembered, the cells
+  // since the last level kept before them are formed again, as they were; where they are not
+  // (what lies before them is not final yet), the newest remembered stands for them.
+  int64_t cell = ReplayedFrom(m_firstCell);
+  float level = 0.0f;
+  if (cell > remembered.cells) {
+    cell = m_firstCell;
+    level = remembered.newest;
+  } else if (cell > 0) {
+    level = remembered.before[static_cast<std::size_t>(cell / kReplayCells)];
+  }
   // One walker per window, each sliding forward from cell to cell.
   std::vector<SecondHighestPeak> windows(kLevelWindows, SecondHighestPeak(peaks));
-  for (int64_t cell = m_firstCell; cell <= CellOf(to - 1); ++cell) {
+  for (; cell <= CellOf(to - 1); ++cell) {
+    if (cell == std::min(m_firstCell, remembered.cells) && cell < m_firstCell) {
+      cell = m_firstCell;  // the cells up to the newest remembered are formed again
+      level = remembered.newest;
+      if (cell > CellOf(to - 1)) break;
+    }
     const int64_t start = cell * m_cell;
     std::array<float, kLevelWindows> levels, recordLevels;
     for (int w = 0; w < kLevelWindows; ++w) {
@@ -106,14 +128,9 @@ void RunningLevel::Form(std::size_t record, const std::vector<SamplePeak>& peaks
     }
     const auto known = std::count_if(recordLevels.begin(), recordLevels.end(),
                                      [](float l) { return !std::isnan(l); });
-    if (cell >= 0 && cell < rememberedCells) {
-      level = remembered[static_cast<std::size_t>(cell)];
-    } else {
-      if (known >= 2) level = std::max(MedianOfKnown(recordLevels), 0.0f);
-      if (cell == static_cast<int64_t>(remembered.size()) && cell * m_cell <= final) {
-        remembered.push_back(level);
-      }
-    }
+    if (known >= 2) level = std::max(MedianOfKnown(recordLevels), 0.0f);
+    if (cell >= 0 && cell == remembered.cells && cell * m_cell <= final) Remember(remembered, level);
+    if (cell < m_firstCell) continue;
     const float median = MedianOfKnown(levels);
     const float capped = median > level ? median : level;  // a NaN median: the level
     m_caps.push_back(capped > 0.0f ? kCapLevels * capped : kNoCap);

@@ -25,9 +25,12 @@
 // The cap is twice the running level: no beat of a steady rhythm reaches it, and beats that
 // grow past it are only held at twice their earlier level, where they still stand out. The
 // windows look back, never ahead, so the stage needs no data further past a tick than before.
-// One per peak-level stage, which forms it for each block it computes; the remembered levels,
-// which each cell takes from the one before, it keeps for each record from its start, so that a
-// block's values never depend on the order in which blocks are read.
+// One per peak-level stage, which forms it for each block it computes. Each cell's remembered
+// level comes from the one before, back to the record's start: so that a block's values never
+// depend on the order in which blocks are read, the stage keeps, for each record, the level
+// before every 16th cell from its start and the newest cell's, and forms a block's cells from
+// the kept level before them, replaying the few cells since (the memory of a day's level is
+// then a few kilobytes, where a level a cell took a float for every quarter of a second).
 #pragma once
 
 #include <cstddef>
@@ -46,8 +49,9 @@ class RunningLevel {
   // window >= 2 and cell >= 1, in ticks.
   RunningLevel(int64_t window, int64_t cell) : m_window(window), m_cell(cell) {}
 
-  // The first tick whose peaks the caps of ticks from `from` on need; they need none at or
-  // after the tick whose cap is asked for.
+  // The first tick whose peaks the caps of ticks from `from` on need (with the cells replayed
+  // since the kept level before them); they need none at or after the tick whose cap is asked
+  // for.
   int64_t PeaksFrom(int64_t from) const;
   // The first tick of `record` whose cell's remembered level is not kept yet: Form asks for
   // every cell before the ticks it forms.
@@ -71,6 +75,9 @@ class RunningLevel {
 
  private:
   int64_t CellOf(int64_t tick) const;
+  // The cell from which the cells of `cell` on are formed: the last one at or before it whose
+  // level before is kept, for cells within the record.
+  static int64_t ReplayedFrom(int64_t cell);
   // The missing samples of [from, to) among the gaps given to Form.
   int64_t MissingIn(int64_t from, int64_t to) const;
 
@@ -80,7 +87,16 @@ class RunningLevel {
   int64_t m_firstCell = 0;     // the cell of m_from
   std::vector<float> m_caps;   // of each cell from m_firstCell on
   std::vector<float> m_recordLevels;  // likewise: the remembered level
-  std::map<std::size_t, std::vector<float>> m_remembered;  // of each record's cells from cell 0
+  // Of a record: how many of its cells from cell 0 have their level remembered, the newest's,
+  // and the level before each kReplayCells-th cell among them (the first 0, before the record).
+  struct Remembered {
+    int64_t cells = 0;
+    float newest = 0.0f;
+    std::vector<float> before{0.0f};
+  };
+  // Adds the level of the cell after those remembered.
+  static void Remember(Remembered& remembered, float level);
+  std::map<std::size_t, Remembered> m_remembered;
   const std::vector<BlockPeaks::Gap>* m_gaps = nullptr;  // while Form runs
   std::vector<int64_t> m_missingBefore;  // of each gap: the missing samples of the gaps before
 };

@@ -208,13 +208,19 @@ TEST(PeakLevel, MatchesTheDirectComputationAcrossBlocksAndEdges) {
   }
 }
 
-// The stage keeps the peaks one block found for the next: read block by block backwards, from
-// the end, the values are the same to the bit as read forwards, artefacts and a gap among them.
+// The stage keeps the peaks one block found for the next, and the level remembered before a
+// block from the levels before it: read block by block backwards, from the end, the values are
+// the same to the bit as read forwards, artefacts, a gap and a flat stretch among them. Where
+// only the level remembered from the beats before the stretch, taller than those after it,
+// holds its noise down, a block that begins in it is read after the blocks that follow (the
+// stage's blocks are 16384 ticks long).
 TEST(PeakLevel, BlocksReadTheSameInAnyOrder) {
   SeededRandom random(11);
-  std::vector<float> x(60000);
+  std::vector<float> x(80000);
   for (std::size_t i = 0; i < x.size(); ++i) {
-    x[i] = static_cast<float>(random.Normal() + (i % 83 < 4 ? 15.0 : 0.0));
+    const double pulse = i % 83 < 4 ? (i < 47000 ? 15.0 : 4.0) : 0.0;
+    const bool flat = i >= 47000 && i < 56000;
+    x[i] = static_cast<float>(flat ? 1e-3 * random.Normal() : random.Normal() + pulse);
   }
   x[17000] = 900.0f;
   x[33000] = 700.0f;
