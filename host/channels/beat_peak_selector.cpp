@@ -37,6 +37,9 @@ constexpr double kLongGap = 1.5;                // recent intervals
 // Where the recent intervals have no rhythm, a gap misses a beat only beyond this many times the
 // longest of them: fibrillation's long intervals are its own.
 constexpr double kLongerThanAny = 1.2;
+// Where the recent intervals have no rhythm, an early candidate that stands clear by this
+// contrast in an interval not long enough to search back in is a beat (EarlyBeat).
+constexpr double kClearEarly = 2.6;
 constexpr double kOrdinaryInterval = 1.15;      // recent intervals
 constexpr double kLowerThanNeighbours = 0.5;    // of the lower neighbour's height
 // A split interval's neighbours are beats of the rhythm's size: each of at least this size.
@@ -393,7 +396,11 @@ void BeatPeakSelector::Place(const Peak& found, EventRecords& events) {
     return;
   }
   const Peak peak = found.contrast == kAboveHeight ? InRhythm(found) : found;
-  if (m_lastBeat && IsLongGap(peak.tick - m_lastBeat->tick)) SearchBack(peak, events);
+  if (m_lastBeat && IsLongGap(peak.tick - m_lastBeat->tick)) {
+    SearchBack(peak, events);
+  } else if (m_lastBeat && m_given.Irregular()) {
+    if (const Peak* early = EarlyBeat(peak)) EnterFound(*early, events);
+  }
   m_gapCandidates.clear();
   EnterBeat(peak, events);
   if (m_lastBeat) m_lastInterval = peak.tick - m_lastBeat->tick;
@@ -443,11 +450,32 @@ void BeatPeakSelector::SearchBack(const Peak& next, EventRecords& events) {
   }
   // A crowd of noise is not divided either.
   if (!crowded) DivideLongParts(next, chosen);
-  for (const Peak* beat : chosen) {
-    EnterBeat(*beat, events);
-    m_lastInterval = beat->tick - m_lastBeat->tick;
-    m_lastBeat = *beat;
+  for (const Peak* beat : chosen) EnterFound(*beat, events);
+}
+
+// Fibrillation's intervals foretell no beat, and a gap between two beats may be as long as its
+// own long intervals and still hold a missed one: a ventricular beat soon after a narrow one,
+// whose gentle slopes keep its envelope low and whose own tall T wave keeps its contrast low.
+// A beat comes early where the interval before it is shorter than the one after; noise falls
+// anywhere in an interval. A wave within a regular rhythm's T-wave reach of the beat before may
+// be its T wave, and a candidate that others crowd stands among noise.
+const BeatPeakSelector::Peak* BeatPeakSelector::EarlyBeat(const Peak& next) const {
+  const Peak* best = nullptr;
+  for (const Peak& candidate : m_gapCandidates) {
+    const int64_t before = candidate.tick - m_lastBeat->tick;
+    const bool early = double(before) >= kTWaveReach * double(m_settings.minimumPeriod) &&
+                       before < next.tick - candidate.tick;
+    const bool clearer = candidate.contrast >= kClearEarly &&
+                         (!best || candidate.contrast > best->contrast);
+    if (early && clearer && !Crowded(candidate)) best = &candidate;
   }
+  return best;
+}
+
+void BeatPeakSelector::EnterFound(const Peak& beat, EventRecords& events) {
+  EnterBeat(beat, events);
+  m_lastInterval = beat.tick - m_lastBeat->tick;
+  m_lastBeat = beat;
 }
 
 void BeatPeakSelector::DivideLongParts(const Peak& next, std::vector<const Peak*>& chosen) const {

@@ -40,6 +40,12 @@
 //    intervals long holds noise, not the beats it missed. The first gaps of a record wait until three intervals
 //    are known. Where the beats given have no rhythm (recent_intervals.h: atrial fibrillation,
 //    not bigeminy), a gap must also be longer than 1.2 times the longest of their intervals.
+//  - Where the beats given have no rhythm, an interval too short to search back in takes the
+//    candidate of the highest contrast, 2.6 or more, that comes early in it: past the T wave of
+//    the beat before (1.2 minimum periods after it, as in a regular rhythm), nearer to that beat
+//    than to the one after, and crowded by no other candidate. A ventricular beat soon after a
+//    narrow one has gentle slopes, so a low envelope, and its own tall T wave holds its contrast
+//    down; the interval after it is the longer, where noise falls anywhere.
 //  - A beat lower than half of both its neighbours, where they are beats of the rhythm's size
 //    (each of at least half the beats' size) no further apart than 1.15 times the median of the
 //    recent intervals of the beats given (which hold the low beats of a bigeminy too), splits
@@ -150,11 +156,16 @@ class BeatPeakSelector {
   // The candidates that divide the still long parts of a gap, between its ends and the beats
   // already chosen in it, in tick order.
   void DivideLongParts(const Peak& next, std::vector<const Peak*>& chosen) const;
+  // The candidate between the last beat and `next`, in an interval too short to search back in
+  // where the rhythm is irregular, that is an early beat, if any (see above).
+  const Peak* EarlyBeat(const Peak& next) const;
   // Whether a gap between beats is long enough to miss one.
   bool IsLongGap(int64_t gap) const;
   // Whether a candidate in the gap [from, to) leaves a part of it short (see SearchBack).
   bool Fills(const Peak& candidate, int64_t from, int64_t to) const;
   void EnterBeat(const Peak& beat, EventRecords& events);
+  // A beat found between the last beat and the next: entered, and the last beat from then on.
+  void EnterFound(const Peak& beat, EventRecords& events);
   void Give(const Peak& beat, EventRecords& events);
   void DropUnneededSamples();
 

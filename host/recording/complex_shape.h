@@ -5,6 +5,8 @@
 // beats; the beat schedule gives each beat its own copy.
 #pragma once
 
+#include <optional>
+
 namespace PendrelHost {
 
 enum class ComplexForm {
@@ -33,6 +35,10 @@ struct ComplexShape {
   // other way (a deep S wave, or the second half of a biphasic complex); 0 for none. Each form
   // puts it at its own place (ecg_model.h).
   double secondWave = 0.0;
+  // Its T wave's height in mV at height 1, below 0 pointing against the main wave; nothing for
+  // its form's usual one (ecg_model.h): a ventricular beat's T wave may stand as tall as its
+  // complex.
+  std::optional<double> tWave = std::nullopt;
 };
 
 }  // namespace PendrelHost

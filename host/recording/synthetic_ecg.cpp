@@ -55,6 +55,7 @@ void CheckVentricular(const VentricularBeats& v) {
   for (const ComplexShape& shape : v.shapes) {
     Check(ShapeValid(shape),
           "ventricular beats of QRS durations from 2 ms to 1 s and finite heights other than 0");
+    Check(Finite(shape.tWave.value_or(0.0)), "ventricular beats of finite T waves");
   }
 }
 
@@ -182,7 +183,8 @@ class EcgIntegrator {
     return FromVentricles(next.shape) || !m_atrialWaves ? 0.0 : kPWaveHeight * next.shape.height;
   }
   static double THeight(const ScheduledBeat& last) {
-    return (FromVentricles(last.shape) ? kDiscordantTWave : kTWaveHeight) * last.shape.height;
+    const double usual = FromVentricles(last.shape) ? kDiscordantTWave : kTWaveHeight;
+    return last.shape.tWave.value_or(usual) * last.shape.height;
   }
 
   // The complexes of the beats on either side; each reaches less than its duration. Complexes

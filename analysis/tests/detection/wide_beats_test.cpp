@@ -155,6 +155,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, WideBeats, testing::ValuesIn(Cases()),
 namespace DetectionTest::WideBeatsTest {
 namespace {
 
+// Each true beat of a sample has its mark within 50 ms, but for a complex the record's end cuts
+// short (`widest` or less before it), and each mark its true beat; `ventricular` of them or more
+// are ventricular.
+void ExpectEveryTrueBeatAndNoOther(const PendrelHost::SyntheticEcgSettings& sample,
+                                   const SampleDetection& found, double widest,
+                                   std::ptrdiff_t ventricular) {
+  const std::vector<double>& truth = found.ecg.beatTimes;
+  const std::vector<double> marks = BeatTimes(found.detection.beats, 1.0 / sample.sampleRate);
+  ASSERT_FALSE(marks.empty());
+  EXPECT_GE(std::count(found.ecg.ventricular.begin(), found.ecg.ventricular.end(), true),
+            ventricular);
+  for (std::size_t i = 0; i < truth.size(); ++i) {
+    if (truth[i] > sample.duration - widest) continue;
+    EXPECT_LE(std::abs(marks[NearestBeat(marks, truth[i])] - truth[i]), 0.05)
+        << (found.ecg.ventricular[i] ? "ventricular" : "narrow") << " beat at " << truth[i] << " s";
+  }
+  for (const double mark : marks) {
+    EXPECT_LE(std::abs(truth[NearestBeat(truth, mark)] - mark), 0.05) << "false beat at " << mark << " s";
+  }
+}
+
+// Atrial fibrillation, no interval shorter than 0.4 s, with a little noise; a share of its beats
+// ventricular, of `shapes`, `coupling` of an interval after the beat before.
+PendrelHost::SyntheticEcgSettings Fibrillation(double heartRate, double sampleRate,
+                                               double irregularity, double duration, double share,
+                                               double coupling, std::vector<ComplexShape> shapes) {
+  PendrelHost::SyntheticEcgSettings sample;
+  sample.sampleRate = sampleRate;
+  sample.meanHeartRate = heartRate;
+  sample.noise = 0.02;
+  sample.duration = duration;
+  sample.rhythm.fibrillation = {.present = true, .irregularity = irregularity, .shortest = 0.4};
+  sample.rhythm.ventricular.share = share;
+  sample.rhythm.ventricular.coupling = coupling;
+  sample.rhythm.ventricular.shapes = std::move(shapes);
+  return sample;
+}
+
 // Pairs of ventricular beats in atrial fibrillation, the first 0.4 to 0.55 s after a narrow beat,
 // as tall as the narrow beats but wide (160 ms), so that its slope and the envelope the chain
 // finds beats on stand low, the second narrower and taller, the interval after the pair as
@@ -175,31 +213,12 @@ class WideBeatsSoonAfterNarrowOnes : public ModuleDetection,
 
 TEST_P(WideBeatsSoonAfterNarrowOnes, AreFoundWhereTheirEnvelopeStandsLow) {
   const PairCase& c = GetParam();
-  PendrelHost::SyntheticEcgSettings sample;
-  sample.sampleRate = c.sampleRate;
-  sample.meanHeartRate = c.heartRate;
-  sample.noise = 0.02;
-  sample.duration = 90.0;
-  sample.rhythm.fibrillation = {.present = true, .irregularity = 0.1, .shortest = 0.4};
-  sample.rhythm.ventricular.share = 0.2;
+  PendrelHost::SyntheticEcgSettings sample =
+      Fibrillation(c.heartRate, c.sampleRate, 0.1, 90.0, 0.2, 0.45 * c.heartRate / 60.0,
+                   {{ComplexForm::kVentricular, 0.16, c.height},
+                    {ComplexForm::kVentricular, 0.10, 1.2 * c.height}});
   sample.rhythm.ventricular.run = 2;
-  sample.rhythm.ventricular.coupling = 0.45 * c.heartRate / 60.0;
-  sample.rhythm.ventricular.shapes = {{ComplexForm::kVentricular, 0.16, c.height},
-                                      {ComplexForm::kVentricular, 0.10, 1.2 * c.height}};
-  const SampleDetection found = DetectOnSample(sample, kHuman);
-  const std::vector<double>& truth = found.ecg.beatTimes;
-  const std::vector<double> marks = BeatTimes(found.detection.beats, 1.0 / c.sampleRate);
-  ASSERT_FALSE(marks.empty());
-  EXPECT_GE(std::count(found.ecg.ventricular.begin(), found.ecg.ventricular.end(), true), 15);
-  for (std::size_t i = 0; i < truth.size(); ++i) {
-    // A complex the record's end cuts short is no beat to find.
-    if (truth[i] > sample.duration - 0.16) continue;
-    EXPECT_LE(std::abs(marks[NearestBeat(marks, truth[i])] - truth[i]), 0.05)
-        << (found.ecg.ventricular[i] ? "ventricular" : "narrow") << " beat at " << truth[i] << " s";
-  }
-  for (const double mark : marks) {
-    EXPECT_LE(std::abs(truth[NearestBeat(truth, mark)] - mark), 0.05) << "false beat at " << mark << " s";
-  }
+  ExpectEveryTrueBeatAndNoOther(sample, DetectOnSample(sample, kHuman), 0.16, 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, WideBeatsSoonAfterNarrowOnes,
@@ -211,6 +230,46 @@ INSTANTIATE_TEST_SUITE_P(Pairs, WideBeatsSoonAfterNarrowOnes,
                                   Number(info.param.sampleRate) + "Hz_" +
                                   (info.param.height > 0 ? "Up" : "Down");
                          });
+
+// Ventricular beats in atrial fibrillation (its intervals' spread a quarter of their mean), half
+// an interval or a little more after a narrow beat (0.4 to 0.55 s), their main wave about as
+// tall as the narrow beats' R wave (1.05 mV against 1.2) but 160 or 180 ms wide, so that the
+// envelope the chain finds beats on stands low, with a T wave 0.84 mV deep against them whose
+// slopes hold the complex's contrast down; the interval after each as irregular as any, most
+// often too short to search back in: every true beat is found within 50 ms, and no other.
+// (Before, 2 to 8 of the 15 or more ventricular beats of each were lost.)
+struct TallTWaveCase {
+  double heartRate;   // beats per minute
+  double sampleRate;  // Hz
+  double coupling;    // of the interval
+  double width;       // s, of the ventricular complexes
+  double height;      // of their main wave, below 0 pointing down
+};
+
+void PrintTo(const TallTWaveCase& c, std::ostream* out) {
+  *out << c.heartRate << " bpm at " << c.sampleRate << " Hz, " << c.width << " s, " << c.height;
+}
+
+class WideBeatsWithTallTWaves : public ModuleDetection,
+                                public testing::WithParamInterface<TallTWaveCase> {};
+
+TEST_P(WideBeatsWithTallTWaves, AreFoundSoonAfterNarrowOnesInFibrillation) {
+  const TallTWaveCase& c = GetParam();
+  const PendrelHost::SyntheticEcgSettings sample = Fibrillation(
+      c.heartRate, c.sampleRate, 0.25, 120.0, 0.12, c.coupling,
+      {{.form = ComplexForm::kVentricular, .duration = c.width, .height = c.height, .tWave = -1.2}});
+  ExpectEveryTrueBeatAndNoOther(sample, DetectOnSample(sample, kHuman), c.width, 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fibrillation, WideBeatsWithTallTWaves,
+    testing::Values(TallTWaveCase{80, 250, 0.5, 0.16, 0.7}, TallTWaveCase{80, 360, 0.5, 0.18, 0.7},
+                    TallTWaveCase{80, 1000, 0.5, 0.16, 0.7}, TallTWaveCase{70, 360, 0.6, 0.18, 0.7},
+                    TallTWaveCase{80, 250, 0.5, 0.16, -0.7}),
+    [](const testing::TestParamInfo<TallTWaveCase>& info) {
+      return Number(info.param.heartRate) + "bpm_" + Number(info.param.sampleRate) + "Hz_" +
+             Number(info.param.width * 1000) + "ms_" + (info.param.height > 0 ? "Up" : "Down");
+    });
 
 }  // namespace
 }  // namespace DetectionTest::WideBeatsTest

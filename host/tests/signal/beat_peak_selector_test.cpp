@@ -386,19 +386,32 @@ PeakCase AcrossAGap(const char* what, int64_t gap, bool isBeat) {
   return {what, beats, Beside({800 + gap / 2, 1}, 22, 2.5f), {}, isBeat};
 }
 
-// Intervals as irregular as fibrillation's, the longest 140 ticks, their median 105; then a gap,
-// then the same again; in the middle of the gap a candidate as above.
-PeakCase AcrossAGapInFibrillation(const char* what, int64_t gap, bool isBeat) {
-  const std::vector<int64_t> intervals = {80, 120, 90,  140, 75, 110, 85,
-                                          125, 70, 115, 95, 140, 80, 120};
+// Intervals as irregular as fibrillation's: the longest 140 ticks, their median 105; and as
+// irregular but faster, the longest 93, their median 70.
+const std::vector<int64_t> kFibrillation = {80,  120, 90, 140, 75, 110, 85,
+                                            125, 70,  115, 95, 140, 80, 120};
+const std::vector<int64_t> kFasterFibrillation = {53, 80, 60, 93, 50, 73, 57,
+                                                  83, 47, 77, 63, 93, 53, 80};
+
+// Beats at such intervals, then one of `gap`, which begins at `before`, then the same again.
+std::vector<Bump> Fibrillation(int64_t gap, int64_t& before,
+                               const std::vector<int64_t>& intervals = kFibrillation) {
   std::vector<Bump> beats = {{100, 12}};
   const auto follow = [&](int64_t interval) {
     beats.push_back({beats.back().tick + interval, 12});
   };
   for (const int64_t interval : intervals) follow(interval);
-  const int64_t before = beats.back().tick;
+  before = beats.back().tick;
   follow(gap);
   for (const int64_t interval : intervals) follow(interval);
+  return beats;
+}
+
+// Fibrillation's intervals, then a gap, then the same again; in the middle of the gap a
+// candidate as above.
+PeakCase AcrossAGapInFibrillation(const char* what, int64_t gap, bool isBeat) {
+  int64_t before = 0;
+  const std::vector<Bump> beats = Fibrillation(gap, before);
   return {what, beats, Beside({before + gap / 2, 1}, 22, 2.5f), {}, isBeat};
 }
 
@@ -409,6 +422,47 @@ TEST(BeatPeakSelector, AGapMissesABeatBeyond15TimesTheRhythmAnd12TimesTheLongest
            AcrossAGap("a gap of 155", 155, true), AcrossAGap("a gap of 145", 145, false),
            AcrossAGapInFibrillation("a gap of 175 in fibrillation", 175, true),
            AcrossAGapInFibrillation("a gap of 161 in fibrillation", 161, false)}) {
+    ExpectBeats(c);
+  }
+}
+
+// In fibrillation, an interval of `interval` ticks (too short to search back in) holds a
+// candidate `after` ticks after the beat that opens it: a twelfth of the beats' size, too small
+// to stand clear by any other rule, beside a wave 22 ticks after it that leaves it `contrast`
+// (among candidates too), and `others`.
+struct Early {
+  int64_t interval, after;
+  float contrast;
+  std::vector<Bump> others = {};
+  const std::vector<int64_t>& intervals = kFibrillation;
+};
+
+PeakCase EarlyInFibrillation(const char* what, const Early& e, bool isBeat) {
+  int64_t before = 0;
+  const std::vector<Bump> beats = Fibrillation(e.interval, before, e.intervals);
+  std::vector<Bump> others = e.others;
+  for (Bump& other : others) other.tick += before;
+  return {what, beats, Beside({before + e.after, 1}, 22, e.contrast), others, isBeat};
+}
+
+// Where the intervals have no rhythm, a candidate in an interval too short to search back in is
+// a beat where it stands clear with a contrast of 2.6 (2.75 is one, 2.45 none) and comes early:
+// nearer to the beat before than to the one after (63 ticks of 130 after it is one, 67 none),
+// past that beat's T wave as a regular rhythm's reaches (1.2 minimum periods, in the faster
+// rhythm: 38 ticks after it is one, 34 none), and crowded by no other candidate (none 40 ticks
+// after it, nearer than 0.45 of the median). In a regular rhythm it is none.
+TEST(BeatPeakSelector, AnEarlyCandidateClearBy26IsABeatInFibrillation) {
+  const std::vector<Bump> regular = AroundALongerInterval();
+  for (const PeakCase& c : std::initializer_list<PeakCase>{
+           EarlyInFibrillation("contrast 2.75", {130, 55, 2.75f}, true),
+           EarlyInFibrillation("contrast 2.45", {130, 55, 2.45f}, false),
+           EarlyInFibrillation("63 ticks of 130 after it", {130, 63, 2.75f}, true),
+           EarlyInFibrillation("67 ticks of 130 after it", {130, 67, 2.75f}, false),
+           EarlyInFibrillation("38 ticks after it", {90, 38, 2.75f, {}, kFasterFibrillation}, true),
+           EarlyInFibrillation("34 ticks after it", {90, 34, 2.75f, {}, kFasterFibrillation},
+                               false),
+           EarlyInFibrillation("crowded", {130, 55, 2.75f, {{95, 0.32f}}}, false),
+           {"in a regular rhythm", regular, Beside({960, 1}, 22, 2.75f), {}, false}}) {
     ExpectBeats(c);
   }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "host/recording/ecg_model.h"
 #include "host/recording/recording_error.h"
@@ -135,6 +136,36 @@ TEST(SyntheticArrhythmia, ComplexesAreAsWideAsTheirDurationsAndTheShapesTakeTurn
   }
 }
 
+// A ventricular beat's T wave points against its complex, 0.35 times as tall unless its shape
+// gives it another height: at its peak, a quarter of the way through the pause after the beat,
+// the signal stands that far from its level before the complex, within 15 % (the model draws a
+// wave as slow as a T wave a little lower than its height).
+TEST(SyntheticArrhythmia, AVentricularBeatsTWaveHasTheHeightItsShapeGives) {
+  struct Case {
+    double height;
+    std::optional<double> tWave;
+    double expected;  // mV
+  };
+  for (const Case& c : {Case{1.0, std::nullopt, -0.35}, Case{0.7, -1.2, -0.84},
+                        Case{-0.7, -1.2, 0.84}}) {
+    SCOPED_TRACE(c.height);
+    ComplexShape shape{ComplexForm::kVentricular, 0.14, c.height};
+    shape.tWave = c.tWave;
+    const SyntheticEcg ecg = MakeSyntheticEcg(WithVentricularBeats(0.1, {shape}));
+    const std::span<const float> x = ecg.recording.Samples(0, 0);
+    const std::vector<double>& beats = ecg.beatTimes;
+    std::size_t count = 0;
+    for (std::size_t i = 1; i + 1 < beats.size(); ++i) {
+      if (!ecg.ventricular[i]) continue;
+      const double level = x[At(beats[i] - 0.25)];
+      const double tWave = x[At(beats[i] + (beats[i + 1] - beats[i]) / 4.0)] - level;
+      EXPECT_NEAR(tWave, c.expected, 0.15 * std::abs(c.expected)) << beats[i];
+      ++count;
+    }
+    EXPECT_GE(count, 2u);
+  }
+}
+
 // A paced beat is one complex after one spike: the spike stands out of the samples before the
 // complex, at its onset.
 TEST(SyntheticArrhythmia, APacedBeatIsASpikeAtTheOnsetOfAWideComplex) {
@@ -230,6 +261,11 @@ TEST(SyntheticArrhythmia, RefusesBeatsNoHeartMakes) {
               s.rhythm.ventricular.shapes = {{ComplexForm::kVentricular, 0.14, 0.0}};
             }),
             needs + "ventricular beats of QRS durations from 2 ms to 1 s and finite heights other than 0");
+  EXPECT_EQ(failure([](auto& s) {
+              s.rhythm.ventricular.shapes = {{ComplexForm::kVentricular, 0.14, 1.0}};
+              s.rhythm.ventricular.shapes[0].tWave = std::nan("");
+            }),
+            needs + "ventricular beats of finite T waves");
   EXPECT_EQ(failure([](auto& s) { s.dominantForm = ComplexForm::kVentricular; }),
             needs + "a dominant rhythm of narrow, bundle-branch-block or paced complexes");
   EXPECT_EQ(failure([](auto& s) { s.stress.muscle = std::nan(""); }),
