@@ -13,6 +13,7 @@
 #include "host/cli/analysis_session.h"
 #include "host/recording/recording_file.h"
 #include "platform/win32/hresult.h"
+#include "platform/win32/printing.h"
 
 // After the platform's headers: <fcntl.h> defines file lock names that its stream lock types
 // also use.
@@ -288,9 +289,9 @@ void CopyWholeFile(const fs::path& from, const fs::path& path, const FileWriteCa
   file.Finish();
 }
 
-StagingFolder::StagingFolder() {
+StagingFolder::StagingFolder(const char* prefix) {
   try {
-    m_folder = std::make_unique<Quor::TemporaryFolder>("pendrel-staging");
+    m_folder = std::make_unique<Quor::TemporaryFolder>(prefix);
   } catch (const std::system_error& e) {
     throw SessionError("no temporary folder can be made: " + FileProblem(e.code().value()));
   }
@@ -299,13 +300,9 @@ StagingFolder::StagingFolder() {
 
 StagingFolder::~StagingFolder() = default;
 
-SpooledFile::~SpooledFile() {
-  std::error_code ignored;
-  fs::remove(path, ignored);
-  // The spooler makes its folder for the first document printed and never removes it: once the
-  // last document it holds is taken, the empty folder would stay in the temporary folder for
-  // good. A folder that still holds a document is left (remove fails on it).
-  fs::remove(path.parent_path(), ignored);
-}
+PrintSpool::PrintSpool() : m_folder("pendrel-spool") { win32::SetSpoolFolder(m_folder.path.string()); }
+
+// An empty folder is the spooler's own again.
+PrintSpool::~PrintSpool() { win32::SetSpoolFolder(""); }
 
 }  // namespace PendrelHost

@@ -75,7 +75,7 @@ void CopyWholeFile(const std::filesystem::path& from, const std::filesystem::pat
 // holds when the scope ends or a caught signal ends the command (core/temporary_folders.h).
 // Throws SessionError when none can be made.
 struct StagingFolder {
-  StagingFolder();
+  explicit StagingFolder(const char* prefix = "pendrel-staging");
   ~StagingFolder();
   StagingFolder(const StagingFolder&) = delete;
   StagingFolder& operator=(const StagingFolder&) = delete;
@@ -85,11 +85,18 @@ struct StagingFolder {
   std::unique_ptr<Quor::TemporaryFolder> m_folder;
 };
 
-// A document printed to the spooler's file, removed when the scope ends, with the spooler's
-// folder once it holds nothing more.
-struct SpooledFile {
-  std::filesystem::path path;
-  ~SpooledFile();
+// The spooler's folder while the command prints: a staging folder of its own, so that the
+// documents printed into it go with it when the scope ends or a caught signal ends the command;
+// after the scope the spooler prints into its own folder again.
+class PrintSpool {
+ public:
+  PrintSpool();
+  ~PrintSpool();
+  PrintSpool(const PrintSpool&) = delete;
+  PrintSpool& operator=(const PrintSpool&) = delete;
+
+ private:
+  StagingFolder m_folder;
 };
 
 }  // namespace PendrelHost

@@ -228,14 +228,14 @@ void Print(AnalysisSession& session, const ScriptLine& line, std::FILE* out) {
   session.CheckOutputTarget(file);
   PlotViewPage page(session, FindPlotViewKind(words[1]));
   page.WaitForPaint();
+  const PrintSpool spool;
   const std::size_t printed = win32::SpooledDocuments().size();
   win32::QueuePrintDialogAnswer(PD_RESULT_PRINT);
   page.SendToView(kHostPrintMsgId);
   if (!AwaitOutput(page, [&] { return win32::SpooledDocuments().size() > printed; })) {
     throw SessionError("the " + std::string(page.Kind().name) + " view printed nothing");
   }
-  const SpooledFile spooled{win32::SpooledDocuments().back()};
-  CopyWholeFile(spooled.path, file);
+  CopyWholeFile(win32::SpooledDocuments().back(), file);
   PrintLine(out, "printed the " + std::string(page.Kind().name) + " view to " + file.string());
 }
 

@@ -66,14 +66,14 @@ void WritePage(AnalysisSession& session, HostedView& view, const std::filesystem
 
 void WritePrintedPage(HostedView& view, const std::filesystem::path& path) {
   CheckOutputFile(path);
+  const PrintSpool spool;
   const std::vector<std::string> before = win32::SpooledDocuments();
   view.SendMessage(kHostPrintMsgId);
   const std::vector<std::string> after = win32::SpooledDocuments();
   if (after.size() <= before.size()) {
     throw SessionError("the report view printed nothing: is a browser installed?");
   }
-  const SpooledFile spooled{after.back()};
-  CopyWholeFile(spooled.path, path);
+  CopyWholeFile(after.back(), path);
 }
 
 }  // namespace
