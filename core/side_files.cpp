@@ -1,7 +1,6 @@
 #include "core/side_files.h"
 
 #include <dirent.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -49,8 +49,7 @@ void RemoveFolderOfKilledWriters(const std::string& path) {
   }
 }
 
-}  // namespace
-
+// Removes the folders of `prefix` under `parent` that processes which have ended left behind.
 void RemoveAbandonedTemporaryFolders(const std::string& parent, const std::string& prefix) {
   DIR* entries = ::opendir(parent.c_str());
   if (!entries) return;
@@ -65,6 +64,8 @@ void RemoveAbandonedTemporaryFolders(const std::string& parent, const std::strin
   }
   ::closedir(entries);
 }
+
+}  // namespace
 
 TemporaryFolder::TemporaryFolder(const std::string& prefix, std::function<void()> stopWriters) {
   std::error_code error;

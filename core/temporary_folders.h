@@ -32,7 +32,4 @@ class TemporaryFolder {
   std::unique_ptr<CaughtEndingAction> m_atEnding;
 };
 
-// Removes the folders of `prefix` under `parent` that processes which have ended left behind.
-void RemoveAbandonedTemporaryFolders(const std::string& parent, const std::string& prefix);
-
 }  // namespace Quor

@@ -121,13 +121,13 @@ bool DevtoolsConnection::Start(std::string* error) {
   // The browser writes into its profile until it is killed: a caught ending kills it first.
   try {
     m_profile = std::make_unique<Quor::TemporaryFolder>("pendrel-browser", [this] { KillProcess(); });
-  } catch (const std::system_error&) {
-    if (error) *error = "cannot make the browser's profile folder";
+  } catch (const std::system_error& e) {
+    if (error) *error = "cannot make the browser's profile folder: " + e.code().message();
     return false;
   }
   int commands[2], answers[2];
   if (pipe2(commands, O_CLOEXEC) != 0) {
-    if (error) *error = "cannot make the browser's profile folder or pipe";
+    if (error) *error = "cannot make the browser's pipe";
     return false;
   }
   if (pipe2(answers, O_CLOEXEC) != 0) {

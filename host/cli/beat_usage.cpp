@@ -1,7 +1,6 @@
 #include "host/cli/beat_usage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "core/seconds_text.h"

@@ -4,7 +4,6 @@
 // read are core/seconds_text.h's.)
 #pragma once
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>

@@ -76,7 +76,7 @@ bool ScriptedSampling::TakeLine(AnalysisSession& session, const std::vector<std:
   if (verb == "sample") {
     if (words.size() != 2) throw std::invalid_argument("expected: sample SECONDS");
     const double seconds = NumberArgument("sample", words[1]);
-    if (!(seconds > 0) || !std::isfinite(seconds)) {
+    if (!(seconds > 0)) {
       throw std::invalid_argument("sample takes a number of seconds above 0, not '" + words[1] + "'");
     }
     SamplingSimulator& device = Device();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <optional>
@@ -386,10 +385,15 @@ class WfdbLoader {
     uint64_t found = 0;
     for (const int64_t sample : samples) found += int32_t(sample) == int32_t(invalid);
     if (found == 0) return;
+    NoteInvalid(found, at + uint64_t(std::ranges::find(samples, invalid) - samples.begin()), group);
+  }
+
+  // Counts `found` invalid samples of a group, the first of them the `first`-th of its
+  // interleaved samples, and keeps the earliest of them all.
+  void NoteInvalid(uint64_t found, uint64_t first, const SignalGroup& group) {
     m_invalidSamples += found;
-    const uint64_t first = at + uint64_t(std::ranges::find(samples, invalid) - samples.begin());
-    const InvalidSample sample{first / group.count, group.first + std::size_t(first % group.count), invalid,
-                               group.format->number};
+    const InvalidSample sample{first / group.count, group.first + std::size_t(first % group.count),
+                               *group.format->invalidSample, group.format->number};
     if (!m_firstInvalid || sample.frame < m_firstInvalid->frame) m_firstInvalid = sample;
   }
 
@@ -468,12 +472,7 @@ class WfdbLoader {
       m_sums[group.first] += uint64_t(sums.first);
       m_sums[group.first + 1] += uint64_t(sums.second);
     }
-    if (sums.invalid == 0) return;
-    m_invalidSamples += sums.invalid;
-    const uint64_t first = at + sums.firstInvalid;
-    const InvalidSample sample{first / group.count, group.first + std::size_t(first % group.count),
-                               *group.format->invalidSample, group.format->number};
-    if (!m_firstInvalid || sample.frame < m_firstInvalid->frame) m_firstInvalid = sample;
+    if (sums.invalid != 0) NoteInvalid(sums.invalid, at + sums.firstInvalid, group);
   }
 
   // Adds interleaved samples, the first of signal `signal` of the group's `count`, to their
