@@ -10,7 +10,7 @@ namespace Rhyth {
 
 using DoubleArray = CArrayCtorInit<double, 64, 1>;
 
-// `to` holds the values of `from` (no more room than they need when it had less).
+// `to` holds the values of `from`.
 inline void CopyValues(DoubleArray& to, const DoubleArray& from) {
   to.RemoveAll();
   to.SetSize(from.GetCount());

@@ -16,8 +16,7 @@ class FourierTransform {
   // `count` is a power of two (1 included).
   explicit FourierTransform(std::size_t count);
 
-  std::size_t Count() const { return m_count; }
-  // Transforms values[0 .. Count()).
+  // Transforms values[0 .. count).
   void operator()(std::complex<double>* values) const;
 
  private:

@@ -11,7 +11,6 @@ struct Histogram {
   LONG origin = 0;
   DoubleArray counts;
 
-  Histogram() = default;
   Histogram& operator=(const Histogram& other);
 
   // No bins; width and origin 0. The counts keep their capacity.

@@ -56,7 +56,6 @@ struct Spectrum {
   double lf = kUndefinedFigure;
   double hf = kUndefinedFigure;
 
-  Spectrum() = default;
   Spectrum& operator=(const Spectrum& other);
 
   // No grid, no periodogram and undefined powers; the array keeps its capacity.

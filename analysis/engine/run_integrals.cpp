@@ -22,7 +22,7 @@ double CubicIntegral(const double* v, double u0, double u1) {
 }  // namespace
 
 RunIntegrals::RunIntegrals(double first, double step, std::vector<IntegralRange> ranges)
-    : m_first(first), m_step(step), m_ranges(std::move(ranges)), m_integrals(m_ranges.size()) {
+    : m_step(step), m_ranges(std::move(ranges)), m_integrals(m_ranges.size()) {
   for (IntegralRange& range : m_ranges) {
     range = {(range.low - first) / step, (range.high - first) / step};
   }

@@ -33,7 +33,7 @@ class RunIntegrals {
   // `shifted`, k .. k + 3).
   void AddInterval(DWORD k, const double* nodes, bool shifted);
 
-  double m_first, m_step;
+  double m_step;
   std::vector<IntegralRange> m_ranges;  // in steps from x_0
   std::vector<double> m_integrals;
   double m_last[4] = {0, 0, 0, 0};  // the newest values, the newest last

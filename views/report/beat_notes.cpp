@@ -2,6 +2,7 @@
 
 #include "analysis/engine/spectrum_cautions.h"
 #include "analysis/module_strings.h"
+#include "core/format_stream.h"
 
 namespace Rhyth {
 
@@ -23,9 +24,7 @@ std::string MenuPath(UINT item) {
 // say less than the truth.
 std::string UnavailableText(const BeatUsage& usage) {
   if (usage.LeftOutByLimits() == 0) return ModuleString(kTooFewBeatsText).ToUtf8String();
-  std::string text = ModuleString(kAllLeftOutText).ToUtf8String();
-  text.replace(text.find("%1"), 2, std::to_string(usage.found));
-  return text;
+  return Quor::Format(ModuleString(kAllLeftOutText), usage.found).ToUtf8String();
 }
 
 }  // namespace
