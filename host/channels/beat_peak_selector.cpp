@@ -340,15 +340,15 @@ bool BeatPeakSelector::StandsAlone(const Peak& candidate) const {
   }
   const std::optional<int64_t> before =
       m_lastBeat ? std::optional<int64_t>(m_lastBeat->tick) : std::nullopt;
+  // Among candidates a crowd of noise asks more of it than a candidate on its own.
+  const bool crowded = Crowded(candidate);
   // As a beat of a run stands: a wide beat soon after a narrow one, beside another.
-  if (candidate.amongCandidates >= kClearInGap && !Crowded(candidate) &&
+  if (candidate.amongCandidates >= kClearInGap && !crowded &&
       (!before || candidate.tick - *before >= m_settings.minimumPeriod)) {
     return true;
   }
   if (!PastTWave(candidate, before)) return false;
   if (size >= kClearSize && candidate.contrast >= kClearContrast) return true;
-  // Among candidates a crowd of noise asks more of it than a candidate on its own.
-  const bool crowded = Crowded(candidate);
   return (size >= kClearSize && candidate.amongCandidates >= kClearContrast && !crowded) ||
          (size >= kSizeAmongCandidates &&
           candidate.amongCandidates >= (crowded ? kClearAmongCandidates : kWorthASearch));
@@ -539,13 +539,12 @@ void BeatPeakSelector::EnterBeat(const Peak& beat, EventRecords& events) {
 // candidate of its contrast. Weighed only for the few beats that would split an interval, on
 // the samples kept for them (DropUnneededSamples).
 bool BeatPeakSelector::TallAndClear(const Peak& beat, const Peak& before, const Peak& after) const {
-  const double standing = beat.contrast == kAboveHeight ? Contrast(beat).aside : beat.contrast;
-  if (standing < kStandsAlone) return false;
-  const double beforeSwing = Swing(before), afterSwing = Swing(after);
+  if (StandingOf(beat) < kStandsAlone) return false;
+  const double beforeSwing = SwingOf(before), afterSwing = SwingOf(after);
   const Peak& lower = beforeSwing <= afterSwing ? before : after;
   const double lowerSwing = std::min(beforeSwing, afterSwing);
   if (!(lowerSwing > 0.0)) return false;
-  const double tall = Swing(beat) / lowerSwing;
+  const double tall = SwingOf(beat) / lowerSwing;
   return tall >= kAsTall && tall * tall * lower.hump >= kWider * beat.hump;
 }
 
@@ -560,24 +559,49 @@ void BeatPeakSelector::Give(const Peak& beat, EventRecords& events) {
   if (beat.contrast != kAboveHeight) m_level.Add(beat.hump);
 }
 
+double BeatPeakSelector::SwingOf(const Peak& peak) const {
+  return peak.swing ? *peak.swing : Swing(peak);
+}
+
+double BeatPeakSelector::StandingOf(const Peak& peak) const {
+  if (peak.standing) return *peak.standing;
+  return peak.contrast == kAboveHeight ? Contrast(peak).aside : peak.contrast;
+}
+
+void BeatPeakSelector::KeepFigures(std::optional<Peak>& beat, int64_t needed,
+                                   bool standing) const {
+  if (!beat || beat->swing || beat->tick - m_contrastReach - m_smoothing >= needed) return;
+  beat->swing = Swing(*beat);
+  if (standing) beat->standing = StandingOf(*beat);
+}
+
 void BeatPeakSelector::DropUnneededSamples() {
   // Candidates still to be classified, and those not known yet, lie at or after the frontier
   // less the classification's reach; their contrasts reach back as far again.
   int64_t needed = m_lows.empty() ? Frontier() : std::min(Frontier(), m_lows.front().tick);
-  // A beat given or waiting is weighed against its neighbours on its samples (TallAndClear).
-  if (m_lastKept) needed = std::min(needed, m_lastKept->tick);
-  if (m_pending) needed = std::min(needed, m_pending->tick);
   if (needed == kNoLimit) return;
   needed -= m_contrastReach + m_smoothing;
-  while (m_primariesReleased > 0 && m_primaries.front().tick < needed - m_ownReach) {
+  // A beat given or waiting is weighed against its neighbours (TallAndClear) by figures taken
+  // before its samples go, so that a stretch without beats holds no more samples than any.
+  // A beat waiting is weighed so only where it is lower than half the beat before it, which
+  // stays the same while it waits.
+  KeepFigures(m_lastKept, needed, false);
+  KeepFigures(m_pending, needed,
+              m_pending && m_lastKept && m_pending->value < kLowerThanNeighbours * m_lastKept->value);
+  // The peaks and candidates since then are weighed again when a gap after them is searched.
+  int64_t kept = needed;
+  for (const std::optional<Peak>* beat : {&m_lastKept, &m_pending}) {
+    if (*beat) kept = std::min(kept, (*beat)->tick - m_contrastReach - m_smoothing);
+  }
+  while (m_primariesReleased > 0 && m_primaries.front().tick < kept - m_ownReach) {
     m_primaries.pop_front();
     --m_primariesReleased;
   }
-  while (!m_candidateTicks.empty() && m_candidateTicks.front() < needed - m_ownReach) {
+  while (!m_candidateTicks.empty() && m_candidateTicks.front() < kept - m_ownReach) {
     m_candidateTicks.pop_front();
   }
   const int64_t lastBeat = m_lastBeat ? m_lastBeat->tick : 0;
-  while (!m_rivals.empty() && m_rivals.front().tick < std::min(needed, lastBeat) - m_settings.minimumPeriod) {
+  while (!m_rivals.empty() && m_rivals.front().tick < std::min(kept, lastBeat) - m_settings.minimumPeriod) {
     m_rivals.pop_front();
   }
   m_samples.DropBefore(needed);

@@ -102,6 +102,9 @@ class BeatPeakSelector {
     double contrast;  // of a candidate; infinity for a peak above the height
     double amongCandidates = 0.0;  // the contrast with the other candidates set aside
     double hump = 0.0;             // its hump's height (see above)
+    // For a beat given or waiting, what TallAndClear weighs it by (its swing, and how clear it
+    // stands), taken before the samples it is read from go; none before.
+    std::optional<double> swing = {}, standing = {};
   };
   struct Contrasts {
     double aside;
@@ -130,6 +133,13 @@ class BeatPeakSelector {
   }
   // A peak's swing (see above).
   double Swing(const Peak& peak) const;
+  // Its swing, and how clear it stands (a candidate's contrast, a peak above the height's
+  // contrast aside), from its samples or as taken before they went.
+  double SwingOf(const Peak& peak) const;
+  double StandingOf(const Peak& peak) const;
+  // Takes them into a beat given or waiting whose samples go before `needed`: its swing, and
+  // with `standing` (a beat waiting, weighed between two others) how clear it stands.
+  void KeepFigures(std::optional<Peak>& beat, int64_t needed, bool standing) const;
   // Whether a candidate stands clear enough to be a beat on its own.
   bool StandsAlone(const Peak& candidate) const;
   // Whether another candidate lies nearer to it than the rhythm's beats could.
@@ -182,7 +192,7 @@ class BeatPeakSelector {
   int64_t m_fedEnd = 0;
 
   SampleHistory m_samples;
-  mutable std::vector<float> m_window;    // working storage of Hump and Contrast
+  mutable std::vector<float> m_window;    // working storage of Hump, Swing and Contrast
   mutable std::vector<double> m_heights;  // of Hump
 
   EventRecords m_found;                // the detectors' output, moved on at once
