@@ -143,13 +143,8 @@ PointChoice ChoosePoint(const BeatShapes& shapes, std::span<const float> samples
   // A complex that clearly resembles a shape several beats have shown, laid over it where a
   // deflection of the shape's direction peaks within half a window of the shape's mark, is a
   // beat of that form, whichever of its deflections is marked.
-  choice.recognised =
-      fits.established && fits.established->clear &&
-      std::any_of(deflections.begin(), deflections.end(), [&](const Deflection& d) {
-        const std::size_t c = fits.established->centre;
-        return d.up == shapes.MarkedUp(fits.established->shape) &&
-               (d.index > c ? d.index - c : c - d.index) <= std::size_t(search.waveReach);
-      });
+  choice.recognised = fits.established && fits.established->clear &&
+                      MarkedDeflection(deflections, shapes, *fits.established, waveReach);
   // A complex of a shape that only one or two beats have shown is marked by the rule, but keeps
   // the shape's mark where only noise could have tipped the rule the other way; it shows the
   // shape once more where it is marked as the shape is, and else starts a shape of its own.

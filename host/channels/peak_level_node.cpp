@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "host/channels/block_storage.h"
 #include "host/channels/mirrored_read.h"
 #include "host/channels/second_highest_peak.h"
 
@@ -121,7 +122,7 @@ RecordExtent PeakLevelNode::Extent(std::size_t record) {
 // a stretch not read yet.
 void PeakLevelNode::RememberUpTo(std::size_t record, int64_t tick) {
   for (int64_t from = m_running.RememberedTo(record); from < tick;) {
-    const int64_t to = std::min(tick, from + kPeakLevelTile * 16);
+    const int64_t to = std::min(tick, from + kBlockTicks);
     const std::vector<SamplePeak>& peaks =
         m_peaks.Find(*m_input, record, m_running.PeaksFrom(from), to);
     m_running.Form(record, peaks, m_peaks.Gaps(), from, to, m_peaks.FinalBefore());

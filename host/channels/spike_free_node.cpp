@@ -318,10 +318,8 @@ bool SpikeFreeNode::IsSpike(std::span<const float> x, int64_t begin, int64_t end
   return stands > kAboveSteps * gentler;
 }
 
-float SpikeFreeNode::Steepest(int64_t fromStep) const {
-  const auto around = std::span<const float>(m_steps).subspan(std::size_t(fromStep),
-                                                               std::size_t(m_around));
-  return *std::max_element(around.begin(), around.end());
-}
+// The steepest of the m_around steps from `fromStep` on: the three widths' run the block's
+// steps were weighed with.
+float SpikeFreeNode::Steepest(int64_t fromStep) const { return m_steepest[2][std::size_t(fromStep)]; }
 
 }  // namespace PendrelHost
