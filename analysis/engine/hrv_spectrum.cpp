@@ -66,7 +66,7 @@ bool Spectrum::Pass(DWORD flags, const double* rr, const double* t, DWORD n,
                                       {settings.lfLow, settings.lfHigh},
                                       {settings.hfLow, settings.hfHigh},
                                       {0, settings.maxFrequency}});
-    scale = integrals.shown > 0 ? SeriesVariance(z.data(), n) / integrals.shown : 0.0;
+    scale = ScaleOf(z.data(), n, integrals.shown);
   }
   if (flags & kChangePeriodogram) ShowDensity(series, shown, scale, settings);
   vlf = ShownBandPower(settings.vlfLow, settings.vlfHigh, scale * integrals.bands[0]);
@@ -91,12 +91,7 @@ void Spectrum::ShowDensity(const TimedWeights& series, const ShownFrequencies& s
     std::fill(power.begin(), power.end(), kUndefinedFigure);
     return;
   }
-  const FrequencyGrid grid = Grid();
-  LombScargleValues(series.times, series.weights, series.count, grid, series.origin,
-                    power.begin());
-  for (DWORD j = 0; j < frequencies; ++j) {
-    power[j] = grid.Frequency(j) > shown.highest ? kUndefinedFigure : scale * power[j];
-  }
+  ScaledDensity(series, Grid(), shown.highest, scale, power.begin());
 }
 
 double Spectrum::ShownBandPower(double lo, double hi, double bandPower) const {

@@ -110,6 +110,15 @@ void LombScargleValues(const double* t, const double* z, DWORD n, const Frequenc
   }
 }
 
+void ScaledDensity(const TimedWeights& z, const FrequencyGrid& grid, double highestShown,
+                   double scale, double* density) {
+  LombScargleValues(z.times, z.weights, z.count, grid, z.origin, density);
+  for (DWORD j = 0; j < grid.count; ++j) {
+    density[j] = grid.Frequency(j) > highestShown ? std::numeric_limits<double>::quiet_NaN()
+                                                  : scale * density[j];
+  }
+}
+
 void LombScarglePeriodogram(DWORD windowType, const double* t, const double* y, DWORD n,
                             const FrequencyGrid& grid, double* density) {
   if (n < 2 || !(t[n - 1] > t[0])) {
@@ -120,13 +129,9 @@ void LombScarglePeriodogram(DWORD windowType, const double* t, const double* y, 
   DetrendAndWindow(windowType, t, y, n, z.data());
   // Times from the middle of the span: phases of large times would lose their precision.
   const double middle = (t[0] + t[n - 1]) / 2;
-  LombScargleValues(t, z.data(), n, grid, middle, density);
   const ShownFrequencies shown = FrequenciesShown(t, y, n);
-  const double scale = DensityScale(t, z.data(), n, middle, shown);
-  for (DWORD j = 0; j < grid.count; ++j) {
-    density[j] = grid.Frequency(j) > shown.highest ? std::numeric_limits<double>::quiet_NaN()
-                                                   : scale * density[j];
-  }
+  ScaledDensity({t, z.data(), n, middle}, grid, shown.highest,
+                DensityScale(t, z.data(), n, middle, shown), density);
 }
 
 }  // namespace Rhyth

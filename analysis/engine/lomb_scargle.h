@@ -45,6 +45,12 @@ void LombScargleRun(const TimedWeights& z, const FrequencyRun& run, const Period
 void LombScargleValues(const double* t, const double* z, DWORD n, const FrequencyGrid& grid,
                        double origin, double* values);
 
+// Fills density[0 .. grid.count) with `scale` times the periodogram L of z (as
+// LombScargleValues), NaN at a grid frequency above `highestShown`: the density the spectrum
+// shows.
+void ScaledDensity(const TimedWeights& z, const FrequencyGrid& grid, double highestShown,
+                   double scale, double* density);
+
 // Fills density[0 .. grid.count) with the spectral density of the RR intervals y (s) ending at
 // the beat times t, detrended and windowed, in s²/Hz: L scaled so that its integral over the
 // frequencies the intervals show equals the variance of the series

@@ -60,8 +60,11 @@ PeriodogramIntegrals IntegratePeriodogram(const TimedWeights& z, const ShownFreq
 
 double DensityScale(const double* t, const double* z, DWORD n, double origin,
                     const ShownFrequencies& shown) {
-  const double integral = IntegratePeriodogram({t, z, n, origin}, shown, {}).shown;
-  return integral > 0 ? SeriesVariance(z, n) / integral : 0.0;
+  return ScaleOf(z, n, IntegratePeriodogram({t, z, n, origin}, shown, {}).shown);
+}
+
+double ScaleOf(const double* z, DWORD n, double shownIntegral) {
+  return shownIntegral > 0 ? SeriesVariance(z, n) / shownIntegral : 0.0;
 }
 
 }  // namespace Rhyth

@@ -55,6 +55,9 @@ PeriodogramIntegrals IntegratePeriodogram(const TimedWeights& z, const ShownFreq
 double DensityScale(const double* t, const double* z, DWORD n, double origin,
                     const ShownFrequencies& shown);
 
+// The factor DensityScale gives, from the integral of L over the frequencies shown.
+double ScaleOf(const double* z, DWORD n, double shownIntegral);
+
 // The variance of z as DensityScale takes it.
 double SeriesVariance(const double* z, DWORD n);
 
