@@ -1,8 +1,9 @@
 // The paint loop: fetches what changed, sizes and clears every layer, redraws both scales, then
 // draws each layer's plotters in chunks 5000 pixels wide. The first pass runs until 250 ms have
 // gone, the rest in 50 ms slices between which the page stays responsive. A new paint cancels
-// the one in progress; when_painted() resolves once a paint has run to its end. copy() draws the
-// same plot once more as printable SVG (svg_layer.js) for the native side's copy and print.
+// the one in progress; when_painted() resolves once a paint has run to its end.
+// printable_svg() draws the same plot once more as SVG (svg_layer.js), at the size it is shown
+// at, for the native side's copy and print (copy()) and the command line's plot files.
 (function ($) {
   'use strict';
 
@@ -165,10 +166,39 @@
     next(0);
   }
 
-  // A promise of the whole plot as printable SVG, as last laid out: the background and shadow,
-  // the plotters clipped to the data area, then the two scales.
+  // A promise that resolves once the plot has painted to its end at its container's present
+  // size. A size that changed since the last layout (a resize the page's own check has not
+  // looked at yet), or a paint cancelled without a new one (markup that did not compile), is
+  // painted first; a size that changes while it paints is painted again.
+  etch.fn.when_painted_at_size = function () {
+    var plot = this, ready = $.Deferred();
+    (function check() {
+      var stalled = plot.paint_pending && plot.paint_cancel && plot.paint_cancel.cancelled;
+      if (stalled) {
+        plot.paint();
+      } else {
+        plot.repaint_if_resized();
+      }
+      if (plot.paint_pending) {
+        plot.when_painted().done(check);
+      } else {
+        ready.resolve();
+      }
+    })();
+    return ready.promise();
+  };
+
+  // A promise of the whole plot as printable SVG, laid out at the size the plot is shown at
+  // (once it has painted at that size, so that the SVG's size and its scales agree): the
+  // background and shadow, the plotters clipped to the data area, then the two scales.
   etch.fn.printable_svg = function () {
-    var plot = this, rect = plot.data_rect(), result = $.Deferred();
+    var plot = this, result = $.Deferred();
+    plot.when_painted_at_size().done(function () { drawPrintable(plot, result); });
+    return result.promise();
+  };
+
+  function drawPrintable(plot, result) {
+    var rect = plot.data_rect();
     var doc = new etch.SvgDocument(plot.container.width(), plot.container.height());
     var whole = new etch.Rect(0, 0, doc.width, doc.height);
     plot.draw_frame(new etch.SvgContext(doc, doc.body), whole, rect);
@@ -184,28 +214,20 @@
       scales.finish();
       result.resolve(doc.text());
     });
-    return result.promise();
-  };
+  }
 
   // Hands the plot to the native side as printable SVG, SetSVG(plot id, user data, SVG text),
-  // once the paint in progress has ended, so that the copy shows the data the screen shows. A
-  // plot whose size changed since it was laid out, or whose paint was cancelled without a new
-  // one (markup that did not compile), is painted first.
+  // once the paint in progress has ended, so that the copy shows the data the screen shows.
   etch.fn.copy = function (userData) {
     var plot = this;
     if (!plot.scales) return;
-    var size = plot.container.width() + 'x' + plot.container.height();
-    var stalled = plot.paint_pending && plot.paint_cancel && plot.paint_cancel.cancelled;
-    if (size !== plot.laid_out_size || stalled) plot.paint();
     var data = userData === undefined || userData === null ? '' : String(userData);
-    plot.when_painted().done(function () {
-      plot.printable_svg().done(function (svg) {
-        try {
-          window.etch_proxy.SetSVG(plot.id, data, svg);
-        } catch (e) {
-          plot.show_error(etch.util.escape_markup(e && e.message ? e.message : e));
-        }
-      });
+    plot.printable_svg().done(function (svg) {
+      try {
+        window.etch_proxy.SetSVG(plot.id, data, svg);
+      } catch (e) {
+        plot.show_error(etch.util.escape_markup(e && e.message ? e.message : e));
+      }
     });
   };
 })(jQuery);

@@ -1,7 +1,7 @@
 // A plot's copy in the real browser: copy(user data) hands the native side the plot as
 // printable SVG, which must be well-formed XML, render through the native renderer and show the
-// plot's colours where the page shows them; it waits for a paint in progress, and each copy
-// gives its own SetSVG.
+// plot's colours where the page shows them; it waits for a paint in progress, each copy gives
+// its own SetSVG, and an SVG asked for right after a resize is laid out at the new size.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -382,6 +382,55 @@ TEST_F(PlotCopyInBrowser, ACopyDuringAPaintWaitsForItsEndAndEachCopyAnswersWithI
     EXPECT_THAT(call.svg,
                 HasSubstr("<path style=\"fill:none;stroke:rgba(255,0,0,1.0020);stroke-width:3\""));
   proxy->SetDelay(0);
+}
+
+// The page sees a new size at once but repaints for it only when its next check comes: an SVG
+// asked for in between, by the command line (printable_svg) or by a copy, is laid out at the new
+// size all the same, the one the plot gives once it has painted at that size. The container is
+// sized in the script that asks, so that no check of the page comes between; a smaller size and
+// a larger one than the plot was laid out at.
+TEST_F(PlotCopyInBrowser, AnSvgAskedForRightAfterAResizeIsLaidOutAtTheNewSize) {
+  LoadPlotPage();
+  proxy->SetSeries("y", Ramp(60, 10, 1.5));
+  SetMarkup("xscalemin: 0, xscalemax: 6000, yscalemin: 0, yscalemax: 100, "
+            "tplot: {ydata: 'y' [0:1:end], xdata: [0:100:end], colour: #ff0000ff}");
+  const struct {
+    const char* way;
+    const char* ask;  // reports "svg " and the SVG text
+  } ways[] = {
+      {"printable_svg",
+       "plot.printable_svg().done(function (svg) { test.report('svg ' + svg); });"},
+      {"copy",
+       "var handOver = etch_proxy.SetSVG;"
+       "etch_proxy.SetSVG = function (id, data, svg) {"
+       "  etch_proxy.SetSVG = handOver; test.report('svg ' + svg); };"
+       "plot.copy('');"},
+  };
+  const struct {
+    int width, height;
+  } sizes[] = {{240, 180}, {1000, 700}};
+  for (const auto& way : ways) {
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::string(way.way) + " at " + std::to_string(size.width) + "x" +
+                   std::to_string(size.height));
+      const std::string css = "{width: '" + std::to_string(size.width) + "px', height: '" +
+                              std::to_string(size.height) + "px'}";
+      const std::string asked = Ask(
+          "var plot = etch.get_plot('local'); plot.container.css(" + css + ");" + way.ask, "svg ");
+      EXPECT_THAT(asked, HasSubstr("width=\"" + std::to_string(size.width) + "\" height=\"" +
+                                   std::to_string(size.height) + "\""));
+      const std::string painted = Ask(
+          "var plot = etch.get_plot('local'); plot.paint().done(function () {"
+          "  plot.printable_svg().done(function (svg) { test.report('svg ' + svg); }); });",
+          "svg ");
+      EXPECT_EQ(asked, painted);
+      // Back to the page's size, painted.
+      Ask("var plot = etch.get_plot('local'); plot.container.css({width: '', height: ''});"
+          "plot.paint().done(function () { test.report('restored'); });",
+          "restored");
+    }
+  }
+  proxy->ForgetSeries("y");
 }
 
 // Scales from 0 to 100 on both axes over a data area of 565 by 365 pixels: an ellipse turned in
